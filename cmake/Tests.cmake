@@ -1,0 +1,66 @@
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+include(GoogleTest)
+
+add_library(test_libraries INTERFACE)
+target_include_directories(test_libraries INTERFACE tests)
+target_link_libraries(test_libraries INTERFACE common_libraries GTest::gtest GTest::gmock PkgConfig::HTTPLIB)
+
+# tests/support/ needs only the engine; its sub-folders may use the game.
+file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+list(FILTER support_sources EXCLUDE REGEX "Main\\.cpp$")
+add_library(test_support STATIC EXCLUDE_FROM_ALL ${support_sources})
+target_link_libraries(test_support PUBLIC test_libraries)
+target_precompile_headers(test_support PRIVATE cmake/Precompiled.h <gtest/gtest.h> <gmock/gmock.h>)
+
+add_library(test_main OBJECT EXCLUDE_FROM_ALL tests/support/TestMain.cpp)
+target_link_libraries(test_main PUBLIC test_libraries)
+
+file(GLOB_RECURSE game_support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+list(FILTER game_support_sources EXCLUDE REGEX "(/support/[^/]+|Main\\.cpp)$")
+if(game_support_sources)
+    add_library(game_support STATIC EXCLUDE_FROM_ALL ${game_support_sources})
+    target_link_libraries(game_support PUBLIC test_support)
+    target_precompile_headers(game_support REUSE_FROM test_support)
+    set(game_support game_support)
+endif()
+
+# Links a test or benchmark program: those of the engine do without the game.
+function(link_program target folder)
+    target_link_libraries(${target} PRIVATE engine test_support)
+    if(NOT folder MATCHES "^engine")
+        target_link_libraries(${target} PRIVATE game ${game_support})
+    endif()
+    add_dependencies(${target} assets)
+endfunction()
+
+# One program for each folder of tests: tests/core gives core_tests, tests/engine/text gives engine_text_tests.
+add_custom_target(tests)
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} tests/*.cpp)
+list(FILTER test_sources EXCLUDE REGEX "^tests/support/")
+foreach(source IN LISTS test_sources)
+    string(REGEX MATCH "^tests/(engine/[^/]+|ingame/games|[^/]+)/" unused ${source})
+    string(REPLACE "/" "_" folder ${CMAKE_MATCH_1})
+    if(NOT TARGET ${folder}_tests)
+        add_executable(${folder}_tests EXCLUDE_FROM_ALL)
+        link_program(${folder}_tests ${folder})
+        target_link_libraries(${folder}_tests PRIVATE test_main)
+        target_precompile_headers(${folder}_tests REUSE_FROM test_support)
+        gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                             PROPERTIES TIMEOUT 900 LABELS ${folder})
+        add_dependencies(tests ${folder}_tests)
+    endif()
+    target_sources(${folder}_tests PRIVATE ${source})
+endforeach()
+
+# One program for each file, since a process holds one world: benchmarks/engine/Scenes.cpp gives bench_Scenes.
+add_custom_target(benchmarks)
+file(GLOB_RECURSE benchmark_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/benchmarks benchmarks/*.cpp)
+foreach(source IN LISTS benchmark_sources)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(bench_${name} EXCLUDE_FROM_ALL benchmarks/${source} tests/support/BenchmarkMain.cpp)
+    link_program(bench_${name} ${source})
+    target_link_libraries(bench_${name} PRIVATE benchmark::benchmark)
+    add_dependencies(benchmarks bench_${name})
+endforeach()

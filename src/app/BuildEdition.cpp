@@ -1,0 +1,1 @@
+// PENDING(app): name the edition

@@ -1,0 +1,1 @@
+// PENDING(app): parse the options

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+TEST(Log, A) {}
+TEST(Log, B) {}
