@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace WendraGame {
+
+/// What happened to the window since events were last pumped.
+struct WindowEvents {
+    bool quit = false;
+    /// The new state, when it changed.
+    std::optional<bool> minimised;
+    std::optional<bool> focused;
+};
+
+/// The game's one window and its graphics context. Main thread only.
+namespace Window {
+
+/// Throws NotSupportedException, with a message meant for the player, when there is no display or no OpenGL ES 3.0.
+void Open(const std::string& title, int width, int height, bool fullScreen = false);
+void Close();
+bool IsOpen();
+void SetTitle(const std::string& title);
+
+/// Hands mouse, touch, key and text events to Input and follows the window's size. Does nothing with no window.
+WindowEvents PumpEvents();
+
+/// Makes sure there is a graphics context; a run with no window gets an offscreen one on first need.
+void RequireContext();
+
+/// The window's size in pixels, which in full screen may differ from the screen's.
+int PixelWidth();
+int PixelHeight();
+
+/// Shows what has been drawn; waits for the display where the driver allows it.
+void Swap();
+
+}
+
+}

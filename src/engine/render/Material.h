@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace WendraGame {
+
+class Texture;
+
+WENDRA_ENUM(Shading, int, Lit, Unlit);
+WENDRA_ENUM(BlendMode, int, Opaque, Cutout, Alpha, Additive, Multiply);
+
+/// Lower queues draw first. Those up to LAST_OPAQUE draw before all sorting layers, nearest first.
+namespace RenderQueue {
+constexpr int BACKGROUND = 1000;
+constexpr int GEOMETRY = 2000;
+constexpr int LAST_OPAQUE = 2500;
+constexpr int TRANSPARENT = 3000;
+constexpr int OVERLAY = 4000;
+}
+
+/// How a surface looks. Copy it to get one of your own.
+///
+/// Besides its fields it has properties by name. "_Color" is `color` and "_MainTex" is `texture`. These also show:
+/// "_Fade" scales alpha, "_SliceAmount" dissolves from 0 to 1, "_UVScrollX" shifts the texture, "_ColorHilight" and
+/// "_ColorShadow" colour the lit and the shaded side, "_Color1" to "_Color4" swirl into each other, and the one that
+/// `tint` names multiplies `color`. Any other is only kept.
+class Material {
+public:
+    /// The shared material of a ".material" resource, or none.
+    static std::shared_ptr<Material> Load(std::string_view resourcePath);
+
+    bool HasProperty(std::string_view property) const;
+    /// White when there is no such property.
+    Color GetColor(std::string_view property) const;
+    void SetColor(std::string_view property, Color value);
+    float GetFloat(std::string_view property, float fallback = 0) const;
+    void SetFloat(std::string_view property, float value);
+    std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> value);
+
+    /// `renderQueue`, or the usual queue of the blend mode when that is not set.
+    int Queue() const;
+
+    std::string name;
+    Shading shading = Shading::Lit;
+    BlendMode blend = BlendMode::Opaque;
+    Color color;
+    /// The name of a colour property that multiplies `color`, for surfaces that the game recolours by that name.
+    std::string tint;
+    /// Light that the surface gives off itself.
+    Color emission{0, 0, 0, 1};
+    /// Strength of the highlight, from 0 (felt) to 1 (a glazed toy).
+    float gloss = 0.15f;
+    /// Strength of the pale edge that lifts a shape off its background.
+    float rim = 0.15f;
+    /// It repeats on meshes and lines.
+    std::shared_ptr<Texture> texture;
+    Vec2 textureOffset{0, 0};
+    Vec2 textureScale{1, 1};
+    bool doubleSided = false;
+    bool depthTest = true;
+    bool fog = true;
+    int renderQueue = -1;
+
+private:
+    std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+};
+
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/Material.h"
+
+#include <cstdint>
+#include <span>
+
+namespace WendraGame {
+
+class Camera;
+
+struct Vertex {
+    Vec3 position;
+    Vec2 uv;
+    /// With straight alpha.
+    Color32 color;
+};
+
+/// How triangles are filled. Successive triangles with equal brushes are drawn in one call.
+struct Brush {
+    bool operator==(const Brush&) const = default;
+
+    /// None is plain white. It must outlive the frame.
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    bool repeat = false;
+    /// Whether meshes in front hide the triangles. They never write depth themselves.
+    bool depthTest = true;
+
+    /// The texture, made by Texture::CreateAlpha, holds a signed distance: above `edge` is inside.
+    bool distanceField = false;
+    /// Lower is bolder.
+    float edge = 0.5f;
+    /// How far an outline reaches beyond the edge, and how far the edge is blurred, in units of the field.
+    float outlineWidth = 0;
+    float softness = 0;
+    Color outlineColor{0, 0, 0, 1};
+};
+
+/// Draws triangles, in the order given, into whatever is being drawn: a camera's view (in world space), or the
+/// overlay or a render texture (in pixels from the bottom left corner). Both sides of a triangle show.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    /// The camera being drawn; none in the overlay.
+    virtual const Camera* CurrentCamera() const = 0;
+    /// Size in pixels of the area being drawn.
+    virtual Vec2 Size() const = 0;
+
+    virtual void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                               std::span<const std::uint32_t> indices, Color tint = {}) = 0;
+    /// Four corners to a quad, in order around it.
+    virtual void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners,
+                           Color tint = {}) = 0;
+
+    /// Until the matching PopClip, nothing is drawn outside the box that `rect` covers on the screen. Clips nest.
+    virtual void PushClip(const Rect& rect, const Mat4& toWorld) = 0;
+    virtual void PopClip() = 0;
+
+    /// Until the matching PopMask, only what lies where these quads are at least half opaque is drawn. Masks nest.
+    virtual void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) = 0;
+    virtual void PopMask() = 0;
+};
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/render/Picture.h"
+
+#include <functional>
+
+namespace WendraGame {
+
+class Painter;
+class RenderTexture;
+
+/// What the last drawn frame took.
+struct DrawStatistics {
+    int drawCalls = 0;
+    int triangles = 0;
+    /// Time spent culling, sorting and batching, apart from the time inside the graphics driver.
+    double ownSeconds = 0;
+};
+
+/// Draws the scene: every enabled camera by rising depth, then the overlays. Main thread only.
+namespace Rendering {
+
+/// Tells the renderers that have listeners when they come into or go out of view. Needs no graphics context.
+void UpdateVisibility();
+
+/// Draws the frame, whether or not there is a window to show it in.
+void DrawFrame();
+/// Shows the frame in the window, or with no window waits until it is drawn. Touches no game state.
+void Present();
+
+/// Draws the frame as it is now and returns it.
+Picture Screenshot();
+
+/// Adds something to draw over all cameras, in screen pixels, after the overlays added before it. Returns its id.
+int AddOverlay(std::function<void(Painter&)> draw);
+void RemoveOverlay(int id);
+
+/// Clears a render texture and lets `draw` paint it, in its pixels.
+void PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw);
+
+/// To be called when a scene replaces another: frees the graphics memory that the next frame does not use.
+void ReleaseUnused();
+
+const DrawStatistics& Statistics();
+
+}
+
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/render/Picture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace WendraGame {
+
+namespace gpu {
+class TextureStore;
+}
+
+/// A picture that can be drawn with. One that comes from a file is decoded when it is first drawn, keeps no copy in
+/// main memory, and leaves the graphics memory again when a new scene has no use for it.
+class Texture {
+public:
+    /// The shared texture of a resource, or none when there is no such picture.
+    static std::shared_ptr<Texture> Load(std::string_view resourcePath);
+    /// From the contents of a PNG or JPEG file; throws FormatException when they are neither.
+    static std::shared_ptr<Texture> FromEncoded(std::vector<std::uint8_t> bytes);
+    static std::shared_ptr<Texture> FromPicture(Picture picture);
+    /// A texture of one channel, such as a glyph atlas, all zero. It draws as white with that channel for alpha.
+    static std::shared_ptr<Texture> CreateAlpha(int width, int height);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    virtual ~Texture();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    /// A copy of the pixels. It costs a decode or a read from the graphics memory, so keep the result.
+    virtual Picture ReadPixels() const;
+    /// Replaces the pixels, and the size with them.
+    void SetPixels(Picture newPicture);
+    /// Writes a block of a texture made by CreateAlpha. Its first row goes to row `y`, and v grows with the row.
+    void WriteAlpha(int x, int y, int blockWidth, int blockHeight, std::span<const std::uint8_t> values);
+
+    std::string name;
+
+protected:
+    Texture(int width, int height);
+
+private:
+    friend class gpu::TextureStore;
+
+    int width;
+    int height;
+    // Where the pixels come from: at most one of these is set.
+    std::string file;
+    std::vector<std::uint8_t> encoded;
+    Picture picture;
+    std::vector<std::uint8_t> alpha;
+    /// The rows that changed since they were last sent to the graphics memory, end excluded.
+    mutable int changedFrom = 0;
+    mutable int changedTo = 0;
+};
+
+/// A texture that cameras and painters draw into. It starts out transparent.
+class RenderTexture final : public Texture {
+public:
+    static std::shared_ptr<RenderTexture> Create(int width, int height);
+
+    Picture ReadPixels() const override;
+
+private:
+    using Texture::Texture;
+};
+
+}

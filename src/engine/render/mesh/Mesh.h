@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace WendraGame {
+
+/// Another form of a mesh, as offsets from its vertices and normals.
+struct BlendShape {
+    std::string name;
+    std::vector<Vec3> vertexOffsets;
+    std::vector<Vec3> normalOffsets;
+};
+
+/// Triangles, clockwise when seen from the front. Edit the lists freely, then call Changed.
+class Mesh {
+public:
+    /// The shared mesh of a ".mesh" resource, or none.
+    static std::shared_ptr<Mesh> Load(std::string_view resourcePath);
+
+    /// Makes edits show, and measures the bounds again. Throws OutOfRangeException when a triangle names a vertex
+    /// that is not there.
+    void Changed();
+    /// Smooth normals from the triangles; vertices at one place keep their own.
+    void RecalculateNormals();
+
+    /// Adds the triangles of another mesh, moved by `matrix`, to the last sub-mesh. Blend shapes are left behind.
+    void Append(const Mesh& other, const Mat4& matrix = Mat4(1));
+
+    int SubMeshCount() const { return static_cast<int>(subMeshStarts.size()) + 1; }
+    /// The first entry of `triangles` that belongs to a sub-mesh, and the one after its last.
+    std::pair<int, int> SubMeshRange(int subMesh) const;
+
+    /// -1 when there is none of that name.
+    int BlendShapeIndex(std::string_view shapeName) const;
+
+    /// As of the last call of Changed.
+    const Bounds& LocalBounds() const { return bounds; }
+    /// Differs after every call of Changed, and between meshes unless one is an unedited copy of the other.
+    std::uint64_t Revision() const { return revision; }
+
+    std::string name;
+    std::vector<Vec3> vertices;
+    /// Each of these three is empty, or has an entry for every vertex.
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<Color32> colors;
+    /// Three vertex indices to a triangle.
+    std::vector<std::uint32_t> triangles;
+    /// Where in `triangles` the second and later sub-meshes begin. Each sub-mesh has a material of its own.
+    std::vector<int> subMeshStarts;
+    std::vector<BlendShape> blendShapes;
+
+private:
+    Bounds bounds;
+    std::uint64_t revision = 0;
+};
+
+}
