@@ -1,0 +1,138 @@
+#pragma once
+
+#include "content/params/Param.h"
+
+// The parameters a level can give its game on a "moduleParams:" line. They are declared apart from the games so that
+// the levels file can be read without them; a game names its own with `using ModuleParams = BalloonGameParams;`.
+
+namespace WendraGame {
+
+/// What a wrong answer does.
+WENDRA_ENUM(TrialWrongFeedback, int32_t, EndNoFeedback, EndShowCorrect, ForceCorrect, DisableAnswer);
+/// Whether a correct answer is marked.
+WENDRA_ENUM(TrialCorrectFeedback, int32_t, NoFeedback, ShowCorrect);
+/// How the flashlight, flashing-text and karaoke games ask about the text that was read.
+WENDRA_ENUM(FlashlightTrialType, int32_t, Dialog, ImageSelection);
+WENDRA_ENUM(FlashingWordsTrialType, int32_t, FlashWords, FlashLetters);
+WENDRA_ENUM(PhonologyTaskType, int32_t, SameOrDifferent, SelectOddOneOut);
+/// What the cards of the picture-matching game show.
+WENDRA_ENUM(MatchingItemType, int32_t, Image, TextAndImage, TextAndImageFading, Text);
+
+// clang-format off
+
+/// Understood by every trial game. `TrialCorrectFeedBack` is an older spelling, stored as `TrialCorrectFeedback`.
+/// `DimensionLimit` ("Letters|50,Words|10") is read by the level choosers.
+WENDRA_PARAMS(BaseModuleParams,
+    (TrialWrongFeedback, TrialWrongFeedback),
+    (TrialCorrectFeedback, TrialCorrectFeedback),
+    (TrialCorrectFeedBack, TrialCorrectFeedback),
+    (RepeatSoundAfterWrong, bool),
+    (TrialTimeOut, float),
+    (TrialSkipButtonTime, float),
+    (WrongAnswerCountLimitDuringForceCorrect, int),
+    (ItemClickedSound, std::string),
+    (CorrectItemSound, std::string),
+    (CorrectOnFirstItemSound, std::string),
+    (WrongItemSound, std::string),
+    (AudioIndicatorResourcePath, std::string),
+    (EnableAudioIndicatorInteraction, bool),
+    (ScoreBarIgnoresPracticeTrials, bool),
+    (DimensionLimit, std::string),
+    (ShowLevelSummary, bool))
+
+WENDRA_PARAMS(BalloonGameParams,
+    (RequireMinimumItemCount, bool),
+    (RegenerateBalloons, bool),
+    (MinimumTrialEndingDelay, float))
+
+WENDRA_PARAMS(LadderGameParams,
+    (ClassicLadderGame, bool))
+
+WENDRA_PARAMS(QuizGameParams,
+    (HelpText, std::string))
+
+WENDRA_PARAMS(SentenceFormingParams,
+    (RightToLeft, bool))
+
+WENDRA_PARAMS(FreestyleFormingParams,
+    (RightToLeft, bool))
+
+WENDRA_PARAMS(FlashingTextGameParams,
+    (TrialType, FlashlightTrialType),
+    (ReadingSpeedValue, float))
+
+WENDRA_PARAMS(FlashlightGameParams,
+    (TrialType, FlashlightTrialType),
+    (FlashlightSize, float),
+    (FlashlightHeight, float),
+    (ReadingSpeedValue, float))
+
+WENDRA_PARAMS(KaraokeParams,
+    (TrialType, FlashlightTrialType),
+    (ReadingSpeedValue, float))
+
+WENDRA_PARAMS(FlashingWordsGameParams,
+    (trialType, FlashingWordsTrialType),
+    (dynamicSpeedMeterRange, bool),
+    (speedMeterRangeMin, float),
+    (speedMeterRangeMax, float))
+
+WENDRA_PARAMS(LetterSoundTestParams,
+    (AllowedWrongItemSelections, int),
+    (ColumnCount, int),
+    (RowCount, int),
+    (ItemSize, float))
+
+WENDRA_PARAMS(PhonologyTestParams,
+    (highlightReplayedStimuli, bool),
+    (stopHourglassDuringInstructions, bool),
+    (highlighItemDuringInstruction, bool),
+    (playModelSoundFirst, bool),
+    (fitImages, bool))
+
+WENDRA_PARAMS(PhonologyTaskUIParams,
+    (taskType, PhonologyTaskType),
+    (clickablePreviews, bool))
+
+WENDRA_PARAMS(PictureMatchingGameParams,
+    (ItemType, MatchingItemType))
+
+WENDRA_PARAMS(QuestionnaireGameParams,
+    (textCharacterSpacing, float),
+    (pauseTimeOutTimerWhenTrialIsNotActive, bool))
+
+WENDRA_PARAMS(SegmentationTaskParams,
+    (showSpaceAnimation, bool),
+    (fontSize, float))
+
+WENDRA_PARAMS(StoryGameParams,
+    (fontSize, float),
+    (coloredHyphenation, bool),
+    (alwaysShowSkipButton, bool),
+    (highlightItems, bool),
+    (wordWrapItems, bool))
+
+WENDRA_PARAMS(TempleGameParams,
+    (useTextItems, bool))
+
+WENDRA_PARAMS(BaseWritingGameParams,
+    (RightToLeft, bool),
+    (lockCorrectWordParts, bool),
+    (playWrongWordSound, bool),
+    (letsPlaySound, std::string),
+    (applyAnswerAutomatically, bool))
+
+WENDRA_PARAMS(BubbleGameParams,
+    (bubblingDuration, float),
+    (repeatTargetSoundAfterWrong, bool),
+    (flowSpeedMultiplier, float),
+    (highlightMissedBubbles, bool),
+    (allowFontChange, bool))
+
+WENDRA_PARAMS(TrainGameParams,
+    (correctAnswersRequired, int),
+    (repeatTargetSoundAfterWrong, bool))
+
+// clang-format on
+
+}

@@ -1,0 +1,121 @@
+#include "content/params/ParamsMappers.h"
+
+#include "content/params/AdaptationParams.h"
+#include "content/params/ModuleParams.h"
+#include "engine/base/Exceptions.h"
+
+#include <algorithm>
+
+namespace WendraGame {
+
+namespace {
+
+template <class Owner>
+struct OwnedParams {
+    Owner owner;
+    ParamSet params;
+};
+
+template <class E>
+constexpr ParamSet ALL = DeclaredParams(E{});
+
+constexpr OwnedParams<IngameModule> MODULE_PARAMS[] = {
+    {IngameModule::WordFormingGame, ALL<BaseWritingGameParams>},
+    {IngameModule::LadderGameClassic, ALL<LadderGameParams>},
+    {IngameModule::LadderGameModern, ALL<LadderGameParams>},
+    {IngameModule::StoryGame, ALL<StoryGameParams>},
+    {IngameModule::LetterSoundTest, ALL<LetterSoundTestParams>},
+    {IngameModule::BaseWritingGame, ALL<BaseWritingGameParams>},
+    {IngameModule::BalloonGameClassic, ALL<BalloonGameParams>},
+    {IngameModule::BalloonGameContinuous, ALL<BalloonGameParams>},
+    {IngameModule::StoryDemo, ALL<StoryGameParams>},
+    {IngameModule::QuizGame, ALL<QuizGameParams>},
+    {IngameModule::PhonologyTest, ALL<PhonologyTestParams>},
+    {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
+    {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
+    {IngameModule::LetterSoundTestGrouped, ALL<LetterSoundTestParams>},
+    {IngameModule::SegmentationTask, ALL<SegmentationTaskParams>},
+    {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
+    {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
+    {IngameModule::PictureMatchingGame, ALL<PictureMatchingGameParams>},
+    {IngameModule::Karaoke, ALL<KaraokeParams>},
+    {IngameModule::FreestyleForming, ALL<FreestyleFormingParams>},
+    {IngameModule::TempleGame, ALL<TempleGameParams>},
+    {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
+    {IngameModule::BubbleGame, ALL<BubbleGameParams>},
+    {IngameModule::PhonologyTaskUI, ALL<PhonologyTaskUIParams>},
+    {IngameModule::TrainGame, ALL<TrainGameParams>},
+};
+
+constexpr OwnedParams<AdaptationType> ADAPTATION_PARAMS[] = {
+    {AdaptationType::CategoryAdaptation, ALL<CategoryAdaptationParams>},
+    {AdaptationType::SentenceFormingAdaptation, ALL<SentenceFormingAdaptationParams>},
+    {AdaptationType::GroupedSetsAdaptation, ALL<GroupedSetsAdaptationParams>},
+    {AdaptationType::PseudoRandomAdaptation, ALL<PseudoRandomAdaptationParams>},
+    {AdaptationType::TempleGameAdaptation, ALL<TempleGameAdaptationParams>},
+    {AdaptationType::FlashingWordsAdaptation, ALL<FlashingWordsAdaptationParams>},
+    {AdaptationType::WritingMissingPartAdaptation, ALL<WritingMissingPartAdaptationParams>},
+    {AdaptationType::AuditoryDurationWritingAdaptation, ALL<AuditoryDurationWritingAdaptationParams>},
+    {AdaptationType::FreestyleFormingAdaptation, ALL<FreestyleFormingAdaptationParams>},
+    {AdaptationType::SentenceAdaptation, ALL<SentenceAdaptationParams>},
+    {AdaptationType::PimoraWordAdaptation, ALL<PimoraWordAdaptationParams>},
+    {AdaptationType::AuditoryDetection, ALL<AuditoryDetectionAdaptationParams>},
+    {AdaptationType::LetterAdaptation, ALL<LetterAdaptationParams>},
+    {AdaptationType::LetterSoundTestAdaptation, ALL<LetterSoundTestAdaptationParams>},
+    {AdaptationType::DimensionAdaptation, ALL<DimensionAdaptationParams>},
+    {AdaptationType::WordFormingAdaptation, ALL<WordFormingAdaptationParams>},
+    {AdaptationType::PictureMatchingAdaptation, ALL<PictureMatchingAdaptationParams>},
+    {AdaptationType::MemorySpanTaskAdaptation, ALL<MemorySpanTaskAdaptationParams>},
+    {AdaptationType::DravikDimensionAdaptation, ALL<DravikAdaptationParams>},
+    {AdaptationType::SoundAssemblyAdaptation, ALL<SoundAssemblyAdaptationParams>},
+    {AdaptationType::MemoryGameAdaptation, ALL<MemoryGameAdaptationParams>},
+    {AdaptationType::CookingGameAdaptation, ALL<CookingGameAdaptationParams>},
+    {AdaptationType::GeneralDimensionAdaptation, ALL<GeneralDimensionAdaptationParams>},
+};
+
+bool Declares(ParamSet params, ParamKey key) {
+    return ParamKey::Find(params, key.Name()) == key;
+}
+
+bool AnyDeclares(const auto& table, ParamKey key) {
+    return std::ranges::any_of(table, [&](const auto& row) { return Declares(row.params, key); });
+}
+
+ParamSet ParamsOf(const auto& table, auto owner) {
+    for (const auto& row : table) {
+        if (row.owner == owner) return row.params;
+    }
+    return {};
+}
+
+}
+
+ParamSet ModuleParamsMapper::GetParams(IngameModule gameModule) {
+    if (gameModule == IngameModule::Generic) throw InvalidOperationException("Cannot instantiate Generic module");
+    if (!IsDefined(gameModule)) throw NotSupportedException(fmt::format("Unknown game module {}", gameModule));
+    return ParamsOf(MODULE_PARAMS, gameModule);
+}
+
+const ParamType& ModuleParamsMapper::GetExpectedType(ParamKey key) {
+    if (Declares(ALL<BaseModuleParams>, key) || AnyDeclares(MODULE_PARAMS, key)) return key.ValueType();
+    throw Exception(fmt::format("{} not mapped - does the module class have ModuleParams enum with the Types "
+                                "specified with a template attribute?",
+                                key.Name()));
+}
+
+ParamSet AdaptationParamsMapper::GetParams(AdaptationType adaptation) {
+    if (adaptation == AdaptationType::UNDEFINED) {
+        throw InvalidOperationException("Cannot instantiate UNDEFINED adaptation");
+    }
+    if (!IsDefined(adaptation)) throw NotSupportedException(fmt::format("Unknown adaptation type {}", adaptation));
+    return ParamsOf(ADAPTATION_PARAMS, adaptation);
+}
+
+const ParamType& AdaptationParamsMapper::GetExpectedType(ParamKey key) {
+    if (AnyDeclares(ADAPTATION_PARAMS, key)) return key.ValueType();
+    throw Exception(fmt::format("{} not mapped - does the adaptation class have AdaptationParams enum with the Types "
+                                "specified with a template attribute?",
+                                key.Name()));
+}
+
+}

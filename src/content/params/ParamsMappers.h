@@ -1,0 +1,28 @@
+#pragma once
+
+#include "content/LevelEnums.h"
+#include "content/params/Param.h"
+
+namespace WendraGame {
+
+/// Knows which parameters each kind of game understands.
+namespace ModuleParamsMapper {
+
+/// The kind's own parameters, without the common ones; empty when it has none. Throws for `Generic`.
+ParamSet GetParams(IngameModule gameModule);
+/// Throws when the key is not a module parameter.
+const ParamType& GetExpectedType(ParamKey key);
+
+}
+
+/// Knows which parameters each adaptation understands.
+namespace AdaptationParamsMapper {
+
+/// Empty when the adaptation has none. Throws for `UNDEFINED`.
+ParamSet GetParams(AdaptationType adaptation);
+/// Throws when the key is not an adaptation parameter.
+const ParamType& GetExpectedType(ParamKey key);
+
+}
+
+}
