@@ -30,6 +30,28 @@
     }                                                                                                                  \
     static_assert(true)
 
+/// Makes an enumeration a set of bits: gives it | & ~ |= &=, and HasAny(set, bits). At namespace scope.
+#define WENDRA_FLAGS(Name)                                                                                             \
+    constexpr Name operator|(Name a, Name b) {                                                                         \
+        return Name(int64_t(a) | int64_t(b));                                                                          \
+    }                                                                                                                  \
+    constexpr Name operator&(Name a, Name b) {                                                                         \
+        return Name(int64_t(a) & int64_t(b));                                                                          \
+    }                                                                                                                  \
+    constexpr Name operator~(Name a) {                                                                                 \
+        return Name(~int64_t(a));                                                                                      \
+    }                                                                                                                  \
+    constexpr Name& operator|=(Name& a, Name b) {                                                                      \
+        return a = a | b;                                                                                              \
+    }                                                                                                                  \
+    constexpr Name& operator&=(Name& a, Name b) {                                                                      \
+        return a = a & b;                                                                                              \
+    }                                                                                                                  \
+    constexpr bool HasAny(Name set, Name bits) {                                                                       \
+        return (set & bits) != Name{};                                                                                 \
+    }                                                                                                                  \
+    static_assert(true)
+
 namespace WendraGame {
 
 /// An enumeration's source text.
