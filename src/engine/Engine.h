@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Event.h"
+
+#include <optional>
+#include <string>
+
+/// The main loop: starts the platform layer, runs frames in their fixed order and shuts down.
+namespace WendraGame::Engine {
+
+struct Options {
+    std::string title;
+    /// Without a window there is no sound device either, and nothing is drawn unless a picture is asked for.
+    bool window = false;
+    /// Driven clocks move only by what Step is given, the wall clock included.
+    bool drivenClocks = true;
+    int width = 1280;
+    int height = 720;
+    std::optional<int> seed;
+};
+
+/// The frame length of a run on driven clocks.
+inline constexpr double DRIVEN_FRAME_SECONDS = 1.0 / 60;
+
+/// When false, no frames run while the application is suspended.
+inline bool runInBackground = true;
+
+/// Raised by Shutdown once every scene object is gone: the moment for managers to stop their threads.
+inline Event<> shuttingDown;
+
+/// The calling thread becomes the main thread, and holds the game lock from here on except while it draws or waits.
+void Start(const Options& options);
+const Options& StartOptions();
+
+/// Runs one frame that lasts that many real seconds.
+void Step(double seconds = DRIVEN_FRAME_SECONDS);
+/// Runs frames until Quit is called.
+void Run();
+
+/// Ends the run after the present frame. The first call's code holds.
+void Quit(int exitCode = 0);
+bool IsQuitting();
+/// Calls OnQuit, destroys every object, stops the platform layer and returns the exit code.
+int Shutdown();
+
+/// Told by the window, or by a test; a change reaches every active component.
+void SetSuspended(bool suspended);
+void SetFocused(bool focused);
+bool IsSuspended();
+bool IsFocused();
+
+}
