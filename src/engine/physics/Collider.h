@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/base/Enum.h"
+#include "engine/physics/CollisionShape.h"
+
+#include <optional>
+
+namespace WendraGame {
+
+class Collider;
+class Mesh;
+class RigidBody;
+class TriangleTree;
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+};
+
+/// A 3D collider as it lies in the world.
+struct Solid {
+    enum class Kind { Box, Sphere, Capsule, Hull, Triangles };
+
+    Kind kind = Kind::Box;
+    Vec3 position{0};
+    Quat rotation = Math::NO_ROTATION;
+    /// Half the size along each of its own axes, a capsule lying along y. For a mesh, the scale.
+    Vec3 extents{0};
+    std::shared_ptr<TriangleTree> mesh;
+};
+
+/// A shape in space.
+class Collider : public CollisionShape {
+public:
+    static void Describe(Description<Collider>& d);
+
+    virtual Solid WorldSolid() const = 0;
+    Bounds WorldBounds() const override;
+    Ref<RigidBody> AttachedBody() const;
+
+    /// Answers for where the object is right now. Misses while disabled, and from inside.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Math::INFINITE);
+
+    Vec3 center{0};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Solid Place(Solid::Kind kind, Vec3 extents) const;
+};
+
+class BoxCollider : public Collider {
+public:
+    static void Describe(Description<BoxCollider>& d);
+
+    Solid WorldSolid() const override;
+
+    Vec3 size{1};
+};
+
+/// Stays round: it grows with the largest of its object's scales.
+class SphereCollider : public Collider {
+public:
+    static void Describe(Description<SphereCollider>& d);
+
+    Solid WorldSolid() const override;
+
+    float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    WENDRA_NESTED_ENUM(Axis, int, X, Y, Z);
+
+    static void Describe(Description<CapsuleCollider>& d);
+
+    Solid WorldSolid() const override;
+
+    float radius = 0.5f;
+    /// From tip to tip.
+    float height = 2;
+    Axis axis = Axis::Y;
+};
+
+/// The triangles of a mesh; rays hit their fronts. On a body, or when `convex`, it collides as the mesh's hull.
+class MeshCollider : public Collider {
+public:
+    static void Describe(Description<MeshCollider>& d);
+
+    Solid WorldSolid() const override;
+
+    /// When none is set, the mesh that the object's renderer shows.
+    std::shared_ptr<Mesh> mesh;
+    bool convex = false;
+
+private:
+    mutable std::shared_ptr<TriangleTree> tree;
+};
+
+}

@@ -1,0 +1,57 @@
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+namespace {
+
+/// Nearest first; of equally near hits, the collider that was enabled first.
+template <class Shape, class Test>
+auto CollectHits(LayerMask mask, Test test) {
+    using Hit = typename std::invoke_result_t<Test, Shape&>::value_type;
+    std::vector<Hit> hits;
+    for (const auto& [ticket, collider] : Roster<Shape>::All()) {
+        if (!mask.Contains(collider->sceneObject->layer)) continue;
+        if (const std::optional<Hit> hit = test(*collider))
+            hits.insert(std::ranges::upper_bound(hits, hit->distance, {}, &Hit::distance), *hit);
+    }
+    return hits;
+}
+
+template <class Hit>
+std::optional<Hit> Nearest(const std::vector<Hit>& hits) {
+    return hits.empty() ? std::nullopt : std::optional(hits.front());
+}
+
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask) {
+    return Nearest(RaycastAll(ray, maxDistance, mask));
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask) {
+    return CollectHits<Collider>(mask, [&](Collider& collider) { return collider.Raycast(ray, maxDistance); });
+}
+
+std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float maxDistance, LayerMask mask) {
+    const auto test = [&](Collider2D& collider) { return collider.Raycast(origin, direction, maxDistance); };
+    return Nearest(CollectHits<Collider2D>(mask, test));
+}
+
+std::vector<RaycastHit2D> Physics2D::PickAll(const Ray& ray, float maxDistance, LayerMask mask) {
+    return CollectHits<Collider2D>(mask, [&](Collider2D& collider) { return collider.Pick(ray, maxDistance); });
+}
+
+std::vector<Ref<Collider2D>> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) {
+    const auto test = [&](Collider2D& collider) -> std::optional<RaycastHit2D> {
+        if (!collider.OverlapPoint(point)) return std::nullopt;
+        return RaycastHit2D{.collider = &collider, .distance = collider.transform->Position().z};
+    };
+    std::vector<Ref<Collider2D>> colliders;
+    for (const RaycastHit2D& hit : CollectHits<Collider2D>(mask, test))
+        colliders.push_back(hit.collider);
+    return colliders;
+}
+
+}
