@@ -1,0 +1,70 @@
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GameLock.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/ThreadPool.h"
+
+#include <gmock/gmock.h>
+
+#include <latch>
+
+namespace WendraGame {
+
+TEST(Threads, WorkersGetTheLockBetweenFramesThatRunFlatOut) {
+    int finished = 0;
+    for (int i = 0; i < 8; ++i)
+        ThreadPool::Run([&] { ++finished; });
+    for (bool done = false; !done;) {
+        const GameLock::Hold frame;
+        done = finished == 8;
+    }
+    ThreadPool::Shutdown();
+}
+
+TEST(Threads, HoldAndReleaseNestInAnyOrder) {
+    const GameLock::Release harmless;
+    const GameLock::Hold outer;
+    {
+        const GameLock::Hold inner;
+        const GameLock::Release release;
+        EXPECT_FALSE(GameLock::IsHeld());
+        const GameLock::Hold again;
+        EXPECT_TRUE(GameLock::IsHeld());
+    }
+    EXPECT_TRUE(GameLock::IsHeld());
+}
+
+TEST(Threads, JobsMayWaitForEachOtherAndFailAlone) {
+    int exceptions = 0;
+    Log::AddListener([&](const LogEntry&) { ++exceptions; });
+    const GameLock::Hold hold;
+    std::latch meeting(3);
+    for (int i = 0; i < 3; ++i) {
+        ThreadPool::Run([&] {
+            const GameLock::Release release;
+            meeting.arrive_and_wait();
+            throw IOException("expected by the test");
+        });
+    }
+    ThreadPool::Shutdown();
+    EXPECT_EQ(exceptions, 3);
+}
+
+TEST(Threads, PostedCallsRunInOrderAndTheirOwnPostsWait) {
+    std::string order;
+    ThreadPool::Run([&] {
+        EXPECT_FALSE(MainThread::IsCurrent());
+        MainThread::Post([&] {
+            MainThread::Post([&] { order += 'c'; });
+            order += 'a';
+        });
+        MainThread::Post([&] { order += 'b'; });
+    });
+    ThreadPool::Shutdown();
+    MainThread::RunQueued();
+    EXPECT_EQ(order, "ab");
+    MainThread::RunQueued();
+    EXPECT_EQ(order, "abc");
+}
+
+}
