@@ -12,6 +12,11 @@
 namespace WendraGame {
 
 class Texture;
+struct DataNode;
+struct ReadContext;
+struct ResourceFile;
+template <class T>
+class Description;
 
 WENDRA_ENUM(Shading, int, Lit, Unlit);
 WENDRA_ENUM(BlendMode, int, Opaque, Cutout, Alpha, Additive, Multiply);
@@ -33,8 +38,10 @@ constexpr int OVERLAY = 4000;
 /// `tint` names multiplies `color`. Any other is only kept.
 class Material {
 public:
-    /// The shared material of a ".material" resource, or none.
-    static std::shared_ptr<Material> Load(std::string_view resourcePath);
+    static constexpr std::string_view EXTENSIONS[] = {"material"};
+    static std::shared_ptr<Material> LoadResource(const ResourceFile& file);
+    static Material FromData(const DataNode& node, const ReadContext& context);
+    static void Describe(Description<Material>& d);
 
     bool HasProperty(std::string_view property) const;
     /// White when there is no such property.
@@ -47,6 +54,10 @@ public:
 
     /// `renderQueue`, or the usual queue of the blend mode when that is not set.
     int Queue() const;
+    /// `color` after `tint` and "_Fade".
+    Color ShownColor() const;
+    /// `textureOffset` after "_UVScrollX".
+    Vec2 ShownTextureOffset() const;
 
     std::string name;
     Shading shading = Shading::Lit;

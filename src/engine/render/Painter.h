@@ -9,6 +9,7 @@
 namespace WendraGame {
 
 class Camera;
+class Mesh;
 
 struct Vertex {
     Vec3 position;
@@ -38,6 +39,18 @@ struct Brush {
     Color outlineColor{0, 0, 0, 1};
 };
 
+/// One sub-mesh to draw, and how.
+struct MeshDrawing {
+    const Mesh& mesh;
+    int subMesh = 0;
+    const Material& material;
+    Mat4 toWorld{1};
+    Color tint;
+    /// Chooses the lights that reach it.
+    int layer = 0;
+    bool receiveShadows = true;
+};
+
 /// Draws triangles, in the order given, into whatever is being drawn: a camera's view (in world space), or the
 /// overlay or a render texture (in pixels from the bottom left corner). Both sides of a triangle show.
 class Painter {
@@ -54,6 +67,9 @@ public:
     /// Four corners to a quad, in order around it.
     virtual void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners,
                            Color tint = {}) = 0;
+
+    /// Lit and fogged in a camera's view. Shows only its front unless the material says otherwise.
+    virtual void DrawMesh(const MeshDrawing& drawing) = 0;
 
     /// Until the matching PopClip, nothing is drawn outside the box that `rect` covers on the screen. Clips nest.
     virtual void PushClip(const Rect& rect, const Mat4& toWorld) = 0;

@@ -6,6 +6,7 @@
 
 namespace WendraGame {
 
+class Camera;
 class Painter;
 class RenderTexture;
 
@@ -35,6 +36,8 @@ Picture Screenshot();
 int AddOverlay(std::function<void(Painter&)> draw);
 void RemoveOverlay(int id);
 
+/// Draws one camera into its target texture.
+void DrawIntoTexture(Camera& camera);
 /// Clears a render texture and lets `draw` paint it, in its pixels.
 void PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw);
 

@@ -5,13 +5,18 @@
 
 namespace WendraGame {
 
+struct DataNode;
+struct ReadContext;
+
 /// A rectangle of a texture, with a size in the world and a pivot.
 struct Sprite {
-    /// The shared sprite of a picture resource, or none. "Sheet#name" is a named part of an atlas. The pictures
-    /// "builtin/square", "builtin/disc", "builtin/glow", "builtin/ring" and "builtin/star" are white and one unit wide.
-    static std::shared_ptr<Sprite> Load(std::string_view resourcePath);
-    /// Every named part of an atlas, in file order; a plain picture gives its one sprite.
-    static std::vector<std::shared_ptr<Sprite>> LoadAll(std::string_view resourcePath);
+    static constexpr std::string_view EXTENSIONS[] = {"png", "jpg", "jpeg"};
+    /// The whole picture, with the settings of the ".sprite" file beside it, if there is one.
+    static std::shared_ptr<Sprite> LoadResource(const ResourceFile& file);
+    /// A picture with other settings, or one part of an atlas: `{image: sheet, part: frog, pivot: [0.5, 0]}`.
+    static Sprite FromData(const DataNode& node, const ReadContext& context);
+    /// Every named part of an atlas, in file order. A plain picture gives its one sprite, a missing one none.
+    static std::vector<std::shared_ptr<Sprite>> LoadParts(std::string_view resourcePath);
     /// A sprite of the whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/render/Picture.h"
 
 #include <memory>
@@ -7,6 +8,8 @@
 #include <string_view>
 
 namespace WendraGame {
+
+struct ResourceFile;
 
 namespace gpu {
 class TextureStore;
@@ -16,8 +19,9 @@ class TextureStore;
 /// main memory, and leaves the graphics memory again when a new scene has no use for it.
 class Texture {
 public:
-    /// The shared texture of a resource, or none when there is no such picture.
-    static std::shared_ptr<Texture> Load(std::string_view resourcePath);
+    static constexpr std::string_view EXTENSIONS[] = {"png", "jpg", "jpeg"};
+    static std::shared_ptr<Texture> LoadResource(const ResourceFile& file);
+
     /// From the contents of a PNG or JPEG file; throws FormatException when they are neither.
     static std::shared_ptr<Texture> FromEncoded(std::vector<std::uint8_t> bytes);
     static std::shared_ptr<Texture> FromPicture(Picture picture);
@@ -38,6 +42,10 @@ public:
     /// Writes a block of a texture made by CreateAlpha. Its first row goes to row `y`, and v grows with the row.
     void WriteAlpha(int x, int y, int blockWidth, int blockHeight, std::span<const std::uint8_t> values);
 
+    /// For a large picture that has been drawn: the lowest and highest v that shows anything, at evenly spaced u
+    /// from 0 to 1. Drawing only what lies between saves filling the empty part. Otherwise empty.
+    std::span<const Vec2> Silhouette() const { return silhouette; }
+
     std::string name;
 
 protected:
@@ -49,13 +57,14 @@ private:
     int width;
     int height;
     // Where the pixels come from: at most one of these is set.
-    std::string file;
+    const ResourceFile* file = nullptr;
     std::vector<std::uint8_t> encoded;
     Picture picture;
     std::vector<std::uint8_t> alpha;
     /// The rows that changed since they were last sent to the graphics memory, end excluded.
     mutable int changedFrom = 0;
     mutable int changedTo = 0;
+    mutable std::vector<Vec2> silhouette;
 };
 
 /// A texture that cameras and painters draw into. It starts out transparent.

@@ -10,6 +10,10 @@
 
 namespace WendraGame {
 
+struct DataNode;
+struct ReadContext;
+struct ResourceFile;
+
 /// Another form of a mesh, as offsets from its vertices and normals.
 struct BlendShape {
     std::string name;
@@ -20,8 +24,10 @@ struct BlendShape {
 /// Triangles, clockwise when seen from the front. Edit the lists freely, then call Changed.
 class Mesh {
 public:
-    /// The shared mesh of a ".mesh" resource, or none.
-    static std::shared_ptr<Mesh> Load(std::string_view resourcePath);
+    static constexpr std::string_view EXTENSIONS[] = {"mesh"};
+    static std::shared_ptr<Mesh> LoadResource(const ResourceFile& file);
+    /// From one shape or a list of them (Shape.h).
+    static Mesh FromData(const DataNode& node, const ReadContext& context);
 
     /// Makes edits show, and measures the bounds again. Throws OutOfRangeException when a triangle names a vertex
     /// that is not there.
@@ -60,5 +66,10 @@ private:
     Bounds bounds;
     std::uint64_t revision = 0;
 };
+
+/// Whether the transform turns things inside out, as a negative scale does.
+bool IsMirrored(const Mat4& matrix);
+/// What the transform does to normals, apart from their length.
+glm::mat3 NormalMatrix(const Mat4& matrix);
 
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Enum.h"
+#include "engine/base/Math.h"
+#include "engine/base/Palette.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Layers.h"
+
+#include <memory>
+
+namespace WendraGame {
+
+class Painter;
+class RenderTexture;
+
+/// What a camera wipes before it draws: the picture and the depth of meshes, only the depth, or neither.
+WENDRA_ENUM(CameraClear, int, Color, Depth, Nothing);
+
+/// The volume that a camera sees.
+struct Frustum {
+    explicit Frustum(const Mat4& worldToClip);
+
+    /// May also be true for a box that lies just outside a corner.
+    bool Touches(const Bounds& bounds) const;
+
+    /// Unnormalised (normal, distance) pairs that face inwards.
+    std::array<Vec4, 6> planes;
+};
+
+/// Looks along its object's z axis and draws what it sees, onto the screen or into a texture. Its object's scale
+/// does not matter.
+///
+/// Screen points are pixels from the bottom left corner; viewport points run from 0 to 1 over the camera's own
+/// rectangle. In both, z is the distance in front of the camera in world units.
+class Camera final : public Component {
+public:
+    static void Describe(Description<Camera>& d);
+
+    /// The first enabled camera tagged "MainCamera".
+    static Ref<Camera> Main();
+    /// The enabled cameras, in the order they draw.
+    static std::vector<Ref<Camera>> All();
+
+    Rect PixelRect() const;
+    int PixelWidth() const { return static_cast<int>(PixelRect().width); }
+    int PixelHeight() const { return static_cast<int>(PixelRect().height); }
+    float Aspect() const;
+
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    Frustum ViewFrustum() const { return Frustum(ProjectionMatrix() * ViewMatrix()); }
+    /// Half the width and height of what it sees at that distance, in world units.
+    Vec2 HalfViewSize(float distance) const;
+
+    Vec3 WorldToViewportPoint(Vec3 point) const;
+    Vec3 WorldToScreenPoint(Vec3 point) const;
+    Vec3 ViewportToWorldPoint(Vec3 point) const;
+    Vec3 ViewportToScreenPoint(Vec3 point) const;
+    Vec3 ScreenToWorldPoint(Vec3 point) const;
+    Vec3 ScreenToViewportPoint(Vec3 point) const;
+    /// The rays start on the near plane.
+    Ray ViewportPointToRay(Vec2 point) const;
+    Ray ScreenPointToRay(Vec2 point) const;
+
+    /// Draws into `targetTexture` at once, even while the camera is disabled. Throws when there is no texture.
+    void Render();
+
+    bool orthographic = false;
+    /// Half the height of an orthographic view.
+    float orthographicSize = 1;
+    /// From the bottom to the top of a perspective view, in degrees.
+    float fieldOfView = 60;
+    float nearClip = 0.1f;
+    float farClip = 1000;
+    /// Cameras of greater depth draw later.
+    float depth = 0;
+    LayerMask cullingMask;
+    CameraClear clear = CameraClear::Color;
+    Color backgroundColor = Palette::SKY;
+    /// The part of the screen or texture that it fills, from 0 to 1.
+    Rect rect{0, 0, 1, 1};
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    Event<> beforeRender;
+    /// Raised after the scene is drawn, for drawing over it in world space.
+    Event<Painter&> paint;
+    Event<> afterRender;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace WendraGame {
+
+/// How a sprite fills a size other than its own: stretched, stretched between its borders, or repeated.
+WENDRA_ENUM(SpriteDrawMode, int, Simple, Sliced, Tiled);
+
+/// Draws a sprite in its object's xy plane, with the pivot at the origin.
+class SpriteRenderer final : public Renderer {
+public:
+    static void Describe(Description<SpriteRenderer>& d);
+
+    Bounds LocalBounds() const override;
+    /// `size` with its zeros filled in.
+    Vec2 ShownSize() const;
+
+    std::shared_ptr<Sprite> sprite;
+    bool flipX = false;
+    bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    /// In local units. A zero follows from the other number and the sprite's shape; two give the sprite's own size.
+    Vec2 size{0, 0};
+    /// Scales the borders of a sliced sprite and the tiles of a tiled one.
+    float detailScale = 1;
+
+protected:
+    void Draw(Painter& painter) override;
+
+private:
+    /// The corners of the sprite's rectangle, which a flip exchanges.
+    std::pair<Vec2, Vec2> Corners() const;
+};
+
+/// The shape inside or outside which renderers with a `maskInteraction` show: where its sprite is at least half
+/// opaque. It draws nothing itself.
+class SpriteMask final : public Component {
+public:
+    static void Describe(Description<SpriteMask>& d);
+
+    /// The enabled masks.
+    static std::span<const Ref<SpriteMask>> All();
+
+    /// The quad of its sprite, which must be set, in the object's space.
+    std::array<Vertex, 4> Quad() const;
+
+    std::shared_ptr<Sprite> sprite;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/mesh/Mesh.h"
+
+namespace WendraGame {
+
+/// Draws a mesh, each sub-mesh with the material of the same number, and blends its blend shapes. With `color` less
+/// than opaque, an opaque mesh fades.
+class MeshRenderer : public Renderer {
+public:
+    static void Describe(Description<MeshRenderer>& d);
+
+    Bounds LocalBounds() const override;
+    int Queue() const override;
+
+    /// Replaces `mesh`, on first use, with a copy that may be edited without changing other renderers.
+    std::shared_ptr<Mesh> OwnMesh();
+    /// The mesh in the form it has now, in the object's space; null when there is no mesh.
+    const Mesh* PosedMesh() const;
+
+    int BlendShapeCount() const;
+    /// -1 when the mesh has none of that name.
+    int BlendShapeIndex(std::string_view name) const;
+    /// Weights run from 0 to 100. A shape that the mesh lacks has weight 0 and cannot be set.
+    float BlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+
+    /// May be shared with other renderers.
+    std::shared_ptr<Mesh> mesh;
+
+protected:
+    void Draw(Painter& painter) override;
+
+    /// 0 when there is nothing to skin; else a number that changes whenever Skin would give another result.
+    virtual std::uint64_t SkinKey() const { return 0; }
+    virtual void Skin(Mesh& posed) const {}
+
+private:
+    const Material& MaterialOf(int subMesh) const;
+    void Pose() const;
+
+    std::vector<float> weights;
+    std::weak_ptr<Mesh> ownMesh;
+
+    mutable Mesh posedMesh;
+    mutable std::uint64_t posedRevision = 0;
+    mutable std::uint64_t posedSkinKey = 0;
+    mutable std::vector<float> posedWeights;
+};
+
+/// A mesh that bends with bones. It is bound to them in the pose they have when it is loaded or first given bones,
+/// each vertex to the bones nearest it; a bone reaches to its children among the bones.
+class SkinnedMeshRenderer final : public MeshRenderer {
+public:
+    static void Describe(Description<SkinnedMeshRenderer>& d);
+
+    const std::vector<Ref<Transform>>& Bones() const { return bones; }
+    /// The same number of bones as before take over the old ones' binding; any other number binds anew.
+    void SetBones(std::vector<Ref<Transform>> newBones);
+
+    /// The top of its armature; drawing does not depend on it.
+    Ref<Transform> rootBone;
+
+protected:
+    void OnWired() override;
+    std::uint64_t SkinKey() const override;
+    void Skin(Mesh& posed) const override;
+
+private:
+    struct Binding;
+
+    void Bind();
+
+    std::vector<Ref<Transform>> bones;
+    std::shared_ptr<Binding> binding;
+};
+
+}

@@ -1,0 +1,108 @@
+#include "engine/render/mesh/Shape.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/render/mesh/Surfaces.h"
+
+namespace WendraGame {
+
+namespace {
+
+/// Where taper and bend take a point of a surface with the given bounds.
+Vec3 Deformed(Vec3 point, const Shape& shape, const Bounds& bounds) {
+    const float up = point.y - bounds.center.y;
+    const float width = 1 - shape.taper * up / bounds.Extents().y;
+    point *= Vec3(width, 1, width);
+    if (shape.bend == 0) return point;
+
+    const float radius = bounds.size.y / (shape.bend * Math::DEG_TO_RAD);
+    const float arm = radius - point.x;
+    return {radius - arm * std::cos(up / radius), bounds.center.y + arm * std::sin(up / radius), point.z};
+}
+
+void Deform(Mesh& mesh, const Shape& shape) {
+    const Bounds bounds = mesh.LocalBounds();
+    if ((shape.taper == 0 && shape.bend == 0) || bounds.size.y <= 0) return;
+    const float step = bounds.size.y * 0.01f;
+    for (size_t i = 0; i < mesh.vertices.size(); i++) {
+        const Vec3 moved = Deformed(mesh.vertices[i], shape, bounds);
+        const auto slope = [&](Vec3 axis) { return Deformed(mesh.vertices[i] + axis * step, shape, bounds) - moved; };
+        const glm::mat3 slopes(slope(Math::RIGHT), slope(Math::UP), slope(Math::FORWARD));
+        mesh.normals[i] = Math::Normalized(NormalMatrix(slopes / step) * mesh.normals[i]);
+        mesh.vertices[i] = moved;
+    }
+}
+
+void Paint(Mesh& mesh, const Shape& shape) {
+    const Bounds bounds = mesh.LocalBounds();
+    for (const Vec3& vertex : mesh.vertices) {
+        const float height = Math::InverseLerp(bounds.Min().y, bounds.Max().y, vertex.y);
+        mesh.colors.push_back(Color32::From(shape.color * shape.gradient.Evaluate(height)));
+    }
+}
+
+/// Fills in one part's stretch of a blend shape, which starts at vertex `first`.
+void AddOffsets(BlendShape& blendShape, size_t first, const Mesh& base, const Mesh& form) {
+    if (form.vertices.size() != base.vertices.size()) {
+        throw ArgumentException(
+            fmt::format("Blend shape '{}' changes the number of vertices: keep the segments and the "
+                        "number of points, and do not start round, corner, bend or slice at none",
+                        blendShape.name));
+    }
+    blendShape.vertexOffsets.resize(first);
+    blendShape.normalOffsets.resize(first);
+    for (size_t i = 0; i < base.vertices.size(); i++) {
+        blendShape.vertexOffsets.push_back(form.vertices[i] - base.vertices[i]);
+        blendShape.normalOffsets.push_back(form.normals[i] - base.normals[i]);
+    }
+}
+
+void AddPart(Mesh& mesh, const MeshPart& part) {
+    const Mesh base = BuildMesh(part.shape);
+    for (const auto& [name, form] : part.blendShapes) {
+        AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, BuildMesh(form));
+    }
+    mesh.Append(base);
+}
+
+}
+
+Mesh BuildMesh(const Shape& shape) {
+    Mesh surface = BuildSurface(shape);
+    surface.Changed();
+    Paint(surface, shape);
+    Deform(surface, shape);
+
+    const Mat4 placement = Math::TRS(shape.position, Math::Euler(shape.rotation), shape.scale);
+    Mesh mesh;
+    mesh.name = EnumName(shape.kind);
+    mesh.Append(surface, placement);
+    if (shape.mirror) mesh.Append(surface, Math::TRS(Math::ZERO, Math::NO_ROTATION, {-1, 1, 1}) * placement);
+    mesh.Changed();
+    return mesh;
+}
+
+Mesh BuildMesh(std::span<const MeshPart> parts) {
+    Mesh mesh;
+    int lastMaterial = 0;
+    for (const MeshPart& part : parts) {
+        if (part.material < 0 || part.material > 15) throw ArgumentException("A part's material is from 0 to 15");
+        lastMaterial = std::max(lastMaterial, part.material);
+        for (const auto& [name, form] : part.blendShapes) {
+            if (mesh.BlendShapeIndex(name) < 0) mesh.blendShapes.push_back({.name = name});
+        }
+    }
+    for (int material = 0; material <= lastMaterial; material++) {
+        if (material > 0) mesh.subMeshStarts.push_back(static_cast<int>(mesh.triangles.size()));
+        for (const MeshPart& part : parts) {
+            if (part.material == material) AddPart(mesh, part);
+        }
+    }
+    for (BlendShape& blendShape : mesh.blendShapes) {
+        blendShape.vertexOffsets.resize(mesh.vertices.size());
+        blendShape.normalOffsets.resize(mesh.vertices.size());
+    }
+    mesh.Changed();
+    return mesh;
+}
+
+}
