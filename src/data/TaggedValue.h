@@ -164,9 +164,16 @@ public:
         const auto* lent = std::get_if<tagged::Lent>(&storage);
         if (lent && *lent->type == typeid(T)) return std::static_pointer_cast<T>(lent->collection);
         auto collection = std::make_shared<T>(As<T>());
-        const auto snapshot = [](const void* held) { return TaggedValue(*static_cast<const T*>(held)); };
-        storage = tagged::Lent{collection, &typeid(T), snapshot};
+        *this = Sharing(collection);
         return collection;
+    }
+
+    /// A value that is the list or map itself, not a copy of it.
+    template <class T>
+        requires tagged::ListType<T> || tagged::DictionaryType<T>
+    static TaggedValue Sharing(std::shared_ptr<T> collection) {
+        const auto snapshot = [](const void* held) { return TaggedValue(*static_cast<const T*>(held)); };
+        return FromStorage(tagged::Lent{std::move(collection), &typeid(T), snapshot});
     }
 
     /// Objects and records are equal only to themselves; everything else compares by kind and content.

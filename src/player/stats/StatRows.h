@@ -1,0 +1,52 @@
+#pragma once
+
+#include "player/alerts/Alert.h"
+
+#include <memory>
+
+namespace WendraGame {
+
+class Sprite;
+
+/// A line of statistics on a player's card. One without a value is a heading.
+struct BasicStatRow {
+    BasicStatRow(std::string statName, std::optional<std::string> statValue, std::string tooltip = {},
+                 std::shared_ptr<Sprite> icon = {})
+        : statName(std::move(statName)), statValue(std::move(statValue)), tooltip(std::move(tooltip)),
+          icon(std::move(icon)) {}
+    virtual ~BasicStatRow() = default;
+
+    std::string statName;
+    std::optional<std::string> statValue;
+    std::string tooltip;
+    std::shared_ptr<Sprite> icon;
+};
+
+/// An alert on a player's card.
+struct AlertRow {
+    AlertRow(std::string alertText, const Alert& alert, std::string tooltip)
+        : alertText(std::move(alertText)), alertLevel(alert.AlertLevel),
+          alertLevelDetailed(alert.GetDetailedAlertLevel()), timestamp(alert.Timestamp), tooltip(std::move(tooltip)) {}
+    virtual ~AlertRow() = default;
+
+    std::string alertText;
+    PlayerAlertLevel alertLevel;
+    int alertLevelDetailed;
+    DateTime timestamp;
+    std::string tooltip;
+};
+
+/// An alert that the named template draws, through its CustomAlertBehaviour.
+struct CustomAlertRow : AlertRow {
+    CustomAlertRow(std::shared_ptr<Alert> alert, std::string alertTemplateName, std::string tooltip)
+        : AlertRow({}, *alert, std::move(tooltip)), alert(std::move(alert)),
+          alertTemplateName(std::move(alertTemplateName)) {}
+
+    std::shared_ptr<Alert> alert;
+    std::string alertTemplateName;
+};
+
+using StatRows = std::vector<std::shared_ptr<BasicStatRow>>;
+using AlertRows = std::vector<std::shared_ptr<AlertRow>>;
+
+}
