@@ -54,19 +54,19 @@ struct Typing {
     std::string text;
 };
 struct MouseMove {
-    glm::vec2 position;
+    Vec2 position;
 };
 struct ButtonChange {
     int button;
     bool down;
 };
 struct WheelTurn {
-    glm::vec2 notches;
+    Vec2 notches;
 };
 struct FingerChange {
     long long finger;
     TouchPhase phase;
-    glm::vec2 position;
+    Vec2 position;
 };
 struct ReleaseAll {};
 
@@ -76,9 +76,9 @@ Switches<KEY_CODE_COUNT> keys;
 Switches<MOUSE_BUTTON_COUNT> buttons;
 std::string inputString;
 std::vector<Keystroke> keystrokes;
-glm::vec2 mousePosition(-1.0f, -1.0f);
-glm::vec2 mouseMotion;
-glm::vec2 wheel;
+Vec2 mousePosition(-1.0f, -1.0f);
+Vec2 mouseMotion;
+Vec2 wheel;
 bool mousePresent = true;
 std::vector<Touch> touches;
 std::map<long long, int> fingerIds;
@@ -96,7 +96,7 @@ Touch* FindTouch(int fingerId) {
     return found == touches.end() ? nullptr : &*found;
 }
 
-void MoveMouse(glm::vec2 position) {
+void MoveMouse(Vec2 position) {
     mouseMotion += position - mousePosition;
     mousePosition = position;
 }
@@ -213,7 +213,7 @@ const std::string& InputString() {
 const std::vector<Keystroke>& Keystrokes() {
     return keystrokes;
 }
-glm::vec2 MousePosition() {
+Vec2 MousePosition() {
     return mousePosition;
 }
 bool GetMouseButton(int button) {
@@ -225,7 +225,7 @@ bool GetMouseButtonDown(int button) {
 bool GetMouseButtonUp(int button) {
     return buttons.WentUp(button);
 }
-glm::vec2 MouseScrollDelta() {
+Vec2 MouseScrollDelta() {
     return wheel;
 }
 bool MousePresent() {
@@ -266,20 +266,20 @@ void FeedKey(KeyCode key, bool down) {
 void FeedText(std::string_view text) {
     pending.emplace_back(Typing{std::string(text)});
 }
-void FeedMouseMove(glm::vec2 position) {
+void FeedMouseMove(Vec2 position) {
     pending.emplace_back(MouseMove{position});
 }
 void FeedMouseButton(int button, bool down) {
     pending.emplace_back(ButtonChange{button, down});
 }
-void FeedWheel(glm::vec2 notches) {
+void FeedWheel(Vec2 notches) {
     pending.emplace_back(WheelTurn{notches});
 }
 void FeedReleaseAll() {
     pending.emplace_back(ReleaseAll{});
 }
 
-void FeedTouch(long long finger, TouchPhase phase, glm::vec2 position) {
+void FeedTouch(long long finger, TouchPhase phase, Vec2 position) {
     pending.emplace_back(FingerChange{finger, phase, position});
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/input/KeyCode.h"
 
 #include <functional>
-#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +16,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
-    glm::vec2 position;
-    glm::vec2 deltaPosition;
+    Vec2 position;
+    Vec2 deltaPosition;
 };
 
 /// A key going down or repeating, or else typed text, with the modifiers held at that moment.
@@ -47,12 +47,12 @@ const std::string& InputString();
 /// This frame's keystrokes in the order they were made, for editing text.
 const std::vector<Keystroke>& Keystrokes();
 
-glm::vec2 MousePosition();
+Vec2 MousePosition();
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 /// Notches the wheel turned in this frame; y is positive away from the user.
-glm::vec2 MouseScrollDelta();
+Vec2 MouseScrollDelta();
 /// False from a touch until the mouse is next used.
 bool MousePresent();
 
@@ -72,11 +72,11 @@ void UseClipboard(std::function<std::string()> read, std::function<void(const st
 /// A key that is fed as down while already held is a repeat.
 void FeedKey(KeyCode key, bool down);
 void FeedText(std::string_view text);
-void FeedMouseMove(glm::vec2 position);
+void FeedMouseMove(Vec2 position);
 void FeedMouseButton(int button, bool down);
-void FeedWheel(glm::vec2 notches);
+void FeedWheel(Vec2 notches);
 /// `finger` is any number that tells the fingers apart.
-void FeedTouch(long long finger, TouchPhase phase, glm::vec2 position);
+void FeedTouch(long long finger, TouchPhase phase, Vec2 position);
 /// Lets go of everything held, as when the window loses the focus.
 void FeedReleaseAll();
 
