@@ -22,6 +22,9 @@ struct Options {
 /// The frame length of a run on driven clocks.
 inline constexpr double DRIVEN_FRAME_SECONDS = 1.0 / 60;
 
+/// A run on real clocks sleeps so as not to go faster than this; 0 or less is no limit.
+inline int targetFrameRate = 60;
+
 /// When false, no frames run while the application is suspended.
 inline bool runInBackground = true;
 

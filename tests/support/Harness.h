@@ -9,6 +9,7 @@ namespace WendraGame {
 
 /// Runs the engine with no window on driven clocks, for one test. Resources under tests/assets are found ahead of
 /// the common ones. Any error that is logged and was not expected fails the test.
+/// Set WENDRA_TEST_LOG to see the whole log.
 class Harness {
 public:
     explicit Harness(int width = 1280, int height = 720, int seed = 1);

@@ -10,13 +10,14 @@
 namespace WendraGame {
 
 struct DataNode;
+struct FileScope;
 
 /// Where a value is being read, so that the names in it can be turned into references.
 struct ReadContext {
     /// The object that the value is written on. Empty in a data asset.
     Ref<SceneObject> object;
     /// The objects of the same file, which a name may refer to.
-    std::vector<Ref<SceneObject>> const* roots = nullptr;
+    const FileScope* file = nullptr;
 
     /// The object that the node names, or its first component that `accepts`. Fails when there is none.
     Object& Resolve(const DataNode& node, bool (*accepts)(Object&)) const;

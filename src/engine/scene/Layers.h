@@ -6,6 +6,8 @@
 
 namespace WendraGame {
 
+struct DataNode;
+
 /// The 32 layers that cameras, rays and collisions select objects by. The resource "Layers" names them.
 namespace Layers {
 
@@ -16,6 +18,8 @@ inline constexpr int UI = 5;
 
 /// Throws for a name that is not listed.
 int Index(std::string_view name);
+/// The same for a name in a file.
+int Read(const DataNode& name);
 
 }
 

@@ -44,6 +44,8 @@ public:
     Ref<SceneObject> Root() const;
     /// An empty parent makes it a root of its scene.
     void SetParent(Ref<SceneObject> newParent, Keep keep = Keep::WorldPose);
+    /// Makes it a root of that scene, where it is in the world.
+    void MoveToScene(Scene& newScene) { MoveTo(nullptr, &newScene, Keep::WorldPose); }
     /// True for the object itself too.
     bool IsWithin(Ref<SceneObject> ancestor) const;
     /// "Root/Child/This", for messages.
@@ -94,6 +96,7 @@ private:
     /// The list that owns this object: its parent's children, its scene's roots, or the templates.
     std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
     void MoveTo(SceneObject* newParent, Scene* newScene, Keep keep);
+    void AttachTransform(Keep keep);
 
     SceneObject* parent = nullptr;
     /// Set on roots only.

@@ -56,7 +56,7 @@ SceneLoad Load(std::string_view name, LoadMode mode = LoadMode::Alone);
 /// Destroys the scene's objects at once.
 void Unload(Ref<Scene> scene);
 
-/// In the order they were loaded. Before the first load there is one empty scene with no name.
+/// In the order they were loaded. Objects made before the first load go to a scene with no name.
 std::vector<Ref<Scene>> Loaded();
 /// Ignores letter case.
 Ref<Scene> Find(std::string_view name);
@@ -65,8 +65,6 @@ Ref<Scene> Find(std::string_view name);
 Ref<Scene> Active();
 void SetActive(Ref<Scene> scene);
 
-/// Makes the object a root of that scene.
-void MoveTo(Ref<SceneObject> object, Ref<Scene> scene);
 /// Makes the object a root that no scene change destroys.
 void KeepAcrossScenes(Ref<SceneObject> object);
 

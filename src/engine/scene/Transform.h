@@ -64,6 +64,8 @@ private:
 
     void Attach(Transform* newParent, bool keepWorldPose);
     void Invalidate();
+    /// Files call this on an object, through the one component that every object has.
+    void SetObjectActive(bool active);
 
     Vec3 localPosition{0};
     Quat localRotation{1, 0, 0, 0};

@@ -1,0 +1,194 @@
+#include "engine/Engine.h"
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Random.h"
+#include "engine/platform/GameLock.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/ThreadPool.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/tween/Tween.h"
+#include "engine/web/WebRequest.h"
+
+#include <chrono>
+#include <thread>
+
+namespace WendraGame::Engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long a driven frame waits for the workers: about a frame, so a job that outlasts it sees true time.
+constexpr auto WORKER_PATIENCE = std::chrono::milliseconds(16);
+constexpr int SUSPENDED_POLL_MILLISECONDS = 50;
+
+Options options;
+std::optional<GameLock::Hold> mainThreadHold;
+std::optional<int> requestedExitCode;
+bool isSuspended = false;
+bool isFocused = true;
+bool sceneWasReplaced = false;
+/// Game time that the fixed steps have not covered yet.
+double fixedStepDebt = 0;
+
+void AdvanceClocks(double seconds) {
+    const double scaled = std::min<double>(seconds, Time::maximumDeltaTime) * Time::timeScale;
+    ++Time::frameCount;
+    Time::realTime += seconds;
+    Time::unscaledDeltaTime = static_cast<float>(seconds);
+    Time::time += scaled;
+    Time::timeSinceSceneLoad += scaled;
+    Time::deltaTime = static_cast<float>(scaled);
+    fixedStepDebt += scaled;
+    WallClock::Advance(seconds);
+}
+
+void PumpPlatformEvents() {
+    // PENDING(engine/render): Window::PumpEvents, passed on to Quit, SetSuspended and SetFocused
+}
+
+void RunFixedSteps() {
+    const float frameDelta = Time::deltaTime;
+    for (; fixedStepDebt >= Time::fixedDeltaTime; fixedStepDebt -= Time::fixedDeltaTime) {
+        Time::deltaTime = Time::fixedDeltaTime;
+        Lifecycle::FixedUpdate();
+        // PENDING(engine/physics): step both worlds by Time::fixedDeltaTime
+
+        Scheduler::Resume(Scheduler::Moment::FixedStep);
+    }
+    Time::deltaTime = frameDelta;
+}
+
+void Draw() {
+    // PENDING(engine/render): update visibility; with a window, draw the frame and present it without the game lock
+}
+
+/// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
+void LetWorkersCatchUp() {
+    const GameLock::Release unlocked;
+    const auto limit = Clock::now() + WORKER_PATIENCE;
+    while (options.drivenClocks && !ThreadPool::IsIdle() && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+void FreeWhatTheLastSceneUsed() {
+    Resources::UnloadUnused();
+    // PENDING(engine/render): Rendering::ReleaseUnused
+}
+
+void RunOnRealClocks() {
+    auto previous = Clock::now();
+    while (!IsQuitting()) {
+        if (isSuspended && !runInBackground) {
+            GameLock::Sleep(SUSPENDED_POLL_MILLISECONDS);
+            PumpPlatformEvents();
+            continue;
+        }
+        const auto frameStart = Clock::now();
+        Step(std::chrono::duration<double>(frameStart - std::exchange(previous, frameStart)).count());
+        if (targetFrameRate <= 0) continue;
+        const auto shortestFrame = std::chrono::microseconds(1'000'000 / targetFrameRate);
+        const GameLock::Release unlocked;
+        std::this_thread::sleep_until(frameStart + shortestFrame);
+    }
+}
+
+}
+
+void Start(const Options& startOptions) {
+    options = startOptions;
+    mainThreadHold.emplace();
+    requestedExitCode.reset();
+    if (options.seed) Random::Seed(*options.seed);
+    if (options.drivenClocks && !WallClock::IsDriven()) WallClock::Drive(DateTime::UtcNow());
+    Scenes::sceneLoaded.Add([](Ref<Scene>, LoadMode mode) { sceneWasReplaced |= mode == LoadMode::Alone; });
+    // PENDING(engine/render): open the window, or only set the screen's size
+
+    // PENDING(engine/audio): open the sound device when there is a window
+}
+
+const Options& StartOptions() {
+    return options;
+}
+
+void Step(double seconds) {
+    AdvanceClocks(seconds);
+    PumpPlatformEvents();
+    // PENDING(engine/input): take in the input fed since the last frame
+
+    // PENDING(engine/audio): move the sounds on by the frame's real time
+
+    MainThread::RunQueued();
+    Scenes::FinishLoads();
+    Lifecycle::Start();
+    RunFixedSteps();
+    // PENDING(engine/input): pointer and key events, canvas first
+
+    Lifecycle::Update();
+    tweens::Update();
+    Scheduler::Resume(Scheduler::Moment::Update);
+    // PENDING(engine/animation): animators, clip players and timelines
+
+    Lifecycle::LateUpdate();
+    // PENDING(engine/canvas): layout
+
+    Draw();
+    Scheduler::Resume(Scheduler::Moment::EndOfFrame);
+    Lifecycle::EndFrame();
+    if (std::exchange(sceneWasReplaced, false)) FreeWhatTheLastSceneUsed();
+    LetWorkersCatchUp();
+}
+
+void Run() {
+    if (!options.drivenClocks) return RunOnRealClocks();
+    while (!IsQuitting())
+        Step();
+}
+
+void Quit(int exitCode) {
+    if (!requestedExitCode) requestedExitCode = exitCode;
+}
+
+bool IsQuitting() {
+    return requestedExitCode.has_value();
+}
+
+int Shutdown() {
+    if (!mainThreadHold) return requestedExitCode.value_or(0);
+    Quit();
+    Lifecycle::Quit();
+    Scenes::DestroyAll();
+    shuttingDown.Raise();
+    WebRequest::Shutdown();
+    ThreadPool::Shutdown();
+    Lifecycle::EndFrame();
+    Resources::UnloadUnused();
+    Preferences::Save();
+    // PENDING(engine/audio): close the sound device
+
+    // PENDING(engine/render): close the window
+
+    mainThreadHold.reset();
+    return *requestedExitCode;
+}
+
+void SetSuspended(bool suspended) {
+    if (std::exchange(isSuspended, suspended) != suspended) Lifecycle::Suspend(suspended);
+}
+
+void SetFocused(bool focused) {
+    if (std::exchange(isFocused, focused) != focused) Lifecycle::Focus(focused);
+}
+
+bool IsSuspended() {
+    return isSuspended;
+}
+
+bool IsFocused() {
+    return isFocused;
+}
+
+}
