@@ -10,6 +10,9 @@
 
 namespace WendraGame {
 
+class LevelIconCollection;
+struct Sprite;
+
 /// One level of the levels file: its names, its settings and the content lines that its adaptation reads.
 ///
 /// Levels are shared. Those of the database are for reading: take a `DeepCopy` to change or play one.
@@ -47,6 +50,15 @@ public:
     void AddContentRawData(std::string_view data);
     /// Fills the content with the names of sounds in the level's sound folder.
     void AddTestItems(int numItems);
+
+    /// The icon (null when it is missing) and then its overlay, if the level has one. Empty for a placeholder.
+    /// `iconCollection`, which may be null, is searched before the resources.
+    std::vector<std::shared_ptr<Sprite>> GetLevelPicture(const LevelIconCollection* iconCollection) const;
+    /// The icon alone, with stand-ins for a missing one.
+    std::shared_ptr<Sprite> GetLevelPicture(const LevelIconCollection* iconCollection,
+                                            std::shared_ptr<Sprite> missingLevelIcon,
+                                            std::shared_ptr<Sprite> demoLevelIcon) const;
+    std::shared_ptr<Sprite> GetLevelPicture(std::string_view spriteName) const;
 
     std::shared_ptr<GameLevel> DeepCopy() const { return std::make_shared<GameLevel>(*this); }
 
