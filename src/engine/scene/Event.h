@@ -79,7 +79,7 @@ public:
     /// event's arguments or none.
     template <std::derived_from<Object> T, class Call>
     void Add(T* receiver, Call call) {
-        Append(receiver, IdentityOf(call), [receiver, call](const void* arguments) mutable {
+        Append(receiver, IdentityOf(call), [=](const void* arguments) mutable {
             if constexpr (std::is_member_function_pointer_v<Call>)
                 Apply(call, arguments, receiver);
             else
