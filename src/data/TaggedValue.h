@@ -20,16 +20,22 @@ namespace tagged {
 struct List {
     std::vector<TaggedValue> items;
     bool isArray = false;
+
+    bool operator==(const List&) const;
 };
 
 struct Dictionary {
     std::vector<TaggedValue> keys;
     std::vector<TaggedValue> values;
+
+    bool operator==(const Dictionary&) const;
 };
 
 struct Record {
     int typeKey;
     std::shared_ptr<void> record;
+
+    bool operator==(const Record&) const = default;
 };
 
 /// An enumerator (ENUM), or an integer of a kind that has no tag of its own (OTHER_OBJECT).
@@ -38,6 +44,8 @@ struct NamedNumber {
     std::string typeName;
     uint8_t byteWidth;
     int64_t number;
+
+    bool operator==(const NamedNumber&) const = default;
 };
 
 /// A collection that has been handed out by reference, and so is kept as its own C++ type.
@@ -45,6 +53,8 @@ struct Lent {
     std::shared_ptr<void> collection;
     const std::type_info* type;
     TaggedValue (*snapshot)(const void* collection);
+
+    bool operator==(const Lent&) const = default;
 };
 
 template <class T, class... Kinds>
@@ -176,6 +186,9 @@ public:
         return FromStorage(tagged::Lent{std::move(collection), &typeid(T), snapshot});
     }
 
+    /// A copy in which a collection that has been handed out is a plain List or Dictionary again.
+    TaggedValue Snapshot() const;
+
     /// Objects and records are equal only to themselves; everything else compares by kind and content.
     bool operator==(const TaggedValue& other) const;
 
@@ -261,8 +274,7 @@ std::shared_ptr<T> TaggedValue::SharedObject() const {
 
 template <class T>
 std::optional<T> TaggedValue::TryAsCollection() const {
-    if (const auto* lent = std::get_if<tagged::Lent>(&storage))
-        return lent->snapshot(lent->collection.get()).TryAs<T>();
+    if (std::holds_alternative<tagged::Lent>(storage)) return Snapshot().TryAs<T>();
 
     T collection;
     if constexpr (tagged::ListType<T>) {

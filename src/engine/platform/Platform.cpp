@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <ifaddrs.h>
+#include <langinfo.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -47,6 +48,18 @@ void FindFolders(PlatformFacts& facts) {
     facts.publicUser = FolderFromEnvironment("public", {});
     facts.persistentData = facts.localApplicationData / APPLICATION_FOLDER;
     facts.temporaryCache = FolderFromEnvironment("XDG_CACHE_HOME", home / ".cache") / APPLICATION_FOLDER;
+}
+
+void FindDatePattern(PlatformFacts& facts) {
+    const locale_t region = newlocale(LC_TIME_MASK, "", nullptr);
+    if (!region) return;
+    std::string pattern = nl_langinfo_l(D_FMT, region);
+    freelocale(region);
+    constexpr std::pair<std::string_view, std::string_view> PARTS[] = {
+        {"%F", "yyyy-MM-dd"}, {"%Y", "yyyy"}, {"%y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"}, {"%e", "d"}};
+    for (const auto& [code, part] : PARTS)
+        pattern = Text::Replace(pattern, code, part);
+    if (!Text::Contains(pattern, "%")) facts.shortDatePattern = pattern;
 }
 
 void DescribeDevice(PlatformFacts& facts) {
@@ -97,6 +110,7 @@ void ShowMessageBox(const std::string& message, const std::string& title, const 
 PlatformFacts FindFacts() {
     PlatformFacts facts;
     FindFolders(facts);
+    FindDatePattern(facts);
     DescribeDevice(facts);
     facts.externalStorageRoot = []() -> fs::path {
         throw NotSupportedException("This system has no external storage");

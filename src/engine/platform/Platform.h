@@ -30,6 +30,8 @@ struct PlatformFacts {
     bool isBatchMode = false;
     /// Dots per inch; 0 when unknown.
     float screenDensity = 0;
+    /// How the user's region writes a date, as a pattern for DateTime::ToString.
+    std::string shortDatePattern = "MM/dd/yyyy";
 
     DeviceType deviceType = DeviceType::Desktop;
     std::string deviceName;

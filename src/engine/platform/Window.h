@@ -16,6 +16,9 @@ struct WindowEvents {
 /// The game's one window and its graphics context. Main thread only.
 namespace Window {
 
+/// Whether Swap waits for the display.
+inline bool vSync = true;
+
 /// Throws NotSupportedException, with a message meant for the player, when there is no display or no OpenGL ES 3.0.
 void Open(const std::string& title, int width, int height, bool fullScreen = false);
 void Close();

@@ -1,0 +1,115 @@
+#include "core/text/TextComponentExtension.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/Label.h"
+
+namespace WendraGame::TextComponentExtension {
+
+namespace {
+
+struct Operations {
+    std::function<void(const std::string&)> setText;
+    std::function<std::optional<std::string>()> getText;
+    std::function<void(float)> setAlpha;
+    std::function<float()> getAlpha;
+};
+
+/// The label is looked for at each call, since a button's may come and go.
+Operations OfLabel(Ref<SceneObject> object) {
+    const auto find = [object] { return object->GetComponentInChildren<Label>(); };
+    return {
+        .setText =
+            [find](const std::string& text) {
+                if (const Ref<Label> label = find()) label->text = text;
+            },
+        .getText =
+            [find] {
+                const Ref<Label> label = find();
+                return label ? std::optional(label->text) : std::nullopt;
+            },
+        .setAlpha =
+            [find](float alpha) {
+                if (const Ref<Label> label = find()) label->color.a = alpha;
+            },
+        .getAlpha =
+            [find, object] {
+                const Ref<Label> label = find();
+                if (!label)
+                    throw InvalidOperationException("Unabled to find subcomponent CanvasLabel in " + object->Path());
+                return label->color.a;
+            },
+    };
+}
+
+Operations Bind(Ref<SceneObject> object) {
+    if (object->GetComponent<Label>() || object->GetComponent<Button>()) return OfLabel(object);
+    // PENDING(ui): a TouchTooltipTrigger offers setText (its tooltipText); its other three operations throw
+    return {};
+}
+
+template <class Call>
+bool Try(Call call) {
+    try {
+        return call();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        return false;
+    }
+}
+
+}
+
+std::function<void(const std::string&)> GetTextSetter(Ref<SceneObject> object) {
+    return Bind(object).setText;
+}
+
+std::function<std::optional<std::string>()> GetTextGetter(Ref<SceneObject> object) {
+    return Bind(object).getText;
+}
+
+std::function<void(float)> GetTextAlphaSetter(Ref<SceneObject> object) {
+    return Bind(object).setAlpha;
+}
+
+std::function<float()> GetTextAlphaGetter(Ref<SceneObject> object) {
+    return Bind(object).getAlpha;
+}
+
+bool TrySetText(Ref<SceneObject> object, const std::string& text) {
+    return Try([&] {
+        const auto set = GetTextSetter(object);
+        if (set) set(text);
+        return set != nullptr;
+    });
+}
+
+std::optional<std::string> TryGetText(Ref<SceneObject> object) {
+    std::optional<std::string> text;
+    Try([&] {
+        if (const auto get = GetTextGetter(object)) text = get();
+        return text.has_value();
+    });
+    return text;
+}
+
+bool TrySetTextAlpha(Ref<SceneObject> object, float alpha) {
+    return Try([&] {
+        const auto set = GetTextAlphaSetter(object);
+        if (set) set(alpha);
+        return set != nullptr;
+    });
+}
+
+std::optional<float> TryGetTextAlpha(Ref<SceneObject> object) {
+    std::optional<float> alpha;
+    Try([&] {
+        if (const auto get = GetTextAlphaGetter(object)) alpha = get();
+        return alpha.has_value();
+    });
+    return alpha;
+}
+
+}
