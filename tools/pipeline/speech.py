@@ -1,0 +1,37 @@
+"""Which spoken clips the speech lists call for."""
+
+from . import audio, synthesis
+from .jobs import AssetError, Job, Maker, read_table
+
+VOICE_FILE = "voice.yaml"
+
+CLIP = Maker(synthesis.make, batch=8, helpers=(audio,))
+
+
+class Voices:
+    """The voice of each language, from languages/<code>/voice.yaml."""
+
+    def __init__(self, sources):
+        self.by_language = {
+            source.layer.removeprefix("languages/"): read_table(source.file, all_text=True)
+            for source in sources
+            if source.path == VOICE_FILE
+        }
+
+    def plan_list(self, source):
+        jobs = []
+        for name, entry in read_table(source.file, all_text=True).items():
+            by_language = entry if isinstance(entry, dict) else {source.layer.removeprefix("languages/"): entry}
+            for language, lines in by_language.items():
+                jobs += self._plan_clips(source, name, language, lines if isinstance(lines, list) else [lines])
+        return jobs
+
+    def _plan_clips(self, source, name, language, lines):
+        if language not in self.by_language:
+            raise AssetError(f"{source}: '{name}' needs a language that has a voice, as in {{en: Hello!, fi: Hei!}}")
+        layer = f"languages/{language}" if source.layer == "common" else source.layer
+        names = [name] + [f"{name}${number}" for number in range(2, len(lines) + 1)]
+        return [
+            Job(source.beside(f"{variant}.ogg", layer), source, (self.by_language[language], line or name), CLIP)
+            for variant, line in zip(names, lines)
+        ]
