@@ -10,6 +10,8 @@ install_packages() {
     fi
     installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort -u)
     mapfile -t missing < <(comm -23 <(echo "$wanted") <(echo "$installed"))
+    # Any npm can fetch the picture package, and Debian's conflicts with a Node.js from elsewhere.
+    command -v npm >/dev/null || missing+=(npm ca-certificates)
     ((${#missing[@]})) || return 0
 
     echo "Installing: ${missing[*]}"

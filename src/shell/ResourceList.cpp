@@ -84,7 +84,10 @@ ResourceList& ResourceList::Instance() {
 }
 
 void ResourceList::ForceInit() {
-    instance = std::make_unique<ResourceList>(Resources::LoadText("resources").value_or(""));
+    std::string index;
+    for (const ResourceFile* file : Resources::FindInEveryLayer("resources", "txt"))
+        index += file->ReadAll() + "\n";
+    instance = std::make_unique<ResourceList>(index);
 }
 
 void ResourceList::DeInit() {

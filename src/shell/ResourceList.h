@@ -35,7 +35,7 @@ public:
     ResourceList(const ResourceList&) = delete;
     ResourceList& operator=(const ResourceList&) = delete;
 
-    /// The list of the text asset "resources", read on first use.
+    /// The list of the text assets "resources" of all layers, read on first use.
     static ResourceList& Instance();
     /// Reads the index now, also when it has been read before.
     static void ForceInit();

@@ -137,6 +137,14 @@ const ResourceFile* Find(std::string_view path, std::string_view extension) {
     return Find(path, std::span(&extension, 1));
 }
 
+std::vector<const ResourceFile*> FindInEveryLayer(std::string_view path, std::string_view extension) {
+    std::vector<const ResourceFile*> files;
+    for (const Layer* layer : Stack())
+        for (auto [entry, end] = layer->equal_range(KeyOf(path)); entry != end; ++entry)
+            if (entry->second.extension == extension) files.push_back(&entry->second);
+    return files;
+}
+
 std::vector<const ResourceFile*> List(std::string_view folder, std::span<const std::string_view> extensions) {
     const std::string prefix = KeyOf(std::string(folder) + "/");
     std::map<std::pair<std::string_view, std::string_view>, const ResourceFile*> found;

@@ -72,6 +72,8 @@ void SetBaseLayers(std::vector<std::string> layers);
 /// With no extensions given, any will do. The pointer stays valid for the whole run.
 const ResourceFile* Find(std::string_view path, std::span<const std::string_view> extensions = {});
 const ResourceFile* Find(std::string_view path, std::string_view extension);
+/// The file of that path from each layer that has one, most specific first.
+std::vector<const ResourceFile*> FindInEveryLayer(std::string_view path, std::string_view extension);
 /// Every file in the folder and below it, sorted by path.
 std::vector<const ResourceFile*> List(std::string_view folder, std::span<const std::string_view> extensions = {});
 
