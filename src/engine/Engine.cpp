@@ -5,7 +5,10 @@
 #include "engine/platform/GameLock.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Rendering.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/routine/Time.h"
@@ -47,7 +50,10 @@ void AdvanceClocks(double seconds) {
 }
 
 void PumpPlatformEvents() {
-    // PENDING(engine/render): Window::PumpEvents, passed on to Quit, SetSuspended and SetFocused
+    const WindowEvents events = Window::PumpEvents();
+    if (events.focused) SetFocused(*events.focused);
+    if (events.minimised) SetSuspended(*events.minimised);
+    if (events.quit) Quit();
 }
 
 void RunFixedSteps() {
@@ -63,7 +69,11 @@ void RunFixedSteps() {
 }
 
 void Draw() {
-    // PENDING(engine/render): update visibility; with a window, draw the frame and present it without the game lock
+    Rendering::UpdateVisibility();
+    if (!Window::IsOpen() || isSuspended) return;
+    Rendering::DrawFrame();
+    const GameLock::Release unlocked;
+    Rendering::Present();
 }
 
 /// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
@@ -76,7 +86,7 @@ void LetWorkersCatchUp() {
 
 void FreeWhatTheLastSceneUsed() {
     Resources::UnloadUnused();
-    // PENDING(engine/render): Rendering::ReleaseUnused
+    Rendering::ReleaseUnused();
 }
 
 void RunOnRealClocks() {
@@ -105,7 +115,8 @@ void Start(const Options& startOptions) {
     if (options.seed) Random::Seed(*options.seed);
     if (options.drivenClocks && !WallClock::IsDriven()) WallClock::Drive(DateTime::UtcNow());
     Scenes::sceneLoaded.Add([](Ref<Scene>, LoadMode mode) { sceneWasReplaced |= mode == LoadMode::Alone; });
-    // PENDING(engine/render): open the window, or only set the screen's size
+    Screen::SetResolution(options.width, options.height, false);
+    if (options.window) Window::Open(options.title, options.width, options.height);
 
     // PENDING(engine/audio): open the sound device when there is a window
 }
@@ -169,7 +180,8 @@ int Shutdown() {
     Preferences::Save();
     // PENDING(engine/audio): close the sound device
 
-    // PENDING(engine/render): close the window
+    Rendering::Shutdown();
+    Window::Close();
 
     mainThreadHold.reset();
     return *requestedExitCode;

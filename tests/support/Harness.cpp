@@ -1,8 +1,10 @@
 #include "support/Harness.h"
 
 #include "engine/Engine.h"
+#include "engine/base/Bytes.h"
 #include "engine/base/Exceptions.h"
 #include "engine/platform/GameLock.h"
+#include "engine/render/Rendering.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "support/TemporaryHome.h"
@@ -112,6 +114,13 @@ void Harness::AllowError(std::string text) {
 int Harness::CountLogged(std::string_view text) const {
     const std::lock_guard lock(mutex);
     return static_cast<int>(std::ranges::count_if(entries, [&](const LogEntry& e) { return Mentions(e, text); }));
+}
+
+void Harness::SaveScreenshot(std::string_view name) const {
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / fmt::format("{}.png", name), std::ios::binary)
+        << AsText(Rendering::Screenshot().EncodePng());
 }
 
 void Harness::Record(const LogEntry& entry) {

@@ -42,7 +42,9 @@ public:
     int CountLogged(std::string_view text) const;
 
     // PENDING(engine/input): pointer and key input through the real input path
-    // PENDING(engine/render): SaveScreenshot(name), which writes build/screenshots/<name>.png
+
+    /// Draws the frame and writes it to build/screenshots/<name>.png.
+    void SaveScreenshot(std::string_view name) const;
 
 private:
     void Record(const LogEntry& entry);

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatedProperty.h"
 
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/SceneObject.h"
 
@@ -20,7 +21,9 @@ AnimatedProperty AnimatedProperty::Find(Ref<SceneObject> animated, const Propert
             if (!property.component && ClassInfo::Of(*candidate) == type) property.component = candidate.get();
         }
     } else if (path.kind == Kind::BlendShape) {
-        // PENDING(engine/render): blend shapes of the MeshRenderer
+        const Ref<MeshRenderer> renderer = object->GetComponent<MeshRenderer>();
+        property.blendShape = renderer ? renderer->BlendShapeIndex(path.name) : -1;
+        if (property.blendShape >= 0) property.component = renderer;
     } else {
         property.component = object->transform;
     }
@@ -40,7 +43,7 @@ Vec4 AnimatedProperty::Read() const {
         return {transform.LocalRotation() == writtenRotation ? writtenAngles : transform.LocalEulerAngles(), 0};
     case Kind::Scale: return {transform.LocalScale(), 0};
     case Kind::Active: value.x = component->sceneObject->ActiveSelf(); break;
-    case Kind::BlendShape: break;
+    case Kind::BlendShape: value.x = static_cast<MeshRenderer&>(*component).BlendShapeWeight(blendShape); break;
     case Kind::Field: field->GetChannels(component.Get(), &value.x); break;
     }
     return value;
@@ -57,7 +60,7 @@ void AnimatedProperty::Write(Vec4 value) {
         break;
     case Kind::Scale: transform.SetLocalScale(value); break;
     case Kind::Active: component->sceneObject->SetActive(value.x >= 0.5f); break;
-    case Kind::BlendShape: break;
+    case Kind::BlendShape: static_cast<MeshRenderer&>(*component).SetBlendShapeWeight(blendShape, value.x); break;
     case Kind::Field: field->SetChannels(component.Get(), &value.x); break;
     }
 }

@@ -176,7 +176,7 @@ private:
     float noiseTime = 0;
     /// The fraction of a particle that emission has earned so far.
     float owed = 0;
-    Vec3 lastPosition;
+    std::optional<Vec3> lastPosition;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriangleTree.h"
 #include "engine/render/mesh/Mesh.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Description.h"
 
 namespace WendraGame {
@@ -161,8 +162,8 @@ void MeshCollider::Describe(Description<MeshCollider>& d) {
 }
 
 Solid MeshCollider::WorldSolid() const {
-    const Mesh* source = mesh.get();
-    // PENDING(engine/render): fall back on the mesh of the object's MeshRenderer
+    const Ref<MeshRenderer> renderer = mesh ? nullptr : GetComponent<MeshRenderer>();
+    const Mesh* source = renderer ? renderer->mesh.get() : mesh.get();
     if (!source)
         tree.reset();
     else if (!tree || tree->revision != source->Revision())

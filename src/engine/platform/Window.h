@@ -35,7 +35,7 @@ void RequireContext();
 int PixelWidth();
 int PixelHeight();
 
-/// Shows what has been drawn; waits for the display where the driver allows it.
+/// Shows what has been drawn.
 void Swap();
 
 }

@@ -41,8 +41,8 @@ protected:
 /// The light that comes from everywhere, and the haze that distant meshes fade into.
 struct Atmosphere {
     /// What surfaces that face up and down get; the rest get a blend.
-    Color ambient{0.70f, 0.72f, 0.80f};
-    Color groundAmbient{0.62f, 0.56f, 0.60f};
+    Color ambient{0.75f, 0.76f, 0.82f};
+    Color groundAmbient{0.72f, 0.67f, 0.68f};
     bool fog = false;
     Color fogColor{0.75f, 0.90f, 1};
     float fogStart = 10;

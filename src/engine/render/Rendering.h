@@ -41,10 +41,13 @@ void DrawIntoTexture(Camera& camera);
 /// Clears a render texture and lets `draw` paint it, in its pixels.
 void PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw);
 
-/// To be called when a scene replaces another: frees the graphics memory that the next frame does not use.
+/// To be called when a scene replaces another: empties the graphics memory, to be filled again by what is drawn.
 void ReleaseUnused();
 
 const DrawStatistics& Statistics();
+
+/// Frees all graphics memory; to be called before the window closes.
+void Shutdown();
 
 }
 

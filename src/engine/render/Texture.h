@@ -75,7 +75,7 @@ public:
     Picture ReadPixels() const override;
 
 private:
-    using Texture::Texture;
+    RenderTexture(int width, int height) : Texture(width, height) {}
 };
 
 }

@@ -72,7 +72,7 @@ Mesh BuildMesh(const Shape& shape) {
     Paint(surface, shape);
     Deform(surface, shape);
 
-    const Mat4 placement = Math::TRS(shape.position, Math::Euler(shape.rotation), shape.scale);
+    const Mat4 placement = Math::TRS(shape.position, shape.rotation, shape.scale);
     Mesh mesh;
     mesh.name = EnumName(shape.kind);
     mesh.Append(surface, placement);

@@ -8,12 +8,17 @@
 
 namespace WendraGame {
 
+template <class T>
+class Description;
+
 WENDRA_ENUM(ShapeKind, int, Sphere, Capsule, Box, Cylinder, Cone, Torus, Lathe, Extrude, Tube, Quad, Plane, Disc,
             HeightField);
 
 /// A solid given by a few numbers. It is centred on the origin, stands along y and shows its front to -z.
 /// docs/drawing.md says which numbers each kind reads.
 struct Shape {
+    static void Describe(Description<Shape>& d);
+
     ShapeKind kind = ShapeKind::Sphere;
     Vec3 size{1, 1, 1};
     float radius = 0.5f;
@@ -50,7 +55,7 @@ struct Shape {
     float bend = 0;
 
     Vec3 position{0, 0, 0};
-    Vec3 rotation{0, 0, 0};
+    Quat rotation = Math::NO_ROTATION;
     Vec3 scale{1, 1, 1};
     /// Adds a copy on the other side of x = 0.
     bool mirror = false;

@@ -1,0 +1,111 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gpu/GlPainter.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+namespace {
+
+int StageOf(SortingLayer layer) {
+    return 1 + static_cast<int>(layer);
+}
+
+const SortingGroup* ParentGroup(const SortingGroup& group) {
+    return SortingGroup::Around(group.sceneObject->Parent().Get());
+}
+
+/// Whether `inner` is `outer` or lies within it. No group at all stands for the whole scene.
+bool IsWithin(const SortingGroup* inner, const SortingGroup* outer) {
+    while (inner && inner != outer)
+        inner = ParentGroup(*inner);
+    return inner == outer;
+}
+
+void DrawSpriteMasks(Painter& painter, const SortingGroup* group) {
+    for (const Ref<SpriteMask>& mask : SpriteMask::All()) {
+        if (!mask->sprite || !IsWithin(group, SortingGroup::Around(mask->sceneObject.Get()))) continue;
+        painter.DrawQuads({.texture = mask->sprite->texture.get()}, mask->transform->LocalToWorld(), mask->Quad());
+    }
+}
+
+}
+
+DrawList::DrawList(const Camera& camera) : forward(camera.transform->Forward()) {
+    const Frustum frustum = camera.ViewFrustum();
+    items.reserve(Renderer::All().size());
+    ranks.reserve(Renderer::All().size());
+    for (Renderer* renderer : Renderer::All()) {
+        if (!camera.cullingMask.Contains(renderer->sceneObject->layer)) continue;
+        // Bounds that are not numbers touch nothing, so they never reach the sort.
+        const Bounds bounds = renderer->WorldBounds();
+        if (frustum.Touches(bounds)) Add(*renderer, bounds.center);
+    }
+    const auto ranksOf = [this](const Item& item) { return std::span(ranks).subspan(item.firstRank, item.rankCount); };
+    std::ranges::sort(items, [&](const Item& a, const Item& b) {
+        return std::ranges::lexicographical_compare(ranksOf(a), ranksOf(b));
+    });
+}
+
+void DrawList::Draw(gpu::GlPainter& painter) const {
+    std::optional<const SortingGroup*> maskedGroup;
+    for (const Item& item : items) {
+        if (item.renderer->maskInteraction != MaskInteraction::None && maskedGroup != item.group) {
+            maskedGroup = item.group;
+            painter.ReplaceSpriteMask([&] { DrawSpriteMasks(painter, item.group); });
+        }
+        painter.SetMaskInteraction(item.renderer->maskInteraction);
+        try {
+            item.renderer->Draw(painter);
+        } catch (const std::exception& exception) {
+            Log::Exception(exception, "Drawing " + item.renderer->sceneObject->Path());
+            painter.PopAll();
+        }
+    }
+    painter.SetMaskInteraction(MaskInteraction::None);
+}
+
+void DrawList::ReportVisibility() {
+    std::vector<Ref<Renderer>> changed;
+    for (Renderer* renderer : Renderer::All()) {
+        if (!renderer->visibilityChanged.HasListeners() || renderer->IsVisible() == renderer->wasVisible) continue;
+        renderer->wasVisible = !renderer->wasVisible;
+        changed.push_back(renderer);
+    }
+    for (const Ref<Renderer>& renderer : changed) {
+        if (renderer) renderer->visibilityChanged.Raise(renderer->wasVisible);
+    }
+}
+
+void DrawList::Add(Renderer& renderer, Vec3 center) {
+    const auto first = static_cast<std::uint32_t>(ranks.size());
+    const SortingGroup* group = SortingGroup::Around(renderer.sceneObject.Get());
+    AddGroupRanks(group);
+    const int queue = renderer.Queue();
+    if (queue <= RenderQueue::LAST_OPAQUE) {
+        ranks.push_back({0, 0, queue, DepthOf(center), renderer.creationOrder});
+    } else {
+        ranks.push_back(
+            {StageOf(renderer.sortingLayer), renderer.sortingOrder, queue, -DepthOf(center), renderer.creationOrder});
+    }
+    items.push_back({&renderer, group, first, static_cast<std::uint32_t>(ranks.size()) - first});
+}
+
+void DrawList::AddGroupRanks(const SortingGroup* group) {
+    if (!group) return;
+    AddGroupRanks(ParentGroup(*group));
+    ranks.push_back({StageOf(group->sortingLayer), group->sortingOrder, RenderQueue::TRANSPARENT,
+                     -DepthOf(group->transform->Position()), group->creationOrder});
+}
+
+float DrawList::DepthOf(Vec3 point) const {
+    // Rounded, so that things in one plane keep their order of creation despite rounding errors.
+    constexpr float STEPS_PER_UNIT = 16384;
+    const float depth = std::floor(glm::dot(point, forward) * STEPS_PER_UNIT + 0.5f);
+    return std::isnan(depth) ? 0 : depth;
+}
+
+}

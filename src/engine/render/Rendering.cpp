@@ -1,0 +1,175 @@
+#include "engine/render/Rendering.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Quality.h"
+#include "engine/render/gpu/GlPainter.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+namespace {
+
+using gpu::Device;
+using gpu::GlPainter;
+
+struct State {
+    /// What the screen shows.
+    std::shared_ptr<RenderTexture> frame;
+    /// Kept apart from the texture so that presenting need not look it up without the game lock.
+    const gpu::Surface* frameSurface = nullptr;
+    std::map<int, std::function<void(Painter&)>> overlays;
+    int lastOverlayId = 0;
+    DrawStatistics statistics;
+};
+
+State& state = *new State;
+
+/// Whether the camera looks at a solid mesh, whose edges would be jagged without multisampling.
+bool SeesHardEdges(const Camera& camera) {
+    return std::ranges::any_of(Renderer::All(), [&](const Renderer* renderer) {
+        if (renderer->Queue() > RenderQueue::LAST_OPAQUE ||
+            !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
+            return false;
+        }
+        // A flat backdrop has no edges in sight.
+        const Bounds bounds = renderer->LocalBounds();
+        return bounds.size.z > 0 && camera.ViewFrustum().Touches(renderer->WorldBounds());
+    });
+}
+
+bool NeedsMultisampling(const RenderTexture& target, std::span<const Ref<Camera>> cameras) {
+    if (!Quality::Current().smoothEdges) {
+        Device::Instance().textures.SurfaceOf(target).StopMultisampling();
+        return false;
+    }
+    return std::ranges::any_of(cameras, [](const Ref<Camera>& camera) { return SeesHardEdges(*camera); });
+}
+
+void DrawView(Ref<Camera> camera, GlPainter& painter) {
+    if (camera) camera->beforeRender.Raise();
+    if (!camera) return;
+    const DrawList list(*camera);
+    painter.BeginView(*camera);
+    list.Draw(painter);
+    camera->paint.Raise(painter);
+    painter.BeginPixelView();
+    if (camera) camera->afterRender.Raise();
+}
+
+void DrawOverlays(GlPainter& painter) {
+    for (const auto& [id, draw] : decltype(state.overlays)(state.overlays)) {
+        try {
+            draw(painter);
+        } catch (const std::exception& exception) {
+            Log::Exception(exception, "Drawing an overlay");
+            painter.PopAll();
+        }
+    }
+}
+
+bool CoversScreen(const Ref<Camera>& camera) {
+    return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
+}
+
+void DrawScreen(std::span<const Ref<Camera>> cameras) {
+    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
+        state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
+        state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
+    }
+    GlPainter painter(*state.frame, NeedsMultisampling(*state.frame, cameras));
+    if (std::ranges::none_of(cameras, CoversScreen)) painter.Clear(Color::BLACK);
+    for (const Ref<Camera>& camera : cameras) {
+        DrawView(camera, painter);
+    }
+    DrawOverlays(painter);
+    painter.Finish();
+}
+
+}
+
+void Rendering::UpdateVisibility() {
+    DrawList::ReportVisibility();
+}
+
+void Rendering::DrawFrame() {
+    Device& device = Device::Instance();
+    device.textures.FreeForgotten();
+    device.statistics = {};
+    device.driverTime = {};
+    const auto start = std::chrono::steady_clock::now();
+
+    for (const Ref<Camera>& camera : Camera::All()) {
+        if (camera && camera->targetTexture) DrawIntoTexture(*camera);
+    }
+    std::vector<Ref<Camera>> cameras = Camera::All();
+    std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
+    DrawScreen(cameras);
+    device.meshes.EndFrame();
+
+    const std::chrono::duration<double> ownTime = std::chrono::steady_clock::now() - start - device.driverTime;
+    state.statistics = device.statistics;
+    state.statistics.ownSeconds = ownTime.count();
+}
+
+void Rendering::Present() {
+    if (!state.frameSurface) return;
+    if (!Window::IsOpen()) return glFinish();
+    state.frameSurface->CopyToWindow(Window::PixelWidth(), Window::PixelHeight());
+    Window::Swap();
+}
+
+Picture Rendering::Screenshot() {
+    DrawFrame();
+    return state.frame->ReadPixels();
+}
+
+int Rendering::AddOverlay(std::function<void(Painter&)> draw) {
+    state.overlays[++state.lastOverlayId] = std::move(draw);
+    return state.lastOverlayId;
+}
+
+void Rendering::RemoveOverlay(int id) {
+    state.overlays.erase(id);
+}
+
+void Rendering::DrawIntoTexture(Camera& camera) {
+    Device::Instance().textures.FreeForgotten();
+    const std::shared_ptr<RenderTexture> target = camera.targetTexture;
+    const Ref<Camera> cameras[] = {&camera};
+    GlPainter painter(*target, camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras));
+    DrawView(&camera, painter);
+    painter.Finish();
+}
+
+void Rendering::PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw) {
+    Device::Instance().textures.FreeForgotten();
+    GlPainter painter(target, Quality::Current().smoothEdges);
+    painter.Clear(background);
+    draw(painter);
+    painter.Finish();
+}
+
+void Rendering::ReleaseUnused() {
+    if (!Device::Exists()) return;
+    Device& device = Device::Instance();
+    device.textures.FreeForgotten();
+    device.textures.FreeReloadable();
+    device.meshes.Clear();
+    device.shadowMap.Free();
+}
+
+const DrawStatistics& Rendering::Statistics() {
+    return state.statistics;
+}
+
+void Rendering::Shutdown() {
+    state.frameSurface = nullptr;
+    state.frame.reset();
+    Device::Destroy();
+}
+
+}

@@ -1,0 +1,60 @@
+#include "engine/render/gpu/Device.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/Painter.h"
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// Not a smart pointer: at exit the context may be gone before any static destructor runs.
+Device* device = nullptr;
+
+void DescribeAttribute(Attribute attribute, int components, GLenum type, size_t offset) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, components, type, type != GL_FLOAT, sizeof(Vertex),
+                          reinterpret_cast<void*>(offset));
+}
+
+}
+
+Device& Device::Instance() {
+    if (!device) {
+        Window::RequireContext();
+        device = new Device;
+    }
+    return *device;
+}
+
+bool Device::Exists() {
+    return device != nullptr;
+}
+
+void Device::Destroy() {
+    delete std::exchange(device, nullptr);
+}
+
+Device::Device() {
+    glBindVertexArray(batchLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices);
+    DescribeAttribute(POSITION, 3, GL_FLOAT, offsetof(Vertex, position));
+    DescribeAttribute(UV, 2, GL_FLOAT, offsetof(Vertex, uv));
+    DescribeAttribute(COLOR, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DITHER);
+}
+
+Program& Device::UseProgram(unsigned features) {
+    Program& program = programs.try_emplace(features, features).first->second;
+    program.Use();
+    return program;
+}
+
+void Device::DrawTriangles(int firstIndex, int indexCount) {
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    statistics.drawCalls++;
+    statistics.triangles += indexCount / 3;
+}
+
+}

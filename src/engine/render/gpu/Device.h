@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/render/Rendering.h"
+#include "engine/render/gpu/MeshStore.h"
+#include "engine/render/gpu/Shaders.h"
+#include "engine/render/gpu/ShadowMap.h"
+#include "engine/render/gpu/TextureStore.h"
+
+#include <chrono>
+
+namespace WendraGame::gpu {
+
+/// Everything that lives in the graphics context. It is made on first use, so a run that draws nothing needs none.
+class Device {
+public:
+    static Device& Instance();
+    static bool Exists();
+    static void Destroy();
+
+    /// Makes the program with those features current.
+    Program& UseProgram(unsigned features);
+    /// Draws from the bound vertex array.
+    void DrawTriangles(int firstIndex, int indexCount);
+
+    TextureStore textures;
+    MeshStore meshes;
+    ShadowMap shadowMap;
+    /// Where batches of flat triangles are sent.
+    VertexArray batchLayout;
+    Buffer batchVertices;
+    Buffer batchIndices;
+
+    DrawStatistics statistics;
+    std::chrono::steady_clock::duration driverTime{};
+
+private:
+    Device();
+
+    std::unordered_map<unsigned, Program> programs;
+};
+
+/// Counts a scope as time inside the graphics driver.
+class DriverScope {
+public:
+    DriverScope() = default;
+    DriverScope(const DriverScope&) = delete;
+    ~DriverScope() { Device::Instance().driverTime += std::chrono::steady_clock::now() - start; }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+}

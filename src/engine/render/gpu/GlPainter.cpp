@@ -1,0 +1,249 @@
+#include "engine/render/gpu/GlPainter.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace WendraGame::gpu {
+
+namespace {
+
+// The stencil's top bit is the sprite mask; the rest count the painter's masks that cover a pixel.
+constexpr GLuint SPRITE_MASK_BIT = 0x80;
+constexpr GLuint MASK_COUNT_BITS = 0x7F;
+
+/// In pixels; the overlay's depth is only there so that turned or offset things are not cut.
+constexpr float PIXEL_VIEW_DEPTH = 100000;
+
+Color32 Multiply(Color32 a, Color32 b) {
+    const auto channel = [](int x, int y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
+
+unsigned FeaturesOf(const Brush& brush) {
+    unsigned features = brush.blend == BlendMode::Cutout ? CUTOUT : 0u;
+    if (!brush.texture) return features;
+    if (!brush.distanceField) return features | TEXTURED;
+    return features | DISTANCE_FIELD | (brush.outlineWidth > 0 ? OUTLINE : 0u);
+}
+
+}
+
+GlPainter::GlPainter(const RenderTexture& target, bool multisample)
+    : surface(device.textures.SurfaceOf(target)), whole(Rect::FromMinMax({0, 0}, {target.Width(), target.Height()})) {
+    const bool intact = surface.Begin(multisample);
+    BeginPixelView();
+    if (!intact) Clear(Color::CLEAR);
+}
+
+void GlPainter::Clear(Color color) {
+    Flush();
+    const DriverScope scope;
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    Wipe(GL_COLOR_BUFFER_BIT);
+}
+
+void GlPainter::BeginView(const Camera& viewCamera) {
+    Flush();
+    shadows = device.shadowMap.Draw(viewCamera);
+    SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
+    if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
+    if (viewCamera.clear != CameraClear::Color) return;
+    // The screen has nothing behind it to show through.
+    Clear(viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1));
+}
+
+void GlPainter::BeginPixelView() {
+    Flush();
+    shadows.reset();
+    hasDepth = false;
+    SetView(nullptr, whole,
+            glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
+}
+
+void GlPainter::Finish() {
+    Flush();
+    const DriverScope scope;
+    surface.End();
+}
+
+void GlPainter::ReplaceSpriteMask(const std::function<void()>& draw) {
+    Flush();
+    stencilWiped = false;
+    DrawIntoStencil(GL_REPLACE, SPRITE_MASK_BIT, draw);
+}
+
+void GlPainter::SetMaskInteraction(MaskInteraction interaction) {
+    if (interaction == maskInteraction) return;
+    Flush();
+    maskInteraction = interaction;
+    ApplyStencilTest();
+}
+
+void GlPainter::PopAll() {
+    while (!masks.empty())
+        PopMask();
+    while (!clips.empty())
+        PopClip();
+}
+
+void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> newVertices,
+                              std::span<const std::uint32_t> newIndices, Color tint) {
+    if (newIndices.empty()) return;
+    if (newIndices.size() % 3 != 0 || std::ranges::max(newIndices) >= newVertices.size()) {
+        throw OutOfRangeException("The indices do not make triangles of the vertices");
+    }
+    const std::uint32_t first = AddVertices(brush, toWorld, newVertices, tint);
+    for (const std::uint32_t index : newIndices) {
+        indices.push_back(first + index);
+    }
+}
+
+void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
+    if (corners.empty()) return;
+    for (std::uint32_t i = AddVertices(brush, toWorld, corners, tint); i + 3 < vertices.size(); i += 4) {
+        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
+}
+
+void GlPainter::PushClip(const Rect& rect, const Mat4& toWorld) {
+    Flush();
+    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    for (int corner = 0; corner < 4; corner++) {
+        const Vec4 projected =
+            worldToClip * toWorld * Vec4(rect.Min() + rect.Size() * Vec2(corner & 1, corner / 2), 0, 1);
+        const Vec2 fraction = Vec2(projected) / std::max(projected.w, 1e-4f) * 0.5f + 0.5f;
+        const Vec2 pixel = glm::round(viewport.Min() + fraction * viewport.Size());
+        min = glm::min(min, pixel);
+        max = glm::max(max, pixel);
+    }
+    clips.push_back(Rect::FromMinMax(min, max).Intersection(clips.empty() ? viewport : clips.back()));
+    ApplyScissor(clips.back());
+}
+
+void GlPainter::PopClip() {
+    if (clips.empty()) throw InvalidOperationException("There is no clip to end");
+    Flush();
+    clips.pop_back();
+    ApplyScissor(clips.empty() ? viewport : clips.back());
+}
+
+void GlPainter::PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) {
+    Mask mask{brush, toWorld, {corners.begin(), corners.end()}};
+    DrawIntoStencil(GL_INCR, MASK_COUNT_BITS, [&] { DrawQuads(brush, toWorld, corners); });
+    masks.push_back(std::move(mask));
+    ApplyStencilTest();
+}
+
+void GlPainter::PopMask() {
+    if (masks.empty()) throw InvalidOperationException("There is no mask to end");
+    const Mask& mask = masks.back();
+    DrawIntoStencil(GL_DECR, MASK_COUNT_BITS, [&] { DrawQuads(mask.brush, mask.toWorld, mask.corners); });
+    masks.pop_back();
+    ApplyStencilTest();
+}
+
+std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
+                                     Color tint) {
+    if (brush != batchBrush) {
+        Flush();
+        batchBrush = brush;
+    }
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    const Color32 factor = Color32::From(tint);
+    const Vec3 x(toWorld[0]), y(toWorld[1]), z(toWorld[2]), origin(toWorld[3]);
+    for (const Vertex& vertex : added) {
+        const Vec3 local = vertex.position;
+        vertices.push_back(
+            {origin + x * local.x + y * local.y + z * local.z, vertex.uv, Multiply(vertex.color, factor)});
+    }
+    return first;
+}
+
+void GlPainter::Flush() {
+    if (indices.empty()) return vertices.clear();
+    const DriverScope scope;
+    if (batchBrush.texture) device.textures.Bind(*batchBrush.texture, batchBrush.repeat);
+    Program& program = device.UseProgram(FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u));
+    program.Set("worldToClip", worldToClip);
+    if (batchBrush.distanceField) {
+        program.Set("field", Vec3(batchBrush.edge, batchBrush.softness, batchBrush.outlineWidth));
+        program.Set("outlineColor", batchBrush.outlineColor);
+    }
+    ApplyBlend(batchBrush.blend);
+    SetEnabled(GL_DEPTH_TEST, hasDepth && batchBrush.depthTest && !drawingStencil);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+
+    glBindVertexArray(device.batchLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STREAM_DRAW);
+    device.DrawTriangles(0, static_cast<int>(indices.size()));
+    vertices.clear();
+    indices.clear();
+}
+
+void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix) {
+    camera = viewCamera;
+    viewport = pixels;
+    worldToClip = matrix;
+    clips.clear();
+    masks.clear();
+    maskInteraction = MaskInteraction::None;
+    stencilWiped = false;
+    surface.Resume();
+    glViewport(pixels.x, pixels.y, pixels.width, pixels.height);
+    ApplyScissor(viewport);
+    ApplyStencilTest();
+}
+
+void GlPainter::ApplyScissor(const Rect& area) const {
+    SetEnabled(GL_SCISSOR_TEST, area != whole);
+    glScissor(area.x, area.y, area.width, area.height);
+}
+
+void GlPainter::ApplyStencilTest() const {
+    const GLuint tested =
+        (masks.empty() ? 0 : MASK_COUNT_BITS) | (maskInteraction == MaskInteraction::None ? 0 : SPRITE_MASK_BIT);
+    SetEnabled(GL_STENCIL_TEST, tested != 0);
+    glStencilFunc(GL_EQUAL, masks.size() | (maskInteraction == MaskInteraction::Inside ? SPRITE_MASK_BIT : 0), tested);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GlPainter::Wipe(GLbitfield buffers) const {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    ApplyScissor(viewport);
+    glClear(buffers);
+    if (!clips.empty()) ApplyScissor(clips.back());
+}
+
+void GlPainter::ApplyBlend(BlendMode blend) {
+    SetEnabled(GL_BLEND, blend != BlendMode::Opaque);
+    switch (blend) {
+    case BlendMode::Additive: glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE); break;
+    case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
+    default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void GlPainter::DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw) {
+    Flush();
+    if (!std::exchange(stencilWiped, true)) Wipe(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    // Only pixels that all the open masks cover pass, so overlapping quads count once.
+    glStencilFunc(GL_EQUAL, SPRITE_MASK_BIT | masks.size(), MASK_COUNT_BITS);
+    glStencilOp(GL_KEEP, GL_KEEP, operation);
+    glStencilMask(bits);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawingStencil = true;
+    draw();
+    Flush();
+    drawingStencil = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ApplyStencilTest();
+}
+
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gpu/Device.h"
+
+namespace WendraGame::gpu {
+
+/// Paints one texture, view after view, between its construction and Finish.
+///
+/// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
+class GlPainter final : public Painter {
+public:
+    GlPainter(const RenderTexture& target, bool multisample);
+
+    /// Fills the present view, or the whole texture before the first one.
+    void Clear(Color color);
+    /// Also draws the camera's shadows and wipes what it asks for.
+    void BeginView(const Camera& viewCamera);
+    /// A view of the whole texture in pixels.
+    void BeginPixelView();
+    void Finish();
+
+    /// Makes the quads that `draw` paints the sprite mask, in place of the earlier one.
+    void ReplaceSpriteMask(const std::function<void()>& draw);
+    void SetMaskInteraction(MaskInteraction interaction);
+    /// Ends the clips and masks that a failed draw left open.
+    void PopAll();
+
+    const Camera* CurrentCamera() const override { return camera; }
+    Vec2 Size() const override { return viewport.Size(); }
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> newVertices,
+                       std::span<const std::uint32_t> newIndices, Color tint = {}) override;
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint = {}) override;
+    void DrawMesh(const MeshDrawing& drawing) override;
+    void PushClip(const Rect& rect, const Mat4& toWorld) override;
+    void PopClip() override;
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override;
+    void PopMask() override;
+
+private:
+    struct Mask {
+        Brush brush;
+        Mat4 toWorld;
+        std::vector<Vertex> corners;
+    };
+
+    /// Returns the index of the first vertex added.
+    std::uint32_t AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added, Color tint);
+    void Flush();
+
+    void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
+    void ApplyScissor(const Rect& area) const;
+    void ApplyStencilTest() const;
+    void Wipe(GLbitfield buffers) const;
+    static void ApplyBlend(BlendMode blend);
+    /// Changes the stencil, and nothing else, under what `draw` paints.
+    void DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw);
+
+    Device& device = Device::Instance();
+    Surface& surface;
+    Rect whole;
+
+    const Camera* camera = nullptr;
+    Rect viewport;
+    Mat4 worldToClip{1};
+    std::optional<Shadows> shadows;
+    /// Whether the depth buffer holds meshes that what comes now must respect.
+    bool hasDepth = false;
+
+    Brush batchBrush;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    /// In pixels, each within the one before.
+    std::vector<Rect> clips;
+    std::vector<Mask> masks;
+    MaskInteraction maskInteraction = MaskInteraction::None;
+    bool stencilWiped = false;
+    bool drawingStencil = false;
+};
+
+}

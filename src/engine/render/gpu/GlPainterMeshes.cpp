@@ -1,0 +1,156 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/gpu/GlPainter.h"
+#include "engine/scene/Transform.h"
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// What a white light of intensity 1 adds to the ambient light.
+constexpr float SUN_SCALE = 0.33f;
+constexpr float POINT_LIGHT_SCALE = 0.7f;
+/// Towards the light that stands in for a missing sun, in the camera's space.
+constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
+/// In texels of the shadow map.
+constexpr float SHADOW_BLUR = 1.1f;
+constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
+
+/// The lights that reach one mesh.
+struct Lighting {
+    const Light* sun = nullptr;
+    int extraCount = 0;
+    std::array<Vec4, MAX_EXTRA_LIGHTS> extraPlaces{};
+    std::array<Vec4, MAX_EXTRA_LIGHTS> extraColors{};
+
+    void AddExtra(Vec4 place, Color color, float fading) {
+        if (extraCount == MAX_EXTRA_LIGHTS) return;
+        extraPlaces[extraCount] = place;
+        extraColors[extraCount++] = ToVector(color.WithAlpha(fading));
+    }
+};
+
+Lighting FindLights(const MeshDrawing& drawing, const Light* shadowLight) {
+    const auto reaches = [&](const Light& light) {
+        return light.intensity > 0 && light.cullingMask.Contains(drawing.layer);
+    };
+    Lighting lighting;
+    if (shadowLight && reaches(*shadowLight)) lighting.sun = shadowLight;
+    for (const Ref<Light>& light : Light::All()) {
+        if (!reaches(*light) || light == lighting.sun) continue;
+        const Color color = light->color * light->intensity;
+        if (light->type == LightType::Point) {
+            const Vec3 place = light->transform->Position();
+            const Vec3 nearest = drawing.mesh.LocalBounds().Transformed(drawing.toWorld).ClosestPoint(place);
+            if (glm::distance(nearest, place) >= light->range) continue;
+            lighting.AddExtra({place, 1}, color * POINT_LIGHT_SCALE, 1 / (light->range * light->range));
+        } else if (lighting.sun) {
+            lighting.AddExtra({-light->transform->Forward(), 0}, color * SUN_SCALE, 0);
+        } else {
+            lighting.sun = light.Get();
+        }
+    }
+    return lighting;
+}
+
+unsigned FeaturesOf(const Material& material) {
+    unsigned features = MESH;
+    if (material.shading == Shading::Lit) features |= LIT;
+    if (material.texture) features |= material.blend == BlendMode::Opaque ? TEXTURED | SOLID : TEXTURED;
+    if (material.blend == BlendMode::Cutout) features |= CUTOUT;
+    if (material.GetFloat("_SliceAmount") > 0) features |= DISSOLVE;
+    if (material.HasProperty("_Color1")) features |= SWIRL;
+    return features;
+}
+
+void SetSurface(Program& program, const Material& material, unsigned features) {
+    program.Set("emission", material.emission);
+    program.Set("uvTransform", Vec4(material.textureScale, material.ShownTextureOffset()));
+    if (features & DISSOLVE) program.Set("sliceAmount", material.GetFloat("_SliceAmount"));
+    if (features & SWIRL) {
+        const Vec4 colors[] = {ToVector(material.GetColor("_Color1")), ToVector(material.GetColor("_Color2")),
+                               ToVector(material.GetColor("_Color3")), ToVector(material.GetColor("_Color4"))};
+        program.Set("swirlColors", colors);
+    }
+    if (features & LIT) {
+        const auto side = [&](std::string_view property) {
+            return material.GetColor(property).WithAlpha(material.HasProperty(property) ? 0.5f : 0);
+        };
+        program.Set("finish", Vec3(material.gloss, material.rim, material.doubleSided));
+        program.Set("highlightColor", side("_ColorHilight"));
+        program.Set("shadeColor", side("_ColorShadow"));
+    }
+}
+
+void SetLights(Program& program, const Lighting& lighting, const Camera* camera) {
+    const Quat viewRotation = camera ? camera->transform->Rotation() : Math::NO_ROTATION;
+    const bool perspective = camera && !camera->orthographic;
+    program.Set("eye", perspective ? Vec4(camera->transform->Position(), 1) : Vec4(viewRotation * Math::BACK, 0));
+    program.Set("skyAmbient", Environment::Current().ambient);
+    program.Set("groundAmbient", Environment::Current().groundAmbient);
+    const Light* sun = lighting.sun;
+    program.Set("toSun", sun ? -sun->transform->Forward() : viewRotation * STAND_IN_SUN);
+    program.Set("sunColor", (sun ? sun->color * sun->intensity : Color::WHITE) * SUN_SCALE);
+    if (lighting.extraCount == 0) return;
+    program.Set("lightPlaces", lighting.extraPlaces);
+    program.Set("lightColors", lighting.extraColors);
+}
+
+void SetShadows(Program& program, const Shadows& shadows) {
+    program.Set("worldToShadow", shadows.worldToMap);
+    program.Set("shadowOffset", shadows.worldTexel * SHADOW_NORMAL_OFFSET);
+    program.Set("shadowSettings",
+                Vec3(shadows.light->shadowStrength, shadows.mapTexel * SHADOW_BLUR, shadows.depthTexel));
+}
+
+void SetFog(Program& program, const Camera& camera) {
+    const Atmosphere& atmosphere = Environment::Current();
+    const Vec3 forward = camera.transform->Forward();
+    const Vec4 start(forward, -glm::dot(forward, camera.transform->Position()) - atmosphere.fogStart);
+    program.Set("fogColor", atmosphere.fogColor);
+    program.Set("fogPlane", start / std::max(atmosphere.fogEnd - atmosphere.fogStart, 1e-3f));
+}
+
+}
+
+void GlPainter::DrawMesh(const MeshDrawing& drawing) {
+    Flush();
+    const Material& material = drawing.material;
+    const Color tint = drawing.tint * material.ShownColor();
+    if (tint.a <= 0) return;
+    const Lighting lighting = FindLights(drawing, shadows ? shadows->light : nullptr);
+    unsigned features = FeaturesOf(material);
+    if (features & LIT && lighting.extraCount > 0) features |= EXTRA_LIGHTS;
+    if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
+    if (camera && material.fog && Environment::Current().fog) features |= FOG;
+
+    const DriverScope scope;
+    if (material.texture) device.textures.Bind(*material.texture, true);
+    Program& program = device.UseProgram(features);
+    program.Set("worldToClip", worldToClip);
+    program.Set("toWorld", drawing.toWorld);
+    program.Set("normalToWorld", NormalMatrix(drawing.toWorld));
+    program.Set("tint", tint);
+    SetSurface(program, material, features);
+    if (features & LIT) SetLights(program, lighting, camera);
+    if (features & SHADOWED) SetShadows(program, *shadows);
+    if (features & FOG) SetFog(program, *camera);
+
+    // A solid mesh that is fading out still hides what is behind it within itself, as far as order allows.
+    const bool solid = material.blend <= BlendMode::Cutout;
+    const bool writesDepth = solid && material.depthTest;
+    if (writesDepth && !std::exchange(hasDepth, true)) {
+        Wipe(GL_DEPTH_BUFFER_BIT | (std::exchange(stencilWiped, true) ? 0 : GL_STENCIL_BUFFER_BIT));
+    }
+    ApplyBlend(!solid ? material.blend : tint.a < 1 ? BlendMode::Alpha : BlendMode::Opaque);
+    SetEnabled(GL_DEPTH_TEST, hasDepth && material.depthTest);
+    glDepthMask(writesDepth);
+    SetEnabled(GL_CULL_FACE, !material.doubleSided);
+    glFrontFace(IsMirrored(drawing.toWorld) ? GL_CCW : GL_CW);
+
+    const int available = device.meshes.Bind(drawing.mesh);
+    const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
+    if (first < end && end <= available) device.DrawTriangles(first, end - first);
+}
+
+}

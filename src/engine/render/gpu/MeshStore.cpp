@@ -1,0 +1,59 @@
+#include "engine/render/gpu/MeshStore.h"
+
+#include "engine/render/gpu/Shaders.h"
+
+namespace WendraGame::gpu {
+
+namespace {
+
+constexpr int MAX_IDLE_FRAMES = 300;
+
+template <class T>
+GLsizeiptr ByteSize(const std::vector<T>& values) {
+    return values.size() * sizeof(T);
+}
+
+}
+
+int MeshStore::Bind(const Mesh& mesh) {
+    Entry& entry = entries[&mesh];
+    entry.idleFrames = 0;
+    glBindVertexArray(entry.layout);
+    if (entry.revision != mesh.Revision()) Upload(mesh, entry);
+    // What a mesh without colours or normals gets; a draw that reads them from a buffer may spoil these.
+    glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+    glVertexAttrib3f(NORMAL, 0, 0, -1);
+    return entry.indexCount;
+}
+
+void MeshStore::EndFrame() {
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        entry = ++entry->second.idleFrames > MAX_IDLE_FRAMES ? entries.erase(entry) : std::next(entry);
+    }
+}
+
+void MeshStore::Upload(const Mesh& mesh, Entry& entry) {
+    entry.revision = mesh.Revision();
+    entry.indexCount = static_cast<int>(mesh.triangles.size());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, ByteSize(mesh.triangles), mesh.triangles.data(), GL_STATIC_DRAW);
+
+    glBindBuffer(GL_ARRAY_BUFFER, entry.vertices);
+    const GLsizeiptr size =
+        ByteSize(mesh.vertices) + ByteSize(mesh.normals) + ByteSize(mesh.uvs) + ByteSize(mesh.colors);
+    glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STATIC_DRAW);
+    GLintptr offset = 0;
+    const auto add = [&](Attribute attribute, const auto& values, int components, GLenum type) {
+        if (values.empty() || values.size() != mesh.vertices.size()) return glDisableVertexAttribArray(attribute);
+        glBufferSubData(GL_ARRAY_BUFFER, offset, ByteSize(values), values.data());
+        glVertexAttribPointer(attribute, components, type, type != GL_FLOAT, 0, reinterpret_cast<void*>(offset));
+        glEnableVertexAttribArray(attribute);
+        offset += ByteSize(values);
+    };
+    add(POSITION, mesh.vertices, 3, GL_FLOAT);
+    add(NORMAL, mesh.normals, 3, GL_FLOAT);
+    add(UV, mesh.uvs, 2, GL_FLOAT);
+    add(COLOR, mesh.colors, 4, GL_UNSIGNED_BYTE);
+}
+
+}

@@ -1,0 +1,283 @@
+#include "engine/render/gpu/Shaders.h"
+
+#include "engine/base/Exceptions.h"
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// In the order of Feature's bits.
+constexpr std::string_view FEATURE_NAMES[] = {"MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE",  "CUTOUT",
+                                              "SOLID",    "LIT",      "EXTRA_LIGHTS",   "SHADOWED", "FOG",
+                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY"};
+
+// Textures hold, and all programs write, colours that are already multiplied by their alpha.
+
+constexpr std::string_view FLAT_VERTEX = R"(
+uniform mat4 worldToClip;
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 vertexUv;
+layout(location = 2) in vec4 vertexColor;
+out vec2 uv;
+out vec4 color;
+
+void main() {
+    gl_Position = worldToClip * vec4(position, 1.0);
+    uv = vertexUv;
+    color = vec4(vertexColor.rgb * vertexColor.a, vertexColor.a);
+}
+)";
+
+constexpr std::string_view FLAT_FRAGMENT = R"(
+uniform sampler2D image;
+uniform vec3 field; // edge, softness, outline width
+uniform vec4 outlineColor;
+in vec2 uv;
+in vec4 color;
+out vec4 result;
+
+void main() {
+    result = color;
+#if DISTANCE_FIELD
+    float inside = texture(image, uv).a - field.x;
+    float ramp = max(length(vec2(dFdx(inside), dFdy(inside))), 0.001) + field.y;
+    float face = clamp(inside / ramp + 0.5, 0.0, 1.0);
+    result *= face;
+#if OUTLINE
+    float outline = clamp((inside + field.z) / ramp + 0.5, 0.0, 1.0) - face;
+    result += vec4(outlineColor.rgb, 1.0) * (outlineColor.a * color.a * outline);
+#endif
+#elif TEXTURED
+    result *= texture(image, uv, -0.5); // the bias keeps shrunken pictures crisp
+#endif
+#if CUTOUT
+    if (result.a < 0.5) discard;
+#endif
+}
+)";
+
+constexpr std::string_view MESH_VERTEX = R"(
+uniform mat4 worldToClip;
+uniform mat4 toWorld;
+uniform mat3 normalToWorld;
+uniform mat4 worldToShadow;
+uniform float shadowOffset;
+uniform vec4 tint;
+uniform vec4 uvTransform;
+uniform vec4 eye; // a place, or with w = 0 the direction towards an orthographic camera
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 vertexUv;
+layout(location = 2) in vec4 vertexColor;
+layout(location = 3) in vec3 vertexNormal;
+out vec2 uv;
+out vec4 color;
+out vec3 normal;
+out vec3 place;
+out vec3 toEye;
+out vec3 shadowPlace;
+
+void main() {
+    place = (toWorld * vec4(position, 1.0)).xyz;
+    gl_Position = worldToClip * vec4(place, 1.0);
+    uv = vertexUv * uvTransform.xy + uvTransform.zw;
+    color = vertexColor * tint;
+    normal = normalize(normalToWorld * vertexNormal);
+    toEye = eye.xyz - place * eye.w;
+    shadowPlace = (worldToShadow * vec4(place + normal * shadowOffset, 1.0)).xyz;
+}
+)";
+
+constexpr std::string_view MESH_FRAGMENT = R"(
+uniform sampler2D image;
+uniform highp sampler2DShadow shadowMap;
+uniform vec3 toSun;
+uniform vec4 sunColor;
+uniform vec4 skyAmbient;
+uniform vec4 groundAmbient;
+uniform vec4 emission;
+uniform vec3 finish; // gloss, rim, 1 to light the back as a front
+uniform vec4 highlightColor; // alpha is how much it counts
+uniform vec4 shadeColor;
+uniform vec4 lightPlaces[MAX_EXTRA_LIGHTS]; // as `eye`
+uniform vec4 lightColors[MAX_EXTRA_LIGHTS]; // alpha is 1 / range squared
+uniform vec3 shadowSettings; // strength, blur radius, depth bias
+uniform vec4 fogColor;
+uniform vec4 fogPlane;
+uniform float sliceAmount;
+uniform vec4 swirlColors[4];
+in vec2 uv;
+in vec4 color;
+in vec3 normal;
+in vec3 place;
+in vec3 toEye;
+in vec3 shadowPlace;
+out vec4 result;
+
+// A wavy pattern from -1 to 1.
+float Waves(vec2 point) {
+    return sin(point.x + 1.5 * sin(point.y));
+}
+
+vec4 Surface() {
+    vec4 surface = color;
+#if TEXTURED
+    vec4 texel = texture(image, uv);
+#if SOLID && !CUTOUT
+    surface.rgb *= texel.rgb + 1.0 - texel.a;
+#else
+    surface *= vec4(texel.rgb / max(texel.a, 0.004), texel.a);
+#endif
+#endif
+#if SWIRL
+    float across = smoothstep(-0.7, 0.7, Waves(uv * 11.0));
+    float along = smoothstep(-0.7, 0.7, Waves(uv.yx * 8.0 + 2.0));
+    surface *= mix(mix(swirlColors[0], swirlColors[1], across), mix(swirlColors[2], swirlColors[3], across), along);
+#endif
+    return surface;
+}
+
+// How much of the sun is left after shadows, which fade out towards the edge of their map.
+float Unshadowed() {
+    vec3 spot = vec3(shadowPlace.xy, min(shadowPlace.z - shadowSettings.z, 0.999));
+    vec3 arm = vec3(1.0, 0.4, 0.0) * shadowSettings.y;
+    vec3 crossArm = vec3(-arm.y, arm.x, 0.0);
+    float seen = 0.25 * (texture(shadowMap, spot + arm) + texture(shadowMap, spot - arm) +
+                         texture(shadowMap, spot + crossArm) + texture(shadowMap, spot - crossArm));
+    vec2 margin = min(spot.xy, 1.0 - spot.xy);
+    return 1.0 - (1.0 - seen) * shadowSettings.x * clamp(min(margin.x, margin.y) * 40.0, 0.0, 1.0);
+}
+
+vec3 ExtraLight(vec3 facing) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < MAX_EXTRA_LIGHTS; i++) {
+        vec3 toLight = lightPlaces[i].xyz - place * lightPlaces[i].w;
+        float squared = dot(toLight, toLight) + 1e-6;
+        float reach = max(1.0 - squared * lightColors[i].a, 0.0);
+        light += lightColors[i].rgb * reach * reach * max(dot(facing, toLight) * inversesqrt(squared) * 0.7 + 0.3, 0.0);
+    }
+    return light;
+}
+
+// Sunlight wraps well around a shape, and shade deepens a colour instead of greying it.
+vec3 Shaded(vec3 base) {
+    vec3 facing = normalize(normal) * (gl_FrontFacing ? 1.0 : 1.0 - 2.0 * finish.z);
+    vec3 view = normalize(toEye);
+    float sun = smoothstep(-0.3, 1.0, dot(facing, toSun));
+#if SHADOWED
+    sun = min(sun, Unshadowed());
+#endif
+    base = mix(base, shadeColor.rgb, shadeColor.a * (1.0 - sun));
+    base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
+    vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
+#if EXTRA_LIGHTS
+    light += ExtraLight(facing);
+#endif
+    vec3 shaded = base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
+
+    float glint = max(dot(facing, normalize(view + toSun)), 0.0);
+    glint = glint / (glint + (1.0 - glint) * (16.0 + 80.0 * finish.x));
+    float edge = 1.0 - max(dot(facing, view), 0.0);
+    vec3 sheen = sunColor.rgb * (2.2 * finish.x * glint * glint * sun);
+    return shaded + sheen + light * mix(base, vec3(1.0), 0.4) * (finish.y * edge * edge * edge);
+}
+
+void main() {
+#if !DEPTH_ONLY
+    vec4 surface = Surface();
+#if CUTOUT
+    if (surface.a < 0.5 * color.a) discard;
+    surface.a = color.a;
+#endif
+#if DISSOLVE
+    if (0.5 + 0.249 * (Waves(uv * 37.0) + Waves(uv.yx * 29.0)) < sliceAmount) discard;
+#endif
+#if LIT
+    surface.rgb = Shaded(surface.rgb);
+#endif
+    surface.rgb += emission.rgb;
+#if FOG
+    surface.rgb = mix(surface.rgb, fogColor.rgb, clamp(dot(fogPlane, vec4(place, 1.0)), 0.0, 1.0));
+#endif
+    result = vec4(min(surface.rgb, 1.0) * surface.a, surface.a);
+#endif
+}
+)";
+
+std::string Preamble(unsigned features) {
+    std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n", //
+                                   MAX_EXTRA_LIGHTS);
+    for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
+        text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
+    }
+    return text;
+}
+
+/// Returns what the compiler had to say.
+std::string Attach(GLuint program, GLenum stage, const std::string& source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    char messages[1024] = "";
+    glGetShaderInfoLog(shader, sizeof messages, nullptr, messages);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+    return messages;
+}
+
+}
+
+Program::Program(unsigned features) : id(glCreateProgram()) {
+    const bool mesh = features & MESH;
+    std::string messages = Attach(id, GL_VERTEX_SHADER, Preamble(features).append(mesh ? MESH_VERTEX : FLAT_VERTEX));
+    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(mesh ? MESH_FRAGMENT : FLAT_FRAGMENT));
+    glLinkProgram(id);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(id);
+        throw NotSupportedException(fmt::format("The graphics driver refused shader {:#x}: {}", features, messages));
+    }
+    Use();
+    glUniform1i(Location("shadowMap"), SHADOW_TEXTURE_UNIT);
+}
+
+Program::~Program() {
+    glDeleteProgram(id);
+}
+
+void Program::Set(std::string_view uniform, float value) {
+    glUniform1f(Location(uniform), value);
+}
+
+void Program::Set(std::string_view uniform, Vec3 value) {
+    glUniform3fv(Location(uniform), 1, &value.x);
+}
+
+void Program::Set(std::string_view uniform, Vec4 value) {
+    glUniform4fv(Location(uniform), 1, &value.x);
+}
+
+void Program::Set(std::string_view uniform, Color value) {
+    Set(uniform, ToVector(value));
+}
+
+void Program::Set(std::string_view uniform, std::span<const Vec4> values) {
+    glUniform4fv(Location(uniform), values.size(), &values.front().x);
+}
+
+void Program::Set(std::string_view uniform, const glm::mat3& value) {
+    glUniformMatrix3fv(Location(uniform), 1, GL_FALSE, &value[0].x);
+}
+
+void Program::Set(std::string_view uniform, const Mat4& value) {
+    glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &value[0].x);
+}
+
+GLint Program::Location(std::string_view uniform) {
+    const auto [entry, isNew] = locations.try_emplace(uniform);
+    if (isNew) entry->second = glGetUniformLocation(id, std::string(uniform).c_str());
+    return entry->second;
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/render/gpu/Handle.h"
+
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+namespace WendraGame::gpu {
+
+/// What a program does. A software rasteriser pays for every instruction at every pixel, branch or no branch, so
+/// each combination in use gets a program of its own.
+enum Feature : unsigned {
+    MESH = 1 << 0,
+    TEXTURED = 1 << 1,
+    DISTANCE_FIELD = 1 << 2,
+    OUTLINE = 1 << 3,
+    CUTOUT = 1 << 4,
+    SOLID = 1 << 5,
+    LIT = 1 << 6,
+    EXTRA_LIGHTS = 1 << 7,
+    SHADOWED = 1 << 8,
+    FOG = 1 << 9,
+    DISSOLVE = 1 << 10,
+    SWIRL = 1 << 11,
+    DEPTH_ONLY = 1 << 12,
+};
+
+enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
+
+constexpr int MAX_EXTRA_LIGHTS = 3;
+constexpr int SHADOW_TEXTURE_UNIT = 1;
+
+/// A linked program. Uniforms are named by string literals; one that it does not use is ignored.
+class Program {
+public:
+    explicit Program(unsigned features);
+    Program(const Program&) = delete;
+    ~Program();
+
+    void Use() const { glUseProgram(id); }
+
+    // These need the program to be in use.
+    void Set(std::string_view uniform, float value);
+    void Set(std::string_view uniform, Vec3 value);
+    void Set(std::string_view uniform, Vec4 value);
+    void Set(std::string_view uniform, Color value);
+    void Set(std::string_view uniform, std::span<const Vec4> values);
+    void Set(std::string_view uniform, const glm::mat3& value);
+    void Set(std::string_view uniform, const Mat4& value);
+
+private:
+    GLint Location(std::string_view uniform);
+
+    GLuint id;
+    std::unordered_map<std::string_view, GLint> locations;
+};
+
+inline Vec4 ToVector(Color color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+}

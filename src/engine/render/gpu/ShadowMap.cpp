@@ -1,0 +1,125 @@
+#include "engine/render/gpu/ShadowMap.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
+#include "engine/render/gpu/Device.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// The map's side grows and shrinks in steps of this ratio, and so stays the same while things merely move.
+constexpr float SIDE_STEP = 1.2f;
+/// Room for the fade at the map's edge.
+constexpr float SIDE_MARGIN = 1.08f;
+
+/// The meshes that shade what a camera sees, and the box around them in the light's space.
+struct Casters {
+    std::vector<const MeshRenderer*> renderers;
+    Bounds bounds;
+};
+
+const Light* ShadowLight(const Camera& camera) {
+    for (const Ref<Light>& light : Light::All()) {
+        const bool lightsView = light->cullingMask.bits & camera.cullingMask.bits;
+        if (light->type == LightType::Directional && light->shadows && lightsView) return light.Get();
+    }
+    return nullptr;
+}
+
+Bounds ViewInLightSpace(const Camera& camera, float distance, const Mat4& worldToLight) {
+    Bounds view{.center = Math::MultiplyPoint(worldToLight, camera.ViewportToWorldPoint({0, 0, camera.nearClip}))};
+    for (int corner = 1; corner < 8; corner++) {
+        const Vec3 point(corner & 1, corner >> 1 & 1, corner & 4 ? distance : camera.nearClip);
+        view.Encapsulate(Math::MultiplyPoint(worldToLight, camera.ViewportToWorldPoint(point)));
+    }
+    return view;
+}
+
+Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldToLight) {
+    const Bounds view = ViewInLightSpace(camera, std::min(light.shadowDistance, camera.farClip), worldToLight);
+    const LayerMask layers{camera.cullingMask.bits & light.cullingMask.bits};
+    Casters casters;
+    for (const Renderer* renderer : Renderer::All()) {
+        if (!renderer->castShadows || !layers.Contains(renderer->sceneObject->layer)) continue;
+        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
+        if (!meshRenderer || !meshRenderer->mesh || renderer->Queue() > RenderQueue::LAST_OPAQUE) continue;
+
+        // What lies between the light and the view counts, however far away it is.
+        const Bounds own = renderer->LocalBounds().Transformed(worldToLight * renderer->transform->LocalToWorld());
+        const Vec3 min(glm::max(Vec2(own.Min()), Vec2(view.Min())), own.Min().z);
+        const Vec3 max = glm::min(own.Max(), view.Max());
+        if (glm::any(glm::greaterThan(min, max))) continue;
+        if (casters.renderers.empty()) casters.bounds.center = min;
+        casters.bounds.Encapsulate(Bounds::FromMinMax(min, max));
+        casters.renderers.push_back(meshRenderer);
+    }
+    return casters;
+}
+
+/// Draws back faces, which keeps lit surfaces from shading themselves.
+void DrawDepth(const Casters& casters, const Mat4& worldToClip, int size) {
+    const DriverScope scope;
+    Device& device = Device::Instance();
+    for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_BLEND}) {
+        glDisable(capability);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Program& program = device.UseProgram(MESH | DEPTH_ONLY);
+    program.Set("worldToClip", worldToClip);
+    for (const MeshRenderer* renderer : casters.renderers) {
+        const Mat4& toWorld = renderer->transform->LocalToWorld();
+        glFrontFace(IsMirrored(toWorld) ? GL_CW : GL_CCW);
+        program.Set("toWorld", toWorld);
+        device.DrawTriangles(0, device.meshes.Bind(*renderer->PosedMesh()));
+    }
+}
+
+}
+
+ShadowMap::Storage::Storage(int size) : size(size) {
+    glActiveTexture(GL_TEXTURE0 + SHADOW_TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+}
+
+std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
+    const int size = Quality::Current().shadowMapSize;
+    const Light* light = ShadowLight(camera);
+    if (size == 0 || !light) return std::nullopt;
+    const Mat4 worldToLight = glm::mat4_cast(glm::inverse(light->transform->Rotation()));
+    const Casters casters = FindCasters(camera, *light, worldToLight);
+    const float needed = std::max(casters.bounds.size.x, casters.bounds.size.y) * SIDE_MARGIN;
+    if (!(needed > 0)) return std::nullopt;
+
+    // Moving by whole texels keeps the shadows' edges from crawling.
+    const float side = std::pow(SIDE_STEP, std::ceil(std::log(needed) / std::log(SIDE_STEP)));
+    const float texel = side / size;
+    const Vec2 low = glm::round(Vec2(casters.bounds.center) / texel) * texel - side / 2;
+    const float near = casters.bounds.Min().z - side * 0.05f, far = casters.bounds.Max().z + side * 0.05f;
+    const Mat4 worldToClip = glm::orthoLH_NO(low.x, low.x + side, low.y, low.y + side, near, far) * worldToLight;
+
+    if (!storage || storage->size != size) storage.emplace(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
+    DrawDepth(casters, worldToClip, size);
+    const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
+    return Shadows{light, clipToMap * worldToClip, texel, 1.0f / size, texel / (far - near)};
+}
+
+}

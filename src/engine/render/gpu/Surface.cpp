@@ -1,0 +1,90 @@
+#include "engine/render/gpu/Surface.h"
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// The number that OpenGL ES 3.0 guarantees.
+constexpr int SAMPLE_COUNT = 4;
+
+/// Keeps the framebuffers that are bound now for when the scope ends.
+class KeepBindings {
+public:
+    KeepBindings() { glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound); }
+    ~KeepBindings() { glBindFramebuffer(GL_FRAMEBUFFER, bound); }
+
+private:
+    GLint bound = 0;
+};
+
+void Blit(GLuint from, int width, int height, GLuint to, int toWidth, int toHeight) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLenum filter = width == toWidth && height == toHeight ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT, filter);
+}
+
+void Unpremultiply(Color32& pixel) {
+    if (pixel.a == 0 || pixel.a == 255) return;
+    for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) {
+        *channel = std::min((*channel * 255 + pixel.a / 2) / pixel.a, 255);
+    }
+}
+
+}
+
+Surface::Surface(GLuint texture, int width, int height) : width(width), height(height) {
+    const KeepBindings kept;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SetEnabled(GL_SCISSOR_TEST, scissored);
+}
+
+bool Surface::Begin(bool multisample) {
+    if (multisample && !samples) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        depth.reset();
+        samples = std::make_unique<Samples>();
+        Resume();
+        Attach(samples->color, GL_COLOR_ATTACHMENT0, GL_RGBA8, SAMPLE_COUNT);
+        Attach(samples->depth, GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, SAMPLE_COUNT);
+        return false;
+    }
+    Resume();
+    if (!samples && !depth) Attach(depth.emplace(), GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, 0);
+    return true;
+}
+
+void Surface::Resume() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, samples ? samples->framebuffer : framebuffer);
+}
+
+void Surface::End() const {
+    if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
+}
+
+Picture Surface::Read() const {
+    const KeepBindings kept;
+    Picture picture(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    std::ranges::for_each(picture.pixels, Unpremultiply);
+    return picture;
+}
+
+void Surface::CopyToWindow(int windowWidth, int windowHeight) const {
+    Blit(framebuffer, width, height, 0, windowWidth, windowHeight);
+}
+
+void Surface::Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const {
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbuffer);
+}
+
+}

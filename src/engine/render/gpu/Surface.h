@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/render/Picture.h"
+#include "engine/render/gpu/Handle.h"
+
+#include <optional>
+
+namespace WendraGame::gpu {
+
+/// What it takes to draw into a texture.
+///
+/// Multisampling about doubles what a software rasteriser pays for each pixel and takes 32 bytes for it, so only
+/// views that contain meshes ask for it.
+class Surface {
+public:
+    /// `texture` has that size and outlives the surface. It is cleared.
+    Surface(GLuint texture, int width, int height);
+
+    /// Directs drawing here, and returns whether what was drawn before is still there. Once it has multisampled it
+    /// goes on doing so until StopMultisampling, so that a mesh which comes and goes causes no churn.
+    bool Begin(bool multisample);
+    /// Directs drawing here again after it went elsewhere.
+    void Resume() const;
+    /// Brings the texture up to date.
+    void End() const;
+    void StopMultisampling() { samples.reset(); }
+
+    Picture Read() const;
+    void CopyToWindow(int windowWidth, int windowHeight) const;
+
+private:
+    struct Samples {
+        Framebuffer framebuffer;
+        Renderbuffer color;
+        Renderbuffer depth;
+    };
+
+    void Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const;
+
+    int width;
+    int height;
+    Framebuffer framebuffer;
+    std::optional<Renderbuffer> depth;
+    std::unique_ptr<Samples> samples;
+};
+
+}

@@ -1,0 +1,138 @@
+#include "engine/render/gpu/TextureStore.h"
+
+#include "engine/base/Log.h"
+
+#include <bit>
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// Larger pictures are backgrounds, which are shown at about their own size and would only pay for mipmaps.
+constexpr int MAX_MIPMAPPED_PIXELS = 1024 * 1024;
+constexpr int MIN_TRIMMED_PIXELS = 256 * 256;
+constexpr int SILHOUETTE_BANDS = 16;
+/// Texels left around the silhouette for filtering to spread into.
+constexpr int SILHOUETTE_MARGIN = 8;
+
+void Premultiply(Color32& pixel) {
+    if (pixel.a == 255) return;
+    for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) {
+        *channel = (*channel * pixel.a + 127) / 255;
+    }
+}
+
+/// The lowest and the highest v that shows anything between two columns; nothing when all is clear.
+std::optional<Vec2> ShownRange(const Picture& picture, int left, int right) {
+    const auto isClear = [&](int row) {
+        const Color32* pixels = picture.pixels.data() + row * picture.width;
+        return std::all_of(pixels + left, pixels + right, [](Color32 pixel) { return pixel.a == 0; });
+    };
+    int bottom = 0, top = picture.height;
+    while (bottom < top && isClear(bottom))
+        bottom++;
+    while (bottom < top && isClear(top - 1))
+        top--;
+    if (bottom == top) return std::nullopt;
+    return glm::clamp(Vec2(bottom - SILHOUETTE_MARGIN, top + SILHOUETTE_MARGIN) / Vec2(picture.height), 0.0f, 1.0f);
+}
+
+/// Each cut covers the bands on both its sides, so the straight lines between cuts lose nothing.
+std::vector<Vec2> FindSilhouette(const Picture& picture) {
+    std::vector<Vec2> cuts;
+    for (int cut = 0; cut <= SILHOUETTE_BANDS; cut++) {
+        const int left = std::max((cut - 1) * picture.width / SILHOUETTE_BANDS - SILHOUETTE_MARGIN, 0);
+        const int right = std::min((cut + 1) * picture.width / SILHOUETTE_BANDS + SILHOUETTE_MARGIN, picture.width);
+        cuts.push_back(ShownRange(picture, left, right).value_or(Vec2(0.5f)));
+    }
+    if (std::ranges::count(cuts, Vec2(0, 1)) > SILHOUETTE_BANDS * 3 / 4) cuts.clear();
+    return cuts;
+}
+
+/// A picture that cannot be read is reported once and stays clear.
+Picture PixelsOf(const Texture& texture) {
+    try {
+        return texture.ReadPixels();
+    } catch (const std::exception& exception) {
+        Log::Exception(exception, "Texture " + texture.name);
+        return {1, 1};
+    }
+}
+
+}
+
+TextureStore::TextureStore() {
+    for (const bool mipmapped : {false, true}) {
+        for (const bool repeat : {false, true}) {
+            const GLuint sampler = samplers[mipmapped][repeat];
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+void TextureStore::Bind(const Texture& texture, bool repeat) {
+    const Entry& entry = Find(texture);
+    glBindTexture(GL_TEXTURE_2D, entry.handle);
+    glBindSampler(0, samplers[entry.mipmapped][repeat]);
+    UploadChangedRows(texture);
+}
+
+Surface& TextureStore::SurfaceOf(const RenderTexture& texture) {
+    return *Find(texture).surface;
+}
+
+void TextureStore::Forget(const Texture& texture) {
+    if (auto node = entries.extract(&texture)) forgotten.push_back(std::move(node.mapped()));
+}
+
+void TextureStore::FreeReloadable() {
+    std::erase_if(entries, [](const auto& entry) { return entry.first->file || !entry.first->encoded.empty(); });
+    for (auto& [texture, entry] : entries) {
+        if (entry.surface) entry.surface->StopMultisampling();
+    }
+}
+
+TextureStore::Entry& TextureStore::Find(const Texture& texture) {
+    const auto [found, isNew] = entries.try_emplace(&texture);
+    if (isNew) Upload(texture, found->second);
+    return found->second;
+}
+
+void TextureStore::Upload(const Texture& texture, Entry& entry) {
+    glBindTexture(GL_TEXTURE_2D, entry.handle);
+    if (dynamic_cast<const RenderTexture*>(&texture)) {
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture.width, texture.height);
+        entry.surface = std::make_unique<Surface>(entry.handle, texture.width, texture.height);
+        return;
+    }
+    if (!texture.alpha.empty()) {
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, texture.width, texture.height);
+        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+            glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+        }
+        texture.changedFrom = 0;
+        texture.changedTo = texture.height;
+        return;
+    }
+    Picture picture = PixelsOf(texture);
+    std::ranges::for_each(picture.pixels, Premultiply);
+    if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS) texture.silhouette = FindSilhouette(picture);
+    entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
+    const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.width, picture.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture.pixels.data());
+    if (entry.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void TextureStore::UploadChangedRows(const Texture& texture) {
+    if (texture.alpha.empty() || texture.changedTo <= texture.changedFrom) return;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.changedFrom, texture.width, texture.changedTo - texture.changedFrom,
+                    GL_RED, GL_UNSIGNED_BYTE, texture.alpha.data() + texture.changedFrom * texture.width);
+    texture.changedFrom = texture.changedTo = 0;
+}
+
+}

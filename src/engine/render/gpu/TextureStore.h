@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+#include "engine/render/gpu/Surface.h"
+
+#include <unordered_map>
+
+namespace WendraGame::gpu {
+
+/// The textures in graphics memory. Each is sent there when it is first bound.
+class TextureStore {
+public:
+    TextureStore();
+
+    void Bind(const Texture& texture, bool repeat);
+    Surface& SurfaceOf(const RenderTexture& texture);
+
+    /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
+    void Forget(const Texture& texture);
+    void FreeForgotten() { forgotten.clear(); }
+    /// Frees every texture that can be sent again, and the extra buffers of the rest.
+    void FreeReloadable();
+
+private:
+    struct Entry {
+        TextureHandle handle;
+        bool mipmapped = false;
+        std::unique_ptr<Surface> surface;
+    };
+
+    Entry& Find(const Texture& texture);
+    static void Upload(const Texture& texture, Entry& entry);
+    static void UploadChangedRows(const Texture& texture);
+
+    std::unordered_map<const Texture*, Entry> entries;
+    std::vector<Entry> forgotten;
+    /// By whether they use mipmaps, then by whether they repeat.
+    Sampler samplers[2][2];
+};
+
+}
