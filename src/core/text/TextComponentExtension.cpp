@@ -50,14 +50,25 @@ Operations Bind(Ref<SceneObject> object) {
     return {};
 }
 
-template <class Call>
-bool Try(Call call) {
+template <class Setter, class Value>
+bool TrySet(const Setter& set, const Value& value) {
     try {
-        return call();
+        if (set) set(value);
+        return set != nullptr;
     } catch (const std::exception& error) {
         Log::Exception(error);
         return false;
     }
+}
+
+template <class Value, class Getter>
+std::optional<Value> TryGet(const Getter& get) {
+    try {
+        if (get) return get();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    return std::nullopt;
 }
 
 }
@@ -79,37 +90,19 @@ std::function<float()> GetTextAlphaGetter(Ref<SceneObject> object) {
 }
 
 bool TrySetText(Ref<SceneObject> object, const std::string& text) {
-    return Try([&] {
-        const auto set = GetTextSetter(object);
-        if (set) set(text);
-        return set != nullptr;
-    });
+    return TrySet(GetTextSetter(object), text);
 }
 
 std::optional<std::string> TryGetText(Ref<SceneObject> object) {
-    std::optional<std::string> text;
-    Try([&] {
-        if (const auto get = GetTextGetter(object)) text = get();
-        return text.has_value();
-    });
-    return text;
+    return TryGet<std::string>(GetTextGetter(object));
 }
 
 bool TrySetTextAlpha(Ref<SceneObject> object, float alpha) {
-    return Try([&] {
-        const auto set = GetTextAlphaSetter(object);
-        if (set) set(alpha);
-        return set != nullptr;
-    });
+    return TrySet(GetTextAlphaSetter(object), alpha);
 }
 
 std::optional<float> TryGetTextAlpha(Ref<SceneObject> object) {
-    std::optional<float> alpha;
-    Try([&] {
-        if (const auto get = GetTextAlphaGetter(object)) alpha = get();
-        return alpha.has_value();
-    });
-    return alpha;
+    return TryGet<float>(GetTextAlphaGetter(object));
 }
 
 }
