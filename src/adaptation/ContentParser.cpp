@@ -176,12 +176,16 @@ private:
 
 }
 
+bool IsBlankOrComment(const std::string& line) {
+    const std::string text = Text::Trim(line);
+    return text.empty() || text.starts_with(';') || text.starts_with("//");
+}
+
 TrialItemPtr ParseItem(const std::string& definition, ItemCase itemCase, const std::string& soundFolder) {
-    const std::string line = Text::Trim(definition);
-    if (line.empty() || line.starts_with(';') || line.starts_with("//")) return nullptr;
+    if (IsBlankOrComment(definition)) return nullptr;
 
     TagValues tags;
-    const std::string rest = ParseItemTags(tags, line, ITEM_TAGS);
+    const std::string rest = ParseItemTags(tags, Text::Trim(definition), ITEM_TAGS);
     const std::string text = HandleCase(GetItemField(tags, ItemTags::TEXT).value_or(Text::Trim(rest, "\"")), itemCase);
 
     auto item = std::make_shared<TrialItem>(text.empty() ? rest : text, text);

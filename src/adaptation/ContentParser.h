@@ -30,6 +30,9 @@ enum class OnMalformedLine { Throw, LogAndSkip };
 
 using TagValues = std::map<std::string, std::string, std::less<>>;
 
+/// A comment begins with ";" or "//".
+bool IsBlankOrComment(const std::string& line);
+
 /// Null for an empty line or a comment. Sounds and pictures are not looked up.
 TrialItemPtr ParseItem(const std::string& definition, ItemCase itemCase, const std::string& soundFolder);
 

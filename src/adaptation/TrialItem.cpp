@@ -32,7 +32,7 @@ std::string ConvertSpriteTag(std::string text) {
     const std::string inner = text.substr(start + OPENING.size(), end - start - OPENING.size());
     const size_t colon = inner.find(':');
     if (colon == 0 || colon == inner.npos) return text;
-    const std::string tag = fmt::format(R"(<sprite="{}" name="{}">)", inner.substr(0, colon), inner.substr(colon + 1));
+    const std::string tag = fmt::format(R"(<sprite="{}/{}">)", inner.substr(0, colon), inner.substr(colon + 1));
     return text.replace(start, end + 1 - start, tag);
 }
 

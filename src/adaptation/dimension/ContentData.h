@@ -17,7 +17,7 @@ struct ContentData {
     /// The row's syllables or words; empty for a row that is its own text.
     std::vector<std::string> instances;
     /// Further texts that may serve as distractors only.
-    std::optional<std::vector<std::string>> distractors;
+    std::vector<std::string> distractors;
     /// Texts, in lower case, never to show beside this row.
     std::vector<std::string> forbiddenDistractors;
 };

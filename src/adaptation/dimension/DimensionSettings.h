@@ -56,6 +56,9 @@ class DimensionSettings {
 public:
     static constexpr int NO_LIMIT = -1;
 
+    /// The running edition's rules, or the defaults before an edition is loaded.
+    static const DimensionSettings& OfEdition();
+
     void Activate() { isActive = true; }
     void AddDimensionLimit(DimensionLimit limit) { dimensionLimits.push_back(std::move(limit)); }
     void AddDimensionTrigger(DimensionTrigger trigger) { dimensionTriggers.push_back(std::move(trigger)); }

@@ -30,8 +30,9 @@ protected:
 
 /// Moves the player's distractor count for the row up after a first-try success and down after anything else.
 void StepDistractorCount(const std::string& rowName, TrialResult result, int least, int most);
+void RaiseDistractorCount(const std::string& rowName, int least);
 
 TrialItems ItemsFromTexts(const std::vector<std::string>& texts);
-bool ContainsIgnoringCase(const std::vector<std::string>& texts, std::string_view text);
+bool ContainsIgnoringCase(std::span<const std::string> texts, std::string_view text);
 
 }

@@ -53,9 +53,8 @@ class DravikWordDistractorGenerator : public DravikDistractorGenerator {
 public:
     using DravikDistractorGenerator::DravikDistractorGenerator;
 
-    /// Up to `count` misspellings that differ from each other and from the texts in `taken`.
-    static std::vector<std::string> getRandomDistractors(const std::string& target, int count,
-                                                         std::vector<std::string> taken = {});
+    /// Up to `count` different misspellings, none of them a vulgar word.
+    std::vector<std::string> getRandomDistractors(const std::string& target, int count) const;
     static std::string swapVowel(const std::string& word, int position);
     static std::string swapConsonant(const std::string& word, int position);
     static bool IsOKDist(const std::string& candidate, const std::string& target,

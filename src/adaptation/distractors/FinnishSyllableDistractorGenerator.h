@@ -17,16 +17,15 @@ public:
     int GetMaxDistractors() const override { return maxDistractors; }
 
     /// Up to `count` different syllables, none of them the target or a forbidden word.
-    std::vector<std::string> GetRandomDistractor(const std::string& target, const std::string& structure,
-                                                 int count) const;
+    std::vector<std::string> GetRandomDistractors(const std::string& target, const std::string& structure,
+                                                  int count) const;
 
-    /// One allowed variation. Unless `allowSame`, it differs from the target.
-    static std::string GetRandomDistractor(const std::string& target, const std::optional<std::string>& structure,
-                                           bool allowSame, const std::string& setting);
-
-    /// Applies the structure's rule once, which may give the target itself.
-    static std::string GetRandomDistractor(const std::string& target, const std::optional<std::string>& structure,
+    /// Applies the structure's rule once, which may give the target itself. Without a structure every letter changes.
+    static std::string GetRandomDistractor(const std::string& target, const std::string& structure,
                                            const std::string& setting);
+
+    /// A variation by the syllable's own structure; where that has none, the syllable with one letter drawn anew.
+    static std::string GetDifferentSyllable(const std::string& syllable);
 
     /// A vowel for a lower-case vowel, a consonant for anything else.
     static std::string GetRandomLetter(const std::string& letter);
@@ -40,6 +39,9 @@ protected:
     static std::optional<TrialItems> ClosedSet(const TrialItem& target, const ContentData& row);
 
 private:
+    static std::optional<std::string> DrawVariation(const std::string& target, const std::string& structure,
+                                                    const std::string& setting, std::span<const std::string> taken);
+
     /// Shared by all syllable and word generators; the one made last decides.
     static inline int maxDistractors = DEFAULT_MAX_DISTRACTORS;
 

@@ -19,7 +19,6 @@ public:
     int GetMaxDistractors() const override { return distractorsCount; }
 
 private:
-    void RaiseStoredCount(const ContentData& row) const;
     std::vector<std::string> RecordedDistractors(const ContentRows& rows, const TrialItem& target,
                                                  const ContentData& row, float percentage) const;
 

@@ -29,6 +29,12 @@ public:
     std::shared_ptr<ProtoItemDistractorKnowledge> GetItemDistractorKnowledge(const std::string& itemName) const;
     void SetItemDistractorKnowledge(std::shared_ptr<ProtoItemDistractorKnowledge> itemData);
 
+    /// The stored record or null, for reading many items without making a record for each.
+    const ProtoItemKnowledge* FindItemKnowledge(const std::string& content) const {
+        const auto* stored = protoData.itemKnowledge.TryGet(content);
+        return stored ? stored->get() : nullptr;
+    }
+
     int64_t TotalGameTimeMS() const { return protoData.totalGameTime; }
     float TotalGameTimeSeconds() const;
     int64_t TotalLevelTimeMS() const { return protoData.totalLevelTime; }

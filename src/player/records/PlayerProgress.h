@@ -48,6 +48,8 @@ public:
     /// Coins and played levels do not count.
     bool isEmpty() const { return progressData.empty(); }
     bool Contains(ProgressID key) const { return progressData.contains(key); }
+    /// The stored value of whatever kind, or null.
+    const TaggedValue* FindSetting(ProgressID key) const { return progressData.TryGet(key); }
 
     /// Gives a copy, except that a `shared_ptr<Record>` shares the stored object. To change a stored list or map in
     /// place, use GetList or GetDictionary.

@@ -1,0 +1,49 @@
+#include "adaptation/AdaptationFinder.h"
+
+#include "adaptation/dimension/DimensionAdaptation.h"
+#include "adaptation/generaldimension/GeneralDimensionAdaptation.h"
+#include "adaptation/letters/LetterAdaptation.h"
+#include "adaptation/spelling/DravikAdaptation.h"
+#include "adaptation/tasks/GroupedSetsAdaptation.h"
+#include "adaptation/tasks/PictureMatchingAdaptation.h"
+#include "adaptation/tasks/PimoraWordAdaptation.h"
+#include "adaptation/tasks/PseudoRandomAdaptation.h"
+#include "adaptation/tasks/VariableLengthLevelAdaptation.h"
+#include "adaptation/tasks/WordFormingAdaptation.h"
+
+namespace WendraGame::AdaptationFinder {
+
+namespace {
+
+template <class Adaptation>
+std::shared_ptr<AdaptationBase> Create() {
+    return std::make_shared<Adaptation>();
+}
+
+/// One row for each type, in the order of the enumeration.
+const std::map<AdaptationType, AdaptationClass> CLASSES{
+    {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
+    {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
+    {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
+    {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
+    {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
+    {AdaptationType::WordFormingAdaptation, Create<WordFormingAdaptation>},
+    {AdaptationType::PictureMatchingAdaptation, Create<PictureMatchingAdaptation>},
+    {AdaptationType::DravikDimensionAdaptation, Create<DravikAdaptation>},
+    {AdaptationType::GeneralDimensionAdaptation, Create<GeneralDimensionAdaptation>},
+    {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
+};
+
+}
+
+AdaptationClass GetAdaptationClass(AdaptationType type) {
+    if (type == AdaptationType::UNDEFINED) throw InvalidOperationException("Cannot instantiate UNDEFINED adaptation");
+    if (!HasAdaptationClass(type)) throw NotSupportedException(fmt::format("Unknown adaptation {}", type));
+    return CLASSES.at(type);
+}
+
+bool HasAdaptationClass(AdaptationType type) {
+    return CLASSES.contains(type);
+}
+
+}
