@@ -2,6 +2,10 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/widgets/Selectable.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/platform/GameLock.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Preferences.h"
@@ -12,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Guarded.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/tween/Tween.h"
 #include "engine/web/WebRequest.h"
@@ -114,9 +119,11 @@ void Start(const Options& startOptions) {
     requestedExitCode.reset();
     if (options.seed) Random::Seed(*options.seed);
     if (options.drivenClocks && !WallClock::IsDriven()) WallClock::Drive(DateTime::UtcNow());
+    Scenes::sceneLoaded.Add(&Canvas::UpdateAll);
     Scenes::sceneLoaded.Add([](Ref<Scene>, LoadMode mode) { sceneWasReplaced |= mode == LoadMode::Alone; });
     Screen::SetResolution(options.width, options.height, false);
     if (options.window) Window::Open(options.title, options.width, options.height);
+    [[maybe_unused]] static const int canvasOverlay = Rendering::AddOverlay(Canvas::DrawOverlays);
 
     // PENDING(engine/audio): open the sound device when there is a window
 }
@@ -128,7 +135,7 @@ const Options& StartOptions() {
 void Step(double seconds) {
     AdvanceClocks(seconds);
     PumpPlatformEvents();
-    // PENDING(engine/input): take in the input fed since the last frame
+    Input::BeginFrame();
 
     // PENDING(engine/audio): move the sounds on by the frame's real time
 
@@ -136,16 +143,15 @@ void Step(double seconds) {
     Scenes::FinishLoads();
     Lifecycle::Start();
     RunFixedSteps();
-    // PENDING(engine/input): pointer and key events, canvas first
-
+    EventSystem::Update();
     Lifecycle::Update();
     tweens::Update();
     Scheduler::Resume(Scheduler::Moment::Update);
     // PENDING(engine/animation): animators, clip players and timelines
 
     Lifecycle::LateUpdate();
-    // PENDING(engine/canvas): layout
-
+    Selectable::SelectFirstOnTab();
+    Guarded(nullptr, "canvas layout", Canvas::UpdateAll);
     Draw();
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Log.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
 
 #include <mutex>
@@ -41,10 +42,28 @@ public:
     /// How many entries of any type so far contain the text.
     int CountLogged(std::string_view text) const;
 
-    // PENDING(engine/input): pointer and key input through the real input path
-
     /// Draws the frame and writes it to build/screenshots/<name>.png.
     void SaveScreenshot(std::string_view name) const;
+
+    // Input takes the path that the window's does, and each call runs the frames it needs. Points are pixels from the
+    // bottom left corner. An object stands for its middle: whatever covers it there gets the input instead.
+
+    Vec2 ScreenPointOf(Ref<SceneObject> object) const;
+    void MoveMouse(Vec2 point);
+    void MouseDown(Vec2 point);
+    void MouseUp();
+    void Click(Vec2 point);
+    void Click(Ref<SceneObject> object) { Click(ScreenPointOf(object)); }
+    void Click(std::string_view path) { Click(Find(path)); }
+    /// With a finger.
+    void Tap(Vec2 point);
+    void Tap(Ref<SceneObject> object) { Tap(ScreenPointOf(object)); }
+    void Drag(Vec2 from, Vec2 to, int frames = 10);
+    void Drag(Ref<SceneObject> from, Ref<SceneObject> to) { Drag(ScreenPointOf(from), ScreenPointOf(to)); }
+    /// Positive notches turn the wheel away from the user.
+    void Scroll(Vec2 point, float notches);
+    void Type(std::string_view text);
+    void Press(KeyCode key, std::initializer_list<KeyCode> modifiers = {});
 
 private:
     void Record(const LogEntry& entry);

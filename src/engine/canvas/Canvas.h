@@ -55,6 +55,7 @@ protected:
     void OnWired() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
     void Draw(Painter& painter) override;
 
 private:
@@ -62,10 +63,13 @@ private:
 
     void FitToScreen();
     bool IsShown() const;
+    bool IsOverlay() const;
     Raycaster::Rank DrawRank() const;
 
     /// Of equally sorted canvases, the one enabled last is in front.
     int enableNumber = 0;
+    /// Whether its size and pose are the screen's, and must be undone when it moves into another canvas.
+    bool fitted = false;
 };
 
 /// Lets the pointer reach the graphics of the canvas on its object. Every canvas gets one.

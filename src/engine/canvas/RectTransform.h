@@ -7,9 +7,23 @@
 namespace WendraGame {
 
 struct DataNode;
+struct ReadContext;
 
 /// Also the index of that axis in a vector.
 enum Axis { HORIZONTAL, VERTICAL };
+
+/// In a file: one number, [horizontal, vertical] or [left, top, right, bottom].
+struct Padding {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    static Padding FromData(const DataNode& node, const ReadContext& context);
+
+    float Before(Axis axis) const { return axis == HORIZONTAL ? left : top; }
+    float Total(Axis axis) const { return axis == HORIZONTAL ? left + right : top + bottom; }
+};
 
 /// Gives an object a rectangle that is tied to its parent's by anchors. The pivot sits at the Transform's position;
 /// set either that or the anchored position, and the other follows. Every change applies at once.
@@ -85,11 +99,13 @@ protected:
 
 private:
     void ReadAnchor(const DataNode& node);
-    void ReadMargin(const DataNode& node);
+    Vec2 ApplyMargin(const Padding& margin);
     void SetOwnLength(Axis axis, float delta);
-    void CenterIfUnanchored();
     Vec2 AnchorSpan() const;
+    Vec2 AnchorPoint() const;
     void Place(Vec2 position);
+    void Refresh();
+    void RefreshChildren();
 
     Vec2 anchorMin{0, 0};
     Vec2 anchorMax{1, 1};
@@ -98,6 +114,9 @@ private:
     Vec2 ownSize;
     bool anchored = false;
     bool wired = false;
+    // These let a file write its keys in any order.
+    bool pivotGiven = false;
+    std::optional<Padding> writtenMargin;
 
     // The outcome of the last placement. A Transform found elsewhere than `placedAt` has been moved since.
     std::optional<Vec2> anchoredPosition;

@@ -154,6 +154,7 @@ uint32_t Transform::Version() const {
 }
 
 void Transform::Attach(Transform* newParent, bool keepWorldPose) {
+    keptWorldPose = keepWorldPose;
     if (!keepWorldPose) {
         parent = newParent;
         Invalidate();

@@ -58,6 +58,8 @@ public:
 
     /// The parent object's transform; empty for a root.
     Ref<Transform> Parent() const { return parent; }
+    /// Whether it kept its pose in the world, rather than its local one, when it last got a new parent.
+    bool KeptWorldPose() const { return keptWorldPose; }
 
 private:
     friend class SceneObject;
@@ -71,6 +73,7 @@ private:
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1};
     Transform* parent = nullptr;
+    bool keptWorldPose = false;
     mutable Mat4 localToWorld{1};
     /// When set, it is set on every descendant too.
     mutable bool stale = true;

@@ -48,6 +48,11 @@ std::vector<TextWord> FindWords(const std::vector<TextCharacter>& characters) {
     return words;
 }
 
+/// An area with no width or no height does not limit the text that way.
+Vec2 RoomIn(const Rect& area) {
+    return {area.width > 0 ? area.width : Math::INFINITE, area.height > 0 ? area.height : Math::INFINITE};
+}
+
 /// The share of the spare room that lies left of the text and above it.
 Vec2 SpareShare(TextAlignment alignment) {
     const int cell = static_cast<int>(alignment);
@@ -186,15 +191,16 @@ float Typesetter::FittingSize(Vec2 room) const {
 }
 
 TextLayout Typesetter::Set(const Rect& area) const {
+    const Vec2 room = RoomIn(area);
     TextLayout layout{.links = text.links, .pageCount = 0};
-    layout.fontSize = format.autoSize ? FittingSize(area.Size()) : format.fontSize;
+    layout.fontSize = format.autoSize ? FittingSize(room) : format.fontSize;
     layout.characters.reserve(shapes.size());
-    const std::vector<Row> rows = BreakRows(layout.fontSize, area.width);
-    layout.overflows = glm::any(glm::greaterThan(SizeOf(rows), area.Size() * FIT_TOLERANCE));
+    const std::vector<Row> rows = BreakRows(layout.fontSize, room.x);
+    layout.overflows = glm::any(glm::greaterThan(SizeOf(rows), room * FIT_TOLERANCE));
 
     for (std::span<const Row> rest = rows; !rest.empty();) {
         size_t count = format.overflow == TextOverflow::Overflow ? rest.size() : 1;
-        while (count < rest.size() && SizeOf(rest.first(count + 1)).y <= area.height * FIT_TOLERANCE)
+        while (count < rest.size() && SizeOf(rest.first(count + 1)).y <= room.y * FIT_TOLERANCE)
             ++count;
         PlacePage(rest.first(count), area, layout.pageCount++, layout);
         rest = rest.subspan(count);
@@ -214,7 +220,7 @@ void Typesetter::PlacePage(std::span<const Row> rows, const Rect& area, int page
         baseline -= row.drop;
         float spare = area.width - row.width;
         // A line that will be cut keeps its beginning.
-        if (format.overflow != TextOverflow::Overflow) spare = std::max(spare, 0.0f);
+        if (format.overflow != TextOverflow::Overflow && area.width > 0) spare = std::max(spare, 0.0f);
         const float left = area.x + spare * text.characters[row.first].style.align.value_or(share.x);
         PlaceRow(row, {left, baseline}, page, layout);
     }
@@ -282,9 +288,9 @@ void Typesetter::Truncate(const Rect& area, TextLayout& layout) const {
     for (size_t number = 0; number < layout.lines.size(); ++number) {
         TextLine& line = layout.lines[number];
         const bool restIsCut = number + 1 < layout.lines.size() && layout.lines[number + 1].pageNumber > 0;
-        if (!restIsCut && line.pageNumber == 0 && line.extents.width <= area.width * FIT_TOLERANCE) continue;
+        if (!restIsCut && line.pageNumber == 0 && line.extents.width <= RoomIn(area).x * FIT_TOLERANCE) continue;
 
-        const float limit = area.x + area.width * FIT_TOLERANCE - (marksCut ? dots.advance * layout.fontSize : 0);
+        const float limit = area.x + RoomIn(area).x * FIT_TOLERANCE - (marksCut ? dots.advance * layout.fontSize : 0);
         int lastShown = -1;
         for (int i = line.firstCharacterIndex; i <= line.lastCharacterIndex; ++i) {
             TextCharacter& character = layout.characters[i];

@@ -31,6 +31,10 @@ protected:
 
 private:
     friend class LabelRenderer;
+
+    // Sorting that a file wrote on the label, on its way to the renderer.
+    std::optional<SortingLayer> writtenLayer;
+    std::optional<int> writtenOrder;
 };
 
 }

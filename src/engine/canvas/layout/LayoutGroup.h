@@ -5,22 +5,7 @@
 
 namespace WendraGame {
 
-struct ReadContext;
-
 WENDRA_ENUM(ChildAlignment, int, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight);
-
-/// In a file: one number, [horizontal, vertical] or [left, top, right, bottom].
-struct Padding {
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-
-    static Padding FromData(const DataNode& node, const ReadContext& context);
-
-    float Before(Axis axis) const { return axis == HORIZONTAL ? left : top; }
-    float Total(Axis axis) const { return axis == HORIZONTAL ? left + right : top + bottom; }
-};
 
 /// Places and sizes the active children that have a rectangle. Disabled, it leaves them where they are.
 class LayoutGroup : public Component, public LayoutContent {
@@ -65,6 +50,8 @@ protected:
     std::array<std::vector<LayoutSize>, 2> childSizes;
 
 private:
+    void FindChildren();
+
     Ref<RectTransform> rect;
     std::vector<Ref<RectTransform>> children;
     std::array<LayoutSize, 2> needs;

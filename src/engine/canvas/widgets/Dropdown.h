@@ -13,7 +13,7 @@ struct DropdownOption {
     std::string text;
     std::shared_ptr<Sprite> image;
 
-    static DropdownOption FromData(const DataNode& node, const struct ReadContext& context);
+    static DropdownOption FromData(const DataNode& node, const ReadContext& context);
 };
 
 /// A choice of one option from a list that opens over everything else.

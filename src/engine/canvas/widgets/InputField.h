@@ -38,7 +38,7 @@ public:
     void SetText(const std::string& value);
     void SetTextWithoutNotify(const std::string& value);
 
-    /// Takes the keyboard, with the caret at the end.
+    /// Takes the keyboard, with the caret at the end; an inactive field does so when it is enabled.
     void Activate();
     void Deactivate();
     bool IsFocused() const { return focused; }
@@ -71,6 +71,7 @@ private:
     void Erase(int direction, bool word);
     void MoveCaret(int position, bool extend);
     int Neighbour(int direction, bool word) const;
+    void Submit();
     void ApplyShortcut(const Keystroke& stroke);
     void ApplyKey(const Keystroke& stroke);
     void MoveSideways(int direction, const Keystroke& stroke);
@@ -87,7 +88,7 @@ private:
     /// The other end of the selection.
     int anchor = 0;
     bool focused = false;
-    int64_t focusedFrame = 0;
+    bool activateWhenEnabled = false;
     double caretMovedAt = 0;
 };
 

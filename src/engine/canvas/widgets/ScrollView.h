@@ -72,6 +72,7 @@ private:
     void UpdateScrollbar(Ref<Scrollbar> bar, Axis axis);
     void ReportMove();
 
+    bool laidOut = false;
     std::optional<int> draggingPointer;
     Vec2 dragStartPoint;
     Vec2 dragStartPosition;

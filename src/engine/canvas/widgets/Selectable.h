@@ -46,8 +46,13 @@ public:
 
     static void Describe(Description<Selectable>& d);
 
+    /// Each frame: lets Tab bring the keyboard to a screen where no usable widget has it.
+    static void SelectFirstOnTab();
+
     /// Its own switch, and those of the canvas groups above it.
     bool IsInteractable() const;
+    /// For events in files; code sets the field.
+    void SetInteractable(bool value) { interactable = value; }
     bool IsPressed() const { return pressed; }
     bool IsSelected() const;
     void Select();
@@ -61,6 +66,8 @@ public:
     void OnPointerExit(PointerEvent& event) override;
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
+    void OnSelect() override;
+    bool OnKeys() override;
     void OnMove(Vec2 direction) override;
 
 protected:

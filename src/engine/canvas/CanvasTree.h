@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/input/PointerEvent.h"
+
+#include <vector>
+
+namespace WendraGame {
+
+class Canvas;
+class Painter;
+
+/// The two walks over the objects of a canvas. Both leave out inner canvases that sort themselves.
+namespace CanvasTree {
+
+void Draw(const Canvas& canvas, Painter& painter);
+/// Appends the graphics under the point, frontmost first.
+void Cast(const Canvas& canvas, Vec2 screenPoint, std::vector<PointerHit>& hits);
+
+}
+
+}

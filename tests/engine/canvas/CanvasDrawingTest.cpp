@@ -1,0 +1,92 @@
+#include "engine/base/Palette.h"
+#include "engine/canvas/widgets/InputField.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rendering.h"
+#include "engine/text/Label.h"
+#include "support/Harness.h"
+
+#include <gmock/gmock.h>
+
+namespace WendraGame {
+namespace {
+
+MATCHER_P(IsColor, expected, fmt::format("is {}", expected)) {
+    const Color seen = arg;
+    *result_listener << fmt::format("it is {}", seen);
+    return glm::distance(Vec3(seen.r, seen.g, seen.b), Vec3(expected.r, expected.g, expected.b)) < 0.03f;
+}
+
+class CanvasDrawingTest : public testing::Test {
+protected:
+    /// A black canvas of 100 by 100 pixels that holds these objects.
+    Picture Draw(const std::string& children, const std::string& mode = "Overlay") {
+        harness.StartSceneText("- {name: Camera, tag: MainCamera, Camera: {backgroundColor: black}}\n"
+                               "- {name: Canvas, Canvas: {scaling: ConstantPixels, mode: " +
+                               mode + "}, children: [" + children + "]}");
+        return Rendering::Screenshot();
+    }
+
+    Harness harness{100, 100};
+};
+
+TEST_F(CanvasDrawingTest, MasksGroupsAndSortingShowInEveryMode) {
+    for (const char* mode : {"Overlay", "Camera"}) {
+        const Picture picture = Draw(R"(
+            {name: Front, RectTransform: {size: 10}, Canvas: {overrideSorting: true, sortingOrder: 1}, Image: {color: blue}},
+            {name: Disc, Image: {radius: 50}, Mask: {useGraphic: true, showGraphic: false}, children: [
+              {name: Half, RectTransform: {anchor: [0, 0, 0.5, 1]}, Mask: {}, CanvasGroup: {alpha: 0.5}, children: [
+                {name: Paint, RectTransform: {size: 400}, Image: {color: red}}]}]})",
+                                     mode);
+        EXPECT_THAT(picture.At(25, 50), IsColor(Color::RED * 0.5f)) << mode;
+        EXPECT_THAT(picture.At(75, 50), IsColor(Color::BLACK)) << mode;
+        EXPECT_THAT(picture.At(5, 5), IsColor(Color::BLACK)) << mode;
+        EXPECT_THAT(picture.At(47, 50), IsColor(Color::BLUE)) << mode;
+    }
+}
+
+TEST_F(CanvasDrawingTest, ARadialFillRunsClockwiseFromTheTop) {
+    const Picture picture = Draw("{name: Clock, Image: {fill: Radial, fillAmount: 0.625}}");
+    EXPECT_THAT(picture.At(75, 75), IsColor(Color::WHITE));
+    EXPECT_THAT(picture.At(40, 10), IsColor(Color::WHITE));
+    EXPECT_THAT(picture.At(10, 40), IsColor(Color::BLACK));
+    EXPECT_THAT(picture.At(25, 75), IsColor(Color::BLACK));
+}
+
+TEST_F(CanvasDrawingTest, AGlyphIsCrispWhereItsLayoutSaysAndOnlyWhileVisible) {
+    const Picture picture = Draw("{name: Bar, CanvasLabel: {text: '|', fontSize: 300, color: white}}");
+    const Ref<Label> label = FindComponent<Label>();
+    const Rect ink = label->GetLayout().characters[0].quad;
+    int lit = 0;
+    int grey = 0;
+    for (int x = 0; x < 100; ++x) {
+        lit += picture.At(x, 50).r > 245;
+        grey += picture.At(x, 50).r > 10 && picture.At(x, 50).r <= 245;
+    }
+    EXPECT_NEAR(lit, ink.width, 3);
+    EXPECT_LE(grey, 4);
+    label->maxVisibleCharacters = 0;
+    EXPECT_THAT(Rendering::Screenshot().At(50, 50), IsColor(Color::BLACK));
+}
+
+TEST(CanvasGallery, DrawsOnEveryShapeOfScreen) {
+    Harness harness;
+    harness.StartScene("CanvasGallery");
+    const Ref<Label> painted = harness.Find("Painted")->GetComponent<Label>();
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1024, 768), std::pair(1600, 720)}) {
+        Screen::SetResolution(width, height, false);
+        harness.Run(0.2);
+        for (int i = 0; i < std::ssize(painted->GetLayout().characters); ++i)
+            painted->SetCharacterColors(i, {Palette::PLUM, Palette::CORAL, Palette::CORAL, Palette::PLUM});
+        harness.SaveScreenshot(fmt::format("CanvasGallery-{}x{}", width, height));
+    }
+    harness.Click("Name");
+    harness.Type("A name that is too long for the field");
+    harness.Press(KeyCode::LeftArrow, {KeyCode::LeftShift, KeyCode::LeftControl});
+    harness.SaveScreenshot("CanvasGallery-typing");
+    harness.Click("Animal");
+    harness.Press(KeyCode::DownArrow);
+    harness.SaveScreenshot("CanvasGallery-choosing");
+}
+
+}
+}
