@@ -60,6 +60,8 @@ public:
     static std::string GetArchivedPlayerGroupName(int64_t userID);
     /// Empty for a group that the user has no right to.
     Shared<PlayerGroup> LoadPlayerGroup(int64_t groupID) const;
+    /// An empty group of this user, not yet saved.
+    Shared<PlayerGroup> CreatePlayerGroup(int64_t groupID, std::string groupName) const;
     /// These two create and save the group when it is missing.
     Shared<PlayerGroup> LoadDefaultGroup() const;
     Shared<PlayerGroup> LoadArchivedGroup() const;
@@ -71,6 +73,8 @@ public:
     Bytes Serialize() const;
 
 private:
+    Shared<PlayerGroup> LoadOwnGroup(int64_t groupID, const std::string& groupName, std::string_view kind) const;
+
     Shared<PlayerGroup> currentGroup;
 };
 

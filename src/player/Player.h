@@ -105,7 +105,7 @@ public:
     void Init();
     void ResetPlayer() { Init(); }
 
-    // A held record that is waiting to be saved is newer than its file, so loading keeps it.
+    // A record that is waiting to be saved is newer than its file, so loading takes that record instead.
     void LoadLocalData();
     void LoadLocalPlayerProgress();
     void LoadLocalAnalysisData();
@@ -194,7 +194,6 @@ private:
     void SetPoint(int64_t WendraPoints::* field, int64_t value);
     template <class Record>
     void Link(Shared<Record>& held, std::shared_ptr<Record> record);
-    void UseDefaultAvatarSettings();
 
     ProtoPlayer protoData;
     /// Absent until the file has been read.

@@ -18,10 +18,11 @@ public:
 
     /// To be filled by Deserialize.
     PlayerGroup() = default;
-    PlayerGroup(int64_t groupID, std::string groupName);
+    /// The owner's own default and archived groups are stored under their names, every other under its identifier.
+    PlayerGroup(int64_t groupID, std::string groupName, int64_t ownerID);
 
     /// An empty group that takes the place of its file's cached one. It is not written.
-    static Shared<PlayerGroup> CreatePlayerGroup(int64_t groupID, std::string groupName);
+    static Shared<PlayerGroup> CreatePlayerGroup(int64_t groupID, std::string groupName, int64_t ownerID);
     /// Both give nothing when the file is missing or cannot be read.
     static Shared<PlayerGroup> LoadPlayerGroup(int64_t groupID);
     /// Only a user's default and archived groups are stored by name.
@@ -63,7 +64,10 @@ public:
     void UnloadPlayers() { players.clear(); }
 
     std::filesystem::path GetFileName() const;
-    void SaveToFile();
+    /// A failure is reported here and gives false.
+    bool SaveToFile();
+    /// Also takes the group out of the cache.
+    void DeleteFile() const;
 
     WendraSerializableID GetSerializableID() const override { return WendraSerializableID::PlayerGroup; }
     Bytes Serialize() override;
@@ -72,9 +76,12 @@ public:
     bool Equals(const PlayerGroup& other) const { return groupName == other.groupName; }
 
 private:
+    static Shared<PlayerGroup> Load(const std::string& fileStem, bool byName);
     void LoadPlayers();
     bool ReplacePlayerID(int64_t oldID, int64_t newID);
 
+    /// Set for a group that is stored by name. Renaming a group never moves its file.
+    std::string storedName;
     PlayerMap players;
 };
 

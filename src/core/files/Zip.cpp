@@ -48,7 +48,17 @@ protected:
 /// Entries are only noted as they are added; Finish reads and compresses them all.
 class ArchiveWriter : Archive {
 public:
-    explicit ArchiveWriter(const fs::path& file) : Archive(file, ZIP_CREATE | ZIP_TRUNCATE) {}
+    explicit ArchiveWriter(const fs::path& file, int flags = ZIP_CREATE | ZIP_TRUNCATE) : Archive(file, flags) {}
+
+    void ReplaceBytes(const std::string& name, ByteSpan bytes) {
+        const zip_int64_t index = zip_name_locate(zip.get(), name.c_str(), 0);
+        zip_source_t* source = index < 0 ? nullptr : zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
+        if (!source || zip_file_replace(zip.get(), index, source, 0) != 0) {
+            zip_source_free(source);
+            Fail();
+        }
+        zip_set_file_compression(zip.get(), index, ZIP_CM_DEFLATE, COMPRESSION_LEVEL);
+    }
 
     void AddBytes(const std::string& name, ByteSpan bytes) {
         Add(name, zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0));
@@ -235,6 +245,16 @@ void ZipFileCreator::CreateZip(const Path& zipFile, ByteSpan bytes, const std::s
         archive.AddBytes(fileName, bytes);
         for (const Path& extraFile : extraFiles)
             archive.AddFileStampedNow(extraFile);
+        archive.Finish();
+    } catch (const IOException& error) {
+        FileOperations::CheckDiskFullException(error);
+    }
+}
+
+void ZipFileCreator::ReplaceEntry(const Path& zipFile, std::string_view text, const std::string& fileName) {
+    try {
+        ArchiveWriter archive(zipFile, 0);
+        archive.ReplaceBytes(fileName, AsBytes(text));
         archive.Finish();
     } catch (const IOException& error) {
         FileOperations::CheckDiskFullException(error);

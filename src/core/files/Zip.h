@@ -43,6 +43,9 @@ public:
     static void CreateZip(const Path& zipFile, ByteSpan bytes, const std::string& fileName,
                           const std::vector<Path>& extraFiles = {});
 
+    /// Gives one entry of an existing archive a new text and keeps the others. Throws on failure.
+    static void ReplaceEntry(const Path& zipFile, std::string_view text, const std::string& fileName);
+
     /// An archive of a folder tree. Logs a failure and returns false.
     static bool CreateZipOfFolder(const Path& zipFile, const Path& sourceFolder, const Filter& fileFilter = {},
                                   const Filter& folderFilter = {});

@@ -20,8 +20,15 @@ public:
 
     /// Ignores the records of a read-only player and of one whom the current user cannot see.
     void SubmitChangedData(std::shared_ptr<ChangeablePlayerData> data);
-    /// Whether the record is newer than its file.
-    bool IsQueued(const ChangeablePlayerData& data) const;
+    /// The player's record of that class if it is waiting to be written, and so is newer than its file.
+    template <class Record>
+    std::shared_ptr<Record> FindQueued(int64_t playerID) const {
+        for (const auto& data : changedData) {
+            auto record = std::dynamic_pointer_cast<Record>(data);
+            if (record && record->PlayerID() == playerID) return record;
+        }
+        return nullptr;
+    }
     /// For a record that has been superseded, and must not overwrite what took its place.
     void Discard(const ChangeablePlayerData& data);
     void DiscardPlayer(int64_t playerID);

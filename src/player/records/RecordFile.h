@@ -2,6 +2,8 @@
 
 #include "core/files/FileOperations.h"
 
+#include <memory>
+
 /// What the files of players and users have in common: patience when reading, and no exceptions when writing.
 namespace WendraGame::RecordFile {
 
@@ -18,6 +20,12 @@ std::vector<Path> List(const Path& folder, std::string_view suffix = {});
 bool Read(const Path& file, const Parser& parse);
 /// Like Read, but a file that cannot be read is moved aside, so that what takes its place does not destroy it.
 bool ReadOrSetAside(const Path& file, const Parser& parse);
+/// A new record filled by ReadOrSetAside, or null.
+template <class Record>
+std::shared_ptr<Record> Load(const Path& file) {
+    auto record = std::make_shared<Record>();
+    return ReadOrSetAside(file, [&](ByteSpan data) { record->Deserialize(data); }) ? record : nullptr;
+}
 /// Renames a file to a backup name that is not in use.
 void SetAside(const Path& file);
 

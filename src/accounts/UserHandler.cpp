@@ -1,0 +1,178 @@
+#include "accounts/UserHandler.h"
+
+#include "core/files/DataStorage.h"
+#include "engine/base/Log.h"
+#include "player/PlayerGroup.h"
+#include "player/records/RecordFile.h"
+#include "shell/LaunchConfig.h"
+
+namespace WendraGame {
+
+namespace {
+
+std::unique_ptr<UserHandler> instance;
+
+void DeleteGroup(const std::string& groupName) {
+    if (const auto group = PlayerGroup::LoadPlayerGroupByName(groupName)) group->DeleteFile();
+}
+
+bool TryDeleting(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        Log::Exception(error, "deleting a user");
+        return false;
+    }
+}
+
+}
+
+UserHandler& UserHandler::Instance() {
+    if (!instance) CreateInstance();
+    return *instance;
+}
+
+bool UserHandler::Exists() {
+    return instance != nullptr;
+}
+
+void UserHandler::CreateInstance() {
+    if (instance) Log::Info("Recreating UserHandler");
+    // Published only once it has its local user: reading a damaged file lets other threads in.
+    auto handler = std::make_unique<UserHandler>();
+    handler->LoadFromFile();
+    if (!handler->HasUser(LOCAL_USER_ID)) {
+        handler->AddUser(std::make_shared<User>(LOCAL_USER_ID, std::string(LOCAL_USERNAME)));
+        handler->SaveToFile();
+    }
+    instance = std::move(handler);
+    instance->SelectAutoLoginUser();
+}
+
+void UserHandler::DestroyInstance() {
+    instance.reset();
+}
+
+void UserHandler::SelectAutoLoginUser() {
+    const auto autoLogin = autoLoginManager.GetAutoLogin();
+    if (!autoLogin) return SetCurrentUser(GetUser(LOCAL_USER_ID));
+
+    if (const Shared<User> user = GetUser(autoLogin->userID)) {
+        SetCurrentUser(user);
+        // PENDING(shell): ErrorLog::LogWithoutConsole("<color=lime>Current user:</color> {}", user->UserName())
+        return;
+    }
+    Log::Info("Saved user {} not found", autoLogin->userID);
+    RemoveAutoLogin(false);
+    // PENDING(shell): activate the scene SceneName::LoginScreen, not forced
+}
+
+const Shared<User>& UserHandler::CurrentUser() {
+    if (!currentUser) currentUser = GetUser(LOCAL_USER_ID);
+    return currentUser;
+}
+
+void UserHandler::SetCurrentUser(std::shared_ptr<User> user) {
+    if (user == currentUser) return;
+    if (currentUser) currentUser->settings.SendToServer(false);
+    currentUser = std::move(user);
+    if (currentUser) currentUser->UserSelected();
+}
+
+void UserHandler::SelectUser(int64_t userID) {
+    const Shared<User> user = GetUser(userID);
+    SetCurrentUser(user);
+    if (user)
+        Log::Info("Selected user {}", user->UserName());
+    else
+        Log::Error("Could not find user {}", userID);
+}
+
+void UserHandler::AddUser(std::shared_ptr<User> user) {
+    const int64_t userID = user->UserID();
+    users.insert_or_assign(userID, std::move(user));
+}
+
+Shared<User> UserHandler::GetUser(int64_t userID) const {
+    const auto* user = users.TryGet(userID);
+    return user ? *user : nullptr;
+}
+
+Shared<User> UserHandler::FindUser(const std::string& userName) const {
+    for (const auto& [userID, user] : users) {
+        if (user->protoData.userName == userName) return user;
+    }
+    return nullptr;
+}
+
+bool UserHandler::DeleteUser(const User& user) {
+    const int64_t userID = user.UserID();
+    const std::string userName = user.UserName();
+    if (users.erase(userID) == 0) return true;
+
+    bool complete = SaveToFile();
+    complete &= TryDeleting([&] { DeleteGroup(User::GetDefaultPlayerGroupName(userID)); });
+    complete &= TryDeleting([&] { DeleteGroup(User::GetArchivedPlayerGroupName(userID)); });
+    complete &= TryDeleting([&] { FileOperations::DelTree(true, {DataStorage::Instance().GetUserGameDir(userID)}); });
+    if (complete) Log::Info("Deleted user {} / {}", userID, userName);
+    return complete;
+}
+
+void UserHandler::SaveAutoLogin(const User& user) {
+    autoLoginManager.SaveAutoLogin(
+        ProtoUserAutoLogin{static_cast<int64_t>(LaunchConfig::Instance().gameID), user.UserID()});
+}
+
+void UserHandler::RemoveAutoLogin(bool removeFromServer) {
+    if (const auto autoLogin = autoLoginManager.GetAutoLogin()) {
+        const Shared<User> user = GetUser(autoLogin->userID);
+        if (removeFromServer && user && !user->isLocal()) RemoveRefreshToken(user);
+        autoLoginManager.SaveAutoLogin(std::nullopt);
+    }
+    currentUser = nullptr;
+}
+
+void UserHandler::LogOut() {
+    RemoveAutoLogin(true);
+    SelectUser(LOCAL_USER_ID);
+    SaveAutoLogin(*CurrentUser());
+}
+
+void UserHandler::RemoveRefreshToken(const std::shared_ptr<User>& user) {
+    if (!user->protoData.refreshToken) return;
+    // PENDING(net): queue AuthServer::RemoveRefreshToken at priority 10, ending in RemoveRefreshTokenCallback
+}
+
+void UserHandler::RemoveRefreshTokenCallback(User& user) {
+    user.protoData.refreshToken.reset();
+    user.protoData.deviceName.reset();
+    SaveToFile();
+}
+
+std::filesystem::path UserHandler::GetUsersFile() {
+    return DataStorage::Instance().GetUsersDir() / USERS_FILE_NAME;
+}
+
+bool UserHandler::SaveToFile() const {
+    ProtoUsersSave save;
+    for (const auto& [userID, user] : users)
+        save.users.push_back(user->protoData);
+    return RecordFile::Write("users", GetUsersFile(), ProtoSerializer::SerializeProtoObject(save),
+                             FileFlags::CompressionAndEncryption);
+}
+
+void UserHandler::LoadFromFile() {
+    const auto file = GetUsersFile();
+    if (!RecordFile::HasData(file)) return;
+
+    ProtoUsersSave save;
+    const auto parse = [&](ByteSpan data) { save = ProtoSerializer::DeserializeProtoObject<ProtoUsersSave>(data); };
+    if (!RecordFile::ReadOrSetAside(file, parse)) Log::Warning("Failed to deserialize users file");
+
+    users.clear();
+    for (ProtoUser& record : save.users)
+        AddUser(std::make_shared<User>(std::move(record)));
+}
+
+}

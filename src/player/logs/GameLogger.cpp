@@ -1,0 +1,171 @@
+#include "player/logs/GameLogger.h"
+
+#include "accounts/UserHandler.h"
+#include "engine/scene/Scenes.h"
+#include "player/PlayerHandler.h"
+#include "shell/LaunchConfig.h"
+
+namespace WendraGame {
+
+namespace {
+
+using Type = GameLogEventType;
+
+constexpr const char* LEVEL_RESULT = "LevelResult";
+
+std::unique_ptr<GameLogger> instance;
+
+std::shared_ptr<GameLog> StartLogOfCurrentPlayer() {
+    const Player& player = *PlayerHandler::CurrentPlayer();
+    return GameLog::StartLog(GameLogType::Session, LaunchConfig::Instance().gameID,
+                             UserHandler::Instance().CurrentUser()->UserID(), player.playerID(), player.ResearchCode());
+}
+
+void Close(std::shared_ptr<GameLog>& log) {
+    if (!log) return;
+    log->LogEvent(Type::Quit);
+    std::exchange(log, nullptr)->EndLog();
+}
+
+}
+
+void GameLogger::CreateInstance() {
+    if (!instance) instance = std::make_unique<GameLogger>();
+}
+
+void GameLogger::DestroyInstance() {
+    instance.reset();
+}
+
+bool GameLogger::Exists() {
+    return instance != nullptr;
+}
+
+GameLogger& GameLogger::Instance() {
+    if (!instance) throw NullReferenceException("No GameLogger instance: full logs are off");
+    return *instance;
+}
+
+void GameLogger::SubscribeEvents() {
+    // PENDING(shell): Game's scene-started, scene-ended, quit and pause events
+    // PENDING(ingame): GameHandler's level-start event, to LevelStarted with its current level
+    PlayerHandler::PlayerChangedEvent.AddUnique(this, &GameLogger::PlayerChanged);
+    StartScene(Scenes::Active()->name);
+}
+
+void GameLogger::LogSessionEvent(GameLogEventType eventType, LogEventParameters parameters) {
+    if (sessionLog) sessionLog->LogEvent(eventType, std::move(parameters));
+}
+
+void GameLogger::LogLevelEvent(GameLogEventType eventType, LogEventParameters parameters) {
+    if (levelLog) levelLog->LogEvent(eventType, std::move(parameters));
+}
+
+void GameLogger::LogTrialEvent(GameLogEventType eventType, LogEventParameters parameters) {
+    if (levelLog) levelLog->LogTrialEvent(eventType, std::move(parameters));
+}
+
+void GameLogger::LogTrialParameters(const LogEventParameters& parameters) {
+    if (levelLog) levelLog->LogTrialParameters(parameters);
+}
+
+bool GameLogger::AddLevelEventParameter(GameLogEventType eventType, LogEventParameter eventParam, int64_t timeStamp) {
+    return levelLog && levelLog->AddParameterToExistingEvent(eventType, std::move(eventParam), timeStamp);
+}
+
+void GameLogger::AddExtraFileToLevelLog(std::filesystem::path file) {
+    if (levelLog) levelLog->AddExtraFile(std::move(file));
+}
+
+void GameLogger::StartSession() {
+    if (!sessionLog) sessionLog = StartLogOfCurrentPlayer();
+}
+
+void GameLogger::QuitSession() {
+    Close(levelLog);
+    Close(sessionLog);
+}
+
+void GameLogger::StartScene(const std::string& sceneName) {
+    if (!PlayerHandler::IsPlayerSelected()) return;
+    StartSession();
+    sessionLog->StartScene(sceneName);
+}
+
+void GameLogger::EndScene() {
+    if (!sessionLog) return;
+    sessionLog->EndScene();
+    sessionLog->SaveLocally();
+}
+
+void GameLogger::PauseGame(bool paused, const std::string& cause) {
+    const Type eventType = paused ? Type::PauseStart : Type::PauseEnd;
+    LogSessionEvent(eventType, {{GameLog::PAUSE_CAUSE, cause}});
+    LogLevelEvent(eventType, {{GameLog::PAUSE_CAUSE, cause}});
+}
+
+void GameLogger::QuitGame() {
+    if (sessionLog) sessionLog->EndScene();
+    if (levelLog) EndLevelLog({{LEVEL_RESULT, LevelResult::Quit}, {"LevelEndType", "AppQuit"}});
+    QuitSession();
+}
+
+void GameLogger::PlayerChanged() {
+    if (!PlayerHandler::IsPlayerSelected()) return QuitSession();
+    // PENDING(shell): StartSession when Game exists and its scene is not the player selector
+}
+
+void GameLogger::LevelStarted(std::shared_ptr<const GameLevel> level) {
+    if (!sessionLog) return;
+    levelLog = StartLogOfCurrentPlayer();
+    levelLog->StartLevel(std::move(level));
+    // PENDING(ingame): subscribe LevelEnded, LevelTimeOut, ItemSelected and the Trial* handlers to the trial game
+    LogSessionEvent(Type::LevelStart, {{"LevelLog", levelLog->GetLogFileName()}});
+}
+
+void GameLogger::EndLevelLog(LogEventParameters resultParams) {
+    // PENDING(ingame): also pass the trial game's count of stimulus replays, when there is a trial game
+    levelLog->EndLevel(std::move(resultParams));
+}
+
+void GameLogger::LevelEnded(LevelResult result, LogEventParameters& levelResultParams) {
+    if (!levelLog) return;
+    levelResultParams.emplace_back(LEVEL_RESULT, result);
+    EndLevelLog(levelResultParams);
+    std::exchange(levelLog, nullptr)->EndLog();
+    // PENDING(net): with sendLogs, sendLogsAfterEachLevel, useServers and a log server, SendPlayerLogs without sessions
+}
+
+void GameLogger::LevelTimeOut() {
+    LogLevelEvent(Type::LevelTimeOut);
+}
+
+void GameLogger::TrialStarting() {
+    if (levelLog) levelLog->StartTrial();
+}
+
+void GameLogger::TrialActive(const Trial& trial, const std::vector<std::shared_ptr<TrialItem>>& items) {
+    if (levelLog) levelLog->LogTrialValues(trial, items);
+}
+
+void GameLogger::TrialItemsClickable(bool value) {
+    LogTrialEvent(value ? Type::TrialItemsSelectable : Type::TrialItemsUnselectable);
+}
+
+void GameLogger::ItemSelected(const std::string& itemLoggingName, bool correct) {
+    if (levelLog) levelLog->ItemSelected(itemLoggingName, correct);
+}
+
+void GameLogger::TrialTimeOut() {
+    LogTrialEvent(Type::TrialTimeOut);
+}
+
+void GameLogger::TrialEnding(TrialResult trialResult, int replayStimuliCount) {
+    if (levelLog) levelLog->EndTrial(trialResult, replayStimuliCount);
+}
+
+void GameLogger::TrialFinished() {
+    if (levelLog) levelLog->TrialFinished();
+}
+
+}

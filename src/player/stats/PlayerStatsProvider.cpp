@@ -1,0 +1,55 @@
+#include "player/stats/PlayerStatsProvider.h"
+
+#include "core/text/Language.h"
+#include "engine/platform/MainThread.h"
+#include "player/Player.h"
+#include "player/alerts/PlayerAlerts.h"
+#include "player/records/ProgressOverview.h"
+#include "shell/settings/GameSettings.h"
+
+namespace WendraGame {
+
+PlayerAlertLevel DefaultPlayerStatsProvider::GetPlayerAlertLevel(Player& player, int& detailedAlertLevel) const {
+    const auto [key, alert] = player.Alerts()->GetHighestLevelAlert();
+    detailedAlertLevel = alert ? alert->GetDetailedAlertLevel() : 0;
+    return alert ? alert->AlertLevel : PlayerAlertLevel::NoAlert;
+}
+
+int DefaultPlayerStatsProvider::GetPlayerAlertsCount(Player& player) const {
+    return player.Alerts()->AlertCount();
+}
+
+void DefaultPlayerStatsProvider::UpdatePlayerStatsIfRequired(std::shared_ptr<Player> player,
+                                                             BoolDelegate finishedCallback, bool forceUpdate) {
+    if (!forceUpdate && player->progressOverview()->PlayerStatsVersion() >= CurrentStatsVersion())
+        return finishedCallback(true);
+
+    // PENDING(net): PlayerHandler::LoadGameStateFromServer in place of LoadLocalData; when it fails, finish with false
+    player->LoadLocalData();
+    MainThread::Post([player, finishedCallback] { StartDataProcessing(*player, finishedCallback); });
+}
+
+void DefaultPlayerStatsProvider::StartDataProcessing(Player& player, const BoolDelegate& finishedCallback) {
+    GameSettings::PlayerDataProcessor()->ProcessPlayerData(player);
+    player.UpdateProgressOverviewTimes();
+    player.ProgressChanged(DataChangeImportance::Normal);
+    finishedCallback(true);
+}
+
+AlertRows DefaultPlayerStatsProvider::GetStandardAlertRows(Player& player) {
+    AlertRows rows;
+    for (const auto& [key, alert] : player.Alerts()->GetAlertsAsList()) {
+        if (alert->IsCustomAlert()) continue;
+        std::string text = alert->GetAlertText(Language::Get(PlayerAlerts::ALERT_LOCALIZATION_PREFIX + key));
+        rows.push_back(std::make_shared<AlertRow>(std::move(text), *alert, PlayerAlerts::GetAlertTooltip(key, *alert)));
+    }
+    return rows;
+}
+
+void DefaultPlayerStatsProvider::SortAlertRows(AlertRows& rows) {
+    std::ranges::sort(rows, std::greater(), [](const auto& row) {
+        return std::tuple(row->alertLevel, row->alertLevelDetailed, row->timestamp);
+    });
+}
+
+}
