@@ -55,6 +55,7 @@ BENCHMARK(CanvasLogicFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void GalleryDrawnFrame(benchmark::State& state) {
     Gallery();
+    Rendering::Screenshot(); // compiles the shaders
     for (auto _ : state) {
         Rendering::DrawFrame();
         Rendering::Present();

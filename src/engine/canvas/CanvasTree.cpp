@@ -114,7 +114,7 @@ private:
         if (parts.mask->useGraphic && parts.graphic) {
             parts.graphic->PushMask(context);
             VisitChildren(object, state);
-            painter.PopMask();
+            parts.graphic->PopMask(context);
         } else {
             painter.PushClip(parts.rect->LocalRect(), context.toWorld);
             VisitChildren(object, state);

@@ -47,6 +47,10 @@ Ref<Canvas> Graphic::GetCanvas() const {
     return GetComponentInParent<Canvas>();
 }
 
+void Graphic::PopMask(const GraphicContext& context) {
+    context.painter.PopMask();
+}
+
 void Graphic::PushMask(const GraphicContext& context) {
     std::vector<Vertex> quad;
     Quads::AddRect(quad, rectTransform->LocalRect());

@@ -40,8 +40,9 @@ public:
     Ref<Canvas> GetCanvas() const;
 
     virtual void Draw(const GraphicContext& context) {}
-    /// Begins a mask in its own shape, which the caller ends with Painter::PopMask.
+    /// Begin and end a mask in its own shape.
     virtual void PushMask(const GraphicContext& context);
+    virtual void PopMask(const GraphicContext& context);
     virtual bool CatchesPointer() const { return raycastTarget; }
 
 protected:

@@ -104,11 +104,22 @@ void Image::PushMask(const GraphicContext& context) {
     if (shown) {
         AddSprite(*shown, quads);
     } else {
-        const RoundedEdge edge = RoundedEdge{rectTransform->LocalRect(), radius}.Offset(0).Offset(-outline);
+        const RoundedEdge edge = RoundedEdge{rectTransform->LocalRect(), radius}.Offset(0).Offset(-outline / 2);
         Quads::AddInterior(quads, edge, Quads::CornerSteps(edge.radius / context.pixel));
     }
     ApplyFill(quads);
     context.painter.PushMask({.texture = shown ? shown->texture.get() : nullptr}, context.toWorld, quads);
+}
+
+/// A mask's edge is jagged; the rim, drawn once more, covers it.
+void Image::PopMask(const GraphicContext& context) {
+    Graphic::PopMask(context);
+    if (ShownSprite() || outline <= 0) return;
+    std::vector<Vertex> quads;
+    Quads::AddRim(quads, RoundedEdge{rectTransform->LocalRect(), radius}.Offset(0).Colored(outlineColor), outline,
+                  context.pixel);
+    ApplyFill(quads);
+    context.painter.DrawQuads({}, context.toWorld, quads, context.tint * Tint());
 }
 
 void Image::AddSprite(const Sprite& shown, std::vector<Vertex>& quads) const {
@@ -129,10 +140,12 @@ void Image::AddShape(float pixel, float opacity, std::vector<Vertex>& quads) con
     const RoundedEdge edge = RoundedEdge{rectTransform->LocalRect(), radius, bottom, color}.Offset(0);
     if (shadow > 0) {
         const Vec2 fall = shadowOffset - Vec2(0, shadow / 3);
-        RoundedEdge cast = edge.Colored(shadowColor).Faded(color.a);
+        // It shows through a translucent face, and would muddy it unless it faded faster.
+        const float cover = color.a * opacity;
+        RoundedEdge cast = edge.Colored(shadowColor).Faded(color.a * cover * cover);
         cast.box.x += fall.x;
         cast.box.y += fall.y;
-        AddShadow(quads, cast, shadow, color.a * opacity >= 1 ? std::optional(glm::length(fall)) : std::nullopt, pixel);
+        AddShadow(quads, cast, shadow, cover >= 1 ? std::optional(glm::length(fall)) : std::nullopt, pixel);
     }
 
     const int steps = Quads::CornerSteps(edge.radius / pixel);

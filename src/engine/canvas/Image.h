@@ -53,6 +53,7 @@ public:
 
     void Draw(const GraphicContext& context) override;
     void PushMask(const GraphicContext& context) override;
+    void PopMask(const GraphicContext& context) override;
     LayoutSize Measure(Axis axis) override;
 
 private:

@@ -154,8 +154,8 @@ uint32_t Transform::Version() const {
 }
 
 void Transform::Attach(Transform* newParent, bool keepWorldPose) {
-    keptWorldPose = keepWorldPose;
     if (!keepWorldPose) {
+        keptWorldPose = false;
         parent = newParent;
         Invalidate();
         return;
@@ -164,6 +164,7 @@ void Transform::Attach(Transform* newParent, bool keepWorldPose) {
     const Quat rotation = Rotation();
     const Vec3 scale = WorldScale();
     Attach(newParent, false);
+    keptWorldPose = true;
     SetPosition(position);
     SetRotation(rotation);
     SetLocalScale(Math::ONE);

@@ -144,7 +144,9 @@ const Font& Font::Styled(bool bold, bool italic) const {
 }
 
 const Font& Font::FontFor(char32_t character) const {
-    if (character < U' ' || HasCharacter(character)) return *this;
+    // The default font has a few Greek letters, for phonetics; a word must not be set in two fonts.
+    const bool greek = character >= 0x370 && character <= 0x3FF && name.starts_with(DEFAULT_FONT);
+    if (character < U' ' || (HasCharacter(character) && !greek)) return *this;
     const Font* fallback = Find(FALLBACK_FONT);
     return fallback && fallback->HasCharacter(character) ? *fallback : *this;
 }
