@@ -70,7 +70,7 @@ Rect Camera::PixelRect() const {
 
 float Camera::Aspect() const {
     const Rect pixels = PixelRect();
-    return pixels.height > 0 ? pixels.width / pixels.height : 1;
+    return fixedAspect.value_or(pixels.height > 0 ? pixels.width / pixels.height : 1);
 }
 
 Mat4 Camera::ViewMatrix() const {

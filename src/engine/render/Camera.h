@@ -81,6 +81,8 @@ public:
     Color backgroundColor = Palette::SKY;
     /// The part of the screen or texture that it fills, from 0 to 1.
     Rect rect{0, 0, 1, 1};
+    /// When set, the view has these proportions, and is stretched if its rectangle has others.
+    std::optional<float> fixedAspect;
     std::shared_ptr<RenderTexture> targetTexture;
 
     Event<> beforeRender;

@@ -1,5 +1,6 @@
 #include "engine/render/gpu/Device.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Painter.h"
 
@@ -35,6 +36,7 @@ void Device::Destroy() {
 }
 
 Device::Device() {
+    Platform::Facts().graphicsDeviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glBindVertexArray(batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices);

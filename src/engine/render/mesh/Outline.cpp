@@ -17,10 +17,10 @@ float Cross(Vec2 a, Vec2 b) {
 Outline Corner(Vec2 before, Vec2 corner, Vec2 after, float radius) {
     const Vec2 normalIn = OutwardNormal(corner - before);
     const Vec2 normalOut = OutwardNormal(after - corner);
-    if (radius <= 0) {
-        const Vec2 mitre = (normalIn + normalOut) / std::max(1 + glm::dot(normalIn, normalOut), 0.2f);
-        return {{corner, normalIn, mitre}, {corner, normalOut, mitre}};
-    }
+    // A rounded corner moves as a whole, so that it cannot fold over when it is drawn in by more than its radius.
+    const Vec2 mitre = (normalIn + normalOut) / std::max(1 + glm::dot(normalIn, normalOut), 0.2f);
+    if (radius <= 0) return {{corner, normalIn, mitre}, {corner, normalOut, mitre}};
+
     const Vec2 start = Math::MoveTowards(corner, (corner + before) * 0.5f, radius);
     const Vec2 end = Math::MoveTowards(corner, (corner + after) * 0.5f, radius);
     Outline curve;
@@ -29,7 +29,7 @@ Outline Corner(Vec2 before, Vec2 corner, Vec2 after, float radius) {
         const Vec2 from = glm::mix(start, corner, t);
         const Vec2 to = glm::mix(corner, end, t);
         const Vec2 normal = Math::Normalized(glm::mix(normalIn, normalOut, t));
-        curve.push_back({glm::mix(from, to, t), normal, normal});
+        curve.push_back({glm::mix(from, to, t), normal, mitre});
     }
     return curve;
 }

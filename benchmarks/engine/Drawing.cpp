@@ -1,0 +1,104 @@
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/WorldLabel.h"
+#include "support/Harness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace WendraGame {
+namespace {
+
+constexpr const char* FLAT_CAMERA = "- {name: Camera, position: [0, 0, -10], Camera: {orthographic: true}}\n";
+
+/// Whole frames at 1280x720. "own_ms" is the part of one that is not spent in the graphics driver.
+void RunFrames(benchmark::State& state, Harness& harness, const std::function<void()>& animate = [] {}) {
+    // Shaders are compiled and textures decoded on first use.
+    for (int frame = 0; frame < 3; frame++) {
+        Rendering::DrawFrame();
+        Rendering::Present();
+    }
+    double ownSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        animate();
+        harness.Step();
+        ownSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Rendering::DrawFrame();
+        Rendering::Present();
+        ownSeconds += Rendering::Statistics().ownSeconds;
+    }
+    state.counters["own_ms"] = benchmark::Counter(ownSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
+    state.counters["triangles"] = Rendering::Statistics().triangles;
+}
+
+Ref<SceneObject> PlaceAt(Vec3 position) {
+    const Ref<SceneObject> object = SceneObject::Create("Thing");
+    object->transform->SetPosition(position);
+    return object;
+}
+
+void TwoThousandSpritesOfOneAtlas(benchmark::State& state) {
+    Harness harness;
+    harness.StartSceneText(FLAT_CAMERA);
+    const auto atlas = Resources::Load<Sprite>("builtin/star");
+    for (int i = 0; i < 2000; i++) {
+        const Vec3 place{Random::Range(-1.7f, 1.7f), Random::Range(-1.0f, 1.0f), Random::Value()};
+        const auto renderer = PlaceAt(place)->AddComponent<SpriteRenderer>();
+        renderer->sprite = std::make_shared<Sprite>(*atlas);
+        renderer->sprite->rect = {i % 2 * 64.0f, i / 2 % 2 * 64.0f, 64, 64};
+        renderer->size = {0.08f, 0.08f};
+        renderer->sortingOrder = i % 7;
+    }
+    RunFrames(state, harness);
+}
+
+/// A background, a lit character that moves and blinks, 30 labels and 500 particles.
+void TypicalGameFrame(benchmark::State& state) {
+    Harness harness;
+    harness.StartScene("ShapeGallery");
+    const Ref<SceneObject> bear = harness.Find("Bear");
+    Scenes::KeepAcrossScenes(bear);
+    bear->transform->SetPosition({0, -0.9f, 0});
+    bear->transform->SetUniformScale(0.45f);
+    harness.StartSceneText(std::string(FLAT_CAMERA) + R"(
+- {name: Background, position: [0, 0, 5], SpriteRenderer: {size: [3.6, 2]}}
+- name: Sparkles
+  position: [0, 0, -2]
+  ParticleSystem: {sprite: builtin/star, prewarm: true, rate: 600, shape: circle, radius: 0.8, startSize: 0.06}
+)");
+    harness.Find("Background")->GetComponent<SpriteRenderer>()->sprite =
+        Sprite::Create(Texture::FromPicture(Picture(1600, 900, {140, 200, 240, 255})));
+    for (int i = 0; i < 30; i++) {
+        const auto label = PlaceAt({i % 6 * 0.58f - 1.45f, i / 6 * 0.4f - 0.8f, -1})->AddComponent<WorldLabel>();
+        label->text = "kissa";
+    }
+    const auto head = harness.Find("Head")->GetComponent<MeshRenderer>();
+    const auto elbow = harness.Find("Elbow")->transform;
+    RunFrames(state, harness, [&] {
+        head->SetBlendShapeWeight(0, Random::Range(1.0f, 100.0f));
+        elbow->SetLocalEulerAngles({0, 0, Random::Range(0.0f, 60.0f)});
+    });
+}
+
+/// A screen full of meshes, with fog and shadows, at each quality level.
+void Meadow(benchmark::State& state) {
+    Quality::SetLevel(state.range(0));
+    Harness harness;
+    harness.StartScene("ShapeGallery");
+    RunFrames(state, harness);
+}
+
+BENCHMARK(TwoThousandSpritesOfOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(TypicalGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(Meadow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+}
+}

@@ -1,0 +1,299 @@
+#include "engine/base/Exceptions.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "support/Harness.h"
+
+#include <gmock/gmock.h>
+
+namespace WendraGame {
+namespace {
+
+/// A view of 200x200 pixels from -1 to 1, so that a unit is 100 pixels.
+constexpr std::string_view CAMERA = R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
+)";
+
+MATCHER_P(Shows, expected, fmt::format("is about {}", expected)) {
+    *result_listener << fmt::format("which is {}", arg);
+    const Color difference = arg - expected;
+    return glm::length(Vec4(difference.r, difference.g, difference.b, difference.a)) < 0.03f;
+}
+
+class Drawing : public testing::Test {
+protected:
+    void Start(std::string_view objects) { harness.StartSceneText(std::string(CAMERA).append(objects)); }
+
+    /// The colour on the screen at a point of the world.
+    static Color At(float x, float y) { return Rendering::Screenshot().At(100 + x * 100, 100 + y * 100); }
+
+    template <class T>
+    Ref<T> Get(std::string_view name) {
+        return harness.Find(name)->GetComponent<T>();
+    }
+
+    Harness harness{200, 200};
+};
+
+TEST_F(Drawing, SpritesSortByLayerThenOrderThenDistanceThenFileOrder) {
+    Start(R"(
+- {name: Red, SpriteRenderer: {sprite: builtin/square, color: "#F00"}}
+- {name: Blue, SpriteRenderer: {sprite: builtin/square, color: "#00F"}}
+)");
+    EXPECT_THAT(At(0, 0), Shows(Color::BLUE));
+    harness.Find("Red")->transform->SetPosition({0, 0, -1});
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+    Get<Renderer>("Blue")->sortingOrder = 1;
+    EXPECT_THAT(At(0, 0), Shows(Color::BLUE));
+    Get<Renderer>("Red")->sortingLayer = SortingLayer::Items;
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+    Get<Renderer>("Red")->color.a = 0.5f;
+    EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
+    EXPECT_EQ(Rendering::Statistics().drawCalls, 1);
+}
+
+TEST_F(Drawing, AGroupSortsAsOneThing) {
+    Start(R"(
+- name: Group
+  SortingGroup: {}
+  children: [{name: Red, SpriteRenderer: {sprite: builtin/square, color: "#F00", sortingOrder: 9}}]
+- {name: Blue, SpriteRenderer: {sprite: builtin/square, color: "#00F", sortingOrder: 1}}
+)");
+    EXPECT_THAT(At(0, 0), Shows(Color::BLUE));
+    Get<SortingGroup>("Group")->SetEnabled(false);
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+}
+
+TEST_F(Drawing, SpriteMasksCutInsideAndOutsideButOnlyWithinTheirGroup) {
+    Start(R"(
+- name: Group
+  SortingGroup: {}
+  children:
+    - {name: Mask, SpriteMask: {sprite: builtin/disc}}
+    - {name: In, SpriteRenderer: {sprite: builtin/square, size: 2, color: "#F00", maskInteraction: inside}}
+    - {name: Out, SpriteRenderer: {sprite: builtin/square, size: 2, color: "#00F", maskInteraction: outside}}
+- {name: Stranger, SpriteRenderer: {sprite: builtin/square, sortingOrder: 1, maskInteraction: inside}}
+)");
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+    EXPECT_THAT(At(0.45f, 0.45f), Shows(Color::BLUE));
+}
+
+TEST_F(Drawing, SpritesFlipAboutTheirPivotAndKeepTheirBordersWhenSliced) {
+    Start("- {name: Sprite, SpriteRenderer: {}}");
+    Picture picture(100, 100, Color32::From(Color::BLUE));
+    for (int y = 0; y < 100; y++) {
+        std::fill_n(&picture.At(0, y), 20, Color32::From(Color::RED));
+    }
+    const auto renderer = Get<SpriteRenderer>("Sprite");
+    renderer->sprite = Sprite::Create(Texture::FromPicture(picture), {0, 0.5f});
+    renderer->flipX = true;
+    EXPECT_THAT(At(-0.1f, 0), Shows(Color::RED));
+    EXPECT_THAT(At(0.1f, 0), Shows(Color::BLACK));
+    EXPECT_EQ(renderer->WorldBounds().Min(), Vec3(-1, -0.5f, 0));
+
+    renderer->size = {3, 1};
+    EXPECT_THAT(At(-0.3f, 0), Shows(Color::RED));
+    renderer->sprite->border = {20, 0, 20, 0};
+    renderer->drawMode = SpriteDrawMode::Sliced;
+    EXPECT_THAT(At(-0.15f, 0), Shows(Color::RED));
+    EXPECT_THAT(At(-0.3f, 0), Shows(Color::BLUE));
+}
+
+TEST_F(Drawing, SkippingTheEmptyPartOfALargeSpriteLosesNothing) {
+    Start("- {name: Star, rotation: 20, SpriteRenderer: {sprite: builtin/ring, size: 1.8}}");
+    const Picture whole = Rendering::Screenshot();
+    const Picture trimmed = Rendering::Screenshot();
+    ASSERT_GT(Rendering::Statistics().triangles, 2);
+    for (size_t i = 0; i < whole.pixels.size(); i++) {
+        ASSERT_NEAR(whole.pixels[i].r, trimmed.pixels[i].r, 8) << "pixel " << i;
+    }
+}
+
+TEST_F(Drawing, OverlayClipsAndMasksNest) {
+    Start("");
+    const auto quad = [](float from, float to) {
+        return std::vector<Vertex>{{{from, 0, 0}}, {{from, 200, 0}}, {{to, 200, 0}}, {{to, 0, 0}}};
+    };
+    Rendering::AddOverlay([&](Painter& painter) {
+        painter.PushClip({0, 0, 200, 150}, Mat4(1));
+        painter.PushMask({}, Mat4(1), quad(0, 120));
+        painter.DrawQuads({}, Mat4(1), quad(0, 200), Color::BLUE);
+        painter.PushMask({}, Mat4(1), quad(80, 200));
+        painter.DrawQuads({}, Mat4(1), quad(0, 200), Color::RED);
+        painter.PopMask();
+        painter.PopMask();
+        painter.PopClip();
+        painter.DrawQuads({}, Mat4(1), quad(180, 200), Color::GREEN);
+    });
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+    EXPECT_THAT(At(-0.5f, 0), Shows(Color::BLUE));
+    EXPECT_THAT(At(0.5f, 0), Shows(Color::BLACK));
+    EXPECT_THAT(At(0, 0.8f), Shows(Color::BLACK));
+    EXPECT_THAT(At(0.9f, 0.8f), Shows(Color::GREEN));
+}
+
+TEST_F(Drawing, MeshesHideWhatIsBehindThemEvenWhenMirrored) {
+    Start(R"(
+- name: Wall
+  scale: [-1, 1, 1]
+  MeshRenderer: {mesh: {shape: quad}, material: {shading: unlit, tint: _Paint, _Paint: "#F00"}}
+- {name: Behind, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, size: 2, sortingLayer: Top}}
+)");
+    EXPECT_THAT(At(0, 0), Shows(Color::RED));
+    EXPECT_THAT(At(0.8f, 0), Shows(Color::WHITE));
+    Get<Renderer>("Wall")->OwnMaterial()->SetFloat("_SliceAmount", 1);
+    EXPECT_THAT(At(0, 0), Shows(Color::WHITE));
+    Get<Renderer>("Wall")->OwnMaterial()->SetFloat("_SliceAmount", 0);
+    harness.Find("Wall")->transform->SetEulerAngles({0, 180, 0});
+    EXPECT_THAT(At(0, 0), Shows(Color::WHITE)) << "its back is not drawn";
+}
+
+TEST_F(Drawing, LightsReachTheSideThatFacesThemOnTheirOwnLayers) {
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, color: gray}, material: {gloss: 0, rim: 0}}}
+- {name: Sun, rotation: [0, 90, 0], Light: {}, Environment: {ambient: black, groundAmbient: black}}
+- {name: Lamp, position: [1.5, 0, -1], Light: {type: point, color: "#00F", range: 4, cullingMask: UI}}
+)");
+    EXPECT_GT(At(-0.7f, 0).r, 0.1f);
+    EXPECT_THAT(At(0.7f, 0), Shows(Color::BLACK));
+    Get<Light>("Lamp")->cullingMask = {};
+    EXPECT_GT(At(0.7f, 0).b, 0.1f);
+    EXPECT_EQ(At(0.7f, 0).r, 0);
+
+    Environment::Current() = {.fog = true, .fogColor = Color::GREEN, .fogStart = 0, .fogEnd = 5};
+    EXPECT_THAT(At(0, 0), Shows(Color::GREEN));
+}
+
+TEST_F(Drawing, ShadowsAndSmoothEdgesGoWithTheQualityLevel) {
+    Start(R"(
+- {name: Wall, position: [0, 0, 1], MeshRenderer: {mesh: {shape: quad, size: 2}}}
+- {name: Ball, position: [-0.5, 0, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.3, color: black},
+                                                      material: {shading: unlit}}}
+- {name: Sun, rotation: [0, 45, 0], Light: {shadows: true}}
+)");
+    const auto shadesAroundBall = [] {
+        std::set<int> shades;
+        for (const Color32 pixel : Rendering::Screenshot().Cropped(10, 60, 40, 80).pixels) {
+            shades.insert(pixel.g / 32);
+        }
+        return shades.size();
+    };
+    EXPECT_LT(At(0.5f, 0).g, At(0.5f, 0.6f).g - 0.1f);
+    EXPECT_GT(shadesAroundBall(), 3u);
+    Quality::SetLevel(0);
+    EXPECT_THAT(At(0.5f, 0), Shows(At(0.5f, 0.6f)));
+    EXPECT_EQ(shadesAroundBall(), 2u);
+}
+
+TEST_F(Drawing, LaterCamerasDrawTheirLayersOverEarlierOnesBetweenTheirHooks) {
+    Start(R"(
+- {name: Top, position: [0, 0, -10], Camera: {orthographic: true, depth: 1, clear: depth, cullingMask: UI}}
+- {name: Box, MeshRenderer: {mesh: {shape: box, color: "#F00"}, material: {shading: unlit}}}
+- {name: Badge, layer: UI, position: [0, 0, 5], SpriteRenderer: {sprite: builtin/square, size: 0.2}}
+)");
+    std::string calls;
+    Get<Camera>("Top")->beforeRender.Add([&] { calls += "<"; });
+    Get<Camera>("Top")->afterRender.Add([&] { calls += ">"; });
+    Camera::Main()->afterRender.Add([&] { calls += "main"; });
+    EXPECT_THAT(At(0, 0), Shows(Color::WHITE));
+    EXPECT_EQ(calls, "main<>");
+    EXPECT_THAT(At(0.3f, 0), Shows(Color::RED));
+}
+
+TEST_F(Drawing, ARenderTextureIsDrawnOnDemandReadBackAndShown) {
+    Start(R"(
+- {name: Portrait, position: [10, 0, -10], Camera: {enabled: false, orthographic: true, backgroundColor: black 0}}
+- {name: Sitter, position: [10, 0.5, 0], SpriteRenderer: {sprite: builtin/square, color: "#FF000080"}}
+- {name: Frame, SpriteRenderer: {size: 2}}
+)");
+    const auto camera = Get<Camera>("Portrait");
+    camera->targetTexture = RenderTexture::Create(32, 32);
+    camera->Render();
+    Rendering::ReleaseUnused();
+
+    const Picture picture = Picture::Decode(camera->targetTexture->ReadPixels().EncodePng());
+    EXPECT_THAT(Color(picture.At(16, 24)), Shows(Color::RED.WithAlpha(0.5f)));
+    EXPECT_EQ(picture.At(16, 8).a, 0);
+    EXPECT_THAT(Color(Picture::Decode(picture.EncodeJpeg(100)).At(16, 24)), Shows(Color::RED));
+
+    Get<SpriteRenderer>("Frame")->sprite = Sprite::Create(camera->targetTexture);
+    EXPECT_THAT(At(0, 0.5f), Shows(Color{0.5f, 0, 0}));
+}
+
+TEST_F(Drawing, LinesJoinTheirPointsAndTrailsFade) {
+    Start(R"(
+- {name: Line, LineRenderer: {positions: [[-0.8, 0.5], [0.8, 0.5]], width: 0.2, color: "#F00"}}
+- {name: Comet, position: [-0.8, -0.5], TrailRenderer: {time: 1, width: 0.2, endColor: white}}
+)");
+    harness.Find("Comet")->transform->SetPosition({0.8f, -0.5f, 0});
+    harness.Step();
+    EXPECT_THAT(At(0, 0.58f), Shows(Color::RED));
+    EXPECT_THAT(At(0, 0.62f), Shows(Color::BLACK));
+    EXPECT_THAT(At(0, -0.5f), Shows(Color::WHITE));
+    harness.Run(1.1);
+    EXPECT_THAT(At(0, -0.5f), Shows(Color::BLACK));
+}
+
+TEST_F(Drawing, ClonesShareAMaterialUntilOneTakesItsOwn) {
+    Start("- {name: Box, MeshRenderer: {mesh: {shape: box}, material: {color: \"#F00\"}}}");
+    const auto original = Get<MeshRenderer>("Box");
+    EXPECT_EQ(Clone(original)->SharedMaterial(), original->SharedMaterial());
+    original->OwnMaterial()->color = Color::BLUE;
+    const auto copy = Clone(original);
+    original->OwnMaterial()->color = Color::GREEN;
+    EXPECT_EQ(copy->SharedMaterial()->color, Color::BLUE);
+}
+
+TEST_F(Drawing, VisibilityIsReportedWithoutDrawing) {
+    Start("- {name: Cloud, position: [3, 0], SpriteRenderer: {sprite: builtin/square}}");
+    std::vector<bool> reports;
+    Get<Renderer>("Cloud")->visibilityChanged.Add([&](bool visible) { reports.push_back(visible); });
+    for (const float x : {1.6f, 1.4f, 0.0f, -1.6f}) {
+        harness.Find("Cloud")->transform->SetPosition({x, 0, 0});
+        harness.Step();
+    }
+    EXPECT_THAT(reports, testing::ElementsAre(true, false));
+}
+
+TEST(CameraPoints, ConvertBothWaysInEitherProjection) {
+    Harness harness(800, 400);
+    harness.StartSceneText(
+        "- {name: Eye, position: [1, 2, 3], rotation: [0, 90, 0], scale: 3, Camera: {fieldOfView: 90}}");
+    const auto camera = harness.Find("Eye")->GetComponent<Camera>();
+    const auto isNear = [](Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-3f; };
+
+    const Vec3 point(5, 3, 1);
+    EXPECT_PRED2(isNear, camera->WorldToScreenPoint(point), Vec3(500, 250, 4));
+    camera->rect = {0.5f, 0, 0.5f, 1};
+    for (const bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        const Vec3 onScreen = camera->WorldToScreenPoint(point);
+        EXPECT_PRED2(isNear, camera->ScreenToWorldPoint(onScreen), point);
+        const Ray ray = camera->ScreenPointToRay(onScreen);
+        EXPECT_PRED2(isNear, ray.GetPoint(glm::distance(ray.origin, point)), point);
+    }
+}
+
+TEST(OpeningTheWindow, SaysWhatIsMissing) {
+    const auto problem = [] {
+        try {
+            Window::Open("Test", 640, 480);
+        } catch (const NotSupportedException& exception) {
+            return std::string(exception.what());
+        }
+        return std::string();
+    };
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        unsetenv(variable);
+    }
+    EXPECT_THAT(problem(), testing::HasSubstr("needs a display"));
+    setenv("SDL_VIDEODRIVER", "dummy", true);
+    EXPECT_THAT(problem(), testing::HasSubstr("needs OpenGL ES 3.0"));
+}
+
+}
+}
