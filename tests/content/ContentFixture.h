@@ -6,20 +6,17 @@
 #include "player/records/PlayedLevels.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
-#include "support/Harness.h"
+#include "support/game/PlayerFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace WendraGame {
 
-/// The beginner edition with an empty levels database and no player yet.
-class ContentFixture : public testing::Test {
+/// The beginner edition with a new player and an empty levels database.
+class ContentFixture : public PlayerFixture {
 protected:
-    ContentFixture() {
-        GameSettings::LoadSettings(GameID::Pimora);
-        Load("");
-    }
+    ContentFixture() { Load(""); }
 
     static void NewPlayer() { PlayerHandler::SetCurrentPlayer(std::make_shared<Player>(0)); }
 
@@ -45,8 +42,6 @@ protected:
             names.push_back(level->FullName());
         return names;
     }
-
-    Harness harness;
 };
 
 }
