@@ -101,12 +101,14 @@ private:
             VisitMasked(object, parts, context, state);
         else
             VisitChildren(object, state);
-        if (&object == focused) DrawFocus(parts, context);
+        if (&object == focused) focusRing.emplace(parts, context);
     }
 
     void VisitChildren(const SceneObject& object, const Inherited& state) {
         for (const auto& child : object.ChildList())
             Visit(*child, state);
+        // The ring reaches over its object's neighbours, so it waits for them.
+        if (focusRing && focused->Parent() == &object) DrawFocus(focusRing->first, focusRing->second);
     }
 
     void VisitMasked(const SceneObject& object, const Parts& parts, const GraphicContext& context, Inherited state) {
@@ -150,6 +152,7 @@ private:
     const Canvas& canvas;
     Painter& painter;
     const SceneObject* focused = nullptr;
+    std::optional<std::pair<Parts, GraphicContext>> focusRing;
     float worldPixel = 1;
 };
 

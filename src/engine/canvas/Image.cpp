@@ -12,6 +12,16 @@ using Quads::RoundedEdge;
 /// A shadow's opacity from the inner side of its blur to the outer.
 constexpr float SHADOW_FALLOFF[] = {1, 0.84f, 0.5f, 0.16f, 0};
 
+void Paint(const GraphicContext& context, Brush brush, const Material* material, std::span<const Vertex> quads,
+           Color color) {
+    if (material) {
+        brush.blend = std::max(material->blend, BlendMode::Alpha);
+        brush.greyscale = material->greyscale;
+        color *= material->ShownColor();
+    }
+    context.painter.DrawQuads(brush, context.toWorld, quads, context.tint * color);
+}
+
 void AddSlices(std::vector<Vertex>& quads, const Rect& box, const Sprite& sprite, float scale) {
     const Vec2 low(sprite.border.x, sprite.border.y);
     const Vec2 high(sprite.border.z, sprite.border.w);
@@ -58,6 +68,7 @@ WENDRA_COMPONENT(Image);
 void Image::Describe(Description<Image>& d) {
     d.Base<Graphic>();
     d.Field("sprite", &Image::sprite);
+    d.Field("material", &Image::material);
     d.Field("fit", &Image::fit);
     d.Field("sliceScale", &Image::sliceScale);
     d.Field("fillAmount", &Image::fillAmount);
@@ -94,8 +105,8 @@ void Image::Draw(const GraphicContext& context) {
     else
         AddShape(context.pixel, context.tint.a, quads);
     ApplyFill(quads);
-    context.painter.DrawQuads({.texture = shown ? shown->texture.get() : nullptr}, context.toWorld, quads,
-                              shown ? context.tint * color : context.tint);
+    Paint(context, {.texture = shown ? shown->texture.get() : nullptr}, material.get(), quads,
+          shown ? color : Color::WHITE);
 }
 
 void Image::PushMask(const GraphicContext& context) {
@@ -186,15 +197,15 @@ WENDRA_COMPONENT(RawImage);
 void RawImage::Describe(Description<RawImage>& d) {
     d.Base<Graphic>();
     d.Field("texture", &RawImage::texture);
+    d.Field("material", &RawImage::material);
     d.Field("uvRect", &RawImage::uvRect);
 }
 
 void RawImage::Draw(const GraphicContext& context) {
     if (!texture) return;
     std::vector<Vertex> quad;
-    Quads::AddRect(quad, rectTransform->LocalRect(), uvRect, color);
-    context.painter.DrawQuads({.texture = texture.get(), .repeat = uvRect != Rect{0, 0, 1, 1}}, context.toWorld, quad,
-                              context.tint);
+    Quads::AddRect(quad, rectTransform->LocalRect(), uvRect);
+    Paint(context, {.texture = texture.get(), .repeat = uvRect != Rect{0, 0, 1, 1}}, material.get(), quad, color);
 }
 
 }

@@ -9,6 +9,7 @@
 
 namespace WendraGame {
 
+class Material;
 struct Sprite;
 class Texture;
 struct Vertex;
@@ -24,6 +25,8 @@ public:
     std::shared_ptr<Sprite> sprite;
     /// Shown in place of `sprite` while it is set.
     std::shared_ptr<Sprite> overrideSprite;
+    /// Optional; its colour, blend mode and `greyscale` apply.
+    std::shared_ptr<Material> material;
     ImageFit fit = ImageFit::Contain;
     /// Canvas units for each pixel of a sliced sprite's border.
     float sliceScale = 1;
@@ -69,6 +72,8 @@ public:
     std::shared_ptr<Texture> texture;
     /// The part that shows; the texture repeats beyond 0 to 1.
     Rect uvRect{0, 0, 1, 1};
+    /// As an Image's.
+    std::shared_ptr<Material> material;
 
     static void Describe(Description<RawImage>& d);
 

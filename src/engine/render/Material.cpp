@@ -67,6 +67,7 @@ void Material::Describe(Description<Material>& d) {
     d.Field("doubleSided", &Material::doubleSided);
     d.Field("depthTest", &Material::depthTest);
     d.Field("fog", &Material::fog);
+    d.Field("greyscale", &Material::greyscale);
     d.Field("renderQueue", &Material::renderQueue);
 }
 

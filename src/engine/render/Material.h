@@ -78,6 +78,8 @@ public:
     bool doubleSided = false;
     bool depthTest = true;
     bool fog = true;
+    /// Takes the colour out of sprites and canvas images.
+    bool greyscale = false;
     int renderQueue = -1;
 
 private:

@@ -28,6 +28,7 @@ struct Brush {
     bool repeat = false;
     /// Whether meshes in front hide the triangles. They never write depth themselves.
     bool depthTest = true;
+    bool greyscale = false;
 
     /// The texture, made by Texture::CreateAlpha, holds a signed distance: above `edge` is inside.
     bool distanceField = false;

@@ -90,6 +90,7 @@ Brush Renderer::FlatBrush(const Texture* texture) const {
     if (const auto material = SharedMaterial()) {
         if (material->blend >= BlendMode::Alpha) brush.blend = material->blend;
         brush.depthTest = material->depthTest;
+        brush.greyscale = material->greyscale;
     }
     return brush;
 }

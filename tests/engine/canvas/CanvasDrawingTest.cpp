@@ -1,5 +1,5 @@
 #include "engine/base/Palette.h"
-#include "engine/canvas/widgets/InputField.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Rendering.h"
 #include "engine/text/Label.h"
@@ -44,12 +44,32 @@ TEST_F(CanvasDrawingTest, MasksGroupsAndSortingShowInEveryMode) {
     }
 }
 
+TEST_F(CanvasDrawingTest, AButtonOnATiltedWorldCanvasIsHitWhereItIsDrawn) {
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, Camera: {backgroundColor: black}}
+- {name: Sign, position: [1, 1, 5], rotation: [0, 30, 0], scale: 0.01, RectTransform: {size: 100},
+   Canvas: {mode: World}, Image: {color: red}, Button: {}}
+)");
+    int clicks = 0;
+    FindComponent<Button>()->onClick.Add([&] { ++clicks; });
+    EXPECT_THAT(Rendering::Screenshot().At(67, 67), IsColor(Color::RED));
+    harness.Click(Vec2(50, 50));
+    harness.Click(Vec2(67, 67));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(CanvasDrawingTest, ARadialFillRunsClockwiseFromTheTop) {
     const Picture picture = Draw("{name: Clock, Image: {fill: Radial, fillAmount: 0.625}}");
     EXPECT_THAT(picture.At(75, 75), IsColor(Color::WHITE));
     EXPECT_THAT(picture.At(40, 10), IsColor(Color::WHITE));
     EXPECT_THAT(picture.At(10, 40), IsColor(Color::BLACK));
     EXPECT_THAT(picture.At(25, 75), IsColor(Color::BLACK));
+}
+
+TEST_F(CanvasDrawingTest, AMaterialGreysAnImageOut) {
+    const Picture picture =
+        Draw("{name: Locked, Image: {sprite: builtin/disc, color: red, material: {greyscale: true}}}");
+    EXPECT_THAT(picture.At(50, 50), IsColor(Color::WHITE * Color::RED.Grayscale()));
 }
 
 TEST_F(CanvasDrawingTest, AGlyphIsCrispWhereItsLayoutSaysAndOnlyWhileVisible) {

@@ -141,6 +141,19 @@ TEST_F(WidgetTest, AFieldEditsSelectsPastesAndKeepsItsLimit) {
     EXPECT_EQ(field->GetText(), "Aino");
 }
 
+TEST_F(WidgetTest, AMultiLineFieldBreaksLinesAndMovesBetweenThem) {
+    const Ref<InputField> field = Get<InputField>("Name");
+    field->multiLine = true;
+    harness.Click("Name");
+    harness.Type("one");
+    harness.Press(KeyCode::Return);
+    harness.Press(KeyCode::UpArrow);
+    harness.Type("> ");
+    harness.Press(KeyCode::DownArrow);
+    harness.Type("two");
+    EXPECT_EQ(field->GetText(), "> one\ntwo");
+}
+
 TEST_F(WidgetTest, APasswordIsNeitherShownNorCopied) {
     const Ref<InputField> field = Get<InputField>("Password");
     std::vector<std::string> ended;

@@ -23,6 +23,7 @@ Color32 Multiply(Color32 a, Color32 b) {
 
 unsigned FeaturesOf(const Brush& brush) {
     unsigned features = brush.blend == BlendMode::Cutout ? CUTOUT : 0u;
+    if (brush.greyscale) features |= GREYSCALE;
     if (!brush.texture) return features;
     if (!brush.distanceField) return features | TEXTURED;
     return features | DISTANCE_FIELD | (brush.outlineWidth > 0 ? OUTLINE : 0u);

@@ -9,7 +9,7 @@ namespace {
 /// In the order of Feature's bits.
 constexpr std::string_view FEATURE_NAMES[] = {"MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE",  "CUTOUT",
                                               "SOLID",    "LIT",      "EXTRA_LIGHTS",   "SHADOWED", "FOG",
-                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY"};
+                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY",     "GREYSCALE"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -49,6 +49,9 @@ void main() {
 #endif
 #elif TEXTURED
     result *= texture(image, uv, -0.5); // the bias keeps shrunken pictures crisp
+#endif
+#if GREYSCALE
+    result.rgb = vec3(dot(result.rgb, vec3(0.299, 0.587, 0.114)));
 #endif
 #if CUTOUT
     if (result.a < 0.5) discard;

@@ -26,6 +26,7 @@ enum Feature : unsigned {
     DISSOLVE = 1 << 10,
     SWIRL = 1 << 11,
     DEPTH_ONLY = 1 << 12,
+    GREYSCALE = 1 << 13,
 };
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
