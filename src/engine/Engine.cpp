@@ -1,11 +1,15 @@
 #include "engine/Engine.h"
 
+#include "engine/animation/AnimationDriver.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/GameLock.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Preferences.h"
@@ -66,11 +70,15 @@ void RunFixedSteps() {
     for (; fixedStepDebt >= Time::fixedDeltaTime; fixedStepDebt -= Time::fixedDeltaTime) {
         Time::deltaTime = Time::fixedDeltaTime;
         Lifecycle::FixedUpdate();
-        // PENDING(engine/physics): step both worlds by Time::fixedDeltaTime
-
+        if (Physics::autoSimulation) Physics::Simulate(Time::deltaTime);
+        if (Physics2D::autoSimulation) Physics2D::Simulate(Time::deltaTime);
         Scheduler::Resume(Scheduler::Moment::FixedStep);
     }
     Time::deltaTime = frameDelta;
+
+    const auto blend = static_cast<float>(fixedStepDebt / Time::fixedDeltaTime);
+    if (Physics::autoSimulation) Physics::Interpolate(blend);
+    if (Physics2D::autoSimulation) Physics2D::Interpolate(blend);
 }
 
 void Draw() {
@@ -98,6 +106,7 @@ void RunOnRealClocks() {
     auto previous = Clock::now();
     while (!IsQuitting()) {
         if (isSuspended && !runInBackground) {
+            Audio::Suspend();
             GameLock::Sleep(SUSPENDED_POLL_MILLISECONDS);
             PumpPlatformEvents();
             continue;
@@ -125,7 +134,7 @@ void Start(const Options& startOptions) {
     if (options.window) Window::Open(options.title, options.width, options.height);
     [[maybe_unused]] static const int canvasOverlay = Rendering::AddOverlay(Canvas::DrawOverlays);
 
-    // PENDING(engine/audio): open the sound device when there is a window
+    if (options.window) Audio::Open(Audio::Output::Speakers);
 }
 
 const Options& StartOptions() {
@@ -137,8 +146,7 @@ void Step(double seconds) {
     PumpPlatformEvents();
     Input::BeginFrame();
 
-    // PENDING(engine/audio): move the sounds on by the frame's real time
-
+    Audio::Advance(Time::unscaledDeltaTime);
     MainThread::RunQueued();
     Scenes::FinishLoads();
     Lifecycle::Start();
@@ -147,11 +155,11 @@ void Step(double seconds) {
     Lifecycle::Update();
     tweens::Update();
     Scheduler::Resume(Scheduler::Moment::Update);
-    // PENDING(engine/animation): animators, clip players and timelines
-
+    AnimationDriver::AdvanceAll();
     Lifecycle::LateUpdate();
     Selectable::SelectFirstOnTab();
     Guarded(nullptr, "canvas layout", Canvas::UpdateAll);
+    Audio::Submit();
     Draw();
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
@@ -184,8 +192,7 @@ int Shutdown() {
     Lifecycle::EndFrame();
     Resources::UnloadUnused();
     Preferences::Save();
-    // PENDING(engine/audio): close the sound device
-
+    Audio::Close();
     Rendering::Shutdown();
     Window::Close();
 

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/Guarded.h"
 
 namespace WendraGame {
 
@@ -17,11 +17,8 @@ Ref<SceneObject> FindAnimated(Ref<SceneObject> animated, std::string_view path) 
 void ClipEvent::Fire(Ref<SceneObject> animated) const {
     const Ref<SceneObject> receiver = animated ? FindAnimated(animated, object) : nullptr;
     if (!receiver) return;
-    try {
-        CallOperation(receiver, operation, argument.empty() ? Argument() : Argument(argument));
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, "clip event " + operation);
-    }
+    const Argument passed = argument.empty() ? Argument() : Argument(argument);
+    Guarded(receiver.Get(), operation, [&] { CallOperation(receiver, operation, passed); });
 }
 
 float AnimationClip::LocalTime(double time, WrapMode mode) const {

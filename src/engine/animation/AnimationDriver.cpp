@@ -1,8 +1,8 @@
 #include "engine/animation/AnimationDriver.h"
 
-#include "engine/base/Log.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/Guarded.h"
 
 namespace WendraGame {
 
@@ -18,11 +18,8 @@ void AdvanceEach(std::vector<AnimationDriver*>& drivers) {
     for (size_t i = 0; i < drivers.size(); ++i) {
         AnimationDriver* driver = drivers[i];
         if (!driver) continue;
-        try {
-            driver->Advance(driver->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-        } catch (const std::exception& exception) {
-            Log::Exception(exception, driver->ClassName());
-        }
+        const float seconds = driver->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+        Guarded(driver, "Advance", [&] { driver->Advance(seconds); });
     }
 }
 

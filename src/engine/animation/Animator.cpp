@@ -55,10 +55,10 @@ void Animator::Restart() {
         machine->layers.emplace_back(*controller, layer);
 }
 
-void Animator::Warn(std::string_view kind, uint32_t key) const {
-    if (!logWarnings || std::ranges::count(warned, key) > 0) return;
-    warned.push_back(key);
-    Log::Warning("The animator of {} has no such {} ({})", sceneObject->Path(), kind, key);
+void Animator::Warn(std::string_view kind, AnimationId id) const {
+    if (!logWarnings || std::ranges::count(warned, id) > 0) return;
+    warned.push_back(id);
+    Log::Warning("The animator of {} has no {} '{}'", sceneObject->Path(), kind, id.label);
 }
 
 bool Animator::HasParameter(AnimationId id) const {
@@ -67,7 +67,7 @@ bool Animator::HasParameter(AnimationId id) const {
 
 int Animator::FindParameter(AnimationId id) const {
     const int index = controller ? controller->FindParameter(id) : -1;
-    if (index < 0) Warn("parameter", id.hash);
+    if (index < 0) Warn("parameter", id);
     return index;
 }
 
@@ -92,7 +92,7 @@ int Animator::LayerCount() const {
 
 LayerMachine* Animator::FindLayer(int layer) const {
     if (layer >= 0 && layer < LayerCount()) return &machine->layers[layer];
-    Warn("layer", layer);
+    Warn("layer", std::to_string(layer));
     return nullptr;
 }
 
@@ -115,7 +115,7 @@ void Animator::CrossFade(AnimationId state, float seconds, int layer, float norm
         machine->layers[i].Enter(controller->layers[i].FindState(state), seconds, normalizedTime);
         return;
     }
-    Warn("state", state.hash);
+    Warn("state", state);
 }
 
 AnimatorStateInfo Animator::CurrentState(int layer) const {

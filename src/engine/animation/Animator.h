@@ -93,7 +93,7 @@ private:
     void NotifyListeners();
     LayerMachine* FindLayer(int layer) const;
     int FindParameter(AnimationId id) const;
-    void Warn(std::string_view kind, uint32_t key) const;
+    void Warn(std::string_view kind, AnimationId id) const;
     void FireTrigger(const std::string& name) { SetTrigger(name); }
     void ClearFlag(const std::string& name) { SetBool(name, false); }
     void PlayState(const std::string& name) { Play(name); }
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<Rig> rig;
     std::vector<OverlaidClip> overlays;
     InverseKinematics solver;
-    mutable std::vector<uint32_t> warned;
+    mutable std::vector<AnimationId> warned;
 };
 
 }

@@ -11,16 +11,19 @@ namespace WendraGame {
 /// for what is used every frame.
 struct AnimationId {
     uint32_t hash = 0;
+    /// The beginning of the name, for messages.
+    char label[28] = {};
 
     constexpr AnimationId() = default;
     constexpr AnimationId(std::string_view name) : hash(2166136261u) {
         for (const char letter : name)
             hash = (hash ^ static_cast<uint8_t>(letter)) * 16777619u;
+        name.copy(label, sizeof label - 1);
     }
     constexpr AnimationId(const char* name) : AnimationId(std::string_view(name)) {}
     AnimationId(const std::string& name) : AnimationId(std::string_view(name)) {}
 
-    bool operator==(const AnimationId&) const = default;
+    constexpr bool operator==(const AnimationId& other) const { return hash == other.hash; }
 };
 
 WENDRA_ENUM(ParameterKind, int, Float, Int, Flag, Trigger);

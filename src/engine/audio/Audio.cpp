@@ -15,6 +15,7 @@ constexpr float LONGEST_FIRST_STEP = 1.0f / 30;
 
 std::unique_ptr<AudioDevice> device;
 Output openOutput = Output::Loopback;
+bool suspended = false;
 std::vector<std::shared_ptr<Playback>> playbacks;
 
 void DropFinished() {
@@ -68,7 +69,15 @@ void Add(std::shared_ptr<Playback> playback) {
     playbacks.push_back(std::move(playback));
 }
 
+void Suspend() {
+    if (!std::exchange(suspended, true) && device) device->HoldSpeakers(true);
+}
+
 void Advance(float seconds) {
+    if (std::exchange(suspended, false)) {
+        if (device) device->HoldSpeakers(false);
+        return;
+    }
     AudioMixer::AdvanceAll(seconds);
     if (paused) return;
     const float firstStep = openOutput == Output::Speakers ? std::min(seconds, LONGEST_FIRST_STEP) : seconds;

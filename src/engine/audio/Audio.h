@@ -24,6 +24,8 @@ void GetOutputData(std::span<float> samples, int channel = 0);
 /// Mixes the loopback output's next stretch at 44,100 Hz, left and right interleaved.
 void Render(std::span<float> stereo);
 
+/// Holds the speakers while no frames run. The time until the next frame does not count.
+void Suspend();
 /// At the start of a frame: moves every sound and mixer blend on by real time.
 void Advance(float seconds);
 /// At the end of a frame: tells the device what the frame has started, changed and stopped.

@@ -66,7 +66,11 @@ void AudioDevice::ConnectSpeakers() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw IOException(reason);
     }
-    SDL_PauseAudioDevice(speakers, 0);
+    HoldSpeakers(false);
+}
+
+void AudioDevice::HoldSpeakers(bool held) {
+    if (speakers) SDL_PauseAudioDevice(speakers, held);
 }
 
 void AudioDevice::Render(std::span<float> stereo) {

@@ -23,6 +23,7 @@ public:
 
     /// From now on the system's sound card pulls the mix, on its own thread. Throws when there is none.
     void ConnectSpeakers();
+    void HoldSpeakers(bool held);
     /// Mixes the next stretch of sound, left and right interleaved.
     void Render(std::span<float> stereo);
     /// The newest samples of one channel, oldest first.

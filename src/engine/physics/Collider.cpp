@@ -1,8 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/TriangleTree.h"
-#include "engine/render/mesh/Mesh.h"
+#include "engine/physics/simulation/TriangleTree.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Description.h"
 

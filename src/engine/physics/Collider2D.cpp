@@ -20,10 +20,10 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-bool Contains(const Outline& outline, Vec2 point) {
-    const std::vector<Vec2>& points = outline.points;
-    if (outline.kind == Outline::Kind::Line) return false;
-    if (outline.kind == Outline::Kind::Circle) return glm::distance(point, points[0]) < outline.radius;
+bool Contains(const FlatShape& shape, Vec2 point) {
+    const std::vector<Vec2>& points = shape.points;
+    if (shape.kind == FlatShape::Kind::Line) return false;
+    if (shape.kind == FlatShape::Kind::Circle) return glm::distance(point, points[0]) < shape.radius;
 
     // A mirrored object winds the other way, so either side will do as long as every edge agrees.
     bool left = false;
@@ -36,7 +36,7 @@ bool Contains(const Outline& outline, Vec2 point) {
     return left != right;
 }
 
-Crossing CrossCircle(const Outline& circle, Vec2 origin, Vec2 direction) {
+Crossing CrossCircle(const FlatShape& circle, Vec2 origin, Vec2 direction) {
     const Vec2 toCenter = circle.points[0] - origin;
     const float along = glm::dot(toCenter, direction);
     const float aside = Cross(direction, toCenter);
@@ -45,10 +45,10 @@ Crossing CrossCircle(const Outline& circle, Vec2 origin, Vec2 direction) {
     return {distance, Math::Normalized(direction * distance - toCenter)};
 }
 
-Crossing CrossEdges(const Outline& outline, Vec2 origin, Vec2 direction) {
-    const std::vector<Vec2>& points = outline.points;
+Crossing CrossEdges(const FlatShape& shape, Vec2 origin, Vec2 direction) {
+    const std::vector<Vec2>& points = shape.points;
     Crossing nearest;
-    for (size_t i = outline.kind == Outline::Kind::Line ? 1 : 0; i < points.size(); ++i) {
+    for (size_t i = shape.kind == FlatShape::Kind::Line ? 1 : 0; i < points.size(); ++i) {
         const Vec2 start = points[(i + points.size() - 1) % points.size()];
         const Vec2 edge = points[i] - start;
         const float facing = Cross(direction, edge);
@@ -90,26 +90,26 @@ Vec2 Collider2D::ToWorld(Vec2 point) const {
 }
 
 Bounds Collider2D::WorldBounds() const {
-    const Outline outline = WorldOutline();
+    const FlatShape shape = WorldShape();
     const float depth = transform->Position().z;
-    Bounds bounds{.center = Vec3(outline.points.empty() ? ToWorld(Vec2(0)) : outline.points[0], depth)};
-    for (const Vec2& point : outline.points)
+    Bounds bounds{.center = Vec3(shape.points.empty() ? ToWorld(Vec2(0)) : shape.points[0], depth)};
+    for (const Vec2& point : shape.points)
         bounds.Encapsulate(Vec3(point, depth));
-    bounds.size += Vec3(Vec2(2 * outline.radius), 0);
+    bounds.size += Vec3(Vec2(2 * shape.radius), 0);
     return bounds;
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-    return Contains(WorldOutline(), point) && IsPresent();
+    return Contains(WorldShape(), point) && IsPresent();
 }
 
 std::optional<RaycastHit2D> Collider2D::Raycast(Vec2 origin, Vec2 direction, float maxDistance) {
-    const Outline outline = WorldOutline();
+    const FlatShape shape = WorldShape();
     direction = Math::Normalized(direction);
     Crossing crossing{0, -direction};
-    if (!Contains(outline, origin)) {
+    if (!Contains(shape, origin)) {
         if (direction == Vec2(0)) return std::nullopt;
-        crossing = (outline.kind == Outline::Kind::Circle ? CrossCircle : CrossEdges)(outline, origin, direction);
+        crossing = (shape.kind == FlatShape::Kind::Circle ? CrossCircle : CrossEdges)(shape, origin, direction);
     }
     if (std::isinf(crossing.distance) || crossing.distance > maxDistance || !IsPresent()) return std::nullopt;
 
@@ -130,9 +130,9 @@ void BoxCollider2D::Describe(Description<BoxCollider2D>& d) {
     d.Field("size", &BoxCollider2D::size);
 }
 
-Outline BoxCollider2D::WorldOutline() const {
+FlatShape BoxCollider2D::WorldShape() const {
     const Vec2 half = size * 0.5f;
-    return {Outline::Kind::Polygon,
+    return {FlatShape::Kind::Polygon,
             {ToWorld(-half), ToWorld({half.x, -half.y}), ToWorld(half), ToWorld({-half.x, half.y})}};
 }
 
@@ -141,9 +141,9 @@ void CircleCollider2D::Describe(Description<CircleCollider2D>& d) {
     d.Field("radius", &CircleCollider2D::radius);
 }
 
-Outline CircleCollider2D::WorldOutline() const {
+FlatShape CircleCollider2D::WorldShape() const {
     const Vec3 scale = glm::abs(transform->WorldScale());
-    return {Outline::Kind::Circle, {ToWorld(Vec2(0))}, radius * std::max(scale.x, scale.y)};
+    return {FlatShape::Kind::Circle, {ToWorld(Vec2(0))}, radius * std::max(scale.x, scale.y)};
 }
 
 void EdgeCollider2D::Describe(Description<EdgeCollider2D>& d) {
@@ -151,11 +151,11 @@ void EdgeCollider2D::Describe(Description<EdgeCollider2D>& d) {
     d.Field("points", &EdgeCollider2D::points);
 }
 
-Outline EdgeCollider2D::WorldOutline() const {
-    Outline outline{Outline::Kind::Line};
+FlatShape EdgeCollider2D::WorldShape() const {
+    FlatShape shape{FlatShape::Kind::Line};
     for (const Vec2& point : points)
-        outline.points.push_back(ToWorld(point));
-    return outline;
+        shape.points.push_back(ToWorld(point));
+    return shape;
 }
 
 }

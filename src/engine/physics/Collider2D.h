@@ -17,7 +17,7 @@ struct RaycastHit2D {
 };
 
 /// A 2D collider as it lies in the world.
-struct Outline {
+struct FlatShape {
     enum class Kind { Circle, Polygon, Line };
 
     Kind kind = Kind::Circle;
@@ -32,7 +32,7 @@ class Collider2D : public CollisionShape {
 public:
     static void Describe(Description<Collider2D>& d);
 
-    virtual Outline WorldOutline() const = 0;
+    virtual FlatShape WorldShape() const = 0;
     Bounds WorldBounds() const override;
     Ref<RigidBody2D> AttachedBody() const;
 
@@ -58,7 +58,7 @@ class BoxCollider2D : public Collider2D {
 public:
     static void Describe(Description<BoxCollider2D>& d);
 
-    Outline WorldOutline() const override;
+    FlatShape WorldShape() const override;
 
     Vec2 size{1};
 };
@@ -68,7 +68,7 @@ class CircleCollider2D : public Collider2D {
 public:
     static void Describe(Description<CircleCollider2D>& d);
 
-    Outline WorldOutline() const override;
+    FlatShape WorldShape() const override;
 
     float radius = 0.5f;
 };
@@ -78,7 +78,7 @@ class EdgeCollider2D : public Collider2D {
 public:
     static void Describe(Description<EdgeCollider2D>& d);
 
-    Outline WorldOutline() const override;
+    FlatShape WorldShape() const override;
 
     std::vector<Vec2> points;
 };

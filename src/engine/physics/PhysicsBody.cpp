@@ -49,14 +49,14 @@ void PhysicsBody::RememberShown() {
 }
 
 void PhysicsBody::FollowTransform() {
-    const Pose before = state.shown;
-    const Pose localBefore = state.shownLocal;
+    const BodyPose before = state.shown;
+    const BodyPose localBefore = state.shownLocal;
     RememberShown();
     if (state.shown == before) return;
 
     // Carried along by a parent, it must not lose the part of a step that the transform lags behind.
     const bool carried = state.shownLocal == localBefore;
-    for (Pose* pose : {&state.previous, &state.current}) {
+    for (BodyPose* pose : {&state.previous, &state.current}) {
         if (state.shown.position != before.position)
             pose->position = state.shown.position + (carried ? pose->position - before.position : Vec3(0));
         if (state.shown.rotation != before.rotation) pose->rotation = state.shown.rotation;
@@ -66,7 +66,11 @@ void PhysicsBody::FollowTransform() {
 }
 
 void PhysicsBody::Show(float blend) {
-    Pose pose = state.current;
+    if (isKinematic && state.previous == state.current) {
+        FollowTransform(); // a body above it may just have carried it along
+        return;
+    }
+    BodyPose pose = state.current;
     if (interpolate && blend < 1 && state.previous != state.current) {
         pose = {Math::Lerp(state.previous.position, pose.position, blend),
                 Math::Lerp(state.previous.rotation, pose.rotation, blend)};

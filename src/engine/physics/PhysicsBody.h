@@ -9,11 +9,11 @@
 
 namespace WendraGame {
 
-struct Pose {
+struct BodyPose {
     Vec3 position{0};
     Quat rotation = Math::NO_ROTATION;
 
-    bool operator==(const Pose&) const = default;
+    bool operator==(const BodyPose&) const = default;
 };
 
 /// What 2D and 3D bodies share. A body moves its transform; when anything else moves the transform, the body is put
@@ -42,11 +42,11 @@ public:
 
     /// The simulation's own bookkeeping.
     struct State {
-        Pose previous;
-        Pose current;
+        BodyPose previous;
+        BodyPose current;
         /// The transform as it was last written or seen, in the world and under its parent.
-        Pose shown;
-        Pose shownLocal;
+        BodyPose shown;
+        BodyPose shownLocal;
         bool teleported = false;
         std::optional<Vec3> destination;
         /// From the object's origin, along its own axes.

@@ -66,6 +66,9 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(lifetime); }
 
+    /// True when it was never given a target, as opposed to having lost it.
+    bool IsUnset() const { return pointer == nullptr; }
+
     /// The target, or null when there is none any more.
     T* Get() const { return lifetime ? pointer : nullptr; }
 

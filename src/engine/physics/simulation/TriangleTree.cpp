@@ -1,6 +1,6 @@
-#include "engine/physics/TriangleTree.h"
+#include "engine/physics/simulation/TriangleTree.h"
 
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/simulation/BulletMath.h"
 #include "engine/render/mesh/Mesh.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>

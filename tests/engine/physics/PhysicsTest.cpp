@@ -1,0 +1,170 @@
+#include "engine/physics/Physics.h"
+#include "ContactLog.h"
+#include "engine/physics/Joint.h"
+#include "engine/render/mesh/Mesh.h"
+#include "support/Harness.h"
+
+namespace WendraGame {
+namespace {
+
+using testing::ElementsAre;
+
+class PhysicsTest : public testing::Test {
+protected:
+    static Ref<RigidBody> Ball(Vec3 position) {
+        const Ref<SceneObject> object = SceneObject::Create("Ball");
+        object->transform->SetPosition(position);
+        SceneObject::Create("Model", object)->AddComponent<SphereCollider>()->radius = 0.025f;
+        return object->AddComponent<RigidBody>();
+    }
+
+    /// A square of two triangles at y = 0.
+    static Ref<MeshCollider> Ground() {
+        const Ref<MeshCollider> ground = SceneObject::Create("Ground")->AddComponent<MeshCollider>();
+        ground->mesh = std::make_shared<Mesh>();
+        ground->mesh->vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+        ground->mesh->triangles = {0, 1, 2, 0, 2, 3};
+        ground->mesh->Changed();
+        ground->transform->SetUniformScale(3);
+        return ground;
+    }
+
+    Harness harness;
+};
+
+TEST_F(PhysicsTest, AFastSmallBallNeverPassesThroughAThinBoard) {
+    const Ref<SceneObject> board = SceneObject::Create("Board");
+    board->AddComponent<BoxCollider>()->size = {2, 2, 0.005f};
+    board->AddComponent<RigidBody>()->isKinematic = true;
+    for (int i = 0; i < 20; ++i) {
+        const Ref<RigidBody> ball = Ball({0, 0, -1 - 0.011f * static_cast<float>(i)});
+        const Ref<ContactLog> log = ball->sceneObject->AddComponent<ContactLog>();
+        ball->velocity = {0, 0, 10};
+        harness.Run(0.25);
+        EXPECT_LT(ball->Position().z, 0) << i;
+        EXPECT_THAT(log->entries, testing::Contains("hit Board")) << i;
+        EXPECT_NEAR(log->normal.z, -1, 0.01f) << i;
+        DestroyNow(ball->sceneObject);
+    }
+}
+
+TEST_F(PhysicsTest, ABodyMayBeDestroyedInsideItsOwnCollisionCallback) {
+    Ground();
+    const Ref<RigidBody> ball = Ball({0, 0.2f, 0});
+    const Ref<RigidBody> tied = Ball({0, 0.5f, 0});
+    tied->sceneObject->AddComponent<FixedJoint>()->connectedBody = ball;
+    ball->sceneObject->AddComponent<ContactLog>()->vanishOnHit = true;
+    harness.Run(2);
+    EXPECT_FALSE(ball);
+    EXPECT_NEAR(tied->Position().y, 0.025f, 0.003f);
+}
+
+TEST_F(PhysicsTest, ABodyFallsThroughATriggerSleepsOnTheGroundAndIgnoresItWhenTold) {
+    const Ref<MeshCollider> ground = Ground();
+    const Ref<BoxCollider> hoop = SceneObject::Create("Hoop")->AddComponent<BoxCollider>();
+    hoop->isTrigger = true;
+    hoop->center = {0.5f, 0.7f, 0};
+    hoop->size = Vec3(0.2f);
+    const Ref<RigidBody> ball = Ball({0.5f, 1, 0});
+    const Ref<ContactLog> log = ball->sceneObject->AddComponent<ContactLog>();
+    harness.Run(3);
+    EXPECT_THAT(log->entries, ElementsAre("in Hoop", "out Hoop", "hit Ground"));
+    EXPECT_NEAR(ball->transform->Position().y, 0.025f, 0.003f);
+    EXPECT_TRUE(ball->IsSleeping());
+
+    ground->IgnoreCollision(ball->GetComponentInChildren<Collider>());
+    harness.Run(0.5);
+    EXPECT_LT(ball->Position().y, -1);
+}
+
+TEST_F(PhysicsTest, ABodyFollowsItsParentWhileKinematicAndFliesWhenReleased) {
+    const Ref<SceneObject> hand = SceneObject::Create("Hand");
+    const Ref<RigidBody> ball = Ball({0, 0, 0});
+    ball->isKinematic = true;
+    ball->sceneObject->SetParent(hand);
+    harness.Step(3);
+    hand->transform->SetPosition({1, 2, 3});
+    harness.Step(3);
+    EXPECT_EQ(ball->Position(), Vec3(1, 2, 3));
+
+    ball->sceneObject->SetParent(nullptr);
+    ball->isKinematic = false;
+    ball->mass = 2;
+    ball->freezePosition.x = true;
+    ball->AddForce({4, 0, 4}, ForceMode::Impulse);
+    for (int step = 0; step < 50; ++step)
+        Physics::Simulate(0.02f);
+    EXPECT_NEAR(ball->Position().x, 1, 0.001f);
+    EXPECT_NEAR(ball->Position().y, 2 - 4.905f, 0.11f);
+    EXPECT_NEAR(ball->Position().z, 5, 0.001f);
+}
+
+TEST_F(PhysicsTest, AHingeSwingsToItsLimitAndFollowsItsWorldAnchor) {
+    const Ref<RigidBody> ball = Ball({0.5f, 0, 0});
+    const Ref<HingeJoint> hinge = ball->sceneObject->AddComponent<HingeJoint>();
+    hinge->anchor = {-0.5f, 0, 0};
+    hinge->axis = Math::FORWARD;
+    hinge->limits = Vec2(-30, 10);
+    ball->GetComponentInChildren<SphereCollider>()->radius = 0.2f;
+    harness.Run(3);
+    EXPECT_NEAR(ball->transform->EulerAngles().z, 330, 1);
+
+    hinge->connectedAnchor.y = 0.3f;
+    harness.Run(3);
+    EXPECT_LT(glm::distance(ball->transform->TransformPoint(hinge->anchor), Vec3(0, 0.3f, 0)), 0.01f);
+}
+
+TEST_F(PhysicsTest, ASixAxisJointSpringsBackAndBreaksUnderTooGreatAForce) {
+    const Ref<RigidBody> post = Ball({0, 0, 0});
+    post->useGravity = false;
+    post->GetComponentInChildren<SphereCollider>()->radius = 0.3f;
+    const Ref<ContactLog> log = post->sceneObject->AddComponent<ContactLog>();
+    const Ref<SixAxisJoint> joint = post->sceneObject->AddComponent<SixAxisJoint>();
+    joint->spring = 2;
+    joint->damper = 0.3f;
+    joint->breakForce = 2.5f;
+    post->angularVelocity = {3, 0, 0};
+    harness.Run(0.15);
+    EXPECT_GT(Math::Angle(post->transform->Up(), Math::UP), 5);
+    harness.Run(3);
+    EXPECT_LT(Math::Angle(post->transform->Up(), Math::UP), 1);
+
+    post->AddForce({2, 0, 0});
+    harness.Run(0.1);
+    EXPECT_TRUE(joint);
+    post->AddForce({3, 0, 0});
+    harness.Run(0.1);
+    EXPECT_FALSE(joint);
+    EXPECT_THAT(log->entries, ElementsAre("broke"));
+}
+
+TEST_F(PhysicsTest, RaysHitCollidersAsSoonAsTheyAreAddedMovedOrEnabled) {
+    harness.StartSceneText(R"(
+- {name: Box, position: [0, 1, 0], rotation: [0, 0, 90], scale: [2, 1, 1], BoxCollider: {}}
+- {name: Sphere, position: [1, 1, 0], scale: 0.5, SphereCollider: {}}
+- {name: Standing, position: [2, 1, 0], CapsuleCollider: {radius: 0.2, height: 1.6}}
+- {name: Lying, position: [-2, 1, 0], CapsuleCollider: {radius: 0.2, axis: X}}
+)");
+    const Ref<MeshCollider> ground = Ground();
+    ground->sceneObject->layer = 9;
+    const auto down = [](float x) { return Ray{{x, 5, 0}, Math::DOWN}; };
+    for (const auto& [x, height] : {std::pair{0.0f, 2.0f}, {1, 1.25f}, {2, 1.8f}, {-2.5f, 1.2f}, {2.8f, 0}}) {
+        const std::optional<RaycastHit> hit = Physics::Raycast(down(x));
+        ASSERT_TRUE(hit) << x;
+        EXPECT_NEAR(hit->point.y, height, 0.0001f) << x;
+        EXPECT_NEAR(hit->normal.y, 1, 0.0001f) << x;
+    }
+    EXPECT_FALSE(Physics::Raycast(down(0), 2.9f));
+    EXPECT_TRUE(Physics::Raycast(down(0), 50, LayerMask::Only(9))->collider == ground);
+    EXPECT_FALSE(ground->Raycast({{0, -1, 0}, Math::UP}));
+
+    ground->transform->SetPosition({0, 4, 0});
+    EXPECT_NEAR(ground->Raycast(down(0))->distance, 1, 0.0001f);
+    ground->SetEnabled(false);
+    EXPECT_EQ(Physics::RaycastAll(down(0)).size(), 1u);
+    ground->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(down(0))->collider == ground);
+}
+
+}
+}
