@@ -15,7 +15,7 @@ public:
         std::string_view rest = line.key;
         std::string_view word = Notation::PopWord(rest);
         if (word == "linear" || word == "step") {
-            interpolation = word == "step" ? Interpolation::Step : Interpolation::Linear;
+            interpolation = word == "step" ? KeyBlend::Step : KeyBlend::Linear;
             word = Notation::PopWord(rest);
         }
         relative = Notation::Consume(word, "+");
@@ -89,7 +89,7 @@ private:
             Codec::ReadPlain(color, node);
             return {color.r, color.g, color.b, color.a};
         }
-        interpolation = Interpolation::Step;
+        interpolation = KeyBlend::Step;
         return Vec4(node.AsBool() ? 1.0f : 0.0f);
     }
 
@@ -111,7 +111,7 @@ private:
     unsigned channels = 0;
     bool relative = false;
     bool optional = false;
-    Interpolation interpolation = Interpolation::Smooth;
+    KeyBlend interpolation = KeyBlend::Smooth;
 };
 
 /// "time: [object] Operation[(argument)]"

@@ -15,7 +15,7 @@ glm::vec4 SlopeBetween(glm::vec4 before, glm::vec4 after) {
 
 }
 
-Track::Track(std::vector<Key> unsortedKeys, Interpolation interpolation, bool cycle)
+Track::Track(std::vector<Key> unsortedKeys, KeyBlend interpolation, bool cycle)
     : keys(std::move(unsortedKeys)), interpolation(interpolation) {
     std::ranges::sort(keys, {}, &Key::time);
     for (size_t i = 1; i + 1 < keys.size(); ++i)
@@ -33,12 +33,12 @@ glm::vec4 Track::Evaluate(float time) const {
     const auto next = std::ranges::upper_bound(keys, time, {}, &Key::time);
     if (next == keys.begin()) return next->value;
     const Key& from = *std::prev(next);
-    if (next == keys.end() || interpolation == Interpolation::Step) return from.value;
+    if (next == keys.end() || interpolation == KeyBlend::Step) return from.value;
 
     const float span = next->time - from.time;
     const float t = (time - from.time) / span;
     const glm::vec4 change = next->value - from.value;
-    if (interpolation == Interpolation::Linear) return from.value + change * t;
+    if (interpolation == KeyBlend::Linear) return from.value + change * t;
 
     const float rest = 1.0f - t;
     return from.value + change * (t * t * (3.0f - 2.0f * t)) +

@@ -5,7 +5,7 @@
 
 namespace WendraGame {
 
-enum class Interpolation { Smooth, Linear, Step };
+enum class KeyBlend { Smooth, Linear, Step };
 
 /// A value of up to four numbers that changes over time. A smooth track passes through its keys without overshooting
 /// them, and starts and ends at rest unless it is closed into a cycle.
@@ -18,7 +18,7 @@ public:
     };
 
     /// `keys` is not empty. With `cycle`, the motion runs through the last key into the first without a halt.
-    Track(std::vector<Key> keys, Interpolation interpolation, bool cycle);
+    Track(std::vector<Key> keys, KeyBlend interpolation, bool cycle);
 
     glm::vec4 Evaluate(float time) const;
 
@@ -26,7 +26,7 @@ private:
     glm::vec4 Secant(size_t segment) const;
 
     std::vector<Key> keys;
-    Interpolation interpolation;
+    KeyBlend interpolation;
 };
 
 }
