@@ -1,0 +1,142 @@
+#include "adaptation/letters/LetterAdaptation.h"
+#include "AdaptationTest.h"
+#include "player/Player.h"
+#include "player/alerts/PlayerAlerts.h"
+#include "player/records/PlayerProgress.h"
+#include "player/records/ProgressOverview.h"
+#include "player/stats/PlayerKnowledge.h"
+
+namespace WendraGame {
+
+class Letters : public AdaptationTest {
+protected:
+    std::shared_ptr<LetterAdaptation> Start(const std::string& letters = "aibdsunmtkol") {
+        return StartLevel<LetterAdaptation>(AdaptationType::LetterAdaptation, Text::Units(letters));
+    }
+
+    static std::vector<std::string> Learning(const LetterAdaptation& adaptation) {
+        std::vector<std::string> letters;
+        for (const auto* letter : adaptation.GetCurrentLearningItems())
+            letters.push_back(letter->Letter());
+        return letters;
+    }
+};
+
+TEST_F(Letters, AChildWhoConfusesTwoLettersIsAskedThemFarMoreOften) {
+    UseFiles({{"levels/confusions.txt", "b,d,0.9\nd,b,0.9\n"}});
+    SetAdaptationParam(LetterAdaptationParams::distractorProbabilityFile, "levels/confusions.txt");
+    const auto timesAsked = [&](const SimulatedChild& child) {
+        NewPlayer();
+        int count = 0;
+        for (int level = 0; level < 20; level++) {
+            for (const TrialPtr& trial : child.Play(*Start(), 20))
+                count += trial->tryCount == 0 && Text::Contains("bd", trial->firstTarget()->name);
+        }
+        return count;
+    };
+    // The first try goes wrong; the repeat, with the answer just seen, does not.
+    const auto confusing = SimulatedChild::Confusing("b", "d");
+    const SimulatedChild confused(
+        [&](const Trial& trial) { return trial.tryCount == 0 ? confusing(trial) : trial.firstTarget(); });
+
+    EXPECT_GT(timesAsked(confused), 2 * timesAsked(ableChild));
+}
+
+TEST_F(Letters, ANewLetterOfTheChildsNameIsShownAloneAndThenInCompany) {
+    NewPlayer("Ukko");
+    const auto adaptation = Start();
+    EXPECT_THAT(Learning(*adaptation), ElementsAre("u", "k"));
+
+    const auto trials = ableChild.Play(*adaptation, 2);
+    const std::string letter = trials[0]->firstTarget()->name;
+    EXPECT_THAT(Texts(trials[0]->items), ElementsAre(letter));
+    EXPECT_EQ(trials[1]->firstTarget()->name, letter);
+    EXPECT_EQ(trials[1]->items.size(), 2u);
+    EXPECT_NEAR(KnowledgeOf(letter), 1 + 0.5556, 1e-3);
+}
+
+TEST_F(Letters, AMissedTrialReturnsUntilSolvedAndTheRepeatsTeachNothing) {
+    Know({"a", "b"}, 2);
+    const auto adaptation = Start("ab");
+    const auto missed = lostChild.Play(*adaptation, 2);
+    const TrialPtr solved = ableChild.PlayTrial(*adaptation);
+
+    EXPECT_THAT(Targets(missed), Each(solved->firstTarget()->name));
+    EXPECT_EQ(solved->tryCount, 2);
+    EXPECT_EQ(KnowledgeOf("a") + KnowledgeOf("b"), 2);
+    EXPECT_EQ(adaptation->GetCorrectPercent(4), 0);
+}
+
+TEST_F(Letters, RecentMistakesKeepALetterFromCountingAsKnown) {
+    Know({"a", "b", "d"});
+    const auto isKnown = [&](int correct, const std::string& wrongAnswers) {
+        auto knowledge = std::make_shared<stats::PlayerKnowledge>();
+        knowledge->letterPerf["a"].correctCount = correct;
+        for (const std::string& answer : Text::Units(wrongAnswers))
+            knowledge->letterPerf["a"].AddInCorrect(answer);
+        PlayerKnowledge::Learner().SetCurrentPlayerKnowledge(knowledge);
+        return Start("abd")->getPercentKnown() == 1;
+    };
+    EXPECT_FALSE(isKnown(7, "bbd"));
+    EXPECT_TRUE(isKnown(8, "bbd"));
+    EXPECT_FALSE(isKnown(40, "bbb"));
+    EXPECT_TRUE(isKnown(40, "xxx"));
+}
+
+TEST_F(Letters, AnAlertedPairIsTrainedFirstAndAgainstEachOther) {
+    const auto alert = std::make_shared<LetterMistakesAlert>();
+    alert->Mistakes = {{"n", "m", 0.4f}};
+    PlayerKnowledge::Learner().Alerts()->SetAlert("letterMistakes", alert);
+    Know({"n", "m"}, 1);
+
+    EXPECT_THAT(Learning(*Start()), ElementsAre("n", "m", "a", "i"));
+    for (int level = 0; level < 30; level++) {
+        const TrialPtr trial = Start()->GetNextTrial();
+        EXPECT_EQ(trial->Contains("n"), trial->Contains("m"));
+    }
+}
+
+TEST_F(Letters, SmallLettersFollowCapitalsAndTheChangeIsAnnounced) {
+    PlayerKnowledge::Learner().progress()->SetSetting(ProgressID::letterCase, ItemCase::Automatic);
+    Know(Text::Units("AIBDSUNMaibdsu"));
+    EXPECT_THAT(Learning(*Start()), ElementsAre("T", "K"));
+
+    Know({"u"}, 0);
+    const auto adaptation = Start();
+    EXPECT_THAT(Learning(*adaptation), ElementsAre("u", "n"));
+    EXPECT_EQ(adaptation->GetInstructionSound(), "sound/lowercase_instruction");
+    EXPECT_EQ(Start()->GetInstructionSound(), "");
+}
+
+TEST_F(Letters, ALevelThatDragsOnIsHelpedToItsEnd) {
+    Know(Text::Units("aibdsunmtkol"));
+    const auto adaptation = Start();
+    adaptation->predictedTrialCount = 10;
+    const auto trials = ableChild.Play(*adaptation, 12);
+    EXPECT_EQ(trials[10]->items.size(), 5u);
+    EXPECT_EQ(trials[11]->items.size(), 2u);
+    EXPECT_TRUE(adaptation->playedThrough);
+}
+
+TEST_F(Letters, TheRowOfLettersNeverSpellsABadWord) {
+    UseFiles({{"texts/fi/BadWords.txt", "game_badwords=ab, ba, "}});
+    Know({"a", "b", "c"});
+    for (const TrialPtr& trial : ableChild.Play(*Start("abc"), 100))
+        EXPECT_THAT(trial->getTexts(), testing::AnyOf("acb", "bca"));
+}
+
+TEST_F(Letters, TheEndOfALevelDatesNewLettersAndTellsTheTeacherWhatIsNext) {
+    Know({"a"});
+    Know({"i"}, 3.9f);
+    const auto adaptation = Start("ai");
+    ableChild.PlayTrial(*adaptation);
+    adaptation->EndAdaptation(nullptr, LevelResult::Passed);
+    Start()->EndAdaptation(nullptr, LevelResult::Quit);
+
+    Player& player = PlayerKnowledge::Learner();
+    EXPECT_GT(PlayerKnowledge::GetLearnedDate(player, "i"), DateTime::UNIX_EPOCH);
+    EXPECT_EQ(PlayerKnowledge::GetLearnedDate(player, "a").ticks, 0);
+    EXPECT_EQ(player.progressOverview()->GetString("currLetters"), "b, d");
+}
+
+}
