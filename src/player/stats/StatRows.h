@@ -6,7 +6,7 @@
 
 namespace WendraGame {
 
-class Sprite;
+struct Sprite;
 
 /// A line of statistics on a player's card. One without a value is a heading.
 struct BasicStatRow {
