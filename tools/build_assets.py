@@ -3,6 +3,7 @@
 
 import argparse
 import hashlib
+import os
 import sys
 from pathlib import Path
 
@@ -31,6 +32,9 @@ def main():
     current = fingerprint(options)
     if options.output.is_dir() and stamp.is_file() and stamp.read_text() == current:
         return
+
+    # The jobs already use every processor; threads of their own in numpy and sox would only fight over them.
+    os.environ.update(OMP_NUM_THREADS="1", OPENBLAS_NUM_THREADS="1")
 
     # Imported late, so that a build with nothing to do does not pay for the libraries.
     from pipeline import build, plan

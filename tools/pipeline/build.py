@@ -43,7 +43,8 @@ def _write(file, data):
 
 def _make_missing(jobs_by_key):
     by_maker = defaultdict(list)
-    for key, job in jobs_by_key.items():
+    # In order of path, so that a batch of speech is nearly always in one voice.
+    for key, job in sorted(jobs_by_key.items(), key=lambda entry: entry[1].output):
         if not (MADE / key).exists():
             by_maker[job.maker].append(job)
     if not by_maker:

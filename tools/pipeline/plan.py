@@ -38,7 +38,7 @@ def make(project, edition, version_name):
             generated += planner(source)
         else:
             copied.append(Job(f"{source.layer}/{source.path}", source, source.file.read_bytes()))
-    generated += pictures.plan_mentions(copied)
+    generated += pictures.plan_mentions(copied) + voices.plan_items(found, generated)
 
     jobs = _without_repeats(copied + _not_replaced(generated, copied))
     jobs += _indexes(jobs) + _fonts()

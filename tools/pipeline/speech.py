@@ -1,11 +1,11 @@
 """Which spoken clips the speech lists call for."""
 
-from . import audio, synthesis
+from . import audio, clips, shaping, synthesis, vocabulary
 from .jobs import AssetError, Job, Maker, read_table
 
 VOICE_FILE = "voice.yaml"
 
-CLIP = Maker(synthesis.make, batch=8, helpers=(audio,))
+CLIP = Maker(clips.make, batch=40, helpers=(audio, shaping, synthesis))
 
 
 class Voices:
@@ -25,6 +25,18 @@ class Voices:
             for language, lines in by_language.items():
                 jobs += self._plan_clips(source, name, language, lines if isinstance(lines, list) else [lines])
         return jobs
+
+    def plan_items(self, sources, listed):
+        """A clip for each item of the levels, unless one of the `listed` jobs already says it in its own way."""
+        taken = {job.output for job in listed}
+        jobs = []
+        for language, voice in self.by_language.items():
+            layer = f"languages/{language}"
+            texts = {s.path.lower(): s for s in sources if s.layer == layer and s.path.startswith("levels/")}
+            for source in texts.values():
+                for item in dict.fromkeys(vocabulary.items(source, texts)):
+                    jobs.append(Job(f"{layer}/{voice['items']}/{item}.ogg", source, (voice, item), CLIP))
+        return [job for job in jobs if job.output not in taken]
 
     def _plan_clips(self, source, name, language, lines):
         if language not in self.by_language:

@@ -1,0 +1,61 @@
+"""Signal processing for speech."""
+
+import numpy as np
+
+FRAME = 441  # 20 ms of speech
+
+
+def resampled(samples, rate, new_rate):
+    if rate == new_rate:
+        return samples
+    # Whole tenths of a second, so that both lengths are exact and quick to transform.
+    padded = np.pad(samples, (0, -len(samples) % (rate // 10)))
+    return np.fft.irfft(np.fft.rfft(padded), len(padded) * new_rate // rate) * new_rate / rate
+
+
+def trimmed(samples, threshold=0.015):
+    """Without the silence at either end. The usual share of the peak is low, so that a faint first f or h stays."""
+    audible = np.flatnonzero(np.abs(samples) > threshold * np.abs(samples).max())
+    return samples[audible[0] : audible[-1] + 1]
+
+
+def loudness(samples):
+    """The root mean square of the frames that are not pauses."""
+    powers = np.mean(np.pad(samples, (0, -len(samples) % FRAME)).reshape(-1, FRAME) ** 2, axis=1)
+    return np.sqrt(powers[powers > 0.01 * powers.max()].mean())
+
+
+def levelled(samples, target):
+    """At the target loudness, with the peaks that this would push past full scale rounded off."""
+    knee, headroom = 0.6, 0.25
+    samples = samples * target / loudness(samples)
+    excess = np.maximum(0, np.abs(samples) - knee)
+    return samples - np.sign(samples) * (excess - headroom * np.tanh(excess / headroom))
+
+
+def held(samples, length):
+    """Stretches a voiced sound at the same pitch, by overlapping frames where their waves line up."""
+    hop, reach = FRAME // 2, FRAME // 3
+    size = 2 * hop
+    window = np.hanning(size + 1)[:-1]
+    frames = np.lib.stride_tricks.sliding_window_view(samples, size)
+    energies = np.sqrt(np.sum(frames**2, axis=1)) + 1e-9
+    result = np.zeros(length + size)
+    position = 0
+    for start in range(0, length, hop):
+        nominal = (len(frames) - 1 - hop) * start // length
+        candidates = np.arange(max(0, nominal - reach), min(len(frames) - hop, nominal + reach))
+        likeness = frames[candidates] @ frames[position + hop] / energies[candidates]
+        position = candidates[np.argmax(likeness)]
+        result[start : start + size] += window * frames[position] / energies[position]
+    return result[:length]
+
+
+def hissed(samples, length):
+    """Fresh noise of the same colour. Stretching a voiceless sound would make it buzz."""
+    spectrum = np.abs(np.fft.rfft(np.diff(samples) * np.hanning(len(samples) - 1), length))
+    smoothing = np.hanning(length // 50)
+    colour = np.sqrt(np.convolve(spectrum**2, smoothing, "same"))
+    # The difference above kept a neighbour's voice from leaking; this undoes it down to where voicing lies.
+    colour /= np.maximum(0.15, 2 * np.sin(np.linspace(0, np.pi / 2, len(colour))))
+    return np.fft.irfft(colour * np.exp(2j * np.pi * np.random.default_rng(0).random(len(colour))), length)

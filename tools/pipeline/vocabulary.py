@@ -1,0 +1,53 @@
+"""Finds the letters, syllables and words that a language's levels ask a child to hear."""
+
+import re
+from dataclasses import dataclass, field
+
+from .jobs import AssetError
+
+
+@dataclass
+class Level:
+    settings: str = ""
+    content: list = field(default_factory=list)
+
+    def is_spelled_out(self):
+        """Whether each line gives the parts of one word, as the writing game takes them."""
+        return "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
+
+
+def items(source, texts):
+    """The names of the clips that one levels file needs. `texts` has the files it may include, by path."""
+    for level in _levels(source, texts):
+        for line in level.content:
+            answers = re.sub(r'\w+="[^"]*"|\(.*?\)|\[.*?\]|[{}*"]', "", line).split("|")[0].lower()
+            parts = re.split(r"[,\s]+", answers.strip())
+            words = parts + ["".join(parts)] if level.is_spelled_out() else parts
+            for word in words:
+                yield from filter(str.isalpha, [word.replace("-", ""), *word.split("-")])
+
+
+def _levels(source, texts):
+    levels = []
+    in_content = False
+    for line in map(str.strip, source.file.read_text("utf-8-sig").splitlines()):
+        if line.startswith(("#", "[", "%")):
+            levels.append(Level())
+            in_content = False
+        elif levels and not line.startswith((";", "//", "group:")):
+            if line.startswith("content:"):
+                in_content = True
+                line = line.removeprefix("content:").strip()
+            if not in_content:
+                levels[-1].settings += line + "\n"
+            elif line.startswith("file:"):
+                levels[-1].content += _included(source, line.removeprefix("file:").strip(), texts)
+            else:
+                levels[-1].content.append(line)
+    return levels
+
+
+def _included(source, path, texts):
+    if path.lower() not in texts:
+        raise AssetError(f"{source}: there is no {path} in the same language")
+    return texts[path.lower()].file.read_text("utf-8-sig").splitlines()
