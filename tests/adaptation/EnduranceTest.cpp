@@ -113,6 +113,7 @@ TEST_P(ShippedContent, EveryAdaptationLastsThroughItsLevels) {
     for (const auto& level : GameLevels::Instance().GetLevelList()) {
         if (level->settings) levelsByType[level->adaptationSettings().adaptation].push_back(level);
     }
+    ASSERT_FALSE(levelsByType.empty());
     for (const auto& [type, levels] : levelsByType) {
         if (!AdaptationFinder::HasAdaptationClass(type)) continue;
         SCOPED_TRACE(EnumName(type));
@@ -124,6 +125,7 @@ TEST_P(ShippedContent, EveryAdaptationLastsThroughItsLevels) {
             return AdaptationBase::CreateAdaptationInstance(levels[next++ % levels.size()]->DeepCopy());
         };
         const int played = PlayTrials(startNext, TRIALS);
+        RecordProperty(EnumName(type), played);
         EXPECT_GE(played, TRIALS) << levels[(next - 1) % levels.size()]->FullName() << " gave no trial";
     }
 }
