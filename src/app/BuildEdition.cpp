@@ -1,1 +1,13 @@
-// PENDING(app): name the edition
+#include "app/BuildEdition.h"
+
+namespace WendraGame {
+
+GameID BuildEdition() {
+    return GameID::WENDRA_EDITION;
+}
+
+bool IsDebugBuild() {
+    return WENDRA_DEBUG_BUILD;
+}
+
+}

@@ -1,1 +1,82 @@
-int main() {}
+#include "app/BuildEdition.h"
+#include "app/LaunchOptions.h"
+#include "engine/Engine.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Rendering.h"
+#include "engine/scene/Scenes.h"
+#include "shell/LaunchConfig.h"
+#include "shell/startup/TolvaniInitializer.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace WendraGame {
+namespace {
+
+constexpr const char* START_SCENE = "SponsorScreen";
+
+void SaveScreenshot(const LaunchOptions& options) {
+    // Counted in frames, so that a screen which pauses the game still gets its picture.
+    for (double time = 0; time < options.screenshotAfterSeconds && !Engine::IsQuitting();
+         time += Engine::DRIVEN_FRAME_SECONDS)
+        Engine::Step();
+    const auto png = Rendering::Screenshot().EncodePng();
+    std::ofstream file(options.screenshot, std::ios::binary);
+    if (!file.write(reinterpret_cast<const char*>(png.data()), std::ssize(png)).flush())
+        throw IOException("Cannot write " + options.screenshot.string());
+}
+
+void Play(const LaunchOptions& options, const std::string& firstScene) {
+    const bool window = options.screenshot.empty() && !options.batch;
+    Engine::Start({.title = LaunchConfig(BuildEdition()).GameName,
+                   .window = window,
+                   .drivenClocks = !window,
+                   .width = options.width,
+                   .height = options.height,
+                   .seed = options.seed});
+    // PENDING(devtools): with options.batch, start the robots' batch run from the player selector, in a temporary data
+    // folder unless one is given
+    const SceneLoad load = Scenes::Load(firstScene);
+    Engine::Step();
+    if (!load.Result()) throw Exception("The scene " + firstScene + " did not load.");
+
+    if (options.screenshot.empty())
+        Engine::Run();
+    else
+        SaveScreenshot(options);
+}
+
+int Launch(const LaunchOptions& options) {
+    Platform::Facts().isDebugBuild = IsDebugBuild();
+    Platform::Facts().isBatchMode = options.batch;
+    if (!options.dataFolder.empty()) Platform::SetStorageRoot(std::filesystem::absolute(options.dataFolder));
+    if (!IsDebugBuild()) Log::SetPrintThreshold(LogType::Warning);
+    GameConstants::SelectEdition(BuildEdition());
+
+    const std::string firstScene = options.scene.empty() ? START_SCENE : options.scene;
+    if (!Scenes::Exists(firstScene)) {
+        fmt::print(stderr, "There is no scene '{}'; the scenes are: {}\n", firstScene,
+                   fmt::join(Scenes::AllNames(), ", "));
+        return LaunchOptions::BAD_OPTION_EXIT_CODE;
+    }
+    Play(options, firstScene);
+    return Engine::Shutdown();
+}
+
+}
+}
+
+int main(int argc, char** argv) {
+    using namespace WendraGame;
+    const auto parsed = LaunchOptions::Parse(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    try {
+        return Launch(std::get<LaunchOptions>(parsed));
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "{}\n", failure.what());
+        Engine::Shutdown();
+        return 1;
+    }
+}

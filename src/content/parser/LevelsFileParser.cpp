@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
+#include "shell/ErrorLog.h"
 #include "shell/ResourceList.h"
 
 #include <exception>
@@ -29,7 +30,7 @@ StreamList LevelsFileParser::LoadFileInternal(std::string_view levelsFileText, s
 }
 
 StreamList LevelsFileParser::Parse(std::string_view text) {
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Loading levels file " + fileName)
+    ErrorLog::LogWithoutConsole("Loading levels file " + fileName);
     shared.phase = Phase::None;
     shared.openFiles.push_back(text);
     try {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scenes.h"
+#include "shell/Game.h"
 
 namespace WendraGame {
 
@@ -23,15 +23,13 @@ class Singleton : public Component {
 public:
     /// Empty once the game has ended.
     static Ref<T> Instance() {
-        // PENDING(shell): test Game::Exited, and create the object under Game::PersistentObject
-        if (Engine::IsQuitting()) {
+        if (Game::Exited()) {
             Log::Warning("App quitting");
             return {};
         }
         if (!instance) instance = FindComponent<T>();
         if (!instance) {
-            const Ref<SceneObject> object = SceneObject::Create("(singleton)");
-            Scenes::KeepAcrossScenes(object);
+            const Ref<SceneObject> object = SceneObject::Create("(singleton)", Game::PersistentObject());
             instance = object->AddComponent<T>();
             object->name += " " + instance->ClassName();
         }

@@ -24,7 +24,10 @@ std::atomic<int64_t> drivenTicks = 0;
 std::atomic<int64_t> steadyOffset = 0;
 
 TimeSpan SteadyTime() {
-    const auto real = std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch());
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now); // unlike the steady clock, this one goes on while the machine sleeps
+    const auto real =
+        std::chrono::duration_cast<Ticks>(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
     return {(clockIsDriven ? drivenTicks.load() : real.count()) + steadyOffset};
 }
 

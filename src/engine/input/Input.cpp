@@ -158,6 +158,7 @@ bool Apply(const FingerChange& change) {
     } else {
         if (change.phase != TouchPhase::Began) return true;
         if (std::ranges::any_of(touches, IsLifted)) return false;
+        if (!multiTouchEnabled && !touches.empty()) return true;
         touch = &AddTouch(change);
     }
     mousePresent = false;

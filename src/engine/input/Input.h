@@ -32,6 +32,9 @@ struct Keystroke {
 /// Mouse buttons are 0 left, 1 right, 2 middle; the first finger also acts as the mouse and its left button.
 namespace Input {
 
+/// When false, a finger that comes down while another is on the screen is ignored.
+inline bool multiTouchEnabled = true;
+
 bool GetKey(KeyCode key);
 bool GetKeyDown(KeyCode key);
 bool GetKeyUp(KeyCode key);

@@ -158,6 +158,11 @@ void StopTweens(Ref<Object> target) {
     }
 }
 
+void StopAllTweens() {
+    for (auto& [id, motion] : Motions())
+        motion.ended = true;
+}
+
 void tweens::Update() {
     const int newest = lastId; // what a callback starts first moves in the next frame
     for (auto& [id, motion] : Motions()) {

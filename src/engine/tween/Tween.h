@@ -45,6 +45,7 @@ public:
 
 /// Stops the tweens of a component, or those of a scene object and all of its components.
 void StopTweens(Ref<Object> target);
+void StopAllTweens();
 
 namespace tweens {
 

@@ -8,6 +8,7 @@
 #include "engine/base/Text.h"
 #include "engine/resources/Resources.h"
 #include "shell/LaunchConfig.h"
+#include "shell/settings/Editions.h"
 
 namespace WendraGame::GameSettings {
 
@@ -27,16 +28,22 @@ SoundSettings soundSettings;
 AdventureMapSettings adventureMapSettings;
 GeneralSettings generalSettings;
 
+void SelectAssets(GameID gameID) {
+    const std::string locale = Text::ToLower(EnumName(LaunchConfig(gameID).Locale));
+    const std::string language = locale.substr(0, locale.find('_'));
+    Resources::SetLayers({"editions/" + EnumName(gameID), "languages/" + locale, "languages/" + language});
+}
+
 void LoadSettings(GameID gameID) {
     LaunchConfig::SetInstance(LaunchConfig(gameID));
     const LaunchConfig& config = LaunchConfig::Instance();
-    Resources::SetLayers({"editions/" + EnumName(gameID), "languages/" + Text::ToLower(EnumName(config.Locale))});
+    SelectAssets(gameID);
     Language::SwitchLanguage(config.Locale);
     DataStorage::CreateInstance(config);
     ResetToDefaults();
     *levelSelection = LevelSelectionSettings::ForEdition(gameID);
     LevelSettings::ClearTemplates();
-    // PENDING(shell): apply the settings of the edition's family, then those common to all editions
+    ApplyEdition(gameID);
 }
 
 void ResetToDefaults() {

@@ -28,6 +28,8 @@ extern SoundSettings soundSettings;
 extern AdventureMapSettings adventureMapSettings;
 extern GeneralSettings generalSettings;
 
+/// Puts the edition's own assets, and then those of its language, ahead of the common ones.
+void SelectAssets(GameID gameID);
 /// Sets the launch configuration, the language and the data folders of an edition, and fills every record for it.
 void LoadSettings(GameID gameID);
 

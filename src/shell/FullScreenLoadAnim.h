@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/Game.h"
+
+namespace WendraGame {
+
+/// The curtain with a spinner that covers a scene while it loads.
+class FullScreenLoadAnim : public Component {
+public:
+    static void Describe(Description<FullScreenLoadAnim>& d);
+
+    /// Shows the curtain, fading in after the delay.
+    void InitializeShowTimer(float delaytime);
+    void ShowFully();
+    /// Hides the spinner and fades the curtain out.
+    void FadeOut();
+    /// Hides the curtain at once, unless that is prevented.
+    void ShutDown();
+    void PreventShutting() { shuttingPrevented = true; }
+    void AllowShutting() { shuttingPrevented = false; }
+    void FadeFinished();
+
+    /// Called when a fade ends, or when play is paused meanwhile.
+    DefaultDelegate animDoneListener;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+    void OnPause(bool paused, PauseCause cause);
+    void Show();
+
+    // PENDING(ui): the field "fader", a CanvasGroupFade whose completion calls FadeFinished
+    Ref<SceneObject> image;
+    bool shuttingPrevented = false;
+};
+
+}

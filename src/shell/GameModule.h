@@ -1,0 +1,42 @@
+#pragma once
+
+#include "avatar/IAvatarScaler.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+/// The base of whatever runs a scene: a selector, a map, a trial game. A scene has one, on the object tagged
+/// "GameController".
+class GameModule : public Component, public IAvatarScaler {
+public:
+    static void Describe(Description<GameModule>& d);
+
+    /// The scene's module if it is a T, else empty.
+    template <class T = GameModule>
+    static Ref<T> FindModule() {
+        const Ref<SceneObject> controller = SceneObject::FindWithTag("GameController");
+        return controller ? controller->GetComponent<T>() : nullptr;
+    }
+
+    /// For a module that is leaving its scene, so that no button reacts any more.
+    static void DisableGUIButtons();
+
+    std::string GetModuleName() const { return ClassName(); }
+
+    /// Whether the idle watcher may pause play here.
+    virtual bool CanAutoPause() const { return true; }
+    /// Leaves the scene in the module's own way.
+    virtual bool ExitModule() = 0;
+    bool OnAvatarScale(Vec3 scaleMul, AvatarBodyPart bodyPart) override { return true; }
+    void OnAvatarScaleFinished() override {}
+    virtual void ProcessModuleCheat() {}
+    /// Switches the robots of the loaded scenes on or off.
+    virtual void SetTestRobotActive(bool testRobotActive);
+
+    Ref<SceneObject> exitButton;
+    Ref<SceneObject> forwardButton;
+    /// When such a scene is started directly, it is played by the test player.
+    bool mustHaveCurrentPlayer = true;
+};
+
+}

@@ -1,0 +1,195 @@
+#include "shell/Tolvani.h"
+
+#include "core/files/DataStorage.h"
+#include "core/files/FileOperations.h"
+#include "core/text/Language.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/widgets/Selectable.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Quality.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
+#include "player/PlayerHandler.h"
+#include "player/SessionPlayTimes.h"
+#include "shell/ErrorLog.h"
+#include "shell/GameModule.h"
+#include "shell/ModuleTime.h"
+#include "shell/VersionInfo.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/watchers/QualityMonitor.h"
+#include "shell/watchers/Watchers.h"
+
+namespace WendraGame {
+
+void Tolvani::CreateInstance() {
+    if (instance || Exited()) return;
+    PersistentObject()->AddComponent<Tolvani>();
+    gameState = GameState::INITIALIZED;
+}
+
+void Tolvani::OnCreate() {
+    instance = this; // what is attached below subscribes to the game's events
+    deviceName = Platform::Facts().deviceModel;
+    errorLogger = sceneObject->AddComponent<ErrorLog>();
+    // PENDING(ingame): create GameHandler
+    FileOperations::AddDiskFullListener(Bind(this, &Tolvani::DiskSpaceWarning));
+    DiskSpaceChecker::PerformDiskSpaceCheck();
+    // PENDING(net): CheckConnection::Init
+    sceneObject->AddComponent<QualityMonitor>()->AutomaticallyReduceQualityLevel = false;
+    ApplyScreenRules();
+    if (IsDebugBuild && DataStorage::Exists())
+        Log::Info("Common data path is {}", DataStorage::Instance().GetCommonDir().string());
+    // PENDING(devtools/console): attach DebugCommands
+}
+
+void Tolvani::ApplyScreenRules() {
+    const int refreshRate = Screen::CurrentResolution().refreshRate;
+    Engine::targetFrameRate = refreshRate < 31 || refreshRate == 59 ? 60 : refreshRate;
+    Input::multiTouchEnabled = false;
+    if (!IsMobile) return;
+
+    Log::Info("Screen res: {} x {}", Screen::Width(), Screen::Height());
+    lowerScreenResolution = Quality::Level() <= 1 && std::max(Screen::Width(), Screen::Height()) > 1920 &&
+                            std::min(Screen::Width(), Screen::Height()) > 1080;
+}
+
+void Tolvani::OnEnable() {
+    if (std::exchange(alreadyInitialized, true))
+        Log::Error("The scripts were re-enabled; errors that follow may come from that.");
+}
+
+void Tolvani::OnStart() {
+    const VersionInfo& version = VersionInfo::Instance();
+    const PlatformFacts& facts = Platform::Facts();
+    Log::Info("Build date: {}\nPlatform: {}\nDevice type: {}\nOS: {}\nDevice model: {}\nVersion code: {}",
+              version.BuildDateString(), version.platform, facts.deviceType, facts.operatingSystem, facts.deviceModel,
+              version.versionCode);
+}
+
+void Tolvani::OnUpdate() {
+    CountDownSession();
+    if (std::exchange(lowerScreenResolution, false)) ReduceResolution();
+    if (std::exchange(ReportLoadTimeOnNextUpdate, false))
+        ErrorLog::LogWithoutConsole(
+            fmt::format("Loading scene {} took {:.3f}", Scenes::Active()->name, Time::realTime - sceneLoadStartTime));
+    if (shouldWarnAboutDiskSpace && !Exited() && !IsSceneChanging()) ShowDiskSpaceWarning();
+    // PENDING(ui): GInput::UpdateEscapeHandlers
+}
+
+void Tolvani::CountDownSession() {
+    if (!PlayerHandler::IsPlayerSelected() || GameSettings::generalSettings.maxSessionTime <= 0) return;
+    float& remaining = PlayerHandler::CurrentPlayerSessionTimes()->SessionTimeRemaining;
+    if (remaining >= 0) remaining -= Time::unscaledDeltaTime;
+}
+
+void Tolvani::ReduceResolution() {
+    const int width = Math::RoundToInt(Screen::Width() * 0.75f);
+    const int height = Math::RoundToInt(Screen::Height() * 0.75f);
+    Log::Info(" - Using reduced screen resolution, lowering to {} x {}..", width, height);
+    Screen::SetResolution(width, height, true);
+}
+
+void Tolvani::DiskSpaceWarning() {
+    Log::Warning("Running low on disk space!");
+    shouldWarnAboutDiskSpace = true;
+}
+
+void Tolvani::ShowDiskSpaceWarning() {
+    Log::Info("Showing disk space warning");
+    shouldWarnAboutDiskSpace = false;
+    SetPaused(true, PauseCause::game);
+    StopAllRoutines();
+    if (const Ref<GameModule> module = GameModule::FindModule()) module->StopAllRoutines();
+    StopAllTweens();
+    // PENDING(ui): MenuManager's error dialog with Language::Get of "diskSpaceCheck_WarningTitle" and
+    // "diskSpaceCheck_WarningMessage"; closing it logs "Exiting due to low disk space." and calls ExitGame
+}
+
+void Tolvani::OnSuspend(bool suspended) {
+    Game::OnSuspend(suspended);
+    ReportLoadTimeOnNextUpdate = false;
+    PlayerHandler::ReportAnalyticsGameTime();
+    if (suspended) {
+        SendPlayerDataToServerInMainThread();
+    } else if (ShouldExitAfterCurrentPause()) {
+        Log::Info("Game was paused for {:.1f} minutes and we're logging the player out.",
+                  ModuleTime::instance()->latestPauseTime().TotalMinutes());
+        ExitPlayer();
+    }
+}
+
+bool Tolvani::ShouldExitAfterCurrentPause() const {
+    const float limit = GameSettings::generalSettings.gamePauseTimeoutMins;
+    return limit > 0 && PlayerHandler::IsPlayerSelected() && ModuleTime::instance() &&
+           ModuleTime::instance()->latestPauseTime().TotalMinutes() > limit;
+}
+
+void Tolvani::ExitPlayer() {
+    // PENDING(adventuremap): while MapSceneIsChanging, log "Map is changing now, delaying autoexit..",
+    // QueueExitAfterMapChange and return
+    if (IsSceneChanging()) return;
+    // PENDING(ingame): when the module is a trial game, AbortLevel(false)
+    // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+}
+
+void Tolvani::SendPlayerDataToServerInMainThread() {
+    if (!GameSettings::onlineSettings.useServers()) return;
+    // PENDING(net): with a signed-in user and a reachable game server, drain both connections and send the player's
+    // data and the user's settings on this thread
+}
+
+void Tolvani::ExitGame() {
+    SetExited();
+    ApplicationExit::Exit();
+    HandleQuit();
+}
+
+void Tolvani::OnQuit() {
+    SetExited();
+    HandleQuit();
+}
+
+void Tolvani::HandleQuit() {
+    Log::Info("Game quitting");
+    PlayerHandler::ReportAnalyticsGameTime();
+    SendPlayerDataToServerInMainThread();
+    // PENDING(net): destroy the ConnectionShutDown object when there is one
+}
+
+void Tolvani::ExitGameDelayed(std::function<bool()> keepWaiting, bool pauseDuringWait) {
+    if (const Ref<Tolvani> game = TolvaniInstance())
+        game->StartRoutine(game->DelayedExitRoutine(std::move(keepWaiting), pauseDuringWait));
+}
+
+void Tolvani::ExitGameDelayed(float delay, bool pauseDuringWait) {
+    ExitGameDelayed([end = Time::realTime + delay] { return Time::realTime < end; }, pauseDuringWait);
+}
+
+Routine Tolvani::DelayedExitRoutine(std::function<bool()> keepWaiting, bool pauseDuringWait) {
+    if (keepWaiting) {
+        if (pauseDuringWait) {
+            SetPaused(true, PauseCause::game);
+            // PENDING(ui): switch GInput::inputEnabled off
+            for (const Ref<Selectable>& control : FindComponents<Selectable>())
+                control->interactable = false;
+        }
+        co_await While(keepWaiting);
+    }
+    ExitGame();
+}
+
+bool Tolvani::InternetReachable() {
+    return Platform::InternetReachable();
+}
+
+void Tolvani::SetCheatsEnabled(bool enabled) {
+    cheatsEnabled = enabled;
+    Log::Info("Cheats {}", enabled ? "<color=green>enabled</color>" : "<color=red>disabled</color>");
+    cheatsToggledListener.Raise(enabled);
+}
+
+}

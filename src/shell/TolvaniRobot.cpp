@@ -1,0 +1,47 @@
+#include "content/GameLevel.h"
+#include "core/sound/SoundEngine.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/routine/Time.h"
+#include "shell/ErrorLog.h"
+#include "shell/GameModule.h"
+#include "shell/Tolvani.h"
+
+namespace WendraGame {
+
+void Tolvani::SetTestRobotActive(bool active) {
+    if (active != robotActive)
+        Log::Info("Set test robot active <color={}>{}</color>", active ? "green" : "red", active ? "True" : "False");
+    // PENDING(ui): when paused with a menu open, close all menus instead of resuming
+    if (Paused()) SetPaused(false, PauseCause::game);
+
+    if (!robotActive) beforeRobot = {Engine::runInBackground, Screen::KeepAwake(), ErrorLog::notifyDevelopersOfErrors};
+    robotActive = active;
+    Engine::runInBackground = active || beforeRobot.runInBackground;
+    Screen::SetKeepAwake(active || beforeRobot.keepAwake);
+    ErrorLog::notifyDevelopersOfErrors = active || beforeRobot.notifyDevelopersOfErrors;
+    if (!active) robotLoopLevel = nullptr;
+
+    Time::timeScale = TimeScale = active ? robotTimeScale : 1;
+    if (robotTimeScale > 1) SoundEngine::Instance()->defaultAudioMixerGroup.mixer->SetFloat("masterPitch", TimeScale);
+    if (const Ref<GameModule> module = GameModule::FindModule()) module->SetTestRobotActive(active);
+}
+
+bool Tolvani::ToggleTestRobot() {
+    SetTestRobotActive(!robotActive);
+    return robotActive;
+}
+
+void Tolvani::SetRobotLevelLoop(std::shared_ptr<GameLevel> level) {
+    robotLoopLevel = std::move(level);
+    if (robotLoopLevel) SetTestRobotActive(true);
+}
+
+void Tolvani::ResumeRobot() {
+    SetTestRobotActive(true);
+    // PENDING(ingame): with robotLoopLevel set and no GameHandler current level, log "Robot is looping level " + its
+    // full name and start it (on a deep copy with a generic module chosen, when it names none)
+}
+
+}

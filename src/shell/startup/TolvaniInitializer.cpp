@@ -1,0 +1,76 @@
+#include "shell/startup/TolvaniInitializer.h"
+
+#include "content/GameLevels.h"
+#include "core/files/DataStorage.h"
+#include "core/sound/MusicEngine.h"
+#include "core/sound/SoundEngine.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/Scenes.h"
+#include "player/PlayerHandler.h"
+#include "player/logs/GameLogger.h"
+#include "player/records/PlayerDataSaver.h"
+#include "shell/GameModule.h"
+#include "shell/ModuleTime.h"
+#include "shell/ResourceList.h"
+#include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/watchers/Watchers.h"
+
+namespace WendraGame {
+namespace {
+
+void CreateGameServices() {
+    // PENDING(net): WendraServerConnection::InitServers, then the authentication server's logout listener
+    ModuleTime::CreateInstance();
+    // PENDING(avatar): CardsMap::ForceInit and WearableItems::ForceInit
+    // PENDING(avatar/pets): PlayerPets::ForceInit
+    if (GameSettings::logging.fullLogs) {
+        GameLogger::CreateInstance();
+        GameLogger::Instance().SubscribeEvents();
+    }
+    GameLevels::CreateInstance();
+    SoundEngine::CreateInstance();
+    MusicEngine::CreateInstance();
+    AutoPauseHandler::CreateInstance();
+    PlayerDataSaver::CreateInstance();
+}
+
+}
+
+void GameConstants::SelectEdition(GameID gameID) {
+    GAME_ID = gameID;
+    GameSettings::SelectAssets(gameID);
+}
+
+WENDRA_COMPONENT(TolvaniInitializer);
+
+void TolvaniInitializer::Describe(Description<TolvaniInitializer>& d) {
+    d.Priority(-1000);
+}
+
+void TolvaniInitializer::OnCreate() {
+    if (sceneObject->GetScene()->name == "SponsorScreen")
+        Log::Info("Ignoring TolvaniInitializer in SponsorScreen");
+    else
+        Initialize();
+}
+
+void TolvaniInitializer::Initialize() {
+    if (Game::Instance() || Game::Exited()) return;
+    Engine::runInBackground = false;
+    Game::IsMobile = Platform::IsMobile();
+    Game::IsDebugBuild = Platform::Facts().isDebugBuild;
+    GameSettings::LoadSettings(GameConstants::GAME_ID);
+    ResourceList::ForceInit();
+    Tolvani::CreateInstance();
+    if (!DataStorage::Exists()) return; // the user has been told, and the run is ending
+
+    const Ref<GameModule> module = GameModule::FindModule();
+    if (module && module->mustHaveCurrentPlayer && !PlayerHandler::CurrentPlayer()) PlayerHandler::SetTestPlayer();
+    if (GameSettings::isGame()) CreateGameServices();
+}
+
+}
