@@ -5,14 +5,15 @@ namespace WendraGame {
 namespace {
 
 constexpr QualityLevel LEVELS[] = {
-    {.name = "Low", .smoothEdges = false, .shadowMapSize = 0},
-    {.name = "Medium", .smoothEdges = false, .shadowMapSize = 512},
-    {.name = "High", .smoothEdges = true, .shadowMapSize = 512},
-    {.name = "Best", .smoothEdges = true, .shadowMapSize = 1024},
+    {.name = "Low", .smoothing = Smoothing::None, .shadowMapSize = 0},
+    {.name = "Medium", .smoothing = Smoothing::Filter, .shadowMapSize = 0},
+    {.name = "High", .smoothing = Smoothing::Filter, .shadowMapSize = 1024},
+    {.name = "Best", .smoothing = Smoothing::Multisample, .shadowMapSize = 1024},
 };
 constexpr int BEST = std::size(LEVELS) - 1;
 
-int currentLevel = BEST;
+int startingLevel = BEST;
+std::optional<int> chosenLevel;
 
 }
 
@@ -21,15 +22,19 @@ std::span<const QualityLevel> Quality::Levels() {
 }
 
 int Quality::Level() {
-    return currentLevel;
+    return chosenLevel.value_or(startingLevel);
 }
 
 void Quality::SetLevel(int level) {
-    currentLevel = std::clamp(level, 0, BEST);
+    chosenLevel = std::clamp(level, 0, BEST);
 }
 
 const QualityLevel& Quality::Current() {
-    return LEVELS[currentLevel];
+    return LEVELS[Level()];
+}
+
+void Quality::PreferThrift() {
+    startingLevel = BEST - 1;
 }
 
 }

@@ -5,10 +5,18 @@
 
 namespace WendraGame {
 
+/// How the edges of meshes are smoothed. Sprites, lines and text are smooth by themselves.
+enum class Smoothing {
+    None,
+    /// Blurs along the edges that it finds in the picture, around the meshes only.
+    Filter,
+    /// Better, but a software rasteriser pays twice as much for every pixel of the screen, and 28 bytes more.
+    Multisample,
+};
+
 struct QualityLevel {
     std::string_view name;
-    /// Whether the edges of meshes are smoothed by multisampling. Sprites and text are smooth at every level.
-    bool smoothEdges = false;
+    Smoothing smoothing = Smoothing::None;
     /// Side of the shadow map in texels; 0 for no shadows.
     int shadowMapSize = 0;
 };
@@ -21,6 +29,8 @@ int Level();
 /// Clamps to the levels there are.
 void SetLevel(int level);
 const QualityLevel& Current();
+/// Starts one level below the best instead, as a device with no graphics card should, unless a level has been set.
+void PreferThrift();
 
 }
 

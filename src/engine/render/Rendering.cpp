@@ -42,8 +42,9 @@ bool SeesHardEdges(const Camera& camera) {
 }
 
 bool NeedsMultisampling(const RenderTexture& target, std::span<const Ref<Camera>> cameras) {
-    if (!Quality::Current().smoothEdges) {
-        Device::Instance().textures.SurfaceOf(target).StopMultisampling();
+    gpu::Surface& surface = Device::Instance().textures.SurfaceOf(target);
+    if (Quality::Current().smoothing != Smoothing::Multisample) {
+        surface.StopMultisampling();
         return false;
     }
     return std::ranges::any_of(cameras, [](const Ref<Camera>& camera) { return SeesHardEdges(*camera); });
@@ -147,7 +148,7 @@ void Rendering::DrawIntoTexture(Camera& camera) {
 
 void Rendering::PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw) {
     Device::Instance().textures.FreeForgotten();
-    GlPainter painter(target, Quality::Current().smoothEdges);
+    GlPainter painter(target, Quality::Current().smoothing != Smoothing::None);
     painter.Clear(background);
     draw(painter);
     painter.Finish();

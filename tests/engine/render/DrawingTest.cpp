@@ -182,11 +182,28 @@ TEST_F(Drawing, ShadowsAndSmoothEdgesGoWithTheQualityLevel) {
         }
         return shades.size();
     };
-    EXPECT_LT(At(0.5f, 0).g, At(0.5f, 0.6f).g - 0.1f);
-    EXPECT_GT(shadesAroundBall(), 3u);
+    for (const int level : {3, 2}) {
+        Quality::SetLevel(level);
+        EXPECT_LT(At(0.5f, 0).g, At(0.5f, 0.6f).g - 0.1f) << Quality::Current().name;
+        EXPECT_GT(shadesAroundBall(), 3u) << Quality::Current().name;
+    }
     Quality::SetLevel(0);
     EXPECT_THAT(At(0.5f, 0), Shows(At(0.5f, 0.6f)));
     EXPECT_EQ(shadesAroundBall(), 2u);
+}
+
+TEST_F(Drawing, TheEdgeFilterLeavesTextCrisp) {
+    Start(R"(
+- {name: Board, position: [0, 0, 1], MeshRenderer: {mesh: {shape: box, size: [1.8, 1.8, 1]}, material: {shading: unlit}}}
+- {name: Word, WorldLabel: {text: kissa, fontSize: 0.3}}
+)");
+    const auto wordAt = [](int level) {
+        Quality::SetLevel(level);
+        return Rendering::Screenshot().Cropped(40, 60, 120, 80).pixels;
+    };
+    const std::vector<Color32> unfiltered = wordAt(0);
+    EXPECT_LT(std::ranges::count(unfiltered, Color32{}), std::ssize(unfiltered));
+    EXPECT_TRUE(wordAt(1) == unfiltered);
 }
 
 TEST_F(Drawing, LaterCamerasDrawTheirLayersOverEarlierOnesBetweenTheirHooks) {

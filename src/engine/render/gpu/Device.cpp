@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Quality.h"
 
 namespace WendraGame::gpu {
 
@@ -10,6 +11,11 @@ namespace {
 
 /// Not a smart pointer: at exit the context may be gone before any static destructor runs.
 Device* device = nullptr;
+
+bool IsSoftwareRasteriser(std::string_view deviceName) {
+    constexpr std::string_view MARKS[] = {"llvmpipe", "softpipe", "SwiftShader"};
+    return std::ranges::any_of(MARKS, [&](std::string_view mark) { return deviceName.find(mark) != deviceName.npos; });
+}
 
 void DescribeAttribute(Attribute attribute, int components, GLenum type, size_t offset) {
     glEnableVertexAttribArray(attribute);
@@ -36,7 +42,10 @@ void Device::Destroy() {
 }
 
 Device::Device() {
-    Platform::Facts().graphicsDeviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Platform::Facts().graphicsDeviceName = name;
+    if (IsSoftwareRasteriser(name)) Quality::PreferThrift();
+
     glBindVertexArray(batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices);

@@ -46,7 +46,7 @@ void GlPainter::Clear(Color color) {
 }
 
 void GlPainter::BeginView(const Camera& viewCamera) {
-    Flush();
+    FilterJaggedEdges();
     shadows = device.shadowMap.Draw(viewCamera);
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
     if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
@@ -56,7 +56,7 @@ void GlPainter::BeginView(const Camera& viewCamera) {
 }
 
 void GlPainter::BeginPixelView() {
-    Flush();
+    FilterJaggedEdges();
     shadows.reset();
     hasDepth = false;
     SetView(nullptr, whole,
@@ -64,7 +64,7 @@ void GlPainter::BeginPixelView() {
 }
 
 void GlPainter::Finish() {
-    Flush();
+    FilterJaggedEdges();
     const DriverScope scope;
     surface.End();
 }
@@ -110,16 +110,8 @@ void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<con
 
 void GlPainter::PushClip(const Rect& rect, const Mat4& toWorld) {
     Flush();
-    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
-    for (int corner = 0; corner < 4; corner++) {
-        const Vec4 projected =
-            worldToClip * toWorld * Vec4(rect.Min() + rect.Size() * Vec2(corner & 1, corner / 2), 0, 1);
-        const Vec2 fraction = Vec2(projected) / std::max(projected.w, 1e-4f) * 0.5f + 0.5f;
-        const Vec2 pixel = glm::round(viewport.Min() + fraction * viewport.Size());
-        min = glm::min(min, pixel);
-        max = glm::max(max, pixel);
-    }
-    clips.push_back(Rect::FromMinMax(min, max).Intersection(clips.empty() ? viewport : clips.back()));
+    const Rect covered = PixelsCovered(Bounds::FromMinMax({rect.Min(), 0}, {rect.Max(), 0}), toWorld);
+    clips.push_back(clips.empty() ? covered : covered.Intersection(clips.back()));
     ApplyScissor(clips.back());
 }
 
@@ -147,6 +139,7 @@ void GlPainter::PopMask() {
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
+    if (brush.distanceField && jagged && !drawingStencil) FilterJaggedEdges();
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;
@@ -184,6 +177,19 @@ void GlPainter::Flush() {
     device.DrawTriangles(0, static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
+}
+
+Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {
+    const Mat4 toClip = worldToClip * toWorld;
+    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec4 projected = toClip * Vec4(box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2), 1);
+        if (projected.w <= 0) return viewport;
+        const Vec2 pixel = glm::round(viewport.Min() + (Vec2(projected) / projected.w * 0.5f + 0.5f) * viewport.Size());
+        min = glm::min(min, pixel);
+        max = glm::max(max, pixel);
+    }
+    return Rect::FromMinMax(min, max).Intersection(viewport);
 }
 
 void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix) {

@@ -48,6 +48,12 @@ private:
     std::uint32_t AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added, Color tint);
     void Flush();
 
+    /// The pixels of the view that a box covers; all of them when it reaches behind the camera.
+    Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
+    void NoteJaggedEdges(const MeshDrawing& drawing);
+    /// Also flushes.
+    void FilterJaggedEdges();
+
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
     void ApplyScissor(const Rect& area) const;
     void ApplyStencilTest() const;
@@ -66,6 +72,9 @@ private:
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
+    /// The pixels around meshes whose edges are still to be filtered. That waits for what is drawn behind them, but
+    /// comes before any text, which must stay crisp.
+    std::optional<Rect> jagged;
 
     Brush batchBrush;
     std::vector<Vertex> vertices;

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Quality.h"
 #include "engine/render/gpu/GlPainter.h"
 #include "engine/scene/Transform.h"
 
@@ -15,6 +16,13 @@ constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
 /// In texels of the shadow map.
 constexpr float SHADOW_BLUR = 1.1f;
 constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
+
+/// How many pixels away the edge filter looks.
+constexpr float FILTER_REACH = 5;
+
+Rect Grown(const Rect& rect, float margin) {
+    return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
+}
 
 /// The lights that reach one mesh.
 struct Lighting {
@@ -124,6 +132,8 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
     if (camera && material.fog && Environment::Current().fog) features |= FOG;
 
+    NoteJaggedEdges(drawing);
+
     const DriverScope scope;
     if (material.texture) device.textures.Bind(*material.texture, true);
     Program& program = device.UseProgram(features);
@@ -151,6 +161,34 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const int available = device.meshes.Bind(drawing.mesh);
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
     if (first < end && end <= available) device.DrawTriangles(first, end - first);
+}
+
+void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing) {
+    if (surface.IsMultisampled() || Quality::Current().smoothing == Smoothing::None) return;
+    const Bounds& box = drawing.mesh.LocalBounds();
+    const Rect covered = PixelsCovered(box, drawing.toWorld);
+    const bool isBackdrop = box.size.z == 0 && covered == viewport;
+    if (isBackdrop || covered.width <= 0 || covered.height <= 0) return;
+    const Rect earlier = jagged.value_or(covered);
+    jagged = Rect::FromMinMax(glm::min(earlier.Min(), covered.Min()), glm::max(earlier.Max(), covered.Max()));
+}
+
+void GlPainter::FilterJaggedEdges() {
+    Flush();
+    if (!jagged) return;
+    const DriverScope scope;
+    const Rect area = Grown(*std::exchange(jagged, std::nullopt), 2).Intersection(viewport);
+    surface.BindCopyOf(Grown(area, FILTER_REACH).Intersection(whole));
+    device.UseProgram(EDGE_FILTER).Set("texel", Vec3(1.0f / whole.Size(), 0));
+    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE}) {
+        glDisable(capability);
+    }
+    ApplyScissor(area);
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    device.statistics.drawCalls++;
+    ApplyScissor(clips.empty() ? viewport : clips.back());
+    ApplyStencilTest();
 }
 
 }

@@ -7,9 +7,9 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {"MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE",  "CUTOUT",
-                                              "SOLID",    "LIT",      "EXTRA_LIGHTS",   "SHADOWED", "FOG",
-                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY",     "GREYSCALE"};
+constexpr std::string_view FEATURE_NAMES[] = {"MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
+                                              "SOLID",    "LIT",      "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
+                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -56,6 +56,39 @@ void main() {
 #if CUTOUT
     if (result.a < 0.5) discard;
 #endif
+}
+)";
+
+// One quad over the view, without vertex data.
+constexpr std::string_view FILTER_VERTEX = R"(
+void main() {
+    gl_Position = vec4(vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view FILTER_FRAGMENT = R"(
+uniform sampler2D image;
+uniform vec3 texel;
+out vec4 result;
+
+vec4 At(vec2 offset) {
+    return texture(image, (gl_FragCoord.xy + offset) * texel.xy);
+}
+
+void main() {
+    vec4 a = At(vec2(-0.5, -0.5)), b = At(vec2(0.5, -0.5)), c = At(vec2(-0.5, 0.5)), d = At(vec2(0.5, 0.5));
+    vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
+    float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
+    if (xx + yy < 0.004) discard;
+
+    // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
+    vec2 along = normalize(xx > yy ? vec2(-xy, xx) : vec2(-yy, xy));
+    vec2 reach = along * clamp(0.5 / (min(abs(along.x), abs(along.y)) + 0.001), 1.0, 3.5);
+    vec4 near = 0.5 * (At(reach * 0.35) + At(reach * -0.35));
+    vec4 wide = 0.5 * near + 0.25 * (At(reach) + At(-reach));
+    // Reaching past a corner would bring in a colour that does not belong here.
+    vec4 stray = max(wide - max(max(a, b), max(c, d)), min(min(a, b), min(c, d)) - wide);
+    result = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
 }
 )";
 
@@ -206,9 +239,15 @@ void main() {
 }
 )";
 
+std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
+    if (features & EDGE_FILTER) return {FILTER_VERTEX, FILTER_FRAGMENT};
+    if (features & MESH) return {MESH_VERTEX, MESH_FRAGMENT};
+    return {FLAT_VERTEX, FLAT_FRAGMENT};
+}
+
 std::string Preamble(unsigned features) {
-    std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n", //
-                                   MAX_EXTRA_LIGHTS);
+    std::string text =
+        fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n", MAX_EXTRA_LIGHTS);
     for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
         text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
     }
@@ -231,9 +270,9 @@ std::string Attach(GLuint program, GLenum stage, const std::string& source) {
 }
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
-    const bool mesh = features & MESH;
-    std::string messages = Attach(id, GL_VERTEX_SHADER, Preamble(features).append(mesh ? MESH_VERTEX : FLAT_VERTEX));
-    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(mesh ? MESH_FRAGMENT : FLAT_FRAGMENT));
+    const auto [vertex, fragment] = SourcesOf(features);
+    std::string messages = Attach(id, GL_VERTEX_SHADER, Preamble(features).append(vertex));
+    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(fragment));
     glLinkProgram(id);
     GLint linked = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);

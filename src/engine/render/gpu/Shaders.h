@@ -27,6 +27,7 @@ enum Feature : unsigned {
     SWIRL = 1 << 11,
     DEPTH_ONLY = 1 << 12,
     GREYSCALE = 1 << 13,
+    EDGE_FILTER = 1 << 14,
 };
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };

@@ -68,6 +68,19 @@ void Surface::End() const {
     if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
 }
 
+void Surface::BindCopyOf(const Rect& pixels) {
+    if (!copy) {
+        glBindTexture(GL_TEXTURE_2D, copy.emplace());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, *copy);
+    glBindSampler(0, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
 Picture Surface::Read() const {
     const KeepBindings kept;
     Picture picture(width, height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/render/Picture.h"
 #include "engine/render/gpu/Handle.h"
 
@@ -8,9 +9,6 @@
 namespace WendraGame::gpu {
 
 /// What it takes to draw into a texture.
-///
-/// Multisampling about doubles what a software rasteriser pays for each pixel and takes 32 bytes for it, so only
-/// views that contain meshes ask for it.
 class Surface {
 public:
     /// `texture` has that size and outlives the surface. It is cleared.
@@ -23,7 +21,12 @@ public:
     void Resume() const;
     /// Brings the texture up to date.
     void End() const;
+    bool IsMultisampled() const { return samples != nullptr; }
     void StopMultisampling() { samples.reset(); }
+
+    /// Binds a texture of the same size in which that rectangle holds what has been drawn so far. Not for a
+    /// multisampled surface.
+    void BindCopyOf(const Rect& pixels);
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
@@ -42,6 +45,7 @@ private:
     Framebuffer framebuffer;
     std::optional<Renderbuffer> depth;
     std::unique_ptr<Samples> samples;
+    std::optional<TextureHandle> copy;
 };
 
 }
