@@ -10,6 +10,7 @@
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
 #include "adaptation/tasks/WordFormingAdaptation.h"
+#include "adaptation/tasks/WritingMissingPartAdaptation.h"
 
 namespace WendraGame::AdaptationFinder {
 
@@ -24,6 +25,7 @@ std::shared_ptr<AdaptationBase> Create() {
 const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
+    {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},

@@ -20,8 +20,9 @@ const std::set CHOOSERS{AdaptationType::LetterAdaptation,           AdaptationTy
                         AdaptationType::GeneralDimensionAdaptation, AdaptationType::DravikDimensionAdaptation,
                         AdaptationType::PseudoRandomAdaptation,     AdaptationType::VariableLengthLevelAdaptation,
                         AdaptationType::PictureMatchingAdaptation,  AdaptationType::PimoraWordAdaptation};
-/// Adaptations that show what the content lists.
-const std::set SEQUENCERS{AdaptationType::GroupedSetsAdaptation, AdaptationType::WordFormingAdaptation};
+/// Adaptations that show what the content lists, or its parts.
+const std::set SEQUENCERS{AdaptationType::GroupedSetsAdaptation, AdaptationType::WordFormingAdaptation,
+                          AdaptationType::WritingMissingPartAdaptation};
 
 }
 

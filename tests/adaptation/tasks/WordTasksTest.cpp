@@ -3,6 +3,7 @@
 #include "content/params/ModuleParams.h"
 #include "player/Player.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
 
@@ -97,6 +98,33 @@ TEST_F(WordTasks, ALevelHasAtMostTwoDemonstrationsSomeTrialsApart) {
     ASSERT_EQ(pattern, "D...D.....");
     EXPECT_THAT(Texts(trials[0]->demo->items), ElementsAre("isä", "i", "sä"));
     EXPECT_THAT(Texts(trials[4]->demo->items), ElementsAre("yö", "y", "ö"));
+}
+
+TEST_F(WordTasks, TheFirstOrLastPartOfAWordIsLeftToWriteAmongFiveBlocks) {
+    GameSettings::generalSettings.letterScreenLetters = Text::Units("AEHIKSTÄ");
+    SetSyllableMarks(false);
+    SetAdaptationParam(Params::maxDistractors, 0);
+    const auto gapsIn = [&](const std::string& word, const char* partType) {
+        SetAdaptationParam(WritingMissingPartAdaptationParams::missingPartType, partType);
+        std::set<std::string> gaps;
+        for (const auto& trial :
+             ableChild.Play(*StartLevel(AdaptationType::WritingMissingPartAdaptation, {word}), 20)) {
+            std::vector<std::string> shown(Text::Length(trial->firstTarget()->name));
+            std::set<std::string> blocks;
+            for (const auto& item : trial->GetDistractors()) {
+                if (item->itemType != ItemType::PREVIEW) blocks.insert(item->name);
+                if (item->itemType != ItemType::DISTRACTOR)
+                    shown.at(item->indexInWordFormingTarget) = item->itemType == ItemType::PREVIEW ? item->name : "_";
+            }
+            EXPECT_EQ(blocks.size(), 5u);
+            EXPECT_EQ(trial->getTexts(), Text::ToLower(trial->getTexts()));
+            gaps.insert(Text::Join("", shown));
+        }
+        return gaps;
+    };
+    EXPECT_THAT(gapsIn("kä-si", "letter"), UnorderedElementsAre("_äsi", "käs_"));
+    EXPECT_THAT(gapsIn("hä-mä-rä", "syllable"), UnorderedElementsAre("__märä", "hämä__"));
+    EXPECT_THAT(gapsIn("tie", "syllable"), UnorderedElementsAre("_ie", "ti_"));
 }
 
 TEST(EditDistance, CountsCharactersNotBytes) {
