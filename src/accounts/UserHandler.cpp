@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "player/PlayerGroup.h"
 #include "player/records/RecordFile.h"
+#include "shell/ErrorLog.h"
+#include "shell/Game.h"
 #include "shell/LaunchConfig.h"
 
 namespace WendraGame {
@@ -60,12 +62,12 @@ void UserHandler::SelectAutoLoginUser() {
 
     if (const Shared<User> user = GetUser(autoLogin->userID)) {
         SetCurrentUser(user);
-        // PENDING(shell): ErrorLog::LogWithoutConsole("<color=lime>Current user:</color> {}", user->UserName())
+        ErrorLog::LogWithoutConsole(fmt::format("<color=lime>Current user:</color> {}", user->UserName()));
         return;
     }
     Log::Info("Saved user {} not found", autoLogin->userID);
     RemoveAutoLogin(false);
-    // PENDING(shell): activate the scene SceneName::LoginScreen, not forced
+    if (const Ref<Game> game = Game::Instance()) game->ActivateModule(SceneName::LoginScreen);
 }
 
 const Shared<User>& UserHandler::CurrentUser() {

@@ -7,6 +7,7 @@
 #include "engine/base/Text.h"
 #include "player/PlayerHandler.h"
 #include "player/records/RecordFile.h"
+#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 
@@ -218,7 +219,7 @@ void PlayerGroup::Deserialize(ByteSpan data) {
     playerIDs = std::move(record.playerIDs);
     isShared = record.isShared;
     players.clear();
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Loaded {}", groupName)
+    ErrorLog::LogWithoutConsole("Loaded " + groupName);
 }
 
 }

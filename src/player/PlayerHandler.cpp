@@ -13,6 +13,8 @@
 #include "player/SessionPlayTimes.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/RecordFile.h"
+#include "shell/ErrorLog.h"
+#include "shell/watchers/Watchers.h"
 
 namespace WendraGame::PlayerHandler {
 
@@ -88,7 +90,7 @@ void SetCurrentPlayer(std::shared_ptr<Player> player) {
     if (!player) throw ArgumentException("No player to make current");
     if (player == currentPlayer) return;
     currentPlayer = std::move(player);
-    // PENDING(shell): ErrorLog::currentPlayerID = currentPlayer->playerID()
+    ErrorLog::currentPlayerID = currentPlayer->playerID();
     MainThread::Post(SetAnalyticsPlayer);
     OnPlayerChanged();
 }
@@ -216,17 +218,18 @@ int64_t GetUniqueTempPlayerID() {
 
 void SetAnalyticsPlayer() {
     analyticsStartTime = Time::realTime;
-    // PENDING(shell): AnalyticsHelper::CustomEvent("sessionStarted")
+    AnalyticsHelper::CustomEvent("sessionStarted");
     if (Preferences::HasKey(FIRST_INSTALL_KEY)) return;
     Preferences::SetInt(FIRST_INSTALL_KEY, 1);
-    // PENDING(shell): AnalyticsHelper::CustomEvent("install"), with "local" = whether the current user is local
+    AnalyticsHelper::CustomEvent("install",
+                                 {{"local", Format::Bool(UserHandler::Instance().CurrentUser()->isLocal())}});
 }
 
 void ReportAnalyticsGameTime() {
     const auto elapsed = static_cast<float>(Time::realTime - analyticsStartTime);
     analyticsStartTime = Time::realTime;
-    if (elapsed <= MIN_REPORTED_PLAY_SECONDS) return;
-    // PENDING(shell): AnalyticsHelper::CustomEvent("playTime"), with "time" = elapsed
+    if (elapsed > MIN_REPORTED_PLAY_SECONDS)
+        AnalyticsHelper::CustomEvent("playTime", {{"time", Format::Number(elapsed)}});
 }
 
 void Reset() {

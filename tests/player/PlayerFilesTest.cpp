@@ -8,6 +8,7 @@
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/ProgressOverview.h"
 #include "player/records/RecordFile.h"
+#include "shell/Game.h"
 #include "support/Files.h"
 #include "support/game/PlayerFixture.h"
 
@@ -202,6 +203,15 @@ TEST_F(PlayerFilesTest, LeavingSavesThePlayerAndTellsTheListeners) {
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(PlayerHandler::CurrentPlayerSessionTimes());
     EXPECT_THROW(PlayerHandler::CurrentPlayer()->playerID(), NullReferenceException);
+    session.Restart();
+    EXPECT_EQ(progress().CoinCount(), 5);
+}
+
+TEST_F(PlayerFilesTest, PuttingTheApplicationAwaySavesChanges) {
+    const Ref<SceneObject> persistent = Game::PersistentObject();
+    session.Restart();
+    progress().ChangeCoinCount(5);
+    persistent->GetComponent<PlayerDataSaverEvents>()->OnApplicationPauseListener.Raise(true);
     session.Restart();
     EXPECT_EQ(progress().CoinCount(), 5);
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "player/logs/LogJson.h"
 #include "player/records/RecordFile.h"
+#include "shell/ErrorLog.h"
 #include "shell/VersionInfo.h"
 
 namespace WendraGame {
@@ -115,7 +116,7 @@ bool GameLog::SaveLocally() {
 
     for (const fs::path& extra : std::exchange(extraFiles, {}))
         fs::remove(extra, ignored);
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Log saved to {}", file.string())
+    ErrorLog::LogWithoutConsole("Log saved to " + file.string());
     Platform::Facts().scanMediaFile(file);
     return true;
 }

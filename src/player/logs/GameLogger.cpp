@@ -3,6 +3,7 @@
 #include "accounts/UserHandler.h"
 #include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
+#include "shell/Game.h"
 #include "shell/LaunchConfig.h"
 
 namespace WendraGame {
@@ -47,7 +48,12 @@ GameLogger& GameLogger::Instance() {
 }
 
 void GameLogger::SubscribeEvents() {
-    // PENDING(shell): Game's scene-started, scene-ended, quit and pause events
+    if (const Ref<Game> game = Game::Instance()) {
+        game->SceneStartedEvent.AddUnique(this, &GameLogger::StartScene);
+        game->SceneEndedEvent.AddUnique(this, &GameLogger::EndScene);
+        game->QuitEvent.AddUnique(this, &GameLogger::QuitGame);
+        game->PauseEvent.AddUnique(this, &GameLogger::PauseGame);
+    }
     // PENDING(ingame): GameHandler's level-start event, to LevelStarted with its current level
     PlayerHandler::PlayerChangedEvent.AddUnique(this, &GameLogger::PlayerChanged);
     StartScene(Scenes::Active()->name);
@@ -98,7 +104,7 @@ void GameLogger::EndScene() {
     sessionLog->SaveLocally();
 }
 
-void GameLogger::PauseGame(bool paused, const std::string& cause) {
+void GameLogger::PauseGame(bool paused, PauseCause cause) {
     const Type eventType = paused ? Type::PauseStart : Type::PauseEnd;
     LogSessionEvent(eventType, {{GameLog::PAUSE_CAUSE, cause}});
     LogLevelEvent(eventType, {{GameLog::PAUSE_CAUSE, cause}});
@@ -112,7 +118,8 @@ void GameLogger::QuitGame() {
 
 void GameLogger::PlayerChanged() {
     if (!PlayerHandler::IsPlayerSelected()) return QuitSession();
-    // PENDING(shell): StartSession when Game exists and its scene is not the player selector
+    const Ref<Game> game = Game::Instance();
+    if (game && !game->CurrentModuleIs(SceneName::PlayerSelector)) StartSession();
 }
 
 void GameLogger::LevelStarted(std::shared_ptr<const GameLevel> level) {

@@ -4,6 +4,8 @@
 
 namespace WendraGame {
 
+enum class PauseCause : int32_t;
+
 /// Keeps the current player's open session log and level log, and feeds them from the game's events. It exists only in
 /// editions that keep full logs, so callers test that setting or Exists. Logging to a log that is not open does
 /// nothing.
@@ -30,8 +32,7 @@ public:
 
     void StartScene(const std::string& sceneName);
     void EndScene();
-    /// `cause` is the name of a PauseCause.
-    void PauseGame(bool paused, const std::string& cause);
+    void PauseGame(bool paused, PauseCause cause);
     void QuitGame();
     void PlayerChanged();
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Text.h"
+#include "shell/ErrorLog.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -66,8 +67,8 @@ void PlayedLevels::AddTimes(const std::string& name, int timesfinished, int time
 
 void PlayedLevels::LevelPlayed(const std::string& levelName, int correctAnswersInLevel, int wrongAnswersInLevel,
                                int64_t levelTimeStamp) {
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Level {}, result {} / {}, timestamp {}", name, correct, total,
-    // stamp)
+    ErrorLog::LogWithoutConsole(fmt::format("Level {}, result {} / {}, timestamp {}", levelName, correctAnswersInLevel,
+                                            correctAnswersInLevel + wrongAnswersInLevel, levelTimeStamp));
     GetPlayedLevel(levelName).LevelPlayed(correctAnswersInLevel, wrongAnswersInLevel, levelTimeStamp);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "player/Player.h"
+#include "shell/Game.h"
 
 namespace WendraGame {
 
@@ -30,7 +31,12 @@ bool Save(ChangeablePlayerData& data) {
 void PlayerDataSaver::CreateInstance() {
     if (instance) return;
     instance = std::make_unique<PlayerDataSaver>();
-    // PENDING(shell): subscribe to the PlayerDataSaverEvents of Game's persistent object
+    if (!Game::PersistentObjectExists()) return;
+
+    const auto events = Game::PersistentObject()->GetOrAddComponent<PlayerDataSaverEvents>();
+    events->OnApplicationPauseListener.Add(instance.get(), &PlayerDataSaver::OnApplicationPause);
+    events->OnApplicationFocusListener.Add(instance.get(), &PlayerDataSaver::OnApplicationFocus);
+    events->OnApplicationQuitListener.Add(instance.get(), &PlayerDataSaver::OnApplicationQuit);
 }
 
 void PlayerDataSaver::DestroyInstance() {

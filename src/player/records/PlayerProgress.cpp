@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Guarded.h"
 #include "player/records/RecordFile.h"
+#include "shell/ErrorLog.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -179,7 +180,7 @@ std::filesystem::path PlayerProgress::GetFile(int64_t playerID) {
 }
 
 std::shared_ptr<PlayerProgress> PlayerProgress::LoadFromFile(int64_t playerID) {
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Loading local player progress ({})", playerID)
+    ErrorLog::LogWithoutConsole(fmt::format("Loading local player progress ({})", playerID));
     auto progress = LoadFromFile(GetFile(playerID));
     return progress ? progress : std::make_shared<PlayerProgress>(playerID);
 }
@@ -189,7 +190,7 @@ std::shared_ptr<PlayerProgress> PlayerProgress::LoadFromFile(const std::filesyst
 }
 
 bool PlayerProgress::SaveToDisk(ByteSpan data) {
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Saving player progress locally ({})", playerID)
+    ErrorLog::LogWithoutConsole(fmt::format("Saving player progress locally ({})", playerID));
     return RecordFile::Write("player progress", GetFile(playerID), data);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GameLock.h"
+#include "shell/Tolvani.h"
 
 namespace WendraGame::RecordFile {
 
@@ -78,7 +79,7 @@ bool TrySave(std::string_view what, const std::function<void()>& write) {
             Log::Warning("Disk full - failed to save {}", what);
         } else {
             Log::Exception(error, fmt::format("saving {}", what));
-            // PENDING(shell): Tolvani::DiskSpaceWarning
+            if (const Ref<Tolvani> game = Tolvani::TolvaniInstance()) game->DiskSpaceWarning();
         }
     } catch (const std::exception& error) {
         Log::Exception(error, fmt::format("saving {}", what));

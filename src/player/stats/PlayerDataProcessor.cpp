@@ -5,6 +5,7 @@
 #include "player/Player.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/logs/MiniLogs.h"
+#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 
@@ -44,7 +45,8 @@ void ProcessDataForListeners(Player& player, const Listeners& listeners, bool ba
     // Held, since a listener that loads the player's analysis data replaces the store.
     const Shared<MiniLogs> store = player.MiniLogs();
     const MiniLogList& logs = store->miniLogs();
-    // PENDING(shell): ErrorLog::LogWithoutConsole("Started processing player data for {}, {} logs..", ID, logs.size())
+    ErrorLog::LogWithoutConsole(
+        fmt::format("Started processing player data for {}, {} logs..", player.playerID(), logs.size()));
 
     for (const auto& listener : listeners)
         listener->OnPlayerDataProcessBegin(player);
