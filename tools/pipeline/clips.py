@@ -16,8 +16,9 @@ from .synthesis import RATE, Utterance
 LOUDNESS = 0.12
 HISS_LOUDNESS = 0.1  # noise seems louder than it measures
 HOLD_SECONDS = 0.5
-RELEASE_SECONDS = 0.08
-CLOSURE_LEVEL = 0.06  # the murmur before a stop opens, as a share of the peak
+BURST_SECONDS = 0.05
+RELEASE_SECONDS = 0.09
+CLOSURE_LEVEL = 0.1  # the murmur before a stop opens, as a share of the peak
 PAUSE_SECONDS = 0.3
 
 
@@ -65,6 +66,8 @@ def _sound(voice, phones, spoken):
         return _finished(shaping.hissed(middle, length), 0.03, 0.12, HISS_LOUDNESS)
     if first == last and phones[last] in voice.get("held", "").split():
         return _finished(shaping.held(middle, length), 0.025, 0.12, LOUDNESS)
+    if phones[first] in voice.get("clipped", "").split():
+        start = spoken.boundaries[first + 1] - int(BURST_SECONDS * RATE)
     # A stop cannot be heard without the first moment of what follows it.
     released = spoken.samples[start : end + int(RELEASE_SECONDS * RATE)]
     return _finished(shaping.trimmed(released, CLOSURE_LEVEL), 0.002, RELEASE_SECONDS * 0.7, LOUDNESS)

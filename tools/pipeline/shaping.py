@@ -13,7 +13,7 @@ def resampled(samples, rate, new_rate):
     return np.fft.irfft(np.fft.rfft(padded), len(padded) * new_rate // rate) * new_rate / rate
 
 
-def trimmed(samples, threshold=0.015):
+def trimmed(samples, threshold=0.01):
     """Without the silence at either end. The usual share of the peak is low, so that a faint first f or h stays."""
     audible = np.flatnonzero(np.abs(samples) > threshold * np.abs(samples).max())
     return samples[audible[0] : audible[-1] + 1]

@@ -18,6 +18,11 @@ RATE = 22050
 FESTIVAL_PRELUDE = """
 (voice_{voice})
 (set! own_params (if (boundp 'hts_engine_params) hts_engine_params))
+(define (use_stand_in segment)
+  (let ((row (assoc_string (string-append (item.name segment) "-" (item.feat segment "n.name")) '({stand_ins}))))
+    (if row (item.set_feat segment "us_diphone_left" (cadr row)))
+    (if row (item.set_feat (item.next segment) "us_diphone_right" (car (cddr row))))))
+(set! after_analysis_hooks (list (lambda (utt) (mapcar use_stand_in (utt.relation.items utt 'Segment)) utt)))
 (define (say kind content slowness file)
   (Parameter.set 'Duration_Stretch slowness)
   (set! hts_engine_params (cons (list "-r" (/ 1 slowness)) own_params))
@@ -41,13 +46,14 @@ class Spoken(NamedTuple):
 
 def speak(voice, utterances):
     if "festival" in voice:
-        return _festival(voice["festival"], utterances)
+        return _festival(voice["festival"], voice.get("stand_ins", {}), utterances)
     return [_espeak(voice["espeak"], utterance) for utterance in utterances]
 
 
-def _festival(voice, utterances):
+def _festival(voice, stand_ins, utterances):
     """One process for all of them, because loading the voice is what takes the time."""
-    script = [FESTIVAL_PRELUDE.format(voice=voice)]
+    rows = ('("{}" "{}" "{}")'.format(missing, *other.split("-")) for missing, other in stand_ins.items())
+    script = [FESTIVAL_PRELUDE.format(voice=voice, stand_ins=" ".join(rows))]
     for index, (content, slowness) in enumerate(utterances):
         if isinstance(content, list):
             # A made-up word that is pronounced as the phones.
@@ -60,7 +66,7 @@ def _festival(voice, utterances):
 
     with tempfile.TemporaryDirectory() as folder:
         Path(folder, "say.scm").write_text("\n".join(script), "latin-1")
-        report = run("festival", "--batch", "say.scm", folder=folder).decode("latin-1")
+        report = run("festival", "--heap", 1_000_000, "--batch", "say.scm", folder=folder).decode("latin-1")
         ends = re.findall(r"^ends(.*)", report, re.MULTILINE)
         if len(ends) != len(utterances):
             raise AssetError(f"the voice {voice} cannot say it")

@@ -1,0 +1,49 @@
+#include "engine/platform/Platform.h"
+#include "support/Files.h"
+
+namespace WendraGame {
+
+using testing::HasSubstr;
+
+namespace {
+
+/// Builds the project in the test's home folder into "out"; returns what was printed, then the exit code.
+std::string BuildAssets() {
+    const auto script = Platform::ExecutableFolder() / "../../tools/build_assets.py";
+    return OutputOf(fmt::format("/usr/bin/python3 '{}' out --project . 2>&1; echo exit $?", script.string()));
+}
+
+bool Made(const std::string& path) {
+    return exists(TemporaryHome::Path() / "out" / path);
+}
+
+}
+
+TEST(AssetPipeline, AChangedWordRemakesOnlyItsOwnClipAndARecordingReplacesOne) {
+    PutFile("assets/languages/sv/voice.yaml", "{espeak: sv, items: sound}");
+    PutFile("assets/languages/sv/levels/levels.txt", "#A:One\ncontent:\nsol\nbil\n");
+    EXPECT_THAT(BuildAssets(), HasSubstr("Making 2 "));
+    EXPECT_EQ(BuildAssets(), "exit 0\n");
+
+    PutFile("assets/languages/sv/levels/levels.txt", "#A:One\ncontent:\nsol\nkatt\n");
+    PutFile("assets/languages/sv/sound/Sol.wav", "a recording");
+    EXPECT_THAT(BuildAssets(), HasSubstr("Making 1 "));
+    EXPECT_EQ(FileContent("out/languages/sv/resources.txt"), "sound/Sol.wav\nsound/katt.ogg\n");
+    EXPECT_FALSE(Made("languages/sv/sound/bil.ogg"));
+    EXPECT_FALSE(Made("languages/sv/sound/sol.ogg"));
+}
+
+TEST(AssetPipeline, ADrawingGetsItsSpriteSettingsAndAFaultNamesItsFile) {
+    PutFile("assets/common/lamp.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" data-pivot="0.5 0"/>)");
+    PutFile("assets/common/noises.effects.yaml", "hum: {wave: kazoo}");
+    EXPECT_THAT(BuildAssets(),
+                testing::AllOf(HasSubstr("noises.effects.yaml"), HasSubstr("kazoo"), HasSubstr("exit 1")));
+
+    PutFile("assets/common/noises.effects.yaml", "hum: {wave: sine}");
+    EXPECT_THAT(BuildAssets(), HasSubstr("exit 0"));
+    EXPECT_TRUE(Made("common/lamp.png") && Made("common/hum.ogg"));
+    EXPECT_EQ(FileContent("out/common/lamp.sprite"), R"({"pivot": [0.5, 0.0]})");
+}
+
+}
