@@ -10,6 +10,9 @@ from .jobs import AssetError, Job
 SOUND_EXTENSIONS = (".ogg", ".wav")
 PICTURE_EXTENSIONS = (".png", ".jpg")
 
+LOCALES = "en fi en_us fr pt_br no sv sv_fi de nl kl el".split()
+SHEETS = "WendraCorvane Servers Quests HousePassCode BadWords".split()
+
 FONT_FOLDER = Path("/usr/share/fonts/truetype")
 FONTS = {
     "Andika": "andika/Andika-Regular.ttf",
@@ -41,7 +44,7 @@ def make(project, edition, version_name):
     generated += pictures.plan_mentions(copied) + voices.plan_items(found, generated)
 
     jobs = _without_repeats(copied + _not_replaced(generated, copied))
-    jobs += _indexes(jobs) + _fonts()
+    jobs += _indexes(jobs) + _missing_sheets(jobs) + _fonts()
     texts = version.texts(project, edition, version_name)
     return jobs + [Job(f"common/{name}.txt", "the version", text.encode()) for name, text in texts.items()]
 
@@ -75,6 +78,13 @@ def _indexes(jobs):
         if path.lower().endswith(SOUND_EXTENSIONS + PICTURE_EXTENSIONS):
             paths["/".join(layer)].append(path + "\n")
     return [Job(f"{layer}/resources.txt", layer, "".join(sorted(lines)).encode()) for layer, lines in paths.items()]
+
+
+def _missing_sheets(jobs):
+    """An empty sheet falls back on English key by key, but a missing one gives no text at all."""
+    written = {job.output for job in jobs}
+    sheets = (f"common/texts/{locale}/{sheet}.txt" for locale in LOCALES for sheet in SHEETS)
+    return [Job(sheet, "the text sheets", b"") for sheet in sheets if sheet not in written]
 
 
 def _fonts():

@@ -1,0 +1,89 @@
+#include "shell/startup/SponsorScreen.h"
+
+#include "accounts/AutoLoginManager.h"
+#include "core/sound/SoundEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "shell/Game.h"
+#include "shell/LaunchConfig.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/startup/OBBDownloader.h"
+#include "shell/startup/TolvaniInitializer.h"
+#include "shell/watchers/Watchers.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(SponsorScreen);
+WENDRA_COMPONENT(StartModule);
+
+void SponsorScreen::Describe(Description<SponsorScreen>& d) {
+    d.Field("showTime", &SponsorScreen::showTime);
+    d.Field("welcomeSounds", &SponsorScreen::welcomeSounds);
+    d.Field("obbDowloader", &SponsorScreen::obbDowloader);
+    d.Field("title", &SponsorScreen::title);
+}
+
+void SponsorScreen::OnCreate() {
+    if (title) title->text = LaunchConfig(GameConstants::GAME_ID).GameName;
+    // PENDING(ui): for as long as this exists, an escape handler that calls ApplicationExit::Exit and reports the key
+    // handled
+}
+
+void SponsorScreen::OnStart() {
+    if (obbDowloader && Platform::Kind() == PlatformKind::Android)
+        StartRoutine(obbDowloader->DownloadOBBRoutine(Bind(this, &SponsorScreen::OnAssetsAvailable)));
+    else
+        OnAssetsAvailable(true);
+}
+
+void SponsorScreen::OnAssetsAvailable(bool available) {
+    if (available) {
+        StartRoutine(ReadyRoutine());
+    } else {
+        Log::Error("Failed to load OBB");
+        ApplicationExit::Exit();
+    }
+}
+
+Routine SponsorScreen::ReadyRoutine() {
+    TolvaniInitializer::Initialize();
+    co_await NextFrame();
+
+    // PENDING(ui/front): InfoLookup::FindInfo
+    if (!welcomeSounds.empty()) SoundEngine::Instance()->Play(Random::Pick(welcomeSounds));
+    ready = true;
+    co_await Seconds(showTime);
+    if (Enabled()) StartNextModule();
+}
+
+void SponsorScreen::OnUpdate() {
+    // PENDING(ui): not while MenuManager is InMenus
+    if (!ready || !Input::AnyKey()) return;
+    SetEnabled(false);
+    StartNextModule();
+}
+
+void SponsorScreen::StartNextModule() {
+    if (std::exchange(nextModuleStarting, true) || Game::Exited()) return;
+    // PENDING(ui): stay here while ErrorLogView has an instance
+    if (AutoLoginManager().GetAutoLogin() || !GameSettings::onlineSettings.useServers()) {
+        // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+    } else {
+        Game::Instance()->ActivateModule(SceneName::LoginScreen);
+    }
+}
+
+void StartModule::Describe(Description<StartModule>& d) {
+    d.Field("sceneToStart", &StartModule::sceneToStart);
+    d.Operation("OnClick", &StartModule::OnClick);
+}
+
+void StartModule::OnClick() {
+    Game::Instance()->ActivateModule(sceneToStart);
+}
+
+}
