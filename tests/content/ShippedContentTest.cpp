@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
-#include "player/stats/PlayerKnowledge.h"
 #include "shell/ResourceList.h"
 #include "support/Files.h"
 #include "support/game/PlayerFixture.h"
@@ -41,10 +40,7 @@ std::vector<std::string> Mentions(const std::string& pattern) {
 
 class ShippedContent : public testing::TestWithParam<Course> {
 protected:
-    ShippedContent() {
-        ResourceList::ForceInit();
-        session.player->SetCurrentPlayerKnowledge(std::make_shared<stats::PlayerKnowledge>());
-    }
+    ShippedContent() { ResourceList::ForceInit(); }
 
     /// Answers every trial rightly, noting what was asked.
     void PlayThrough(const std::shared_ptr<GameLevel>& level) {

@@ -1,12 +1,12 @@
 #include "shell/settings/Editions.h"
 
 #include "content/choosers/LevelSelectionSettings.h"
+#include "core/Deployment.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
+#include "player/stats/CurrentPlayerKnowledge.h"
 #include "shell/settings/GameSettings.h"
-
-#include "core/Deployment.h"
 
 #include <algorithm>
 
@@ -157,8 +157,11 @@ void FirstLanguage(GameID id) {
     rewardSettings.hideLevelSummaryDetails = true;
 
     FirstLanguageVariant(id);
-    // PENDING(player/stats): PimoraPlayerStatsProvider, then CurrentPlayerKnowledge and the letter-mistake and
-    // reverse-reading alerts backwards, the two graphs forwards, and for Kelvast and Pimora the auditory-duration alert
+    // PENDING(player/stats): PimoraPlayerStatsProvider, first on the backward pass
+    generalSettings.PlayerDataProcessor->AddListener(
+        std::make_shared<CurrentPlayerKnowledge>(generalSettings.letterScreenLetters), true);
+    // PENDING(player/alerts): the letter-mistake, reverse-reading and (Kelvast, Pimora) auditory-duration rules
+    // PENDING(player/stats): LetterLearnedGraph and ReadingLevelGraph, on the forward pass
 }
 
 void Study(GameID id) {
