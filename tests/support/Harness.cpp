@@ -59,14 +59,14 @@ void Harness::StartScene(std::string_view name) {
     Step();
 }
 
-void Harness::StartSceneText(const std::string& yaml) {
+void Harness::StartSceneText(const std::string& yaml, std::string_view name) {
     // A layer is indexed once, so each text gets a new one.
     static int count = 0;
     const std::filesystem::path layer = TemporaryHome::Path() / fmt::format("scene-text-{}", ++count);
     std::filesystem::create_directories(layer / "scenes");
-    std::ofstream(layer / "scenes/Test.yaml") << yaml;
+    std::ofstream(layer / fmt::format("scenes/{}.yaml", name)) << yaml;
     Resources::SetBaseLayers({layer.string(), "tests", "common"});
-    StartScene("Test");
+    StartScene(name);
 }
 
 void Harness::Step(int frames) {

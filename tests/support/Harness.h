@@ -20,7 +20,7 @@ public:
     /// Loads the scene in place of the loaded ones and runs the frame in which it starts.
     void StartScene(std::string_view name);
     /// The same for a scene written in the test.
-    void StartSceneText(const std::string& yaml);
+    void StartSceneText(const std::string& yaml, std::string_view name = "Test");
 
     /// Frames of 1/60 s.
     void Step(int frames = 1);
