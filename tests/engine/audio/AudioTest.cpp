@@ -107,7 +107,7 @@ TEST_F(AudioTest, SourceAndMixerPitchMultiply) {
 
 TEST_F(AudioTest, ASnapshotBlendFadesOverItsTime) {
     AudioMixer* mixer = AudioMixer::Load("TrialAudioMixer");
-    source->output = mixer->FindGroup("Effects");
+    source->output = mixer->FindGroup("Master");
     const float full = StartTone();
 
     mixer->FindSnapshot("Silent").TransitionTo(1);
@@ -164,8 +164,8 @@ TEST_F(AudioTest, AFileIsStreamedToItsEndAndLoopsOnRequest) {
 
 TEST_F(AudioTest, ASceneFileStartsAShippedSoundThroughItsMixer) {
     Audio::Open(Audio::Output::Loopback);
-    harness.StartSceneText(
-        "- {name: Horn, AudioSource: {clip: sound/effects/fanfare, playOnEnable: true, output: DefaultAudioMixer/Music}}");
+    harness.StartSceneText("- {name: Horn, AudioSource: {clip: sound/effects/fanfare, playOnEnable: true, output: "
+                           "DefaultAudioMixer/Music}}");
     source = harness.Find("Horn")->GetComponent<AudioSource>();
     EXPECT_EQ(source->output, AudioMixer::Load("DefaultAudioMixer")->FindGroup("Music"));
     EXPECT_GT(Listen().left, 0.01f);
