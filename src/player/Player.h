@@ -95,6 +95,7 @@ public:
     const Shared<WendraGame::MiniLogs>& MiniLogs();
     const Shared<ProgressOverview>& progressOverview();
     const Shared<PlayerAlerts>& Alerts();
+    bool IsOverviewLoaded() const { return overview != nullptr; }
     void SetAlerts(std::shared_ptr<PlayerAlerts> newAlerts) { alerts = std::move(newAlerts); }
 
     /// Computed from the mini-logs when none is held. Empty in an edition that has no processor for it.
@@ -164,8 +165,17 @@ public:
     std::vector<std::filesystem::path> GetSynchedLogFiles(bool includeSessionLogs) const;
     static std::vector<std::filesystem::path> GetLogFiles(bool includeSessionLogs, const std::filesystem::path& folder);
 
-    // PENDING(net): HasUnsynchedGameData, HasUnSynchedMiniLogs, HasUnSynchedLogs, ChangePlayerID,
-    // UpdatePlayerIDInGroups
+    /// Whether the device holds game state or mini-logs that the server lacks. May load the player's data.
+    bool HasUnsynchedGameData();
+    bool HasUnSynchedMiniLogs();
+    bool HasUnSynchedLogs(bool includeSessionLogs) const;
+
+    /// Moves the player's folder, and has the files, the unsent logs, the groups and the cache follow. False, with
+    /// nothing changed, when the folder could be neither moved nor copied.
+    bool ChangePlayerID(int64_t oldPlayerID, int64_t newPlayerID,
+                        const std::optional<std::string>& oldResearchCode = {},
+                        const std::optional<std::string>& newResearchCode = {});
+    static void UpdatePlayerIDInGroups(int64_t oldID, int64_t newID);
 
     WendraSerializableID GetSerializableID() const override { return WendraSerializableID::Player; }
     Bytes Serialize() override;
