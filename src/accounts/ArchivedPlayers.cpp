@@ -4,6 +4,7 @@
 #include "core/files/DataStorage.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "net/GameServer.h"
 #include "player/PlayerGroup.h"
 #include "player/records/RecordFile.h"
 
@@ -20,6 +21,14 @@ User& CurrentUser() {
     return *UserHandler::Instance().CurrentUser();
 }
 
+void SendToServer(const std::shared_ptr<PlayerGroup>& group) {
+    const auto answered = [](WendraStatusCode status, auto) {
+        if (status != WendraStatusCode::OK)
+            Log::Error("Failed to update archived players group on the server: {}", status);
+    };
+    GameServer::Instance().QueueNetworkCall([=] { GameServer::Instance().UpdatePlayerGroup(group, answered); });
+}
+
 /// Returns false when the group's file could not be written.
 bool SaveToGroup() {
     const std::vector<int64_t> wanted = archivedPlayerIDs();
@@ -33,7 +42,7 @@ bool SaveToGroup() {
     if (!changed) return true;
 
     const bool saved = group->SaveToFile();
-    // PENDING(net): unless the user is local, queue GameServer::UpdatePlayerGroup at priority 10 and log its failure
+    if (!CurrentUser().isLocal() && GameServer::hasInstance()) SendToServer(group);
     return saved;
 }
 

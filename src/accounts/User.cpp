@@ -17,6 +17,10 @@ User::User(int64_t userID, std::string userName) {
     protoData.userName = std::move(userName);
 }
 
+bool User::HasAuthToken() const {
+    return Text::Length(AuthToken) > 1;
+}
+
 void User::UserLoggedOut() {
     Log::Info("User logged out");
     SetCurrentGroup(nullptr);

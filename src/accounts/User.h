@@ -38,6 +38,8 @@ public:
     /// Empty while the user is not signed in. Neither token is saved.
     std::string AuthToken;
     std::optional<PlayerToken> playerToken;
+    /// A single character is no token.
+    bool HasAuthToken() const;
 
     /// Called when the user becomes the current one.
     void UserSelected() { settings.loadLocal(); }

@@ -2,6 +2,7 @@
 
 #include "core/files/DataStorage.h"
 #include "engine/base/Log.h"
+#include "net/AuthServer.h"
 #include "player/PlayerGroup.h"
 #include "player/records/RecordFile.h"
 #include "shell/ErrorLog.h"
@@ -143,7 +144,11 @@ void UserHandler::LogOut() {
 
 void UserHandler::RemoveRefreshToken(const std::shared_ptr<User>& user) {
     if (!user->protoData.refreshToken) return;
-    // PENDING(net): queue AuthServer::RemoveRefreshToken at priority 10, ending in RemoveRefreshTokenCallback
+    if (user->protoData.refreshToken->empty() || !AuthServer::hasInstance()) return RemoveRefreshTokenCallback(*user);
+    AuthServer::Instance().QueueNetworkCall([user] {
+        AuthServer::Instance().RemoveRefreshToken(user,
+                                                  [user](auto, auto) { Instance().RemoveRefreshTokenCallback(*user); });
+    });
 }
 
 void UserHandler::RemoveRefreshTokenCallback(User& user) {

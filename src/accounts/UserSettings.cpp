@@ -1,16 +1,20 @@
 #include "accounts/UserSettings.h"
 
 #include "accounts/User.h"
+#include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
 #include "data/WendraSerializer.h"
 #include "engine/base/Log.h"
+#include "net/GameServer.h"
 #include "player/records/RecordFile.h"
+#include "shell/Game.h"
 
 namespace WendraGame {
 
 namespace {
 
 constexpr uint8_t FORMAT = 1;
+constexpr double RETRY_SECONDS = 2;
 
 }
 
@@ -76,14 +80,47 @@ std::optional<UserSettings::UserSettingsInternal> UserSettings::DeSerialize(Byte
 
 void UserSettings::SendToServer(bool force) {
     const bool due = changedLocally && serverSettingsFetchResult == ServerSettingsFetchResult::found;
-    if (!due && !force) return;
-    // PENDING(net): queue GameServer::setUserSettings with Serialize(currentSettings); on OK, clear changedLocally
+    if ((!due && !force) || !GameServer::hasInstance()) return;
+
+    const auto answered = [owner = user.shared_from_this(),
+                           sent = currentSettings.changeCount](WendraStatusCode status) {
+        UserSettings& settings = owner->settings;
+        if (status == WendraStatusCode::OK && settings.currentSettings.changeCount == sent)
+            settings.changedLocally = false;
+    };
+    GameServer::Instance().QueueNetworkCall(
+        [owner = user.shared_from_this(), data = Serialize(currentSettings), answered] {
+            GameServer::Instance().setUserSettings(owner, data, answered);
+        });
+}
+
+void UserSettings::LoadFromServer() {
+    const bool signedIn = !user.AuthToken.empty() || !user.protoData.refreshToken.value_or("").empty();
+    if (serverSettingsFetchResult == ServerSettingsFetchResult::found || !signedIn) return;
+    if (UserHandler::Instance().CurrentUser().get() != &user) return;
+    if (!GameServer::ConnectionAvailable() || user.AuthToken.empty()) return LoadFromServerLater(RETRY_SECONDS);
+
+    const auto answered = Bind(this, [this](WendraStatusCode status, const Bytes& serverCopy) {
+        if (status != WendraStatusCode::OK) {
+            retryTimer = 2 * retryTimer + RETRY_SECONDS;
+            return LoadFromServerLater(retryTimer);
+        }
+        retryTimer = 0;
+        MergeServerSettings(serverCopy);
+    });
+    GameServer::Instance().QueueNetworkCall(
+        [owner = user.shared_from_this(), answered] { GameServer::Instance().getUserSettings(owner, answered); });
+}
+
+void UserSettings::LoadFromServerLater(double seconds) {
+    serverSettingsFetchResult = ServerSettingsFetchResult::notfound;
+    if (const Ref<Game> game = Game::Instance()) game->CallAfter(seconds, Bind(this, &UserSettings::LoadFromServer));
 }
 
 void UserSettings::MergeServerSettings(ByteSpan serverCopy) {
     Log::Info("Got user settings from server");
     serverSettingsFetchResult = ServerSettingsFetchResult::found;
-    auto fetched = DeSerialize(serverCopy);
+    auto fetched = serverCopy.empty() ? std::nullopt : DeSerialize(serverCopy);
     if (!fetched || fetched->changeCount < currentSettings.changeCount) return SendToServer(true);
     currentSettings = std::move(*fetched);
     SaveLocally();

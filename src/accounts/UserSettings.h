@@ -50,12 +50,15 @@ public:
     void SendToServer(bool force = false);
     /// Takes the server's copy unless it is older than this one, which is then sent in its place.
     void MergeServerSettings(ByteSpan serverCopy);
-    // PENDING(net): LoadFromServer, which fetches the copy for MergeServerSettings and retries with a growing delay
+    /// Fetches the server's copy, once in a run, and keeps trying at growing intervals while this user is current.
+    void LoadFromServer();
 
 private:
     static int16_t KeyOf(UserSetting setting) { return static_cast<uint8_t>(setting); }
+    void LoadFromServerLater(double seconds);
 
     User& user;
+    double retryTimer = 0;
     UserSettingsInternal currentSettings;
     bool changedLocally = false;
     ServerSettingsFetchResult serverSettingsFetchResult = ServerSettingsFetchResult::notTriedYet;

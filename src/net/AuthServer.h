@@ -26,11 +26,16 @@ public:
     using RequestPasswordCallback = std::function<void(RequestPasswordResult)>;
     using VerifyPasswordCallback = std::function<void(VerifyPasswordResult)>;
 
-    static void CreateNewInstance(const LaunchConfig& config);
+    static void CreateNewInstance(const LaunchConfig& config) { Replace(config); }
     explicit AuthServer(const LaunchConfig& config);
 
+    /// Whether a login that ended so has signed the user in.
+    static bool IsLoggedIn(WendraStatusCode status) {
+        return status == WendraStatusCode::OK || status == WendraStatusCode::PasswordOkRequireChange;
+    }
+
     int ProtocolVersion() const override { return 4; }
-    void ShutDown() override;
+    void ShutDown() override { Forget(); }
 
     /// The new user becomes the current one, but has no tokens until a login.
     void RegisterUser(const std::string& email, const std::string& password, RegisterUserCallback callback);
@@ -64,6 +69,8 @@ public:
     DefaultDelegate logoutListener;
 
 private:
+    static constexpr float LOGIN_TIME_OUT = 20;
+
     int authCheckCount = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/UserRecords.h"
-#include "engine/base/Bytes.h"
 #include "net/ILogServer.h"
+#include "net/protocol/PacketParameter.h"
 #include "player/PendingShare.h"
 
 namespace WendraGame {
@@ -52,11 +52,11 @@ public:
     using getUserSettingsCallback = std::function<void(Status, Bytes data)>;
     using setUserSettingsCallback = std::function<void(Status)>;
 
-    static void CreateNewInstance(const LaunchConfig& config);
+    static void CreateNewInstance(const LaunchConfig& config) { Replace(config); }
     explicit GameServer(const LaunchConfig& config);
 
     int ProtocolVersion() const override { return 11; }
-    void ShutDown() override;
+    void ShutDown() override { Forget(); }
 
     /// Reports NoNewPlayerData, sending nothing, for a player who is read-only, has no data loaded or, unless forced,
     /// is not ahead of the server. A player whom the user may not write becomes read-only, and the report is OK.
@@ -114,12 +114,16 @@ public:
 private:
     struct ResearchListing;
     using ReplyHandler = std::function<void(WendraResponsePacket& reply)>;
-    using FailureHandler = std::function<void(Status)>;
+    /// The reply is null when none came.
+    using FailureHandler = std::function<void(Status, WendraResponsePacket* reply)>;
 
+    static std::shared_ptr<User> CurrentUser();
+    /// A request whose first parameter is kept for the token, which Send fills in.
+    static WendraRequestPacket Packet(WendraServerCommands command, std::vector<PacketParameter> parameters = {});
     /// Sends on the user's behalf. `failed` gets NoConnection when no answer came or `succeeded` threw.
     void Request(std::shared_ptr<User> user, WendraRequestPacket packet, ReplyHandler succeeded, FailureHandler failed);
-    /// Stores the records that are not empty.
-    static void LoadAvatarAndProgressData(Player& player, ByteSpan avatarSettings, ByteSpan overview);
+    /// Stores the records that are not empty. False when one could not be written.
+    static bool LoadAvatarAndProgressData(Player& player, ByteSpan avatarSettings, ByteSpan overview);
     static Status LoadGameState(Player& player, WendraResponsePacket& reply);
     void RequestShare(std::shared_ptr<User> user, WendraRequestPacket packet, SharePlayersCallback callback);
     void RequestShareList(std::shared_ptr<User> user, WendraRequestPacket packet, ListPendingSharesCallback callback);

@@ -24,6 +24,8 @@ public:
 
 protected:
     struct LogUpload {
+        void Finish(WendraStatusCode result) const;
+
         WendraServerCommands command;
         bool miniLogs;
         std::string_view synchedDir;
@@ -37,6 +39,8 @@ protected:
     };
 
     struct LogDownload {
+        void Finish(WendraStatusCode result, std::string cursorToKeep = {}) const;
+
         WendraServerCommands command;
         bool minilogs;
         /// Logs on a page.
@@ -73,7 +77,6 @@ private:
     void BatchAccepted(const std::shared_ptr<LogUpload>& upload, const Batch& batch, WendraResponsePacket& reply);
     void DownloadLogLinks(const std::shared_ptr<LogDownload>& download, Page page);
     void PageDownloaded(const std::shared_ptr<LogDownload>& download, const Page& page);
-    static void Finish(const std::shared_ptr<LogDownload>& download, WendraStatusCode result, std::string cursor = {});
 };
 
 }

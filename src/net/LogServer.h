@@ -10,11 +10,11 @@ class LogServer final : public ILogServer, public SingleConnection<LogServer> {
 public:
     static constexpr size_t LOG_BATCH_BYTES = 204800;
 
-    static void CreateNewInstance(const LaunchConfig& config);
+    static void CreateNewInstance(const LaunchConfig& config) { Replace(config); }
     explicit LogServer(const LaunchConfig& config);
 
     int ProtocolVersion() const override { return 2; }
-    void ShutDown() override;
+    void ShutDown() override { Forget(); }
 
     /// Queues SendLogs. False, with no callback, for a player who is not registered or has nothing to send.
     bool SendPlayerLogs(std::shared_ptr<User> user, std::shared_ptr<Player> player, bool includeSessionLogs,

@@ -90,8 +90,14 @@ protected:
 
     WendraServerConnection(LaunchConfig config, ServerSettings serverSettings, std::string typeName);
 
+    template <class>
+    friend class SingleConnection;
+
     /// Starts the worker, once, and has it stopped at the end of the run.
     void SetupConnection();
+
+    /// Logs the making of this connection; `kind` is "auth", "game" or "log".
+    void LogCreation(std::string_view kind) const;
 
     /// Whether a listener's arguments stand for an answer from the server.
     static bool Answered(const WendraResponsePacket* packet, WendraStatusCode status) {
@@ -110,10 +116,13 @@ private:
     void runQueue();
     DefaultDelegate TakeCall();
 
+    /// Runs a step of an exchange, and tells the listener if it throws.
+    static void Guard(const Exchange& exchange, const DefaultDelegate& step);
     void Attempt(const std::shared_ptr<Exchange>& exchange);
-    void Post(const std::shared_ptr<Exchange>& exchange);
+    void PostRequest(const std::shared_ptr<Exchange>& exchange);
     void HandleReply(const std::shared_ptr<Exchange>& exchange, const std::vector<uint8_t>& body);
-    void RenewTokenAndResend(const std::shared_ptr<Exchange>& exchange);
+    void RenewToken(const std::shared_ptr<Exchange>& exchange);
+    void TokenRenewed(const std::shared_ptr<Exchange>& exchange, WendraStatusCode result);
     void ConnectionFail();
     void ConnectionSuccess();
 
@@ -144,6 +153,18 @@ public:
     }
 
 protected:
+    static void Replace(const LaunchConfig& config) {
+        ShutDownInstance();
+        connection = std::make_shared<Server>(config);
+        connection->SetupConnection();
+    }
+
+    /// A connection that has been replaced must not take its successor with it.
+    void Forget() {
+        if (connection.get() == this) connection = nullptr;
+    }
+
+private:
     static inline Shared<Server> connection;
 };
 

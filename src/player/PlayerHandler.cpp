@@ -102,7 +102,7 @@ void ExitPlayer() {
     const Shared<Player> leavingPlayer = std::exchange(currentPlayer, nullptr);
     OnPlayerChanged();
     // PENDING(levelselector): MapScreen::PlayerChanged
-    // PENDING(net): SendPlayerDataToServer(leavingPlayer)
+    SendPlayerDataToServer(leavingPlayer);
 }
 
 bool IsPlayerSelected() {
@@ -159,8 +159,8 @@ void ClearLoadedPlayerCache() {
 void SavePlayerToDisk(Player& player) {
     if (player.IsTestPlayer()) {
         Log::Warning("Trying to save a  player with ID 0 - changing to a temp ID.");
-        // PENDING(net): Player::ChangePlayerID in place of SetPlayerID, so that groups and the cache follow
-        player.SetPlayerID(GetUniqueTempPlayerID());
+        if (player.ChangePlayerID(TEST_PLAYER_ID, GetUniqueTempPlayerID())) return;
+        throw IOException("Could not give the player a temp ID");
     }
     FileOperations::WriteBinaryFileAuto(player.Serialize(), GetPlayerFile(player.playerID()),
                                         FileFlags::CompressionAndEncryption);

@@ -1,5 +1,6 @@
 #include "shell/Tolvani.h"
 
+#include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
 #include "core/text/Language.h"
@@ -13,6 +14,10 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "net/CheckConnection.h"
+#include "net/ConnectionShutDown.h"
+#include "net/GameServer.h"
+#include "net/LogServer.h"
 #include "player/PlayerHandler.h"
 #include "player/SessionPlayTimes.h"
 #include "shell/ErrorLog.h"
@@ -24,6 +29,21 @@
 #include "shell/watchers/Watchers.h"
 
 namespace WendraGame {
+
+namespace {
+
+/// While it lives, the game and log connections run their calls on the thread that queues them.
+struct InlineUploads {
+    InlineUploads() { Set(true); }
+    ~InlineUploads() { Set(false); }
+
+    static void Set(bool on) {
+        if (GameServer::hasInstance()) GameServer::Instance().ForceSingleThreaded = on;
+        if (LogServer::hasInstance()) LogServer::Instance().ForceSingleThreaded = on;
+    }
+};
+
+}
 
 void Tolvani::CreateInstance() {
     if (instance || Exited()) return;
@@ -38,7 +58,7 @@ void Tolvani::OnCreate() {
     // PENDING(ingame): create GameHandler
     FileOperations::AddDiskFullListener(Bind(this, &Tolvani::DiskSpaceWarning));
     DiskSpaceChecker::PerformDiskSpaceCheck();
-    // PENDING(net): CheckConnection::Init
+    CheckConnection::Init();
     sceneObject->AddComponent<QualityMonitor>()->AutomaticallyReduceQualityLevel = false;
     ApplyScreenRules();
     if (IsDebugBuild && DataStorage::Exists())
@@ -137,9 +157,16 @@ void Tolvani::ExitPlayer() {
 }
 
 void Tolvani::SendPlayerDataToServerInMainThread() {
-    if (!GameSettings::onlineSettings.useServers()) return;
-    // PENDING(net): with a signed-in user and a reachable game server, drain both connections and send the player's
-    // data and the user's settings on this thread
+    if (!GameSettings::onlineSettings.useServers() || !GameServer::hasInstance()) return;
+    if (GameServer::Instance().ServerUnReachable())
+        return Log::Info("Didn't send data on pause because we're probably offline.");
+    const Shared<User> user = UserHandler::Instance().CurrentUser();
+    if (user->isLocal() || user->AuthToken.empty()) return;
+
+    const InlineUploads uploads;
+    WendraServerConnection::WaitForImportantSendsToComplete();
+    PlayerHandler::SendPlayerDataToServer(PlayerHandler::CurrentPlayer());
+    user->settings.SendToServer(false);
 }
 
 void Tolvani::ExitGame() {
@@ -157,7 +184,7 @@ void Tolvani::HandleQuit() {
     Log::Info("Game quitting");
     PlayerHandler::ReportAnalyticsGameTime();
     SendPlayerDataToServerInMainThread();
-    // PENDING(net): destroy the ConnectionShutDown object when there is one
+    if (const Ref<ConnectionShutDown> connections = FindComponent<ConnectionShutDown>()) DestroyNow(connections);
 }
 
 void Tolvani::ExitGameDelayed(std::function<bool()> keepWaiting, bool pauseDuringWait) {

@@ -42,16 +42,19 @@ struct Client {
     std::condition_variable transferEnded;
     std::string extraTrustRoot;
     int running = 0;
+    std::map<std::string, int> connectionsByHost;
     std::atomic<bool> shuttingDown = false;
 };
 
-bool HasReservedHost(const std::string& url) {
+constexpr int MAX_CONNECTIONS_PER_HOST = 4;
+
+std::string HostOf(const std::string& url) {
     const Owned<CURLU, curl_url_cleanup> parsed(curl_url());
     char* host = nullptr;
     curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME);
     curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
     const Owned<char, curl_free> owner(host);
-    return host && Text::EndsWithIgnoreCase("." + Text::TrimEnd(host, "."), ".invalid");
+    return host ? host : "";
 }
 
 Owned<curl_mime, curl_mime_free> MakeMultipart(CURL* curl, const WebForm& form) {
@@ -90,6 +93,7 @@ public:
     std::string Perform() {
         const Owned<CURL, curl_easy_cleanup> handle(curl_easy_init());
         curl = handle.get();
+        lastActivity = Clock::now();
         const auto multipart = MakeMultipart(curl, options.form);
         const auto headerList = MakeHeaderList(options);
         Configure(multipart.get(), headerList.get());
@@ -204,7 +208,7 @@ private:
     const std::string trustRoot;
     CURL* curl = nullptr;
     std::string failure;
-    Clock::time_point lastActivity = Clock::now();
+    Clock::time_point lastActivity;
     curl_off_t bytesSent = 0;
     curl_off_t bytesReceived = 0;
 };
@@ -222,14 +226,21 @@ WebRequest WebRequest::Send(WebRequestOptions options) {
     Client& client = Client::Instance();
     const std::lock_guard lock(client.mutex);
     const auto transfer = std::make_shared<Transfer>(std::move(options), client.extraTrustRoot);
-    if (HasReservedHost(transfer->options.url)) {
+    const std::string host = HostOf(transfer->options.url);
+    if (IsReservedHost(host)) {
         transfer->error = curl_easy_strerror(CURLE_COULDNT_RESOLVE_HOST);
         transfer->done = true;
         return WebRequest(transfer);
     }
-    std::thread([transfer, &client] {
+    std::thread([transfer, host, &client] {
+        std::unique_lock lock(client.mutex);
+        int& connections = client.connectionsByHost[host];
+        client.transferEnded.wait(lock, [&] { return connections < MAX_CONNECTIONS_PER_HOST; });
+        ++connections;
+        lock.unlock();
         transfer->error = transfer->Perform();
-        const std::lock_guard lock(client.mutex);
+        lock.lock();
+        --connections;
         transfer->done = true;
         --client.running;
         client.transferEnded.notify_all();
@@ -252,6 +263,10 @@ WebRequest WebRequest::Post(std::string url, WebForm form) {
 void WebRequest::SetExtraTrustRoot(std::filesystem::path pemFile) {
     const std::lock_guard lock(Client::Instance().mutex);
     Client::Instance().extraTrustRoot = pemFile.string();
+}
+
+bool WebRequest::IsReservedHost(std::string_view host) {
+    return Text::EndsWithIgnoreCase("." + Text::TrimEnd(host, "."), ".invalid");
 }
 
 void WebRequest::Shutdown() {

@@ -52,7 +52,7 @@ struct WebRequestOptions {
 
 /// A handle on one request, which runs on a thread of its own and so goes on while the main thread waits. Copies
 /// share the request; it runs to its end even when every handle is dropped. Hosts under ".invalid" fail at once,
-/// without a look-up.
+/// without a look-up. Four requests at most talk to one host; further ones wait their turn.
 class WebRequest {
 public:
     static WebRequest Send(WebRequestOptions options);
@@ -62,6 +62,8 @@ public:
 
     /// Certificates in this PEM file are trusted beside the system's own. Empty for none.
     static void SetExtraTrustRoot(std::filesystem::path pemFile);
+    /// Whether the host is under ".invalid", where no name exists.
+    static bool IsReservedHost(std::string_view host);
     /// Aborts every running request and waits for their threads.
     static void Shutdown();
 

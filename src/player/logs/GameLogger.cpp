@@ -2,9 +2,11 @@
 
 #include "accounts/UserHandler.h"
 #include "engine/scene/Scenes.h"
+#include "net/LogServer.h"
 #include "player/PlayerHandler.h"
 #include "shell/Game.h"
 #include "shell/LaunchConfig.h"
+#include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
 
@@ -140,7 +142,11 @@ void GameLogger::LevelEnded(LevelResult result, LogEventParameters& levelResultP
     levelResultParams.emplace_back(LEVEL_RESULT, result);
     EndLevelLog(levelResultParams);
     std::exchange(levelLog, nullptr)->EndLog();
-    // PENDING(net): with sendLogs, sendLogsAfterEachLevel, useServers and a log server, SendPlayerLogs without sessions
+    const LoggingSettings& logging = GameSettings::logging;
+    if (logging.sendLogs && logging.sendLogsAfterEachLevel && GameSettings::onlineSettings.useServers() &&
+        LogServer::hasInstance())
+        LogServer::Instance().SendPlayerLogs(UserHandler::Instance().CurrentUser(), PlayerHandler::CurrentPlayer(),
+                                             false);
 }
 
 void GameLogger::LevelTimeOut() {

@@ -3,6 +3,7 @@
 #include "core/text/Language.h"
 #include "engine/platform/MainThread.h"
 #include "player/Player.h"
+#include "player/PlayerHandler.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/records/ProgressOverview.h"
 #include "shell/settings/GameSettings.h"
@@ -24,9 +25,9 @@ void DefaultPlayerStatsProvider::UpdatePlayerStatsIfRequired(std::shared_ptr<Pla
     if (!forceUpdate && player->progressOverview()->PlayerStatsVersion() >= CurrentStatsVersion())
         return finishedCallback(true);
 
-    // PENDING(net): PlayerHandler::LoadGameStateFromServer in place of LoadLocalData; when it fails, finish with false
-    player->LoadLocalData();
-    MainThread::Post([player, finishedCallback] { StartDataProcessing(*player, finishedCallback); });
+    PlayerHandler::LoadGameStateFromServer(player, nullptr, [=](bool loaded) {
+        MainThread::Post([=] { loaded ? StartDataProcessing(*player, finishedCallback) : finishedCallback(false); });
+    });
 }
 
 void DefaultPlayerStatsProvider::StartDataProcessing(Player& player, const BoolDelegate& finishedCallback) {

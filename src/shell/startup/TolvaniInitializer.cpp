@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
+#include "net/AuthServer.h"
 #include "player/PlayerHandler.h"
 #include "player/logs/GameLogger.h"
 #include "player/records/PlayerDataSaver.h"
@@ -22,8 +23,17 @@
 namespace WendraGame {
 namespace {
 
+void ReturnToLoginScreen() {
+    if (Game::Exited()) return;
+    // PENDING(adventuremap): AdventureMapLevelSelector::Save when a map is open
+    Log::Warning("Forcing user exit to LoginScreen");
+    Game::Instance()->ActivateModule(SceneName::LoginScreen);
+}
+
 void CreateGameServices() {
-    // PENDING(net): WendraServerConnection::InitServers, then the authentication server's logout listener
+    WendraServerConnection::InitServers(GameConstants::GAME_ID);
+    if (AuthServer::hasInstance())
+        AuthServer::Instance().logoutListener = [] { MainThread::Post(ReturnToLoginScreen); };
     ModuleTime::CreateInstance();
     // PENDING(avatar): CardsMap::ForceInit and WearableItems::ForceInit
     // PENDING(avatar/pets): PlayerPets::ForceInit
