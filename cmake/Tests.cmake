@@ -35,8 +35,12 @@ function(link_program target folder)
     add_dependencies(${target} assets)
 endfunction()
 
+add_executable(stand_in_servers EXCLUDE_FROM_ALL tests/support/servers/StandInServersMain.cpp)
+link_program(stand_in_servers servers)
+
 # One program for each folder of tests: tests/core gives core_tests, tests/engine/text gives engine_text_tests.
 add_custom_target(tests)
+add_dependencies(tests stand_in_servers)
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "^tests/support/")
 foreach(source IN LISTS test_sources)
