@@ -2,6 +2,8 @@
 
 #include "adaptation/PlayerKnowledge.h"
 #include "content/GameLevels.h"
+#include "engine/scene/SceneObject.h"
+#include "ingame/wisp/Wisp.h"
 #include "player/Player.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/LetterKnowledge.h"
@@ -72,8 +74,8 @@ float AdaptationBase::AdjustReliability(float reliability, float reactionTime) {
     const GuessedAnswerSpeed& usual = *guessedAnswerSpeedLimits;
     if (usual.resultCount >= TRIALS_NEEDED_FOR_SPEED_DEVIATION)
         reliability /= std::max(1.0f, std::abs(reactionTime - usual.mean) / usual.deviation);
-    // PENDING(ingame): while a Wisp is in the scene, reliability = std::min(reliability, 0.05f)
-    return reliability;
+    // An answer that the wisp pointed at says little about the child.
+    return FindComponent<Wisp>() ? std::min(reliability, 0.05f) : reliability;
 }
 
 AdaptationBase::GuessedAnswerSpeed AdaptationBase::GuessAnswerSpeed() const {

@@ -1,6 +1,8 @@
 #include "content/ProgressCounters.h"
 
 #include "content/GameLevel.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -18,6 +20,7 @@ int GetMaxValue(int progressType) {
 }
 
 int GetCurrentValue(int progressType) {
+    if (!PlayerHandler::CurrentPlayer() || !PlayerHandler::CurrentPlayer()->progress()) return 0;
     return PlayerHandler::CurrentPlayer()->progress()->GetFromDictionary(ProgressID::ProgressFeedback, progressType, 0);
 }
 
@@ -28,6 +31,10 @@ float ProgressPercent(int progressType) {
 
 int GetProgressType(const GameLevel& level) {
     return level.settings ? level.moduleSettings().progressType : -1;
+}
+
+std::shared_ptr<Sprite> GetProgressIcon(const GameLevel& level) {
+    return Resources::Load<Sprite>(fmt::format("ProgressFeedbackIcons/ProgressFeedbackIcon{}", GetProgressType(level)));
 }
 
 bool CanGetProgress(const GameLevel& level) {

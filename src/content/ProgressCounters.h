@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 namespace WendraGame {
 
 class GameLevel;
+struct Sprite;
 
 /// The current player's three progress bars, which levels fill according to their `progressType`.
 namespace ProgressCounters {
@@ -21,6 +24,8 @@ float ProgressPercent(int progressType);
 int GetProgressType(const GameLevel& level);
 /// Whether the edition collects progress and the level's bar still has room.
 bool CanGetProgress(const GameLevel& level);
+/// The potion that stands for the level's bar; null when it has none.
+std::shared_ptr<Sprite> GetProgressIcon(const GameLevel& level);
 
 }
 

@@ -4,6 +4,7 @@
 #include "adaptation/dimension/ContentData.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "ingame/screens/LearnedLettersScreen.h"
 #include "player/Player.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/records/LetterKnowledge.h"
@@ -80,7 +81,7 @@ void LetterAdaptation::ChooseLetterCase(const TrialItems& items) {
         overrideInstructionSound = capitals ? "sound/uppercase_instruction" : "sound/lowercase_instruction";
     }
     previousLetterCaseSetting = letterCaseSetting;
-    // PENDING(ingame): LearnedLettersScreen::letterCaseSetting = letterCaseSetting
+    LearnedLettersScreen::letterCaseSetting = letterCaseSetting;
 }
 
 void LetterAdaptation::AddContent(const TrialItems& items) {
@@ -204,8 +205,8 @@ void LetterAdaptation::EndAdaptation(const ProtoMiniLog*, LevelResult) {
         newLetters.push_back(text);
     }
     if (newLetters.empty()) return;
-    // PENDING(ingame): append newLetters to LearnedLettersScreen::newLetters and, unless
-    // GameSettings::generalSettings.letterScreenLetters is empty, GameHandler::QueueModule(LearnedLettersScreen)
+    std::ranges::copy(newLetters, std::back_inserter(LearnedLettersScreen::newLetters));
+    // PENDING(ingame): unless generalSettings.letterScreenLetters is empty, QueueModule(LearnedLettersScreen)
     AnnounceLearnedLetters(newLetters);
 }
 

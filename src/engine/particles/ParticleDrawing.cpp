@@ -46,14 +46,20 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 void ParticleSystem::Draw(Painter& painter) {
+    if (drawnByCanvas) return;
+    const Transform& camera = *painter.CurrentCamera()->transform;
+    if (facing == ParticleFacing::Up)
+        DrawInPlane(painter, Math::RIGHT, Math::FORWARD, Color::WHITE);
+    else
+        DrawInPlane(painter, camera.Right(), camera.Up(), Color::WHITE);
+}
+
+void ParticleSystem::DrawInPlane(Painter& painter, Vec3 planeRight, Vec3 planeUp, Color overallTint) {
     if (particles.empty()) return;
     const Sprite& shown = SpriteOrDot(sprite);
     const Rect uv = shown.UvRect();
     const Vec2 proportions = shown.Size() / shown.Size().y * WorldScale();
     const Mat4 toWorld = space == ParticleSpace::Local ? transform->LocalToWorld() : Mat4(1);
-    const Transform& camera = *painter.CurrentCamera()->transform;
-    const Vec3 planeRight = facing == ParticleFacing::Up ? Math::RIGHT : camera.Right();
-    const Vec3 planeUp = facing == ParticleFacing::Up ? Math::FORWARD : camera.Up();
 
     std::vector<Vertex> corners;
     corners.reserve(particles.size() * 4);
@@ -74,7 +80,7 @@ void ParticleSystem::Draw(Painter& painter) {
                                        {corner + up + right, uv.Max(), tint},
                                        {corner + right, {uv.Max().x, uv.y}, tint}});
     }
-    painter.DrawQuads(FlatBrush(shown.texture.get()), Mat4(1), corners, FlatColor());
+    painter.DrawQuads(FlatBrush(shown.texture.get()), Mat4(1), corners, FlatColor() * overallTint);
 }
 
 float ParticleSystem::ShownSize(const Particle& particle) const {

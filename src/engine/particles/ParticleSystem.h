@@ -155,6 +155,9 @@ protected:
     void Draw(Painter& painter) override;
 
 private:
+    friend class CanvasParticles;
+
+    void DrawInPlane(Painter& painter, Vec3 planeRight, Vec3 planeUp, Color overallTint);
     void Begin();
     void RunEmitter(float seconds);
     void MoveParticles(float seconds);
@@ -168,6 +171,7 @@ private:
     std::vector<Particle> particles;
     /// Its own, so that effects never change the numbers that the game draws.
     RandomSource random;
+    bool drawnByCanvas = false;
     bool running = false;
     bool paused = false;
     bool burstDue = false;

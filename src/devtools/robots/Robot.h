@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace WendraGame {
+
+/// The base of everything that plays the game in a child's place. A robot is enabled exactly while the test robot is
+/// switched on, and is watched for as long as that.
+///
+/// A robot starts its routines in OnEnable, after calling this class's; they stop when it is disabled. Each pass of its
+/// loop first tries ClickRandomClickable, so that dialogs are served before its own screen.
+class Robot : public Component {
+public:
+    /// Game seconds in one scene after which the robot counts as stuck.
+    static constexpr float robotIdleTimeout = 600;
+
+    /// Clicks the first dispatcher or widget on or below the object, as a touch would.
+    static void ClickObject(Ref<SceneObject> object);
+    /// Clicks one of the TestRobotClickables on show, drawn by weight; false when there is none.
+    static bool ClickRandomClickable();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Marks something that any robot may click.
+class TestRobotClickable : public Component {
+public:
+    static void Describe(Description<TestRobotClickable>& d);
+
+    virtual bool IsClickable() const;
+    /// False when there is nothing to click.
+    virtual bool Click();
+
+    /// Its weight in the draw; 0 keeps it out.
+    float ClickProbability = 1;
+};
+
+/// A robot that only clicks what is marked for it.
+class ClickingRobot : public Robot {
+public:
+    static void Describe(Description<ClickingRobot>& d);
+
+    /// Seconds before the first click.
+    float delay = 0;
+
+private:
+    void OnEnable() override;
+    Routine RunRobot();
+};
+
+/// Lets a button switch the test robot on and off.
+class RobotButton : public Component {
+public:
+    static void Describe(Description<RobotButton>& d);
+
+    void OnClick();
+};
+
+/// Marks the key code of the test player.
+class TestPlayerKeycode : public Component {};
+
+}

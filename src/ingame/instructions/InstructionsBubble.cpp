@@ -1,0 +1,43 @@
+#include "ingame/instructions/InstructionsBubble.h"
+
+#include "engine/base/Log.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "shell/Game.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(InstructionsBubble);
+
+void InstructionsBubble::Describe(Description<InstructionsBubble>& d) {
+    d.Field("textObject", &InstructionsBubble::textObject);
+    d.Field("nextButton", &InstructionsBubble::nextButton);
+}
+
+const std::string& InstructionsBubble::Text() const {
+    return textObject->text;
+}
+
+void InstructionsBubble::SetText(std::string text) {
+    textObject->text = std::move(text);
+}
+
+bool InstructionsBubble::ShowButton() const {
+    return nextButton && nextButton->interactable;
+}
+
+void InstructionsBubble::SetShowButton(bool usable) {
+    if (nextButton) nextButton->interactable = usable;
+}
+
+void InstructionsBubble::OnUpdate() {
+    // A tap while the game is paused belongs to the pause menu.
+    if (!Input::GetMouseButtonUp(0) || (nextButton && !ShowButton()) || Game::Paused()) return;
+    Log::Info("clicked");
+    Destroy(sceneObject);
+    if (listener) listener();
+}
+
+}
