@@ -9,6 +9,7 @@
 #include "player/records/PlayedLevels.h"
 #include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/menus/ErrorLogView.h"
 
 namespace WendraGame {
 
@@ -17,11 +18,11 @@ namespace {
 std::unique_ptr<GameLevels> instance;
 
 void LogWithCause(const std::exception& error) {
-    Log::Exception(error);
+    ErrorLogView::LogException(error);
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& cause) {
-        Log::Exception(cause);
+        ErrorLogView::LogException(cause);
     }
 }
 
@@ -71,8 +72,7 @@ std::unique_ptr<GameLevels> GameLevels::LoadDefaultLevelsFile() {
     try {
         levels->Load(text, LevelsResourcePath);
     } catch (const std::exception& error) {
-        // PENDING(ui): log this error and the two exceptions through ErrorLogView, so that they show on screen
-        Log::Error("Error loading default levels file!");
+        ErrorLogView::LogError("Error loading default levels file!");
         LogWithCause(error);
     }
     return levels;

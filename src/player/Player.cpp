@@ -19,6 +19,7 @@
 #include "player/records/RecordFile.h"
 #include "player/stats/PlayerDataProcessor.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/controls/TextInputHelpers.h"
 
 namespace WendraGame {
 
@@ -56,9 +57,9 @@ void Player::Init() {
 
 std::string Player::CleanPlayerName(std::string_view name) {
     std::u16string units = Text::ToUtf16(name);
-    // PENDING(ui): also erase the characters that AvailableChars says the font cannot show
     std::erase_if(units, [](char16_t unit) {
-        return FORBIDDEN_IN_NAMES.find(unit) != std::u16string_view::npos || Text::IsWhiteSpace(unit);
+        return FORBIDDEN_IN_NAMES.find(unit) != std::u16string_view::npos || Text::IsWhiteSpace(unit) ||
+               !AvailableChars::IsAvailable(unit);
     });
     return Text::FromUtf16(units);
 }

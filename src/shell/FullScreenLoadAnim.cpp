@@ -2,46 +2,59 @@
 
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "ui/objects/CanvasGroupFade.h"
 
 namespace WendraGame {
 
 WENDRA_COMPONENT(FullScreenLoadAnim);
 
 void FullScreenLoadAnim::Describe(Description<FullScreenLoadAnim>& d) {
+    d.Field("fader", &FullScreenLoadAnim::fader);
     d.Field("image", &FullScreenLoadAnim::image);
 }
 
 void FullScreenLoadAnim::InitializeShowTimer(float delaytime) {
+    constexpr float FADE_SECONDS = 0.5f;
     shuttingPrevented = false;
     animDoneListener = nullptr;
     Show();
-    // PENDING(ui): stop the fader, set the opacity to 0, then fade to 1 in 0.5 s after delaytime
+    fader->SetAlpha(0);
+    fader->targetAlpha = 1;
+    fader->fadeTime = FADE_SECONDS;
+    fader->delay = delaytime;
+    fader->StartFadeout();
 }
 
 void FullScreenLoadAnim::ShowFully() {
     Show();
-    // PENDING(ui): stop the fader, then set the opacity to 1
+    fader->SetAlpha(1);
 }
 
 void FullScreenLoadAnim::Show() {
     sceneObject->SetActive(true);
     if (image) image->SetActive(true);
+    fader->StopFadeout();
 }
 
 void FullScreenLoadAnim::FadeOut() {
     if (image) image->SetActive(false);
-    // PENDING(ui): fade the opacity to 0 with the fader's present delay and time
+    fader->targetAlpha = 0;
+    fader->StartFadeout();
 }
 
 void FullScreenLoadAnim::ShutDown() {
     if (shuttingPrevented) return;
-    // PENDING(ui): stop the fader
+    fader->StopFadeout();
     sceneObject->SetActive(false);
 }
 
 void FullScreenLoadAnim::FadeFinished() {
     // A copy, because the listener may replace itself.
     if (const DefaultDelegate listener = animDoneListener) listener();
+}
+
+void FullScreenLoadAnim::OnCreate() {
+    fader->onCompleteListener.Add(this, &FullScreenLoadAnim::FadeFinished);
 }
 
 void FullScreenLoadAnim::OnEnable() {

@@ -4,6 +4,8 @@
 
 namespace WendraGame {
 
+class CanvasGroupFade;
+
 /// The curtain with a spinner that covers a scene while it loads.
 class FullScreenLoadAnim : public Component {
 public:
@@ -24,13 +26,14 @@ public:
     DefaultDelegate animDoneListener;
 
 private:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
     void OnPause(bool paused, PauseCause cause);
     void Show();
 
-    // PENDING(ui): the field "fader", a CanvasGroupFade whose completion calls FadeFinished
+    Ref<CanvasGroupFade> fader;
     Ref<SceneObject> image;
     bool shuttingPrevented = false;
 };

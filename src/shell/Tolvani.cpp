@@ -27,6 +27,8 @@
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/QualityMonitor.h"
 #include "shell/watchers/Watchers.h"
+#include "ui/input/GInput.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 
@@ -97,7 +99,7 @@ void Tolvani::OnUpdate() {
         ErrorLog::LogWithoutConsole(
             fmt::format("Loading scene {} took {:.3f}", Scenes::Active()->name, Time::realTime - sceneLoadStartTime));
     if (shouldWarnAboutDiskSpace && !Exited() && !IsSceneChanging()) ShowDiskSpaceWarning();
-    // PENDING(ui): GInput::UpdateEscapeHandlers
+    GInput::UpdateEscapeHandlers();
 }
 
 void Tolvani::CountDownSession() {
@@ -125,8 +127,12 @@ void Tolvani::ShowDiskSpaceWarning() {
     StopAllRoutines();
     if (const Ref<GameModule> module = GameModule::FindModule()) module->StopAllRoutines();
     StopAllTweens();
-    // PENDING(ui): MenuManager's error dialog with Language::Get of "diskSpaceCheck_WarningTitle" and
-    // "diskSpaceCheck_WarningMessage"; closing it logs "Exiting due to low disk space." and calls ExitGame
+    const auto exit = [] {
+        Log::Info("Exiting due to low disk space.");
+        ExitGame();
+    };
+    MenuManager::Instance()->ShowErrorDialog(Language::Get("diskSpaceCheck_WarningTitle"),
+                                             Language::Get("diskSpaceCheck_WarningMessage"), exit);
 }
 
 void Tolvani::OnSuspend(bool suspended) {
@@ -200,7 +206,7 @@ Routine Tolvani::DelayedExitRoutine(std::function<bool()> keepWaiting, bool paus
     if (keepWaiting) {
         if (pauseDuringWait) {
             SetPaused(true, PauseCause::game);
-            // PENDING(ui): switch GInput::inputEnabled off
+            GInput::inputEnabled = false;
             for (const Ref<Selectable>& control : FindComponents<Selectable>())
                 control->interactable = false;
         }

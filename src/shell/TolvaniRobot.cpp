@@ -7,14 +7,17 @@
 #include "shell/ErrorLog.h"
 #include "shell/GameModule.h"
 #include "shell/Tolvani.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 
 void Tolvani::SetTestRobotActive(bool active) {
     if (active != robotActive)
         Log::Info("Set test robot active <color={}>{}</color>", active ? "green" : "red", active ? "True" : "False");
-    // PENDING(ui): when paused with a menu open, close all menus instead of resuming
-    if (Paused()) SetPaused(false, PauseCause::game);
+    if (Paused() && MenuManager::Instance()->InMenus())
+        MenuManager::Instance()->CloseAllMenus();
+    else if (Paused())
+        SetPaused(false, PauseCause::game);
 
     if (!robotActive) beforeRobot = {Engine::runInBackground, Screen::KeepAwake(), ErrorLog::notifyDevelopersOfErrors};
     robotActive = active;

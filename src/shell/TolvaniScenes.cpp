@@ -4,6 +4,9 @@
 #include "player/records/PlayerDataSaver.h"
 #include "shell/FullScreenLoadAnim.h"
 #include "shell/Tolvani.h"
+#include "ui/input/GInput.h"
+#include "ui/input/GUIHandler.h"
+#include "ui/menus/MenuManager.h"
 
 #include <algorithm>
 
@@ -40,13 +43,15 @@ Routine Tolvani::SwitchRoutine(SceneName scene, SceneName previousScene) {
     BeginSwitch();
     co_await NextFrame();
 
-    // PENDING(ui): GUIHandler::ResetStacks(true) and GInput::ClearEscapeHandlers(true)
+    GUIHandler::ResetStacks(true);
+    GInput::ClearEscapeHandlers(true);
     if (PlayerDataSaver::Exists()) PlayerDataSaver::Instance().SaveToDisk();
     const SceneLoad load = Scenes::Load(name);
     co_await load;
 
     if (load.Result()) {
-        // PENDING(ui): GUIHandler::ClearPreviousStacksBackup and GInput::ClearPreviousEscapeHandlersBackup
+        GUIHandler::ClearPreviousStacksBackup();
+        GInput::ClearPreviousEscapeHandlersBackup();
     } else {
         currentSceneName = previousScene;
         ReportMissingScene(name);
@@ -56,7 +61,9 @@ Routine Tolvani::SwitchRoutine(SceneName scene, SceneName previousScene) {
 
 void Tolvani::BeginSwitch() {
     sceneLoadStartTime = Time::realTime;
-    // PENDING(ui): MenuManager CloseAllMenus, GInput::inputEnabled off, GUIHandler::SetGUIButtonsDisabled(true)
+    MenuManager::Instance()->CloseAllMenus();
+    GInput::inputEnabled = false;
+    GUIHandler::SetGUIButtonsDisabled(true);
     SceneEndedEvent.Raise();
     GetLoadingAnimation()->InitializeShowTimer(0);
     Time::timeScale = LOADING_TIME_SCALE;
@@ -64,13 +71,15 @@ void Tolvani::BeginSwitch() {
 }
 
 void Tolvani::ReportMissingScene(const std::string& name) {
-    // PENDING(ui): GUIHandler::RestorePreviousStacks, GInput::RestorePreviousEscapeHandlers,
-    // GUIHandler::SetGUIButtonsDisabled(false)
+    GUIHandler::RestorePreviousStacks();
+    GInput::RestorePreviousEscapeHandlers();
+    GUIHandler::SetGUIButtonsDisabled(false);
     const std::vector<std::string> scenes = Scenes::AllNames();
     const auto known = std::ranges::find(scenes, name);
     Log::Error("Cannot start module {}, scene index: {}", name, known == scenes.end() ? -1 : known - scenes.begin());
-    // PENDING(ui): MenuManager's error dialog, not localised: title "Cannot start module", text "Unable to start module
-    // <b>" + name + "</b>! Seems it isn't included in this version of the game.."
+    MenuManager::Instance()->ShowErrorDialog("Cannot start module",
+                                             "Unable to start module <b>" + name +
+                                                 "</b>! Seems it isn't included in this version of the game..");
 }
 
 void Tolvani::EndSwitch(const std::string& name) {
@@ -78,7 +87,7 @@ void Tolvani::EndSwitch(const std::string& name) {
     Time::timeScale = TimeScale;
     SceneStartedEvent.Raise(name);
     if (Exited()) return;
-    // PENDING(ui): GInput::inputEnabled on
+    GInput::inputEnabled = true;
     gameState = GameState::RUNNING;
     if (robotActive) ResumeRobot();
     ReportLoadTimeOnNextUpdate = true;

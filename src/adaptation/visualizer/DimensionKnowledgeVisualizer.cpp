@@ -92,6 +92,7 @@ Ref<DimensionInfo> DimensionTab::AddDimension(int num, float percentage) {
 
 void DimensionKnowledgeVisualizer::Describe(Description<DimensionKnowledgeVisualizer>& d) {
     using View = DimensionKnowledgeVisualizer;
+    d.Base<BaseMenu>();
     d.Field("knowledgeGradient", &View::knowledgeGradient);
     d.Field("lettersTab", &View::lettersTab);
     d.Field("syllablesTab", &View::syllablesTab);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Curve.h"
 #include "engine/scene/Component.h"
+#include "ui/menus/BaseMenu.h"
 
 namespace WendraGame {
 class Image;
@@ -61,8 +62,7 @@ public:
 
 /// A developer's view of how far the current player knows each item of the general dimension engine's content.
 /// It is filled once and changes nothing.
-// PENDING(ui): derive from BaseMenu (and d.Base<BaseMenu>()), so that MenuManager opens "DimensionKnowledge"
-class DimensionKnowledgeVisualizer : public Component {
+class DimensionKnowledgeVisualizer : public BaseMenu {
 public:
     static void Describe(Description<DimensionKnowledgeVisualizer>& d);
 

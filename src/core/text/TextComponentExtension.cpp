@@ -5,6 +5,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
+#include "ui/controls/Tooltip.h"
 
 namespace WendraGame::TextComponentExtension {
 
@@ -44,9 +45,20 @@ Operations OfLabel(Ref<SceneObject> object) {
     };
 }
 
+/// A tooltip's text can only be set.
+Operations OfTooltip(Ref<TouchTooltipTrigger> trigger) {
+    constexpr const char* WRITE_ONLY = "A tooltip only takes a text";
+    return {
+        .setText = [trigger](const std::string& text) { trigger->tooltipText = text; },
+        .getText = []() -> std::optional<std::string> { throw NotSupportedException(WRITE_ONLY); },
+        .setAlpha = [](float) { throw NotSupportedException(WRITE_ONLY); },
+        .getAlpha = []() -> float { throw NotSupportedException(WRITE_ONLY); },
+    };
+}
+
 Operations Bind(Ref<SceneObject> object) {
     if (object->GetComponent<Label>() || object->GetComponent<Button>()) return OfLabel(object);
-    // PENDING(ui): a TouchTooltipTrigger offers setText (its tooltipText); its other three operations throw
+    if (const auto trigger = object->GetComponent<TouchTooltipTrigger>()) return OfTooltip(trigger);
     return {};
 }
 

@@ -4,11 +4,13 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Mask.h"
+#include "engine/canvas/PointerFilter.h"
 #include "engine/canvas/Quads.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace WendraGame::CanvasTree {
@@ -159,7 +161,7 @@ private:
 class Casting {
 public:
     Casting(const Canvas& canvas, Vec2 screenPoint, std::vector<PointerHit>& hits)
-        : canvas(canvas), camera(canvas.ViewCamera()), hits(hits) {
+        : canvas(canvas), camera(canvas.ViewCamera()), screenPoint(screenPoint), hits(hits) {
         ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{Vec3(screenPoint, 0)};
     }
 
@@ -173,11 +175,19 @@ public:
         if (parts.mask && !distance) return;
         for (const auto& child : object.ChildList() | std::views::reverse)
             Visit(*child, effect);
-        if (distance && parts.graphic && effect.blocksRaycasts && parts.graphic->CatchesPointer())
+        if (distance && parts.graphic && effect.blocksRaycasts && parts.graphic->CatchesPointer() &&
+            PassesFilters(object))
             hits.push_back({parts.rect->sceneObject, camera, ray.GetPoint(*distance), *distance, true});
     }
 
 private:
+    bool PassesFilters(const SceneObject& object) const {
+        return std::ranges::all_of(object.GetComponentsInParent<PointerFilter>(),
+                                   [&](const Ref<PointerFilter>& filter) {
+                                       return !filter.As<Component>()->Enabled() || filter->AcceptsPointer(screenPoint);
+                                   });
+    }
+
     /// Solves ray = origin + x * right + y * up, which has no answer for a rectangle that is scaled to nothing.
     std::optional<float> DistanceTo(const RectTransform& rect) const {
         const Mat4& toWorld = rect.transform->LocalToWorld();
@@ -190,6 +200,7 @@ private:
 
     const Canvas& canvas;
     const Ref<Camera> camera;
+    const Vec2 screenPoint;
     std::vector<PointerHit>& hits;
     Ray ray;
 };

@@ -15,9 +15,10 @@ enum class KeyCode {
     UpArrow = 273, DownArrow, RightArrow, LeftArrow, Insert, Home, End, PageUp, PageDown,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt, RightCommand, LeftCommand,
+    Menu,
     // clang-format on
 };
 
-constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::LeftCommand) + 1;
+constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::Menu) + 1;
 
 }

@@ -35,6 +35,8 @@ constexpr std::pair<SDL_Keycode, KeyCode> NAMED_KEYS[] = {
     {SDLK_LALT, KeyCode::LeftAlt},
     {SDLK_RGUI, KeyCode::RightCommand},
     {SDLK_LGUI, KeyCode::LeftCommand},
+    {SDLK_APPLICATION, KeyCode::Menu},
+    {SDLK_MENU, KeyCode::Menu},
     {SDLK_AC_BACK, KeyCode::Escape},
 };
 

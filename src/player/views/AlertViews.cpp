@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "ui/controls/Tooltip.h"
 
 namespace WendraGame {
 
@@ -37,8 +38,8 @@ void CustomAlertBehaviour::Describe(Description<CustomAlertBehaviour>& d) {
 
 void CustomAlertBehaviour::SetTooltip(const std::string& tip) {
     if (!tooltip) return;
-    tooltip->SetActive(!tip.empty());
-    // PENDING(ui): make `tooltip` the touch tooltip trigger, and set its tooltipText to the tip
+    tooltip->sceneObject->SetActive(!tip.empty());
+    tooltip->tooltipText = tip;
 }
 
 void LetterMistakePair::Describe(Description<LetterMistakePair>& d) {

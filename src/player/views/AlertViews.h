@@ -9,6 +9,7 @@ namespace WendraGame {
 
 class Image;
 class Label;
+class TouchTooltipTrigger;
 struct Sprite;
 
 /// The icon and colour that mark each alert level. A data asset.
@@ -39,7 +40,7 @@ public:
     virtual void SetTooltip(const std::string& tip);
 
 private:
-    Ref<SceneObject> tooltip;
+    Ref<TouchTooltipTrigger> tooltip;
 };
 
 /// One pair of confused letters.

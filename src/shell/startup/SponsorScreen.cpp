@@ -14,6 +14,9 @@
 #include "shell/startup/OBBDownloader.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "shell/watchers/Watchers.h"
+#include "ui/input/GInput.h"
+#include "ui/menus/ErrorLogView.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 
@@ -29,8 +32,12 @@ void SponsorScreen::Describe(Description<SponsorScreen>& d) {
 
 void SponsorScreen::OnCreate() {
     if (title) title->text = LaunchConfig(GameConstants::GAME_ID).GameName;
-    // PENDING(ui): for as long as this exists, an escape handler that calls ApplicationExit::Exit and reports the key
-    // handled
+    GInput::OnEscapePressedEvent.Add(this, &SponsorScreen::OnEscPressed);
+}
+
+bool SponsorScreen::OnEscPressed() {
+    ApplicationExit::Exit();
+    return true;
 }
 
 void SponsorScreen::OnStart() {
@@ -61,15 +68,14 @@ Routine SponsorScreen::ReadyRoutine() {
 }
 
 void SponsorScreen::OnUpdate() {
-    // PENDING(ui): not while MenuManager is InMenus
-    if (!ready || !Input::AnyKey()) return;
+    if (!ready || !Input::AnyKey() || MenuManager::Instance()->InMenus()) return;
     SetEnabled(false);
     StartNextModule();
 }
 
 void SponsorScreen::StartNextModule() {
     if (std::exchange(nextModuleStarting, true) || Game::Exited()) return;
-    // PENDING(ui): stay here while ErrorLogView has an instance
+    if (ErrorLogView::HasInstance()) return;
     if (AutoLoginManager().GetAutoLogin() || !GameSettings::onlineSettings.useServers()) {
         // PENDING(ui/front): PlayerSelector::StartPlayerSelector
     } else {

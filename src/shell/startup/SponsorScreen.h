@@ -22,6 +22,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    bool OnEscPressed();
     void OnAssetsAvailable(bool available);
     Routine ReadyRoutine();
 
