@@ -13,11 +13,15 @@
 namespace WendraGame {
 
 struct ArchiveInfo {
+    std::string ToString() const { return destinationArchivePath + " , " + sourceFolderPaths; }
+
     std::string destinationArchivePath;
     std::string sourceFolderPaths; ///< Separated by '|'.
 };
 
 struct ExtractInfo {
+    std::string ToString() const { return archiveFile.string() + " , " + destinationDir.string(); }
+
     std::filesystem::path archiveFile;
     std::filesystem::path destinationDir;
 };

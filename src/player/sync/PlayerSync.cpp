@@ -11,6 +11,7 @@
 #include "player/records/RecordFile.h"
 #include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -48,7 +49,7 @@ void StartOverIfPlaying(Status, const std::shared_ptr<Player>& player) {
     if (game->CurrentModuleIs(SceneName::PlayerSelector)) return;
     Log::Info("We've found out that there's newer data for this player on the server, we're quitting and letting the "
               "player start over");
-    // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+    PlayerSelector::StartPlayerSelector();
 }
 
 void GameStateLoaded(const std::shared_ptr<Player>& player, const BoolDelegate& minilogDownloadUpdate,
