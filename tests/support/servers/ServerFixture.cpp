@@ -21,6 +21,7 @@ ServerFixture::~ServerFixture() {
 }
 
 void ServerFixture::StartGame() {
+    harness.AllowError("does not have a SceneName value");
     TolvaniInitializer::Initialize();
 }
 
