@@ -1,5 +1,6 @@
 #include "shell/GameModule.h"
 
+#include "devtools/robots/Robot.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
@@ -25,7 +26,8 @@ void GameModule::DisableGUIButtons() {
 
 void GameModule::SetTestRobotActive(bool testRobotActive) {
     Log::Info("Test Robot <color={}>{}</color>", testRobotActive ? "green" : "red", testRobotActive ? "True" : "False");
-    // PENDING(devtools): enable or disable every Robot in the loaded scenes
+    for (const Ref<Robot>& robot : FindComponents<Robot>(Inactive::Include))
+        robot->SetEnabled(testRobotActive);
 }
 
 }

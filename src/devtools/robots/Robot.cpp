@@ -1,0 +1,114 @@
+#include "devtools/robots/Robot.h"
+
+#include "devtools/robots/Watchdog.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Description.h"
+#include "shell/Tolvani.h"
+#include "ui/input/EventDispatcher.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(TestRobotClickable);
+WENDRA_COMPONENT(ClickingRobot);
+WENDRA_COMPONENT(RobotButton);
+WENDRA_COMPONENT(TestPlayerKeycode);
+
+void Robot::OnCreate() {
+    const Ref<Tolvani> game = Tolvani::TolvaniInstance();
+    SetEnabled(game && game->testRobotActive());
+}
+
+void Robot::OnEnable() {
+    const Ref<Watchdog> watchdog = sceneObject->GetOrAddComponent<Watchdog>();
+    watchdog->timeoutValue = robotIdleTimeout;
+    watchdog->SetEnabled(true);
+    // PENDING(devtools/batch): while RobotBatchRunner is running, a time-out ends the run as failed (subscribe once)
+}
+
+void Robot::OnDisable() {
+    StopAllRoutines();
+    if (const Ref<Watchdog> watchdog = GetComponent<Watchdog>()) watchdog->SetEnabled(false);
+}
+
+void Robot::ClickObject(Ref<SceneObject> object) {
+    if (const auto dispatcher = object->GetComponentInChildren<EventDispatcher>(Inactive::Include)) {
+        if (dispatcher->IsActiveAndEnabled()) dispatcher->NotifyMouseClicked();
+    } else if (const auto widget = object->GetComponentInChildren<Selectable>(Inactive::Include)) {
+        if (widget->IsActiveAndEnabled() && widget->IsInteractable()) EventSystem::Click(widget->sceneObject);
+    } else {
+        Log::Warning("Wisp/Robot didn't find a way to click an item!");
+    }
+}
+
+bool Robot::ClickRandomClickable() {
+    std::vector<Ref<TestRobotClickable>> clickTargets = FindComponents<TestRobotClickable>();
+    std::erase_if(clickTargets, [](const Ref<TestRobotClickable>& target) {
+        return !target->Enabled() || target->ClickProbability <= 0 ||
+               !GameObjectExtensions::IsVisibleToPlayer(target->sceneObject, false) || !target->IsClickable();
+    });
+
+    float total = 0;
+    for (const Ref<TestRobotClickable>& target : clickTargets)
+        total += target->ClickProbability;
+    float drawn = Random::Range(0.0f, total);
+    for (const Ref<TestRobotClickable>& target : clickTargets) {
+        drawn -= target->ClickProbability;
+        if (drawn < 0 && target->Click()) return true;
+    }
+    return false;
+}
+
+void TestRobotClickable::Describe(Description<TestRobotClickable>& d) {
+    d.Field("ClickProbability", &TestRobotClickable::ClickProbability);
+}
+
+bool TestRobotClickable::IsClickable() const {
+    const auto dispatcher = GetComponentInChildren<EventDispatcher>(Inactive::Include);
+    if (dispatcher && dispatcher->IsActiveAndEnabled() && dispatcher->IsClickable()) return true;
+    // PENDING(avatar): an enabled ColorSlider counts too, and Click picks a random position on it
+    const auto button = GetComponentInChildren<Button>(Inactive::Include);
+    return button && button->IsActiveAndEnabled() && button->IsInteractable();
+}
+
+bool TestRobotClickable::Click() {
+    if (const auto dispatcher = GetComponentInChildren<EventDispatcher>(Inactive::Include))
+        dispatcher->NotifyMouseClicked();
+    else if (const auto button = GetComponentInChildren<Button>(Inactive::Include))
+        button->onClick.Raise();
+    else
+        return false;
+    return true;
+}
+
+void ClickingRobot::Describe(Description<ClickingRobot>& d) {
+    d.Field("delay", &ClickingRobot::delay);
+}
+
+void ClickingRobot::OnEnable() {
+    Robot::OnEnable();
+    StartRoutine(RunRobot());
+}
+
+Routine ClickingRobot::RunRobot() {
+    if (delay > 0) co_await Seconds(delay);
+    while (true) {
+        ClickRandomClickable();
+        co_await NextFrame();
+        ClickRandomClickable();
+        co_await Seconds(Random::Range(0.0f, 0.5f));
+    }
+}
+
+void RobotButton::Describe(Description<RobotButton>& d) {
+    d.Operation("OnClick", &RobotButton::OnClick);
+}
+
+void RobotButton::OnClick() {
+    Tolvani::TolvaniInstance()->ToggleTestRobot();
+}
+
+}

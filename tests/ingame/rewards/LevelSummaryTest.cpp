@@ -1,0 +1,141 @@
+#include "RewardsFixture.h"
+#include "content/GameLevel.h"
+#include "core/sound/SoundEngine.h"
+#include "core/text/Language.h"
+#include "ingame/levelsummary/CountingSummary.h"
+#include "ingame/levelsummary/SummaryFeedback.h"
+#include "ingame/levelsummary/TreasureHeap.h"
+#include "ingame/screens/ProgressFeedbackModule.h"
+#include "player/alerts/PlayerAlerts.h"
+
+namespace WendraGame {
+namespace {
+
+using enum LevelFeedbackID;
+
+class Summary : public RewardsFixture {
+protected:
+    void Show(std::string_view templateName, LevelResultStats stats) {
+        summary = Instantiate(templateName)->GetComponent<LevelSummaryBase>();
+        const Ref<Component> owner = harness.Find("Camera")->transform;
+        routine = owner->StartRoutine(summary->ShowSummaryRoutine(level, std::make_shared<LevelResultStats>(stats)));
+    }
+
+    bool ClosesWithin(double seconds) {
+        return harness.RunUntil([&] { return !routine.IsRunning() && !summary; }, seconds);
+    }
+
+    static LevelFeedbackID MessageFor(LevelResultStats stats) {
+        SummaryFeedback::AddFeedbacks(stats);
+        return SummaryFeedback::Select(stats.feedback)->id;
+    }
+
+    std::shared_ptr<GameLevel> level = std::make_shared<GameLevel>("ClassicGame");
+    Ref<LevelSummaryBase> summary;
+    RoutineHandle routine;
+};
+
+TEST_F(Summary, CountsAnswersAndCoinsAndWaitsForItsButton) {
+    Show("LevelSummaryCorrectAndWrong", {.answersCorrect = 9, .answersWrong = 2, .rewardCoins = 12});
+    harness.Run(3);
+    harness.Press(KeyCode::Escape);
+    ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }));
+    harness.Run(1);
+    harness.SaveScreenshot("SummaryCorrectAndWrong");
+    EXPECT_EQ(TextOf("Correct/Count"), "9");
+    EXPECT_EQ(TextOf("Wrong/Count"), "2");
+    EXPECT_EQ(TextOf("Amount"), "12");
+    EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), 12);
+
+    EXPECT_FALSE(ClosesWithin(30));
+    harness.Click("RepeatButton");
+    EXPECT_TRUE(SoundEngine::Instance()->HasQueuedSounds());
+    harness.Click("EndButton");
+    EXPECT_TRUE(ClosesWithin(4));
+}
+
+TEST_F(Summary, LightsAPotionAboveSixtyAndAboveEightyPercent) {
+    Screen::SetResolution(1024, 768, false);
+    GameSettings::adventureMapSettings.collectProgress = true;
+    level->moduleSettings().progressType = 1;
+    for (const auto [correct, potions] : {std::pair(0, 0), {6, 0}, {9, 2}, {7, 1}}) {
+        ProgressFeedbackModule::increaseToTypes = {0, 0};
+        Show("LevelSummaryCorrectAndWrong",
+             {.answersCorrect = correct, .answersWrong = 10 - correct, .rewardCoins = 5});
+        ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }));
+        EXPECT_EQ(ProgressFeedbackModule::increaseToTypes[1], potions) << correct;
+        if (potions == 1) harness.SaveScreenshot("SummaryPotions");
+        harness.Press(KeyCode::Escape);
+        ASSERT_TRUE(ClosesWithin(4));
+    }
+}
+
+TEST_F(Summary, ChoosesTheMostImportantMessageThatIsNotWornOut) {
+    const LevelResultStats hasty{.answersCorrect = 9, .answersWrong = 1, .speedClickedCount = 3};
+    EXPECT_EQ(MessageFor(hasty), NoRush);
+    EXPECT_EQ(MessageFor(hasty), LevelDone);
+    EXPECT_EQ(MessageFor(hasty), NoRush) << "with nothing fresh left, the most important";
+
+    const LevelResultStats slow{.answersCorrect = 6, .answersWrong = 4, .medianAnswerTime = 3};
+    EXPECT_EQ(MessageFor(slow), LevelDone);
+    EXPECT_EQ(MessageFor(slow), PracticeMakesPerfect);
+    AddLog("Before", {Answer("a", "a"), Answer("a", "i")});
+    AddLog("This", {Answer("a", "a")});
+    EXPECT_EQ(MessageFor(slow), BetterThanLastTime);
+    EXPECT_EQ(MessageFor(slow), BetterThanLastTime);
+}
+
+TEST_F(Summary, NamesTheKindOfMistakeThatWasMade) {
+    const auto confusion = std::make_shared<LetterMistakesAlert>();
+    confusion->Mistakes = {{"b", "d"}};
+    player().Alerts()->SetAlert("letterMistakesLower", confusion);
+    const auto after = [](const std::string& target, const std::string& answer) {
+        const ProtoMiniLog log{.trials = {Answer(target, answer)}};
+        return MessageFor({.answersCorrect = 9, .answersWrong = 1, .log = std::make_shared<ProtoMiniLog>(log)});
+    };
+    EXPECT_EQ(after("is", "SI"), ReverseReading);
+    EXPECT_EQ(after("tuli", "tuuli"), Duration);
+    EXPECT_EQ(after("p", "d"), LevelFeedbackID::LetterMistake);
+    EXPECT_EQ(after("a", "i"), LevelDone);
+}
+
+TEST_F(Summary, TheStarsSummaryGivesItsVerdictAndClosesByItself) {
+    GameSettings::rewardSettings = {};
+    Show("LevelSummary", {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 40});
+    harness.Run(3.7);
+    harness.SaveScreenshot("SummaryStars");
+    EXPECT_EQ(TextOf("Verdict"), Language::Get("level_passed"));
+    EXPECT_EQ(TextOf("Percentage"), "88%");
+    EXPECT_EQ(TextOf("Amount"), "40");
+    EXPECT_FALSE(Shows("Reason"));
+    ASSERT_TRUE(ClosesWithin(6));
+
+    Show("LevelSummary", {.failReason = "Too few"});
+    EXPECT_EQ(TextOf("Verdict"), Language::Get("level_failed"));
+    EXPECT_EQ(TextOf("Percentage"), "0%");
+    EXPECT_EQ(TextOf("Reason"), "Too few");
+}
+
+TEST_F(Summary, EscapeDuringTheSlideLeavesAPanelThatCanBeClosed) {
+    Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 10, .rewardCoins = 12});
+    harness.Step(2);
+    harness.Press(KeyCode::Escape);
+    EXPECT_EQ(TextOf("Correct/Count"), "10");
+    harness.Run(2.4);
+    harness.SaveScreenshot("SummaryAvatar");
+    EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), 12);
+    harness.Click("EndButton");
+    EXPECT_TRUE(ClosesWithin(6));
+}
+
+TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
+    Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 4});
+    harness.Run(2.2);
+    harness.Click("Panel");
+    EXPECT_EQ(TextOf("Correct/Count"), "8");
+    EXPECT_FALSE(ClosesWithin(20));
+    EXPECT_TRUE(ClosesWithin(3));
+}
+
+}
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/canvas/Image.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
+#include "player/logs/MiniLogs.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/startup/TolvaniInitializer.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+
+/// The running game with a chosen player, in a scene that has only a level's canvases and a landscape.
+class RewardsFixture : public testing::Test {
+protected:
+    RewardsFixture() {
+        GameConstants::SelectEdition(GameID::Pimora);
+        harness.StartSceneText(R"(
+            - template: GUI/UIHolder
+            - {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true}}
+            - {Canvas: {mode: Camera, sortingLayer: Background}, children: [{template: GUI/SkyAndHills}]})",
+                               "ClassicGame");
+        PlayerHandler::SetCurrentPlayer(CreateSavedPlayer("Aino", -7));
+    }
+
+    static Player& player() { return *PlayerHandler::CurrentPlayer(); }
+    static PlayerProgress& progress() { return *player().progress(); }
+    static bool Shows(std::string_view path) { return static_cast<bool>(SceneObject::Find(path)); }
+
+    std::string TextOf(std::string_view path) const { return harness.Find(path)->GetComponent<Label>()->text; }
+
+    static ProtoMiniLogTrial Answer(const std::string& target, const std::string& answer, float seconds = 3) {
+        return {
+            .target = target, .answer = answer, .answerWasCorrect = target == answer, .trialSelectableTime = seconds};
+    }
+
+    /// Stores a level that is newer than all before it.
+    void AddLog(const std::string& levelName, std::vector<ProtoMiniLogTrial> trials) {
+        const ProtoMiniLog log{.levelName = levelName, .startDate = ++lastLogDate, .trials = std::move(trials)};
+        player().MiniLogs()->SaveMiniLog(std::make_shared<ProtoMiniLog>(log));
+    }
+
+    Harness harness;
+    int64_t lastLogDate = 1'700'000'000'000;
+};
+
+}

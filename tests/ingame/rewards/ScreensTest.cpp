@@ -1,0 +1,115 @@
+#include "RewardsFixture.h"
+#include "adaptation/PlayerKnowledge.h"
+#include "content/ProgressCounters.h"
+#include "engine/base/Random.h"
+#include "engine/canvas/widgets/ScrollView.h"
+#include "engine/canvas/widgets/Slider.h"
+#include "ingame/screens/LearnedLettersScreen.h"
+#include "ingame/screens/ProgressFeedbackModule.h"
+#include "ingame/screens/SpeedFeedbackScreen.h"
+
+namespace WendraGame {
+namespace {
+
+class AfterLevel : public RewardsFixture {
+protected:
+    void ExpectNextButtonLeaves() {
+        const Ref<Scene> scene = Scenes::Active();
+        harness.AllowError("DeskLevelSelector");
+        harness.Click("NextButton");
+        EXPECT_TRUE(harness.RunUntil([&] { return !scene || harness.CountLogged("DeskLevelSelector") > 0; }, 5));
+    }
+
+    float BarValue(std::string_view name) const { return harness.Find(name)->GetComponent<Slider>()->Value(); }
+};
+
+TEST_F(AfterLevel, NewLettersAreCelebratedInTurnAndThenTheTilesAnswer) {
+    progress().SetSetting(ProgressID::letterCase, ItemCase::UpperCase);
+    for (const char* letter : {"A", "I", "S", "U", "E"})
+        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
+    AddLog("Letters", {Answer("M", "N"), Answer("M", "M"), Answer("M", "N"), Answer("M", "M"), Answer("M", "M")});
+    LearnedLettersScreen::newLetters = {"S", "U"};
+    harness.StartScene("LearnedLettersScreen");
+
+    harness.Run(1.5);
+    EXPECT_TRUE(Shows("Letter A/Known") && Shows("Letter S/Known") && Shows("Letter M/Warning"));
+    EXPECT_FALSE(Shows("Letter U/Known"));
+    harness.Run(0.9);
+    harness.SaveScreenshot("LearnedLetters");
+    harness.Run(1);
+    EXPECT_EQ(ProgressFeedbackModule::increaseToTypes, std::vector{2});
+
+    harness.Click("Letter M");
+    harness.Run(2);
+    harness.SaveScreenshot("LearnedLettersConfusion");
+    EXPECT_LT(harness.Find("Letter N/Face")->GetComponent<Image>()->color.g, 0.3f);
+    EXPECT_GT(harness.Find("Letter O/Face")->GetComponent<Image>()->color.g, 0.7f);
+
+    harness.Click("CaseButton");
+    EXPECT_TRUE(Shows("Letter ä"));
+    EXPECT_FALSE(Shows("Letter a/Known") || Shows("Letter A"));
+    ExpectNextButtonLeaves();
+}
+
+TEST_F(AfterLevel, OnlyRecentMistakesWithALetterCount) {
+    progress().SetSetting(ProgressID::letterCase, ItemCase::UpperCase);
+    AddLog("Long ago", std::vector(60, Answer("M", "N")));
+    AddLog("Lately", std::vector(51, Answer("M", "M")));
+    harness.StartScene("LearnedLettersScreen");
+    harness.Step();
+    EXPECT_EQ(FindComponent<LearnedLettersScreen>()->GetPerformance("M", "N"), 0);
+    EXPECT_FALSE(Shows("Letter M/Warning"));
+}
+
+TEST_F(AfterLevel, ProgressIsStoredAtOnceAndPouredInPointByPoint) {
+    for (const char* letter : {"A", "i", "S", "U", "e", "E"})
+        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
+    progress().PutToDictionary(ProgressID::ProgressFeedback, 1, 49);
+    for (const int type : {0, 1, 1, 2})
+        ProgressFeedbackModule::AddProgress(type);
+    harness.StartScene("ProgressFeedback");
+    harness.Step();
+    EXPECT_EQ(ProgressCounters::GetCurrentValue(0), 5);
+    EXPECT_EQ(ProgressCounters::GetCurrentValue(1), 51);
+    EXPECT_EQ(BarValue("Letters"), 4);
+
+    harness.Run(4.4);
+    harness.SaveScreenshot("ProgressFeedback");
+    EXPECT_EQ(BarValue("Letters"), 5);
+    EXPECT_EQ(BarValue("Words"), 50);
+    EXPECT_TRUE(Shows("Words/feather") && Shows("Fluency/Number"));
+    EXPECT_FALSE(Shows("Words/Number"));
+    ExpectNextButtonLeaves();
+}
+
+TEST_F(AfterLevel, SpeedsComeFromRightAnswersOfFluencyLevelsNewestFirst) {
+    AddLog("Words", std::vector(9, Answer("ka", "ka")));
+    AddLog("Fluency 1", {Answer("KA", "KA", 0.5f), Answer("ka", "ka", 1), Answer("ka", "ki"), Answer("ka", "ka", 2),
+                         Answer("ka", "ka", 0.1f)});
+    EXPECT_EQ(SpeedFeedbackScreen::LoadLogs()["ka"].data, (std::vector{0.5f, 1.0f, 2.0f}));
+    EXPECT_FALSE(SpeedFeedbackScreen::CanShow());
+    AddLog("Fluency 2", std::vector(40, Answer("ka", "ka", 4)));
+    EXPECT_EQ(SpeedFeedbackScreen::LoadLogs()["ka"].data, std::vector(30, 0.25f));
+    EXPECT_TRUE(SpeedFeedbackScreen::CanShow());
+}
+
+TEST_F(AfterLevel, SpeedGraphsAreDrawnAsTheyComeIntoView) {
+    const char* syllables[] = {"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai", "ju", "han", "kuu", "sä", "te"};
+    for (const char* syllable : syllables) {
+        std::vector<ProtoMiniLogTrial> trials;
+        for (int i = Random::Range(8, 34); i > 0; i--)
+            trials.push_back(Answer(syllable, syllable, 1 + 0.08f * i + Random::Range(0.0f, 0.4f)));
+        AddLog("Fluency", trials);
+    }
+    harness.StartScene("SpeedFeedbackScreen");
+    harness.Step(2);
+    harness.SaveScreenshot("SpeedFeedback");
+    EXPECT_EQ(FindComponents<GraphLine>().size(), 10u);
+    harness.Drag(Vec2(1100, 400), Vec2(100, 400));
+    harness.Run(1);
+    EXPECT_EQ(FindComponents<GraphLine>().size(), 14u);
+    ExpectNextButtonLeaves();
+}
+
+}
+}
