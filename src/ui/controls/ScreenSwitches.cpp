@@ -1,4 +1,5 @@
 #include "ui/controls/ScreenSwitches.h"
+#include "ui/layout/WendraResolution.h"
 
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
@@ -25,8 +26,7 @@ Ref<SceneObject> FallbackCanvas(bool forModalObject) {
     if (const Ref<SceneObject> existing = SceneObject::Find("UI Canvas")) return existing;
     Log::Warning("UI Holder was not found, consider adding it to the scene. Creating new canvas..");
     if (forModalObject) Log::Error("Modal GUI objects are only supported for scenes with the UI Holder!");
-    // PENDING(visual): add a WendraResolution too
-    return SceneObject::Create("UI Canvas")->AddComponent<Canvas>()->sceneObject;
+    return SceneObject::Create("UI Canvas")->AddComponent<WendraResolution>()->sceneObject;
 }
 
 }

@@ -1,4 +1,6 @@
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/layout/ResolutionChange.h"
+#include "ui/visuals/motion/PulseAnimation.h"
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Text.h"
@@ -84,7 +86,7 @@ float GetLogicalPositionY(Ref<SceneObject> object) {
 }
 
 void SetLogicalPosition(Ref<SceneObject> object, float x, float y) {
-    // PENDING(visual): object->GetOrAddComponent<GameObjectResolutionChangeListener>()->realX = x;
+    object->GetOrAddComponent<GameObjectResolutionChangeListener>()->realX = x;
     object->transform->SetLocalPosition({Camera::Main()->Aspect() * x, -y, object->transform->LocalPosition().z});
 }
 
@@ -186,14 +188,18 @@ void SetInternalData(Ref<SceneObject> object, const std::string& name, std::any 
 }
 
 void StartPulseAnimation(Ref<SceneObject> object) {
-    if (const Ref<AnimationPlayer> player = PulsePlayer(*object)) player->Play("pulse");
-    // PENDING(visual): else object->GetOrAddComponent<PulseAnimation>()->SetEnabled(true);
+    if (const Ref<AnimationPlayer> player = PulsePlayer(*object))
+        player->Play("pulse");
+    else
+        object->GetOrAddComponent<PulseAnimation>()->SetEnabled(true);
 }
 
 void StopPulseAnimation(Ref<SceneObject> object) {
     if (!object) return;
-    if (const Ref<AnimationPlayer> player = PulsePlayer(*object)) player->StopClip("pulse");
-    // PENDING(visual): else if (const auto pulse = object->GetComponent<PulseAnimation>()) pulse->SetEnabled(false);
+    if (const Ref<AnimationPlayer> player = PulsePlayer(*object))
+        player->StopClip("pulse");
+    else if (const auto pulse = object->GetComponent<PulseAnimation>())
+        pulse->SetEnabled(false);
 }
 
 Ref<SceneObject> FindOrCreateGameObject(const std::string& name) {

@@ -29,12 +29,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Brings `graphic` in line with the state, over that many seconds.
+    virtual void ShowMark(float seconds);
 
 private:
     friend class ToggleGroup;
 
     void Set(bool value, bool notify);
-    void ShowMark(float seconds);
     void JoinGroup();
     void LeaveGroup();
 
