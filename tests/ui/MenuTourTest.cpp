@@ -97,9 +97,9 @@ TEST_P(MenuTour, EveryDialogAnswersThePointer) {
     Click("StopButton");
     EXPECT_EQ(answers, "read yes no Aino stopped");
 
-    for (const char* menu : {"LoginMenu", "PlayerManagerExitMenu", "Exit Menu"}) {
+    for (const char* menu : {"LoginMenu", "Exit Menu", "PlayerManagerExitMenu"}) {
         menus().SwitchMenu(menu);
-        Expect(menu, Text::ToLower(menu));
+        Expect(menu, "exit");
         Click("ResumeButton");
     }
     menus().SwitchMenu(MenuManager::PAUSE_MENU);

@@ -46,10 +46,17 @@ void FeedbackScreen::OnShowMenu() {
 
     screenshot->texture = ScreenShotTaker::LoadScreenshot();
     const bool haveScreenshot = screenshot->texture != nullptr;
+    if (haveScreenshot) FitPreview();
     screenshotFrame->SetActive(haveScreenshot);
     screenshotToggle->sceneObject->SetActive(haveScreenshot);
     screenshotToggle->SetIsOn(haveScreenshot);
     SetFormUsable(true);
+}
+
+void FeedbackScreen::FitPreview() {
+    constexpr Vec2 ROOM(310, 180);
+    const Vec2 size(screenshot->texture->Width(), screenshot->texture->Height());
+    screenshot->rectTransform->SetSize(size * std::min(ROOM.x / size.x, ROOM.y / size.y));
 }
 
 void FeedbackScreen::OnDisable() {

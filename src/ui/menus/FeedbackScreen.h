@@ -23,6 +23,7 @@ public:
 
 private:
     void OnDisable() override;
+    void FitPreview();
     Routine SendingRoutine();
     void SetFormUsable(bool usable);
     void SetSending(bool value);

@@ -42,6 +42,7 @@ public:
     static constexpr const char* PLAYER_SETTINGS_MENU = "PlayerSettingsMenu";
     static constexpr const char* PARENTAL_GATE_MENU = "ParentalGate";
     static constexpr const char* EDIT_LEVEL_QUEUE_MENU = "EditLevelQueueMenu";
+    static constexpr const char* LOGIN_DIALOG = "LoginDialog";
     static constexpr const char* LOGIN_FAIL_DIALOG = "LoginErrorDialog";
     static constexpr const char* JUKEBOX_MENU = "JukeboxMenu";
     static constexpr const char* LEVEL_PICKER_MENU = "LevelPickerMenu";

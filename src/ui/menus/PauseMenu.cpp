@@ -52,6 +52,8 @@ void PauseMenu::OnShowMenu() {
     Show(infoButton, menuType == MenuType::LevelSelectorPauseMenu && settings.showPlayerInfoMenu);
     if (menuType == MenuType::InGamePauseMenu) Show(buttons->FindChild("SettingsButton"), false);
     if (!settings.ShowFeedbackScreen) Show(sceneObject->FindDescendant("FeedbackButton"), false);
+    ShowWaysOut();
+    ArrangeButtons();
 }
 
 void PauseMenu::ResumeGame() {
@@ -59,7 +61,7 @@ void PauseMenu::ResumeGame() {
     Game::SetPaused(false, PauseCause::manual);
 }
 
-void PauseMenu::OnStart() {
+void PauseMenu::ShowWaysOut() {
     if (menuType == MenuType::MinimalPauseMenu || menuType == MenuType::LevelSelectorPauseMenu) {
         Show(quitButton, false);
         Show(changePlayerButton, menuType == MenuType::LevelSelectorPauseMenu);
@@ -69,7 +71,6 @@ void PauseMenu::OnStart() {
         if (mapSprite && (selector == LevelSelectorType::MAP || selector == LevelSelectorType::ADVENTURE_MAP))
             quitButtonIcon->sprite = mapSprite;
     }
-    ArrangeButtons();
 }
 
 void PauseMenu::ArrangeButtons() {

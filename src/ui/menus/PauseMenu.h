@@ -24,8 +24,8 @@ public:
     MenuType menuType = MenuType::InGamePauseMenu;
 
 private:
-    void OnStart() override;
     void ResumeGame();
+    void ShowWaysOut();
     void ArrangeButtons();
 
     Ref<SceneObject> buttons;
