@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/base/DateTime.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace WendraGame::RobotRunner {
+
+/// The numbers are those of the report file.
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+struct LogEntry {
+    LogType type = LogType::Log;
+    /// Local time.
+    DateTime timeStamp;
+    std::string message;
+    std::string stackTrace;
+
+    bool operator==(const LogEntry&) const = default;
+};
+
+/// How a batch run ended. Its file is the dialect of JSON that the build machinery reads: capitalised flags, times as
+/// quoted ticks, and line breaks left as they are inside strings.
+struct RobotReport {
+    std::string Serialize() const;
+    /// Throws IOException when the file cannot be written.
+    void Serialize(const std::filesystem::path& file) const;
+    /// Nothing when there is no such file. A missing member keeps its default.
+    static std::optional<RobotReport> Deserialize(const std::filesystem::path& file);
+
+    bool operator==(const RobotReport&) const = default;
+
+    bool succeeded = false;
+    DateTime startTime;
+    DateTime endTime;
+    /// Whole seconds of real time.
+    TimeSpan runTime;
+    std::string projectPath;
+    std::string projectName;
+    /// The last few, oldest first.
+    std::vector<LogEntry> logEntries;
+};
+
+}
