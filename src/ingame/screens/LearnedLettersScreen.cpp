@@ -154,7 +154,7 @@ Routine LearnedLettersScreen::Celebrate(Ref<LearnedLetter> tile, float delay) {
     co_await Seconds(delay);
     if (!tile) co_return;
     tile->sceneObject->SetAsLastSibling();
-    Clone(learnedLetterEffectTemplate, tile->sceneObject);
+    Clone(learnedLetterEffectTemplate, tile->sceneObject)->SetAsFirstSibling();
     co_await Seconds(0.3);
     if (!tile) co_return;
     tile->MarkAsKnown(true);
