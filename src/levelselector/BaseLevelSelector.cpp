@@ -19,6 +19,7 @@
 #include "shell/LaunchConfig.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 namespace {
@@ -222,7 +223,7 @@ bool BaseLevelSelector::ExitModule() {
         Log::Info("Show nagging screen");
         Game::Instance()->ActivateModule(SceneName::NaggingScreen);
     } else {
-        // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+        PlayerSelector::StartPlayerSelector();
     }
     return true;
 }

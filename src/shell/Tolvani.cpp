@@ -29,6 +29,7 @@
 #include "shell/watchers/Watchers.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -159,7 +160,7 @@ void Tolvani::ExitPlayer() {
     // QueueExitAfterMapChange and return
     if (IsSceneChanging()) return;
     // PENDING(ingame): when the module is a trial game, AbortLevel(false)
-    // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+    PlayerSelector::StartPlayerSelector();
 }
 
 void Tolvani::SendPlayerDataToServerInMainThread() {

@@ -17,6 +17,7 @@
 #include "ui/input/GInput.h"
 #include "ui/menus/ErrorLogView.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -77,7 +78,7 @@ void SponsorScreen::StartNextModule() {
     if (std::exchange(nextModuleStarting, true) || Game::Exited()) return;
     if (ErrorLogView::HasInstance()) return;
     if (AutoLoginManager().GetAutoLogin() || !GameSettings::onlineSettings.useServers()) {
-        // PENDING(ui/front): PlayerSelector::StartPlayerSelector
+        PlayerSelector::StartPlayerSelector();
     } else {
         Game::Instance()->ActivateModule(SceneName::LoginScreen);
     }

@@ -94,7 +94,7 @@ private:
     void Receive(Ref<HouseDraggableObject> object);
 
     Ref<Image> slotImage;
-    /// Its outline marks the room while a picture is looking for one.
+    /// Marks the room while a picture is looking for one.
     Ref<Image> highlight;
     Color highlightColorHover{0, 1, 0, 1};
     Color highlightColorNormal;
