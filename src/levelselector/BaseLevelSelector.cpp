@@ -1,5 +1,6 @@
 #include "levelselector/BaseLevelSelector.h"
 
+#include "accounts/creation/BasePlayerCreationForm.h"
 #include "content/GameLevels.h"
 #include "content/LevelIconCollection.h"
 #include "content/LevelQueue.h"
@@ -126,7 +127,8 @@ bool BaseLevelSelector::PrepareImmigrantContent(const std::shared_ptr<Player>& s
     const std::string language = selectedPlayer->ImmigrantContentLanguage();
     if (language.empty()) {
         Log::Info("Content language not set, asking..");
-        // PENDING(accounts): set BasePlayerCreationForm::AdjustImmigrantContentLanguage, and its newPlayer to this one
+        playercreation::BasePlayerCreationForm::AdjustImmigrantContentLanguage = true;
+        playercreation::BasePlayerCreationForm::newPlayer = selectedPlayer;
         Game::Instance()->ActivateModule(SceneName::NewPlayerForm);
         return true;
     }
