@@ -1,10 +1,12 @@
 #include "UIFixture.h"
 #include "core/files/LocalSettingsManager.h"
 #include "engine/base/Exceptions.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Screen.h"
-#include "shell/Game.h"
+#include "shell/FullScreenLoadAnim.h"
+#include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/servers/ServerFixture.h"
 #include "ui/input/GUIHandler.h"
@@ -105,6 +107,31 @@ TEST_F(Menus, ANewSceneForgetsTheMenusAndTheProgressDialog) {
     menus().SwitchMenu(MenuManager::SETTINGS_MENU);
     Click("MenuBackButton");
     EXPECT_FALSE(menus().InMenus());
+}
+
+TEST_F(Menus, AMissingSceneIsReportedAndLeavesTheOldOneUsable) {
+    harness.ExpectError("Cannot start module");
+    harness.AllowError("scene");
+    Click("PauseButton");
+    Game::Instance()->ActivateModule(SceneName::none, true);
+    ASSERT_TRUE(harness.RunUntil([] { return TopMenu() == "ErrorDialog"; }));
+    Escape();
+    EXPECT_FALSE(Game::Paused());
+    Escape();
+    EXPECT_EQ(TopMenu(), "Pause Menu");
+}
+
+TEST_F(Menus, TheLoadingCurtainReportsTheEndOfItsFade) {
+    const Ref<FullScreenLoadAnim> curtain = Tolvani::TolvaniInstance()->GetLoadingAnimation();
+    curtain->ShowFully();
+    bool faded = false;
+    curtain->animDoneListener = [&] { faded = true; };
+    harness.Run(1);
+    EXPECT_FALSE(faded);
+    curtain->FadeOut();
+    harness.Run(0.6);
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(curtain->GetComponent<CanvasGroup>()->alpha, 0);
 }
 
 TEST_F(Menus, TheGatePassesOnlyTheNextNumber) {
