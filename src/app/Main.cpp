@@ -10,12 +10,22 @@
 #include "shell/startup/TolvaniInitializer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace WendraGame {
 namespace {
 
 constexpr const char* START_SCENE = "SponsorScreen";
+constexpr const char* BATCH_SCENE = "RobotBatchRun";
+
+/// So that robots never play among a family's own players.
+std::filesystem::path MakeTemporaryDataFolder() {
+    std::string folder = std::filesystem::temp_directory_path() / "wendra-batch-XXXXXX";
+    if (!mkdtemp(folder.data())) throw IOException("Cannot create " + folder);
+    fmt::print("The robots' data and report go to {}\n", folder);
+    return folder;
+}
 
 void SaveScreenshot(const LaunchOptions& options) {
     // Counted in frames, so that a screen which pauses the game still gets its picture.
@@ -36,8 +46,6 @@ void Play(const LaunchOptions& options, const std::string& firstScene) {
                    .width = options.width,
                    .height = options.height,
                    .seed = options.seed});
-    // PENDING(devtools): with options.batch, start the robots' batch run from the player selector, in a temporary data
-    // folder unless one is given
     const SceneLoad load = Scenes::Load(firstScene);
     Engine::Step();
     if (!load.Result()) throw Exception("The scene " + firstScene + " did not load.");
@@ -51,11 +59,15 @@ void Play(const LaunchOptions& options, const std::string& firstScene) {
 int Launch(const LaunchOptions& options) {
     Platform::Facts().isDebugBuild = IsDebugBuild();
     Platform::Facts().isBatchMode = options.batch;
-    if (!options.dataFolder.empty()) Platform::SetStorageRoot(std::filesystem::absolute(options.dataFolder));
+    if (!options.dataFolder.empty())
+        Platform::SetStorageRoot(std::filesystem::absolute(options.dataFolder));
+    else if (options.batch)
+        Platform::SetStorageRoot(MakeTemporaryDataFolder());
     if (!IsDebugBuild()) Log::SetPrintThreshold(LogType::Warning);
     GameConstants::SelectEdition(BuildEdition());
 
-    const std::string firstScene = options.scene.empty() ? START_SCENE : options.scene;
+    const std::string usualScene = options.batch ? BATCH_SCENE : START_SCENE;
+    const std::string firstScene = options.scene.empty() ? usualScene : options.scene;
     if (!Scenes::Exists(firstScene)) {
         fmt::print(stderr, "There is no scene '{}'; the scenes are: {}\n", firstScene,
                    fmt::join(Scenes::AllNames(), ", "));

@@ -3,6 +3,7 @@
 #include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/text/Language.h"
+#include "devtools/robots/FrontRobots.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -227,7 +228,7 @@ Routine NewPlayerFormRobot::FillIn() {
         if (!form->createButton->interactable) {
             const std::string robotName = "robot_" + DateTime::Now().ToString("yyyyMMdd_HHmmss");
             form->playerNameField->SetText(robotName);
-            // PENDING(devtools/robots): PlayerSelectorRobot::selectPlayerName = robotName
+            PlayerSelectorRobot::selectPlayerName = form->playerNameField->GetText();
             form->excludeFromAnalysisToggle->SetIsOn(true);
             if (form->researchCodeField) form->researchCodeField->SetText("robot");
         }

@@ -1,5 +1,6 @@
 #include "devtools/robots/Robot.h"
 
+#include "devtools/batch/RobotBatchRunner.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -26,7 +27,8 @@ void Robot::OnEnable() {
     const Ref<Watchdog> watchdog = sceneObject->GetOrAddComponent<Watchdog>();
     watchdog->timeoutValue = robotIdleTimeout;
     watchdog->SetEnabled(true);
-    // PENDING(devtools/batch): while RobotBatchRunner is running, a time-out ends the run as failed (subscribe once)
+    if (RobotRunner::RobotBatchRunner::isRunning && !watchdog->WatchdogTimeoutListeners.HasListeners())
+        watchdog->WatchdogTimeoutListeners.Add([] { RobotRunner::RobotBatchRunner::Exit(false); });
 }
 
 void Robot::OnDisable() {

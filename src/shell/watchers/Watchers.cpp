@@ -104,7 +104,7 @@ void AnalyticsHelper::CustomEvent(std::string_view eventName, const EventData& e
 }
 
 void ApplicationExit::Exit() {
-    Engine::Quit();
+    Engine::Quit(exitCode);
 }
 
 WENDRA_COMPONENT(ShowInWendraGameOrTolvani);

@@ -42,6 +42,9 @@ void CustomEvent(std::string_view eventName, const EventData& eventData = {});
 
 namespace ApplicationExit {
 
+/// What the process returns once the game exits.
+inline int exitCode = 0;
+
 void Exit();
 
 }

@@ -2,6 +2,7 @@
 
 #include "accounts/UserHandler.h"
 #include "core/text/Language.h"
+#include "devtools/batch/RobotBatchRunner.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
@@ -67,8 +68,7 @@ void PlayerSelector::Describe(Description<PlayerSelector>& d) {
 void PlayerSelector::StartPlayerSelector() {
     const Ref<Tolvani> game = Tolvani::TolvaniInstance();
     if (!game) return;
-    // PENDING(devtools): the robot is on instead while RobotBatchRunner has a run in progress
-    game->SetTestRobotActive(false);
+    game->SetTestRobotActive(RobotRunner::RobotBatchRunner::isRunning);
     game->ActivateModule(SceneName::PlayerSelector, true);
 }
 

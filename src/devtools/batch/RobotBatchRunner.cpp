@@ -1,0 +1,114 @@
+#include "devtools/batch/RobotBatchRunner.h"
+
+#include "devtools/robots/Watchdog.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Platform.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "shell/ErrorLog.h"
+#include "shell/Tolvani.h"
+#include "shell/watchers/Watchers.h"
+#include "ui/front/selector/PlayerSelector.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace WendraGame {
+
+namespace RobotRunner {
+
+namespace {
+
+constexpr float EXIT_DELAY = 5;
+
+std::mutex logMutex;
+std::deque<LogEntry> lastLogEntries;
+std::atomic<bool> exitRequested = false;
+RobotReport currentReport;
+
+LogType ReportedType(WendraGame::LogType type) {
+    switch (type) {
+    case WendraGame::LogType::Warning: return LogType::Warning;
+    case WendraGame::LogType::Error: return LogType::Error;
+    case WendraGame::LogType::Exception: return LogType::Exception;
+    default: return LogType::Log;
+    }
+}
+
+TimeSpan RunTime() {
+    return TimeSpan::FromSeconds(static_cast<int>(Time::realTime));
+}
+
+}
+
+WENDRA_COMPONENT(RobotBatchRunner);
+
+bool RobotBatchRunner::IsBatchMode() {
+    return Platform::Facts().isBatchMode;
+}
+
+void RobotBatchRunner::OnCreate() {
+    if (!reportExportPath.empty()) return;
+    reportExportPath = Platform::Facts().temporaryCache / "temp" / REPORT_DIRECTORY_NAME;
+    Log::Info("Robot report will be saved to: {}", reportExportPath.string());
+    std::filesystem::create_directories(reportExportPath);
+}
+
+void RobotBatchRunner::OnStart() {
+    if (!IsBatchMode() || isRunning || exitRequested) return;
+    isRunning = true;
+    currentReport.startTime = DateTime::Now();
+    currentReport.projectPath = (Platform::ExecutableFolder() / "assets").string();
+    currentReport.projectName = Platform::ExecutableFolder().filename().string();
+
+    GameObjectExtensions::alwaysVisibleToPlayer = true;
+    Log::AddListener(LogHandler);
+    ErrorLog::sendInEditor = ErrorLog::notifyDevelopersOfErrors = true;
+
+    const Ref<Watchdog> watchdog = Game::PersistentObject()->GetOrAddComponent<Watchdog>();
+    watchdog->sceneObject->name = "Global Watchdog";
+    watchdog->timeoutValue = maxPlayingTime;
+    watchdog->WatchdogTimeoutListeners.Add([] { Exit(true); });
+    PlayerSelector::StartPlayerSelector();
+}
+
+void RobotBatchRunner::LogHandler(const WendraGame::LogEntry& entry) {
+    const LogType type = ReportedType(entry.type);
+    {
+        const std::lock_guard lock(logMutex);
+        if (exitRequested) return;
+        if (lastLogEntries.size() == LOG_ENTRY_QUEUE_SIZE) lastLogEntries.pop_front();
+        lastLogEntries.push_back({type, DateTime::Now(), entry.text, entry.trace});
+    }
+    if (type != LogType::Error && type != LogType::Exception) return;
+    Exit(false);
+    MainThread::Post([] { ErrorLog::LogInfo("About to exit the application due an error."); });
+}
+
+void RobotBatchRunner::Exit(bool success) {
+    // An error may be logged on any thread, and from the middle of anything.
+    if (!exitRequested.exchange(true)) MainThread::Post([success] { Finish(success); });
+}
+
+void RobotBatchRunner::Finish(bool success) {
+    if (!success) ErrorLog::LogError("RobotRunner failed!");
+    currentReport.succeeded = success;
+    currentReport.endTime = DateTime::Now();
+    currentReport.runTime = RunTime();
+    currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
+    try {
+        currentReport.Serialize(reportExportPath / (currentReport.projectName + SERIALIZED_REPORT_FILE_EXTENSION));
+    } catch (const std::exception& failure) {
+        Log::Exception(failure);
+        success = false;
+    }
+    ApplicationExit::exitCode = success ? 0 : 1;
+    Tolvani::ExitGameDelayed(EXIT_DELAY, true);
+}
+
+}
+
+}

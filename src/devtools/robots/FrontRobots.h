@@ -1,0 +1,43 @@
+#pragma once
+
+#include "devtools/robots/Robot.h"
+
+namespace WendraGame {
+
+class Button;
+class PlayerSelector;
+
+/// Chooses the player that the creation form's robot has made, or else starts making one.
+class PlayerSelectorRobot : public Robot {
+public:
+    static inline std::string selectPlayerName;
+
+    /// When a robot's player was made, as a number that sorts; nothing for anyone else's name.
+    static std::optional<int64_t> RobotProfileKey(const std::string& playerName);
+
+private:
+    void OnEnable() override;
+    Routine RunRobot();
+    void DeleteOldRobotProfiles(const PlayerSelector& selector, size_t count);
+};
+
+/// Opens the desk's book. With no level left it idles there, which does not count as being stuck.
+class RobotDeskLevelSelector : public Robot {
+private:
+    void OnEnable() override;
+    Routine RunRobot();
+};
+
+/// Accepts the avatar as it is.
+class PlayerAvatarCustomizationRobot : public Robot {
+public:
+    static void Describe(Description<PlayerAvatarCustomizationRobot>& d);
+
+private:
+    void OnEnable() override;
+    Routine RunRobot();
+
+    Ref<Button> applyButton;
+};
+
+}
