@@ -1,0 +1,56 @@
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "support/Harness.h"
+#include "ui/layout/ScenePositions.h"
+
+#include <gtest/gtest.h>
+
+namespace WendraGame {
+namespace {
+
+constexpr const char* GAME_SCENE = R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true, backgroundColor: "#FF00FF"}
+)";
+
+bool ShowsTheCameraColour(const Picture& picture) {
+    for (int y = 0; y < picture.height; ++y)
+        for (const int x : {0, picture.width / 2, picture.width - 1})
+            if (picture.At(x, y) == Color32{255, 0, 255}) return true;
+    return false;
+}
+
+TEST(Backdrops, EverySceneFillsEveryScreenAndKeepsTheAvatarAtTheSide) {
+    Harness harness;
+    for (const char* name : {"Farm", "FarmNight", "Park", "ParkNight", "Boat", "Mountains"}) {
+        harness.StartSceneText(GAME_SCENE);
+        Scenes::Load(name, LoadMode::Additive);
+        for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+            SCOPED_TRACE(fmt::format("{} at {}", name, size.width));
+            Screen::SetResolution(size.width, size.height, false);
+            harness.Run(0.5);
+            const Vec3 feet = FindComponent<ScenePositions>()->avatarPos->Position();
+            EXPECT_NEAR(Camera::Main()->WorldToViewportPoint(feet).x, 0.1f, 0.01f);
+            EXPECT_FALSE(ShowsTheCameraColour(Rendering::Screenshot()));
+            harness.SaveScreenshot(fmt::format("Backdrop{}{}", name, size.width));
+        }
+    }
+}
+
+TEST(Backdrops, EveryPictureThatALevelMayAskForIsShipped) {
+    Harness harness;
+    for (const char* name : {"Field", "HauntedHouse", "Hills", "Island", "Nature"})
+        EXPECT_TRUE(Resources::Exists<Sprite>(std::string("Backgrounds/") + name)) << name;
+    EXPECT_TRUE(Resources::Exists<Sprite>("DefaultBackgrounds/AssessmentBG.jpg"));
+    EXPECT_TRUE(Resources::LoadTemplate("DefaultBackgrounds/BlueGradientBackground"));
+    EXPECT_TRUE(Resources::LoadTemplate("DefaultBackgrounds/YellowGradientBackground"));
+}
+
+}
+}
