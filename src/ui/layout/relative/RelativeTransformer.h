@@ -33,7 +33,8 @@ protected:
 
     void PropertyChanged();
 
-    bool changedViaProperty = false;
+    /// Forces one placement although no box has changed, as the first must be.
+    bool changedViaProperty = true;
 
 private:
     void OnStart() override;

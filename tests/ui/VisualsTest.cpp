@@ -1,0 +1,169 @@
+#include "ViewFixture.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/routine/Time.h"
+#include "ui/visuals/cameras/CameraFrustumPlanes.h"
+#include "ui/visuals/cameras/CameraMotion.h"
+#include "ui/visuals/geometry/SpriteLineRenderer.h"
+#include "ui/visuals/lighting/LightmapManager.h"
+#include "ui/visuals/motion/Interpolation.h"
+#include "ui/visuals/motion/Movers.h"
+#include "ui/visuals/motion/Orientation.h"
+#include "ui/visuals/motion/PulseAnimation.h"
+#include "ui/visuals/scenery/Clouds.h"
+
+namespace WendraGame {
+namespace {
+
+using Visuals = ViewFixture;
+
+TEST_F(Visuals, PointsAreTestedAgainstEverySideOfBothKindsOfView) {
+    Start("- {name: Eye, Camera: {nearClip: 1, farClip: 10, rect: [0, 0, 0.5, 1]}}");
+    const std::pair<Vec3, bool> cases[] = {{{0, 0, 5}, true},      {{2.8f, -2.8f, 5}, true}, {{0, 2.9f, 5}, false},
+                                           {{0, -2.9f, 5}, false}, {{2.9f, 0, 5}, false},    {{-2.9f, 0, 5}, false},
+                                           {{0, 0, 10.1f}, false}, {{0, 0, 0}, false}};
+    for (const auto& [point, inside] : cases)
+        EXPECT_EQ(CameraFrustumPlanes::IsInsideFrustum(On<Camera>("Eye"), point), inside) << fmt::format("{}", point);
+    EXPECT_TRUE(CameraFrustumPlanes::IsInsideFrustum(*Camera::Main(), {9.9f, -4.9f, 0}));
+    EXPECT_FALSE(CameraFrustumPlanes::IsInsideFrustum(*Camera::Main(), {10.1f, 0, 0}));
+}
+
+TEST_F(Visuals, ACameraGlidesAndZoomsAndThenLetsGo) {
+    Start(
+        "- {name: Eye, Camera: {orthographicSize: 2}, CameraMove2D: {enabled: false}, CameraZoom2D: {enabled: false}}");
+    On<CameraMove2D>("Eye").MoveTo({4, 2, 0}, 1);
+    On<CameraZoom2D>("Eye").ZoomTo(3, 1);
+    harness.Step(30);
+    EXPECT_TRUE(Near(PositionOf("Eye"), {2, 1}));
+    EXPECT_NEAR(On<Camera>("Eye").orthographicSize, 4, 0.01f);
+    harness.Run(1);
+    EXPECT_EQ(On<Camera>("Eye").orthographicSize, 6);
+    EXPECT_FALSE(On<CameraMove2D>("Eye").Enabled());
+}
+
+TEST_F(Visuals, AMotionFollowsItsTargetStandsStillInAPauseAndLetsGoAtTheEnd) {
+    Start("- {name: Bee, Interpolation: {}}\n- {name: Flower, position: [1, 0]}");
+    On<Interpolation>("Bee").SmoothStep(harness.Find("Flower"), 2, {0, 1, 0});
+    harness.Step(30);
+    Time::timeScale = 0;
+    harness.Step(30);
+    EXPECT_TRUE(Near(PositionOf("Bee"), Vec2(0.15625f)));
+    Time::timeScale = 1;
+    On<Transform>("Flower").SetPosition({3, 0, 0});
+    harness.Run(2);
+    EXPECT_EQ(PositionOf("Bee"), Vec3(3, 1, 0));
+    On<Transform>("Bee").SetPosition(Math::ZERO);
+    harness.Step();
+    EXPECT_EQ(PositionOf("Bee"), Math::ZERO);
+}
+
+TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {
+    Start("- {name: Card, position: [1, 2], scale: 2, PulseAnimation: {enabled: false}, Shake: {}}");
+    EXPECT_NE(PositionOf("Card"), Vec3(1, 2, 0));
+    On<PulseAnimation>("Card").SetEnabled(true);
+    harness.Step(15);
+    EXPECT_NEAR(ScaleOf("Card").x, 2.1f, 0.01f);
+    On<PulseAnimation>("Card").SetEnabled(false);
+    harness.Run(1);
+    EXPECT_EQ(ScaleOf("Card"), Vec3(2));
+    EXPECT_EQ(PositionOf("Card"), Vec3(1, 2, 0));
+    EXPECT_FALSE(On<Shake>("Card").Enabled());
+}
+
+TEST_F(Visuals, ABillboardTurnsAboutItsPivotAndCanGiveItUp) {
+    Start(R"(
+- name: Tree
+  position: [3, 0]
+  SpriteRenderer: {sprite: builtin/square, size: 2}
+  FaceCamera: {createPivot: true, pivotPoint: BottomCenter}
+)");
+    EXPECT_TRUE(Near(PositionOf("Tree - Pivot/Tree"), {3, 1}));
+    On<FaceCamera>("Tree").createPivot = false;
+    harness.Step(2);
+    EXPECT_FALSE(SceneObject::Find("Tree - Pivot"));
+    EXPECT_TRUE(Near(PositionOf("Tree"), {3, 0}));
+}
+
+TEST_F(Visuals, AGradientStretchesItsEndColoursToTheEdges) {
+    Start("- {name: Sky, GradientMesh: {gradient: [[0.2, sky], [0.8, white]], meshHeight: 2}}");
+    const Mesh& mesh = *On<MeshRenderer>("Sky").mesh;
+    ASSERT_EQ(mesh.vertices.size(), 8u);
+    EXPECT_EQ(mesh.triangles.size(), 18u);
+    EXPECT_TRUE(Near(mesh.vertices[2], {-0.5f, 0.6f}));
+    EXPECT_TRUE(Near(mesh.vertices[7], {0.5f, -1}));
+    EXPECT_EQ(mesh.colors[0], mesh.colors[2]);
+    EXPECT_NE(mesh.colors[2], mesh.colors[4]);
+}
+
+TEST_F(Visuals, CombinedMeshesStayWhereTheirPartsWere) {
+    Start(R"(
+- name: Whole
+  position: [5, 0]
+  scale: 2
+  MeshCombiner: {}
+  children:
+    - {name: A, position: [-1, 0], MeshRenderer: {mesh: {shape: box}}}
+    - {name: B, position: [2, 0], MeshRenderer: {mesh: {shape: box}}}
+)");
+    EXPECT_FALSE(SceneObject::Find("A"));
+    EXPECT_TRUE(Near(On<MeshRenderer>("Whole").WorldBounds().Max(), {10, 1}));
+}
+
+TEST_F(Visuals, AStringReachesItsEndAndHidesWithoutLength) {
+    Start("- {name: Line, SpriteRenderer: {sprite: {image: builtin/square, pivot: [0, 0.5]}}, SpriteLineRenderer: {}}");
+    EXPECT_FALSE(On<SpriteRenderer>("Line").Enabled());
+    On<SpriteLineRenderer>("Line").endPoint = {3, 4, 0};
+    harness.Step();
+    EXPECT_TRUE(On<SpriteRenderer>("Line").Enabled());
+    EXPECT_TRUE(Near(On<Transform>("Line").TransformPoint(Math::RIGHT), {3, 4}));
+}
+
+TEST_F(Visuals, BackgroundSegmentsLeapAheadOfTheCamera) {
+    Start(R"(
+- {name: Row, SegmentedBackground: {backgroundCamera: Camera, backgroundSegments: [A, B, C]}}
+- {name: A, SpriteRenderer: &segment {sprite: builtin/square, size: 10}}
+- {name: B, SpriteRenderer: *segment}
+- {name: C, SpriteRenderer: *segment}
+)");
+    On<Transform>("Camera").SetPosition({25, 0, -10});
+    harness.Step();
+    EXPECT_EQ(Vec3(PositionOf("A").x, PositionOf("B").x, PositionOf("C").x), Vec3(35, 15, 25));
+}
+
+TEST_F(Visuals, ACloudComesBackFromTheWindwardEdgeAndNeverFadesAway) {
+    Start(R"(
+- name: Sky
+  PerspectiveCameraCloudSystem: {cloudPrefab: Model, cloudSprites: [builtin/disc], numberOfClouds: 1, windDirection: Left}
+- {name: Model, SpriteRenderer: {}, PerspectiveCameraCloud: {}}
+)");
+    for (int i = 0; i < 100; ++i)
+        On<PerspectiveCameraCloud>("Sky/Model").Init(true);
+    EXPECT_GE(On<SpriteRenderer>("Sky/Model").color.a, 0.9f);
+    EXPECT_NEAR(On<SpriteRenderer>("Sky/Model").WorldBounds().Min().x, 10, 0.01f);
+}
+
+TEST_F(Visuals, ParticlesSurviveBeingScaledToNothing) {
+    Start("- {name: Dust, scale: 0.5, ParticleSystem: {startSpeed: 4}, ParticleScaler: {}}");
+    EXPECT_EQ(On<ParticleSystem>("Dust").startSpeed.Constant(), 2);
+    for (const float scale : {0.0f, 1.0f}) {
+        On<Transform>("Dust").SetUniformScale(scale);
+        harness.Step();
+    }
+    EXPECT_EQ(On<ParticleSystem>("Dust").startSpeed.Constant(), 4);
+}
+
+TEST_F(Visuals, LightingListenersHearOfRealChangesAndGoWithTheScene) {
+    Start("- {name: Lights, LightmapManager: {sampleSceneLighting: false, lightingSetups: [{}, {}, {}]}}");
+    int changes = 0;
+    LightmapManager::OnLightingChanged.Add([&] { ++changes; });
+    On<LightmapManager>("Lights").SetActiveLightingIndex(0);
+    On<LightmapManager>("Lights").SetActiveLightingIndex(7);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(On<LightmapManager>("Lights").ActiveLightingIndex(), 2);
+    Start("");
+    EXPECT_FALSE(LightmapManager::OnLightingChanged.HasListeners());
+}
+
+}
+}
