@@ -10,6 +10,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
+#include "ui/front/title/EULAForm.h"
 #include "ui/input/GUIHandler.h"
 
 namespace WendraGame {
@@ -74,8 +75,7 @@ void LoginScreen::Show(Ref<SceneObject> panel, Ref<InputField> focus) {
 }
 
 void LoginScreen::ShowAgreement() {
-    // PENDING(ui/front/title): also skip the agreement when EULAForm has no text; put it in the scene as eulaGroup
-    if (!eulaGroup) return Show(registerUserGroup);
+    if (!EULAForm::HasEULAText()) return Show(registerUserGroup);
     Show(eulaGroup);
     eulaScroll->SetVerticalPosition(1);
 }

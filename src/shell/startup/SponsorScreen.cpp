@@ -14,10 +14,11 @@
 #include "shell/startup/OBBDownloader.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "shell/watchers/Watchers.h"
+#include "ui/front/selector/PlayerSelector.h"
+#include "ui/front/title/InfoLookup.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/ErrorLogView.h"
 #include "ui/menus/MenuManager.h"
-#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -61,7 +62,7 @@ Routine SponsorScreen::ReadyRoutine() {
     TolvaniInitializer::Initialize();
     co_await NextFrame();
 
-    // PENDING(ui/front): InfoLookup::FindInfo
+    InfoLookup::FindInfo();
     if (!welcomeSounds.empty()) SoundEngine::Instance()->Play(Random::Pick(welcomeSounds));
     ready = true;
     co_await Seconds(showTime);

@@ -14,6 +14,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerStrip.h"
+#include "ui/front/title/EULAForm.h"
 #include "ui/front/title/TitleWidgets.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/MenuManager.h"
@@ -118,9 +119,8 @@ void PlayerSelector::OnUpdate() {
 
 void PlayerSelector::OfferAgreement() {
     if (!eulaScreen) return;
-    // PENDING(ui/front/title): put the EULAForm in the scene as eulaScreen, its acceptance calling CloseAgreement; it
-    // is also not due when EULAForm::IsEULAAccepted or not HasEULAText
-    const bool isDue = !GameSettings::onlineSettings.useServers();
+    const bool isDue =
+        !GameSettings::onlineSettings.useServers() && !EULAForm::IsEULAAccepted() && EULAForm::HasEULAText();
     if (!isDue) return DestroyNow(eulaScreen);
     eulaScreen->SetActive(true);
     buttonsCanvas->SetActive(false);
