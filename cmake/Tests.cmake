@@ -57,6 +57,7 @@ foreach(source IN LISTS test_sources)
     endif()
     target_sources(${folder}_tests PRIVATE ${source})
 endforeach()
+add_dependencies(app_tests wendra)
 
 # One program for each file, since a process holds one world: benchmarks/engine/Scenes.cpp gives bench_Scenes.
 add_custom_target(benchmarks)

@@ -1,0 +1,66 @@
+#include "devtools/batch/RobotReport.h"
+#include "engine/base/Text.h"
+#include "engine/platform/Platform.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace WendraGame {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode;
+    std::string output;
+};
+
+/// Runs the real program, with its data in this test's home.
+Outcome RunGame(const std::string& options) {
+    const fs::path home = std::getenv("HOME");
+    const std::string command = fmt::format("'{0}/wendra' --data '{1}/data' {2} >'{1}/output' 2>&1",
+                                            Platform::ExecutableFolder().string(), home.string(), options);
+    const int status = std::system(command.c_str());
+    std::stringstream output;
+    output << std::ifstream(home / "output").rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output.str()};
+}
+
+std::optional<RobotRunner::RobotReport> Report() {
+    const fs::path folder = fs::path(std::getenv("HOME")) / "data/cache/temp/report_cache";
+    return RobotRunner::RobotReport::Deserialize(folder / (Platform::ExecutableFolder().filename().string() + ".json"));
+}
+
+TEST(TheProgram, StartsEverySceneWithoutAnError) {
+    const fs::path pictures = Platform::ExecutableFolder().parent_path() / "screenshots";
+    fs::create_directories(pictures);
+    const std::string listing = RunGame("--scene NoSuchScene").output;
+    const std::vector<std::string> scenes = Text::Split(Text::Trim(listing.substr(listing.find("are: ") + 5)), ", ");
+    // These only ever open behind a game, whose camera they need.
+    const std::set<std::string> backdrops{"Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight"};
+    ASSERT_GT(scenes.size(), 10u);
+    for (const std::string& scene : scenes) {
+        if (backdrops.contains(scene)) continue;
+        const Outcome run =
+            RunGame(fmt::format("--scene {0} --after 2 --screenshot '{1}/{0}.png'", scene, pictures.string()));
+        EXPECT_EQ(run.exitCode, 0) << scene;
+        EXPECT_FALSE(Text::Contains(run.output, "Error: ") || Text::Contains(run.output, "Exception: "))
+            << scene << "\n"
+            << run.output;
+    }
+}
+
+TEST(TheProgram, RobotsPlayForAnHour) {
+    const Outcome run = RunGame("--batch --seed 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(Report());
+    EXPECT_TRUE(Report()->succeeded);
+}
+
+}
+
+}
