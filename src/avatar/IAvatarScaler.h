@@ -10,8 +10,8 @@ class IAvatarScaler {
 public:
     virtual ~IAvatarScaler() = default;
 
-    /// Returns whether the change is allowed here.
-    virtual bool OnAvatarScale(Vec3 scaleMul, AvatarBodyPart bodyPart) = 0;
+    /// Returns whether the change is allowed here. It may limit the factors.
+    virtual bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) = 0;
     virtual void OnAvatarScaleFinished() = 0;
 };
 

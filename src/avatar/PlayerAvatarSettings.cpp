@@ -1,5 +1,6 @@
 #include "avatar/PlayerAvatarSettings.h"
 
+#include "avatar/AvatarColors.h"
 #include "core/files/DataStorage.h"
 #include "core/util/ColorExtensions.h"
 #include "data/ProtoSerializer.h"
@@ -12,11 +13,6 @@ namespace WendraGame {
 namespace {
 
 const ProtoAvatarSettings DEFAULT_LOOK;
-
-Color CatalogueColor([[maybe_unused]] int32_t prefabID, int32_t defaultPrefabID) {
-    // PENDING(avatar): AvatarColors::GetColor(prefabID, defaultPrefabID)
-    throw KeyNotFoundException(fmt::format("Color ID {} is not mapped", defaultPrefabID));
-}
 
 }
 
@@ -46,19 +42,19 @@ void PlayerAvatarSettings::SetSkinColor(Color color) {
 }
 
 Color PlayerAvatarSettings::HairColor() const {
-    return CatalogueColor(protoData.hairColorPrefabID, DEFAULT_LOOK.hairColorPrefabID);
+    return AvatarColors::GetColor(protoData.hairColorPrefabID, DEFAULT_LOOK.hairColorPrefabID);
 }
 
 Color PlayerAvatarSettings::ClothesColor() const {
-    return CatalogueColor(protoData.clothesColorPrefabID, DEFAULT_LOOK.clothesColorPrefabID);
+    return AvatarColors::GetColor(protoData.clothesColorPrefabID, DEFAULT_LOOK.clothesColorPrefabID);
 }
 
 Color PlayerAvatarSettings::PantsColor() const {
-    return CatalogueColor(protoData.pantsColorPrefabID, DEFAULT_LOOK.pantsColorPrefabID);
+    return AvatarColors::GetColor(protoData.pantsColorPrefabID, DEFAULT_LOOK.pantsColorPrefabID);
 }
 
 Color PlayerAvatarSettings::EyeColor() const {
-    return CatalogueColor(protoData.eyeColorPrefabID, DEFAULT_LOOK.eyeColorPrefabID);
+    return AvatarColors::GetColor(protoData.eyeColorPrefabID, DEFAULT_LOOK.eyeColorPrefabID);
 }
 
 bool PlayerAvatarSettings::IsEquipped(int32_t itemID) const {

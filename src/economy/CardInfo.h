@@ -14,6 +14,10 @@ WENDRA_ENUM(CardPriceCategory, int32_t, NONE = 0, TRASH = 5, LOW = 10, NORMAL = 
 
 /// The catalogue's record of one kind of card.
 struct CardInfo {
+    /// From "category|features|permanence|sorting category|price|price category"; the last may be left out.
+    static CardInfo Parse(int32_t prefabID, std::string name, std::string_view text);
+    std::string ToString() const;
+
     /// 0 stands for no card.
     int32_t prefabID = 0;
     std::string name;
@@ -26,6 +30,7 @@ struct CardInfo {
     bool locked = false;
 
     bool IsPermanent() const { return cardPermanentType != CardPermanentType::NOT_PERMANENT; }
+    bool isColorUnlock() const { return HasAny(features, CardFeature::AvatarColorUnlock); }
     bool operator==(const CardInfo&) const = default;
 };
 

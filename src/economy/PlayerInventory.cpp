@@ -1,5 +1,7 @@
 #include "economy/PlayerInventory.h"
 
+#include "economy/cards/Card.h"
+#include "economy/cards/CardsMap.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 
@@ -8,6 +10,9 @@ namespace WendraGame {
 WENDRA_SERIALIZABLE_CLASS(PlayerInventory, WendraSerializableID::PlayerInventory);
 
 namespace {
+
+/// So many that a device on which a card was won outweighs one on which the child only played.
+constexpr int CARD_POINTS = 1000;
 
 constexpr std::pair<CardCategory, TutorialKey> FIRST_CARD_TUTORIALS[] = {
     {CardCategory::MAP, TutorialKey::FirstUsableAcquired},
@@ -54,6 +59,15 @@ void PlayerInventory::AddCard(const CardInfo& card) {
     cards.push_back(card);
 }
 
+bool PlayerInventory::AddCard(Ref<Card> card, bool disableUse) {
+    if (!card) return true;
+    if (!disableUse && card->Category() == CardCategory::USE_ON_ACQUIRE) card->Use();
+    if (card->prefabID == 0) return true;
+    AddCard(card->GetCardInfo());
+    if (const Shared<Player>& player = PlayerHandler::CurrentPlayer()) player->ChangeWendraPointsCount(CARD_POINTS);
+    return true;
+}
+
 bool PlayerInventory::RemoveCard(const CardInfo& card) {
     const auto owned = std::ranges::find(cards, card);
     if (owned == cards.end()) return false;
@@ -74,8 +88,10 @@ Bytes PlayerInventory::Serialize() {
 
 void PlayerInventory::Deserialize(ByteSpan data) {
     for (const int32_t cardID : ProtoSerializer::DeserializeIntList(data)) {
-        // PENDING(economy): a card that CardsMap::GetCardInfo knows goes to `cards` instead
-        nonExistingItems.push_back(cardID);
+        if (CardInfo card = CardsMap::Instance().GetCardInfo(cardID); card.prefabID != 0)
+            cards.push_back(std::move(card));
+        else
+            nonExistingItems.push_back(cardID);
     }
 }
 

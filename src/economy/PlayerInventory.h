@@ -2,9 +2,11 @@
 
 #include "data/Serializable.h"
 #include "economy/CardInfo.h"
+#include "engine/scene/Object.h"
 
 namespace WendraGame {
 
+class Card;
 class PlayerProgress;
 
 /// The cards that a player owns, in the order they were acquired; each copy of a kind is an entry of its own. Saved
@@ -23,8 +25,8 @@ public:
 
     /// The first card of its category makes a hint due for the current player.
     void AddCard(const CardInfo& card);
-    // PENDING(economy): AddCard(Card&, disableUse): use a USE_ON_ACQUIRE card, add it unless its ID is 0, counter +
-    // 1000
+    /// Also uses a card that is used on acquiring, unless told not to, and raises the player's progress counter.
+    bool AddCard(Ref<Card> card, bool disableUse);
     /// Removes one copy, and returns whether there was one.
     bool RemoveCard(const CardInfo& card);
     void RemoveCardAt(int index);

@@ -2,6 +2,7 @@
 
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/UserHandler.h"
+#include "avatar/AvatarColors.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/files/DataStorage.h"
 #include "core/util/DateTimeExtensions.h"
@@ -163,7 +164,7 @@ void Player::LoadLocalPlayerProgress() {
 }
 
 void Player::LoadAvatarColors() {
-    // PENDING(avatar): colors = a new AvatarColors over the progress
+    colors = std::make_shared<AvatarColors>(progressData);
 }
 
 void Player::LoadLocalAnalysisData() {

@@ -27,7 +27,7 @@ public:
     virtual bool CanAutoPause() const { return true; }
     /// Leaves the scene in the module's own way.
     virtual bool ExitModule() = 0;
-    bool OnAvatarScale(Vec3 scaleMul, AvatarBodyPart bodyPart) override { return true; }
+    bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override { return true; }
     void OnAvatarScaleFinished() override {}
     virtual void ProcessModuleCheat() {}
     /// Switches the robots of the loaded scenes on or off.

@@ -1,9 +1,11 @@
 #include "shell/startup/TolvaniInitializer.h"
 
+#include "avatar/items/WearableItems.h"
 #include "content/GameLevels.h"
 #include "core/files/DataStorage.h"
 #include "core/sound/MusicEngine.h"
 #include "core/sound/SoundEngine.h"
+#include "economy/cards/CardsMap.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
@@ -35,7 +37,8 @@ void CreateGameServices() {
     if (AuthServer::hasInstance())
         AuthServer::Instance().logoutListener = [] { MainThread::Post(ReturnToLoginScreen); };
     ModuleTime::CreateInstance();
-    // PENDING(avatar): CardsMap::ForceInit and WearableItems::ForceInit
+    CardsMap::ForceInit();
+    WearableItems::ForceInit();
     // PENDING(avatar/pets): PlayerPets::ForceInit
     if (GameSettings::logging.fullLogs) {
         GameLogger::CreateInstance();

@@ -21,6 +21,13 @@ struct BlendShape {
     std::vector<Vec3> normalOffsets;
 };
 
+/// Vertices that, when the mesh is skinned, follow only the bones whose names end in one of `follows`.
+struct SkinRange {
+    size_t first = 0;
+    size_t count = 0;
+    std::vector<std::string> follows;
+};
+
 /// Triangles, clockwise when seen from the front. Edit the lists freely, then call Changed.
 class Mesh {
 public:
@@ -61,6 +68,7 @@ public:
     /// Where in `triangles` the second and later sub-meshes begin. Each sub-mesh has a material of its own.
     std::vector<int> subMeshStarts;
     std::vector<BlendShape> blendShapes;
+    std::vector<SkinRange> skinRanges;
 
 private:
     Bounds bounds;

@@ -9,7 +9,7 @@ namespace {
 /// Sets the shape's fields that the map names. The keys of a part itself are left to the caller.
 void ReadShape(Shape& shape, const DataNode& map) {
     for (const DataNode& entry : map.AsMap()) {
-        if (entry.key == "material" || entry.key == "blendShapes") continue;
+        if (entry.key == "material" || entry.key == "follows" || entry.key == "blendShapes") continue;
         const FieldInfo* field = Codec::RecordInfo<Shape>().FindField(entry.key);
         if (!field) entry.Fail("a shape has no '" + entry.key + "'");
         field->Read(&shape, entry, {});
@@ -21,6 +21,7 @@ MeshPart ReadPart(const DataNode& node) {
     MeshPart part;
     ReadShape(part.shape, node);
     if (const DataNode* material = node.Find("material")) Codec::Read(part.material, *material);
+    if (const DataNode* follows = node.Find("follows")) Codec::Read(part.follows, *follows);
     if (const DataNode* blendShapes = node.Find("blendShapes")) {
         for (const DataNode& entry : blendShapes->AsMap()) {
             ReadShape(part.blendShapes.emplace_back(entry.key, part.shape).second, entry);
@@ -55,6 +56,7 @@ void Shape::Describe(Description<Shape>& d) {
     d.Field("rotation", &Shape::rotation);
     d.Field("scale", &Shape::scale);
     d.Field("mirror", &Shape::mirror);
+    d.Field("onto", &Shape::onto);
     d.Field("color", &Shape::color);
     d.Field("gradient", &Shape::gradient);
 }

@@ -19,17 +19,30 @@ Vec3 Deformed(Vec3 point, const Shape& shape, const Bounds& bounds) {
     return {radius - arm * std::cos(up / radius), bounds.center.y + arm * std::sin(up / radius), point.z};
 }
 
-void Deform(Mesh& mesh, const Shape& shape) {
-    const Bounds bounds = mesh.LocalBounds();
-    if ((shape.taper == 0 && shape.bend == 0) || bounds.size.y <= 0) return;
-    const float step = bounds.size.y * 0.01f;
+/// Where a point goes when the xy plane is wrapped around an ellipsoid of those radii.
+Vec3 Wrapped(Vec3 point, Vec3 radii) {
+    const float longitude = point.x / radii.x, latitude = point.y / radii.y;
+    const Vec3 outward(std::sin(longitude) * std::cos(latitude), std::sin(latitude),
+                       -std::cos(longitude) * std::cos(latitude));
+    return outward * (radii - point.z);
+}
+
+/// Moves every vertex, and turns its normal as `move` turns the surface within `step` of it.
+template <class Move>
+void Warp(Mesh& mesh, float step, Move move) {
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
-        const Vec3 moved = Deformed(mesh.vertices[i], shape, bounds);
-        const auto slope = [&](Vec3 axis) { return Deformed(mesh.vertices[i] + axis * step, shape, bounds) - moved; };
+        const Vec3 moved = move(mesh.vertices[i]);
+        const auto slope = [&](Vec3 axis) { return move(mesh.vertices[i] + axis * step) - moved; };
         const glm::mat3 slopes(slope(Math::RIGHT), slope(Math::UP), slope(Math::FORWARD));
         mesh.normals[i] = Math::Normalized(NormalMatrix(slopes / step) * mesh.normals[i]);
         mesh.vertices[i] = moved;
     }
+}
+
+void Deform(Mesh& mesh, const Shape& shape) {
+    const Bounds bounds = mesh.LocalBounds();
+    if ((shape.taper == 0 && shape.bend == 0) || bounds.size.y <= 0) return;
+    Warp(mesh, bounds.size.y * 0.01f, [&](Vec3 point) { return Deformed(point, shape, bounds); });
 }
 
 void Paint(Mesh& mesh, const Shape& shape) {
@@ -61,6 +74,7 @@ void AddPart(Mesh& mesh, const MeshPart& part) {
     for (const auto& [name, form] : part.blendShapes) {
         AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, BuildMesh(form));
     }
+    if (!part.follows.empty()) mesh.skinRanges.push_back({mesh.vertices.size(), base.vertices.size(), part.follows});
     mesh.Append(base);
 }
 
@@ -77,6 +91,7 @@ Mesh BuildMesh(const Shape& shape) {
     mesh.name = EnumName(shape.kind);
     mesh.Append(surface, placement);
     if (shape.mirror) mesh.Append(surface, Math::TRS(Math::ZERO, Math::NO_ROTATION, {-1, 1, 1}) * placement);
+    if (shape.onto) Warp(mesh, shape.onto->y * 0.002f, [&](Vec3 point) { return Wrapped(point, *shape.onto / 2.0f); });
     mesh.Changed();
     return mesh;
 }

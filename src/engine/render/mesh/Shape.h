@@ -59,6 +59,9 @@ struct Shape {
     Vec3 scale{1, 1, 1};
     /// Adds a copy on the other side of x = 0.
     bool mirror = false;
+    /// The size of a sphere at the origin that the placed shape is wrapped around: x and y then run along its surface
+    /// from the middle of its front, and -z away from it.
+    std::optional<Vec3> onto;
 
     Color color;
     /// Multiplies `color`, from the bottom (0) to the top (1).
@@ -70,6 +73,8 @@ struct MeshPart {
     Shape shape;
     /// The sub-mesh it belongs to, and so which of its renderer's materials it has.
     int material = 0;
+    /// See SkinRange.
+    std::vector<std::string> follows;
     std::vector<std::pair<std::string, Shape>> blendShapes;
 };
 

@@ -52,6 +52,17 @@ std::vector<BoneSegment> Segments(const std::vector<Ref<Transform>>& bones, cons
     return segments;
 }
 
+/// The segments of the bones that the range follows; all of them when it names none that is there.
+std::vector<BoneSegment> SegmentsOf(const SkinRange& range, const std::vector<BoneSegment>& segments,
+                                    const std::vector<Ref<Transform>>& bones) {
+    std::vector<BoneSegment> followed = segments;
+    std::erase_if(followed, [&](const BoneSegment& segment) {
+        const std::string name = bones[segment.bone] ? bones[segment.bone]->sceneObject->name : "";
+        return std::ranges::none_of(range.follows, [&](const std::string& ending) { return name.ends_with(ending); });
+    });
+    return followed.empty() ? segments : followed;
+}
+
 /// Weights fall with the sixth power of the distance, so a joint blends over about the thickness of its limb.
 Influences InfluencesAt(Vec3 vertex, const std::vector<BoneSegment>& segments, int boneCount) {
     std::vector<float> distances(boneCount, Math::INFINITE);
@@ -129,6 +140,11 @@ void SkinnedMeshRenderer::Skin(Mesh& posed) const {
         binding->influences.clear();
         for (const Vec3& vertex : mesh->vertices) {
             binding->influences.push_back(InfluencesAt(vertex, binding->segments, bones.size()));
+        }
+        for (const SkinRange& range : mesh->skinRanges) {
+            const std::vector<BoneSegment> followed = SegmentsOf(range, binding->segments, bones);
+            for (size_t i = range.first; i < std::min(range.first + range.count, mesh->vertices.size()); i++)
+                binding->influences[i] = InfluencesAt(mesh->vertices[i], followed, bones.size());
         }
     }
 

@@ -1,0 +1,56 @@
+#include "economy/cards/CardBehaviours.h"
+
+#include "avatar/AvatarColors.h"
+#include "economy/cards/Card.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Description.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(CoinsCard);
+WENDRA_COMPONENT(HairColorUnlock);
+WENDRA_COMPONENT(ClothesColorUnlock);
+
+Ref<Card> BaseCardBehaviour::GetCard() const {
+    return GetComponent<Card>();
+}
+
+void CoinsCard::Describe(Description<CoinsCard>& d) {
+    d.Field("distributionCurve", &CoinsCard::distributionCurve);
+    d.Field("minCoins", &CoinsCard::minCoins);
+    d.Field("maxCoins", &CoinsCard::maxCoins);
+}
+
+bool CoinsCard::Use() {
+    const float share = distributionCurve.Evaluate(Random::Value());
+    const int coins = Math::TruncateToInt(share * (maxCoins - minCoins) + minCoins);
+    // PENDING(economy/shops): pass the coins through ShopContents::ConvertCardPrice, class LOW, not for buying
+    PlayerHandler::CurrentPlayer()->progress()->ChangeCoinCount(coins);
+    return true;
+}
+
+void BaseColorUnlockBehaviour::Describe(Description<BaseColorUnlockBehaviour>& d) {
+    d.Field("unlockEffectPrefab", &BaseColorUnlockBehaviour::unlockEffectPrefab);
+}
+
+bool BaseColorUnlockBehaviour::Use() {
+    // PENDING(economy/shops): the copy's ColorUnlockEffect takes the card's icon colour
+    if (unlockEffectPrefab) Clone(unlockEffectPrefab);
+    return true;
+}
+
+bool HairColorUnlock::Use() {
+    BaseColorUnlockBehaviour::Use();
+    PlayerHandler::CurrentPlayer()->avatarColors()->UnlockHairColor(GetCard()->prefabID);
+    return true;
+}
+
+bool ClothesColorUnlock::Use() {
+    BaseColorUnlockBehaviour::Use();
+    PlayerHandler::CurrentPlayer()->avatarColors()->UnlockClothesColor(GetCard()->prefabID);
+    return true;
+}
+
+}
