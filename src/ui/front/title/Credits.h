@@ -17,7 +17,7 @@ public:
     static void Describe(Description<Credits>& d);
 
     bool ExitModule() override;
-    bool OnAvatarScale(Vec3, AvatarBodyPart) override { return false; }
+    bool OnAvatarScale(Vec3&, AvatarBodyPart) override { return false; }
 
 private:
     void OnCreate() override;
