@@ -1,11 +1,12 @@
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
+#include "avatar/PlayerAvatarSettings.h"
 #include "engine/Engine.h"
 #include "engine/canvas/widgets/Dropdown.h"
 #include "engine/canvas/widgets/InputField.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/Resources.h"
 #include "player/PlayerGroup.h"
 #include "ui/front/SelectorFixture.h"
 #include "ui/front/selector/PlayerGroupList.h"
@@ -19,15 +20,14 @@ protected:
     using SelectorFixture::SelectorFixture;
 
     void AddClass() {
-        for (const char* name : {"Onni", "Anna", "Leo", "Johanna", "Väinö", "Aino"})
-            AddPlayer(name);
-    }
-
-    /// Whatever level selector the edition has.
-    bool LeavesForALevelSelector() {
-        harness.AllowError("Selector");
-        harness.AllowError("AdventureMap");
-        return harness.RunUntil(Game::IsLoadingNextModule, 3);
+        const std::pair<const char*, std::vector<int32_t>> looks[] = {
+            {"Onni", {104, 304}},         {"Anna", {107, 303, 402}},  {"Leo", {102, 301, 601}},
+            {"Johanna", {106, 305, 501}}, {"Väinö", {201, 302, 502}}, {"Aino", {103, 209, 303, 402}}};
+        for (const auto& [name, items] : looks) {
+            const std::shared_ptr<Player> player = AddPlayer(name);
+            player->avatarSettings()->GetEquippedItems() = items;
+            player->SaveLocalData();
+        }
     }
 };
 
@@ -74,9 +74,13 @@ TEST_F(Selecting, OneTapCentresAndTheNextStartsThePlayerWhoIsFirstNextTime) {
     EXPECT_EQ(Playing(), "Väinö");
     harness.Run(0.9);
     harness.SaveScreenshot("PlayerSelectorChosen");
-    ASSERT_TRUE(LeavesForALevelSelector());
+    ASSERT_TRUE(harness.RunUntil(Game::IsLoadingNextModule, 3));
     EXPECT_TRUE(PlayerHandler::CurrentPlayer()->progress());
-    harness.Run(1);
+    harness.Run(2);
+    EXPECT_TRUE(SceneObject::Find("HeadPhoneReminder/Card"));
+    harness.SaveScreenshot("HeadPhoneReminder");
+    harness.Run(5);
+    EXPECT_FALSE(SceneObject::Find("HeadPhoneReminder"));
     Open();
     EXPECT_EQ(Playing(), "nobody");
     EXPECT_EQ(Strip(), "+ [Väinö] Aino Johanna Leo Anna Onni ");
@@ -161,24 +165,27 @@ TEST_F(Selecting, NamesakesGetTheirCodesWhereTheEditionAsks) {
     EXPECT_EQ(Strip(), "+ [Anna (1234)] Leo Anna (-101) ");
 }
 
-TEST_F(Selecting, AnAvatarIsPhotographedOnceAndAgainWhenThePictureIsLost) {
-    const auto player = AddPlayer("Aino");
-    const auto showWithAvatars = [&] {
-        harness.StartScene("PlayerSelector");
-        Selector()->strip->avatarPrefab = Resources::LoadTemplate("CoralBall");
-        harness.Run(0.5);
-    };
-    showWithAvatars();
-    const Picture picture = player->LoadThumbnail()->ReadPixels();
+TEST_F(Selecting, EveryAvatarIsPhotographedAndAgainWhenThePictureIsLost) {
+    const auto outOfView = AddPlayer("Oldest");
+    AddClass();
+    Open();
+    const Picture picture = outOfView->LoadThumbnail()->ReadPixels();
     EXPECT_EQ(picture.width, 256);
-    EXPECT_GT(picture.At(128, 128).r, 200);
+    EXPECT_EQ(picture.At(128, 128).a, 255);
     EXPECT_EQ(picture.At(2, 2).a, 0);
-    EXPECT_FALSE(player->ThumbnailNeedsUpdating());
-    EXPECT_TRUE(SceneObject::Find("Aino/AvatarHolder/Avatar"));
+    EXPECT_FALSE(outOfView->ThumbnailNeedsUpdating());
 
-    std::filesystem::remove(player->GetThumbnailFile());
-    showWithAvatars();
-    EXPECT_TRUE(std::filesystem::exists(player->GetThumbnailFile()));
+    std::filesystem::remove(outOfView->GetThumbnailFile());
+    Open();
+    EXPECT_TRUE(std::filesystem::exists(outOfView->GetThumbnailFile()));
+}
+
+TEST_F(Selecting, AnEditionThatHidesAvatarsShowsAPictureInstead) {
+    GameSettings::uiSettings.showAvatarInPlayerSelector = false;
+    AddPlayer("Aino");
+    Open();
+    EXPECT_TRUE(SceneObject::Find("Aino/AvatarHolder/AvatarReplacement"));
+    EXPECT_FALSE(SceneObject::Find("Aino/AvatarHolder/Avatar"));
 }
 
 TEST_F(Selecting, ExitQuitsAtOnceWithNothingToSend) {
@@ -217,6 +224,7 @@ protected:
 };
 
 TEST_F(OnAPhone, TheLastPlayerReachesTheCentre) {
+    Preferences::SetInt("eula_Accepted", 1);
     AddClass();
     Open();
     harness.Click("Väinö");

@@ -46,8 +46,6 @@ TEST_F(SelectingOnline, APlayerFromAnotherDeviceArrivesAndCanBeChosen) {
     Open();
     EXPECT_EQ(servers.Count(Command::GET_PLAYER_PROFILES), refreshes) << "not twice in a minute";
 
-    harness.AllowError("Selector");
-    harness.AllowError("AdventureMap");
     for (int taps = 0; taps < 2 && !PlayerHandler::CurrentPlayer(); ++taps) {
         harness.Click("Leo");
         harness.Run(0.5);

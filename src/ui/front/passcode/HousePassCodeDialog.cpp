@@ -10,6 +10,8 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "ingame/instructions/SoundInstructor.h"
+#include "shell/ResourceList.h"
 
 #include <set>
 
@@ -99,7 +101,8 @@ void HousePassCodeDialog::OnShowMenu() {
 }
 
 void HousePassCodeDialog::PrepareToVerify() {
-    SoundEngine::Instance()->LoadAndPlay("sound/interface/PlayerPassCode");
+    if (const auto instruction = SoundInstructor::CreateInstruction(InstructionSound::PlayerPassCode))
+        SoundEngine::Instance()->LoadAndPlay(*instruction);
     helpTextRich->text = Language::Get("housePassCodeForgotHelp", "HousePassCode");
     verifyPassCodeNumSlotsUsed = 0;
     for (int room = 0; room < std::ssize(roomRegions); ++room) {

@@ -1,6 +1,8 @@
 #include "ui/front/selector/PlayerSelector.h"
 
 #include "accounts/UserHandler.h"
+#include "avatar/PlayerAvatar.h"
+#include "avatar/TimedAvatarScaler.h"
 #include "core/text/Language.h"
 #include "devtools/batch/RobotBatchRunner.h"
 #include "engine/audio/AudioClip.h"
@@ -75,7 +77,8 @@ void PlayerSelector::StartPlayerSelector() {
 
 void PlayerSelector::OnCreate() {
     PlayerHandler::ExitPlayer();
-    // PENDING(avatar): clear PlayerAvatar::restoreScalerEffect, and destroy any timed avatar scaler in the scene
+    PlayerAvatar::restoreScalerEffect = false;
+    Destroy(TimedAvatarScaler::Find());
     if (eulaScreen) eulaScreen->SetActive(false);
     WendraServerConnection::onSuspectedFirewallBlock = ShowSuspectedFirewallWarning;
     Game::Instance()->PauseEvent.AddUnique(this, &PlayerSelector::OnPaused);
@@ -141,7 +144,7 @@ void PlayerSelector::StartTestPlayer() {
     if (eulaScreen && eulaScreen->ActiveSelf()) return;
     const auto start = [](bool confirmed) {
         if (!confirmed) return;
-        // PENDING(avatar): set PlayerAvatar::restoreScalerEffect
+        PlayerAvatar::restoreScalerEffect = true;
         PlayerHandler::SetTestPlayer();
         BaseLevelSelector::StartLevelSelector();
     };

@@ -1,5 +1,6 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
+#include "avatar/PlayerAvatar.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
@@ -93,7 +94,7 @@ void PlayerSelector::BeginSelection(Ref<SelectablePlayer> entry) {
     for (const Ref<SceneObject>& button : buttonsPanel->Children())
         button->SetActive(false);
     cancelPlayerSelectionButton->SetActive(true);
-    // PENDING(avatar): set PlayerAvatar::restoreScalerEffect
+    PlayerAvatar::restoreScalerEffect = true;
     SoundEngine::Instance()->PlayClickEffect();
 
     const std::shared_ptr<Player> player = PlayerHandler::LoadPlayer(entry->PlayerData->playerID());
@@ -128,6 +129,8 @@ void PlayerSelector::Celebrate(Ref<SelectablePlayer> entry) {
     name.SetAnchors({0.5f, 1}, {0.5f, 1});
     name.SetPivot({0.5f, 1});
     name.SetAnchoredPosition({0, 0});
+    // In front of the figure, whose hat may reach this high.
+    name.transform->SetLocalPosition(Vec3(Vec2(name.transform->LocalPosition()), -1000));
 
     playerSelectedParticles->SetActive(true);
     if (firstPlayerHint) firstPlayerHint->SetActive(false);

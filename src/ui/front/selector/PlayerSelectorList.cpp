@@ -2,6 +2,8 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/CardsMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneObject.h"
@@ -11,6 +13,7 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
@@ -170,11 +173,14 @@ void PlayerSelector::CreateCheatPlayer() {
     const auto registered = [this, player](WendraStatusCode, std::shared_ptr<Player>, int64_t, int64_t) {
         player->SetGender(Random::Range(0, 2) == 0 ? Gender::girl : Gender::boy);
         player->avatarSettings()->SetGender(player->gender());
-        // PENDING(economy): store an inventory of every card of CardsMap::GetFilteredCardInfoList as playerInventory
+        const auto inventory = std::make_shared<PlayerInventory>();
+        for (const CardInfo& card : CardsMap::Instance().GetFilteredCardInfoList())
+            inventory->AddCard(card);
+        player->progress()->SetSetting(ProgressID::playerInventory, inventory);
         PlayerDataSaver::Instance().SaveToDisk();
         strip->AddToPlayersPanel(player, false);
         PlayersAdded();
-        // PENDING(avatar): the entry's avatar wears every item of the WEARABLE cards, shuffled; then SaveToDisk again
+        // PENDING(economy): the entry's avatar wears every item of the WEARABLE cards, shuffled; then SaveToDisk again
     };
     PlayerHandler::RegisterNewPlayer(player, {}, Bind(this, registered));
 }

@@ -1,5 +1,6 @@
 #include "ui/front/selector/PlayerStrip.h"
 
+#include "avatar/PlayerAvatar.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/RectTransform.h"
@@ -44,6 +45,7 @@ void PlayerStrip::Describe(Description<PlayerStrip>& d) {
     d.Field("newPlayerButtonInScroll", &PlayerStrip::newPlayerButtonInScroll);
     d.Field("entryPrefab", &PlayerStrip::entryPrefab);
     d.Field("avatarPrefab", &PlayerStrip::avatarPrefab);
+    d.Field("avatarHeight", &PlayerStrip::avatarHeight);
     d.Field("avatarReplacementPrefab", &PlayerStrip::avatarReplacementPrefab);
     d.Field("playersCamera", &PlayerStrip::playersCamera);
     d.Field("thumbNailCamera", &PlayerStrip::thumbNailCamera);
@@ -109,7 +111,7 @@ void PlayerStrip::AddToPlayersPanel(const std::shared_ptr<Player>& player, bool 
 
 void PlayerStrip::AddPlayer(const std::shared_ptr<Player>& player, bool forcePlayerPositionInList) {
     const Ref<SelectablePlayer> reused = FindEntry(player->playerID());
-    const Ref<SelectablePlayer> entry = reused ? reused : CreateEntry(*player);
+    const Ref<SelectablePlayer> entry = reused ? reused : CreateEntry(player);
     entry->PlayerData = player;
     std::erase(allSelectablePlayers, entry);
 
@@ -125,24 +127,24 @@ void PlayerStrip::AddPlayer(const std::shared_ptr<Player>& player, bool forcePla
     if (reused || forcePlayerPositionInList)
         place = std::min(place, 1 + (std::ranges::find(playerIDs, player->playerID()) - playerIDs.begin()));
     allSelectablePlayers.insert(allSelectablePlayers.begin() + place, entry);
-    if (entry->avatar) StartRoutine(UpdateThumbnailRoutine(entry));
+    StartRoutine(UpdateThumbnailRoutine(entry));
 }
 
-Ref<SelectablePlayer> PlayerStrip::CreateEntry(const Player& player) {
+Ref<SelectablePlayer> PlayerStrip::CreateEntry(const std::shared_ptr<Player>& player) {
     const Ref<SceneObject> holder = playersScroll->content->sceneObject;
-    // It joins the strip only when it is whole.
+    const Ref<SceneObject> avatar = GameObjectExtensions::InstantiateCustom(avatarPrefab, [&](Ref<SceneObject> copy) {
+        copy->name = "Avatar";
+        copy->GetComponent<PlayerAvatar>()->playerData = player;
+        copy->GetComponent<PlayerAvatar>()->SetPlayerAvatarSettings(player->avatarSettings());
+    });
     const Ref<SelectablePlayer> entry = Clone(entryPrefab);
-    if (avatarPrefab) {
-        entry->avatar = GameObjectExtensions::InstantiateCustom(avatarPrefab, [&](Ref<SceneObject> avatar) {
-            avatar->name = "Avatar";
-            // PENDING(avatar): its PlayerAvatar gets player.avatarSettings(); name the template as avatarPrefab in the
-            // scene, under a holder scaled so that the figure is about 280 units high
-        });
-        entry->avatar->SetParent(entry->avatarHolder, Keep::LocalPose);
-        entry->avatar->SetActive(GameSettings::uiSettings.showAvatarInPlayerSelector);
-    }
-    if (!entry->avatar || !entry->avatar->ActiveSelf())
+    entry->playerAvatar = avatar->GetComponent<PlayerAvatar>();
+    avatar->SetParent(entry->avatarHolder, Keep::LocalPose);
+    avatar->transform->SetUniformScale(avatarHeight);
+    if (!GameSettings::uiSettings.showAvatarInPlayerSelector) {
+        avatar->SetActive(false);
         Clone(avatarReplacementPrefab, entry->avatarHolder)->name = "AvatarReplacement";
+    }
     entry->sceneObject->SetParent(holder, Keep::LocalPose);
     GameObjectExtensions::SetLayerRecursively(entry->sceneObject, holder->layer);
     entry->StartIdling();
@@ -256,7 +258,7 @@ void PlayerStrip::OnLateUpdate() {
 bool PlayerStrip::UpdateAvatarScale(SelectablePlayer& entry, float offCentre) {
     entry.EnableAnimation(offCentre < CENTRE_ZONE);
     entry.transform->SetUniformScale(Math::SmoothStep(minMaxSize.x, minMaxSize.y, 1 - offCentre));
-    // PENDING(avatar): the older model's expressions take 1 - offCentre as their happiness
+    entry.SetHappiness(1 - offCentre);
     return offCentre < CENTRE_ZONE;
 }
 
@@ -267,26 +269,25 @@ Routine PlayerStrip::UpdateThumbnailRoutine(Ref<SelectablePlayer> entry) {
     if (!entry || !entry->PlayerData->ThumbnailNeedsUpdating()) co_return;
 
     // The avatar leaves the strip for the picture: there it may be hidden, or in the middle of growing.
-    const Ref<SceneObject> avatar = entry->avatar;
+    const Ref<SceneObject> avatar = entry->playerAvatar->sceneObject;
     const bool wasActive = avatar->ActiveSelf();
     avatar->SetParent(nullptr, Keep::LocalPose);
-    const Vec3 scaleInStrip = avatar->transform->LocalScale();
     avatar->transform->SetUniformScale(1);
     avatar->SetActive(true);
     GameObjectExtensions::SetLayerRecursively(avatar, Layers::Index("Thumbnail"));
     try {
-        UpdateThumbnail(*entry->PlayerData, avatar);
+        UpdateThumbnail(*entry->PlayerData, *entry->playerAvatar);
     } catch (const std::exception& error) {
         Log::Exception(error, fmt::format("Taking the picture of player {}", entry->PlayerData->playerID()));
     }
     GameObjectExtensions::SetLayerRecursively(avatar, entry->sceneObject->layer);
     avatar->SetActive(wasActive);
-    avatar->transform->SetLocalScale(scaleInStrip);
+    avatar->transform->SetUniformScale(avatarHeight);
     avatar->SetParent(entry->avatarHolder, Keep::LocalPose);
 }
 
-void PlayerStrip::UpdateThumbnail(Player& player, Ref<SceneObject> avatar) {
-    const Bounds bounds = GameObjectExtensions::GetBounds(avatar, true, true);
+void PlayerStrip::UpdateThumbnail(Player& player, const PlayerAvatar& avatar) {
+    const Bounds bounds = avatar.GetBounds();
     Camera& camera = *thumbNailCamera;
     if (!camera.targetTexture)
         camera.targetTexture = RenderTexture::Create(AVATAR_THUMBNAIL_SIZE, AVATAR_THUMBNAIL_SIZE);

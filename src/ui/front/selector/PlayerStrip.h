@@ -7,6 +7,7 @@ namespace WendraGame {
 
 class Camera;
 class Player;
+class PlayerAvatar;
 class ScrollRectAutoScroll;
 class ScrollView;
 class SelectablePlayer;
@@ -49,9 +50,6 @@ public:
     /// The entry stays where it is on the screen, under its new parent.
     void HideAllButSelectedPlayer(Ref<SelectablePlayer> entry, Ref<SceneObject> newParent);
 
-    /// Without one, or in an edition that hides avatars here, entries show the replacement picture.
-    Ref<SceneObject> avatarPrefab;
-
 private:
     void OnCreate() override;
     void OnLateUpdate() override;
@@ -59,17 +57,21 @@ private:
     Ref<SelectablePlayer> FindEntry(int64_t playerID) const;
     int VisibleIndexOf(Ref<SelectablePlayer> entry) const;
     void AddPlayer(const std::shared_ptr<Player>& player, bool forcePlayerPositionInList);
-    Ref<SelectablePlayer> CreateEntry(const Player& player);
+    Ref<SelectablePlayer> CreateEntry(const std::shared_ptr<Player>& player);
     void UpdatePlayerName(SelectablePlayer& entry, bool duplicate);
     void DeletePlayer(std::shared_ptr<Player> player);
     /// Returns whether the entry is near enough to the centre to count as being there.
     bool UpdateAvatarScale(SelectablePlayer& entry, float offCentre);
     Routine UpdateThumbnailRoutine(Ref<SelectablePlayer> entry);
-    void UpdateThumbnail(Player& player, Ref<SceneObject> avatar);
+    void UpdateThumbnail(Player& player, const PlayerAvatar& avatar);
 
     Ref<ScrollView> playersScroll;
     Ref<SelectablePlayer> newPlayerButtonInScroll;
     Ref<SelectablePlayer> entryPrefab;
+    Ref<SceneObject> avatarPrefab;
+    /// In canvas units.
+    float avatarHeight = 280;
+    /// For editions that hide the avatars here.
     Ref<SceneObject> avatarReplacementPrefab;
     Ref<Camera> playersCamera;
     Ref<Camera> thumbNailCamera;

@@ -1,5 +1,8 @@
 #include "ui/front/selector/SelectablePlayer.h"
 
+#include "avatar/PlayerAvatar.h"
+#include "avatar/face/AvatarExpressions.h"
+#include "avatar/face/EyeFollower.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/RectTransform.h"
@@ -53,8 +56,20 @@ void SelectablePlayer::StartIdling() {
     animator->Play("Idle", 0, Random::Range(0.0f, 5.0f));
 }
 
+Ref<BaseAvatarExpressions> SelectablePlayer::avatarExpressions() const {
+    return playerAvatar ? playerAvatar->GetComponent<BaseAvatarExpressions>() : nullptr;
+}
+
+void SelectablePlayer::SetHappiness(float happiness) {
+    if (const auto legacyFace = avatarExpressions().As<AvatarExpressions>()) legacyFace->SetHappiness(happiness);
+}
+
 void SelectablePlayer::ShowJoy() {
-    // PENDING(avatar): hold a random happy expression for 1.5 s, and switch the eye follower off
+    if (const Ref<BaseAvatarExpressions> face = avatarExpressions()) {
+        face->SetRandomHappyExpression(1.5f);
+        face->holdExpression = true;
+        if (const Ref<EyeFollower> eyes = face->GetComponent<EyeFollower>()) eyes->SetEnabled(false);
+    }
     EnableAnimation(true);
     if (FindAnimator()) animator->SetTrigger("Chosen");
 }

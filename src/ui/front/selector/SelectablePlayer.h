@@ -5,8 +5,10 @@
 namespace WendraGame {
 
 class Animator;
+class BaseAvatarExpressions;
 class Label;
 class Player;
+class PlayerAvatar;
 class RectTransform;
 
 /// One entry of the player strip: a figure and a name.
@@ -21,6 +23,8 @@ public:
     void EnableAnimation(bool value);
     /// Starts the figure's idling at a point of its own, so that neighbours do not move in step.
     void StartIdling();
+    /// From 0 to 1; only the older model's face shows it.
+    void SetHappiness(float happiness);
     /// The figure has been chosen.
     void ShowJoy();
 
@@ -30,13 +34,14 @@ public:
     Ref<SceneObject> avatarHolder;
     Ref<Label> playerName;
     Ref<RectTransform> namePlate;
-    /// Empty where a picture stands in for the avatar.
-    Ref<SceneObject> avatar;
+    /// Inactive where a picture stands in for it.
+    Ref<PlayerAvatar> playerAvatar;
 
 private:
     void OnWired() override;
 
     Ref<Animator> FindAnimator();
+    Ref<BaseAvatarExpressions> avatarExpressions() const;
 
     /// What the figure stands on.
     Ref<SceneObject> stand;
