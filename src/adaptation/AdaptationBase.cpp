@@ -2,6 +2,7 @@
 
 #include "adaptation/AdaptationFinder.h"
 #include "engine/base/Log.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -110,13 +111,12 @@ void AdaptationBase::ReportUnusableParam(ParamKey key, const Exception& error) c
     Log::Warning("Ignored the adaptation parameter {}: {}", key.Name(), error.what());
 }
 
-void AdaptationBase::AddLevelFeedback([[maybe_unused]] LevelFeedback feedback) {
-    // PENDING(ingame): if (baseTrialGame) baseTrialGame->AddLevelFeedback(std::move(feedback))
+void AdaptationBase::AddLevelFeedback(LevelFeedback feedback) {
+    if (baseTrialGame) baseTrialGame->AddLevelFeedback(std::move(feedback));
 }
 
-bool AdaptationBase::HasFeedback([[maybe_unused]] LevelFeedbackID id) const {
-    // PENDING(ingame): baseTrialGame && baseTrialGame->HasFeedback(id)
-    return false;
+bool AdaptationBase::HasFeedback(LevelFeedbackID id) const {
+    return baseTrialGame && baseTrialGame->HasFeedback(id);
 }
 
 }

@@ -13,6 +13,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
+#include "ingame/GameHandler.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/SessionPlayTimes.h"
@@ -189,7 +190,7 @@ void BaseLevelSelector::StartLevel(std::shared_ptr<GameLevel> level, bool ignore
         level = level->DeepCopy();
         genericModuleChooser().ChooseGenericModule(*level);
     }
-    // PENDING(ingame): GameHandler::StartLevel(level)
+    GameHandler::Instance().StartLevel(std::move(level));
 }
 
 void BaseLevelSelector::HandleLevelQueue() {

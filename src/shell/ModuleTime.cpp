@@ -2,6 +2,7 @@
 
 #include "core/util/DateTimeExtensions.h"
 #include "engine/scene/Scenes.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/SessionPlayTimes.h"
@@ -65,7 +66,7 @@ void ModuleTime::FlushModuleTime() {
                                             moduleWatch.Elapsed().TotalSeconds(), timeMS));
     // The player may have left during the scene, and the session with them.
     if (const auto& session = PlayerHandler::CurrentPlayerSessionTimes()) {
-        // PENDING(ingame): when the module is a BaseTrialGame, session->IncreaseSessionLevelPlayTime(timeMS)
+        if (GameModule::FindModule<BaseTrialGame>()) session->IncreaseSessionLevelPlayTime(timeMS);
         session->IncreaseSessionPlayTime(timeMS);
         ErrorLog::LogWithoutConsole("Session play time: " +
                                     TimeUnits::MSToMinSecStr(session->sessionTotalPlayTimeMS()));

@@ -14,6 +14,8 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "ingame/GameHandler.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "net/CheckConnection.h"
 #include "net/ConnectionShutDown.h"
 #include "net/GameServer.h"
@@ -27,9 +29,9 @@
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/QualityMonitor.h"
 #include "shell/watchers/Watchers.h"
+#include "ui/front/selector/PlayerSelector.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/MenuManager.h"
-#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -58,7 +60,7 @@ void Tolvani::OnCreate() {
     instance = this; // what is attached below subscribes to the game's events
     deviceName = Platform::Facts().deviceModel;
     errorLogger = sceneObject->AddComponent<ErrorLog>();
-    // PENDING(ingame): create GameHandler
+    GameHandler::CreateInstance();
     FileOperations::AddDiskFullListener(Bind(this, &Tolvani::DiskSpaceWarning));
     DiskSpaceChecker::PerformDiskSpaceCheck();
     CheckConnection::Init();
@@ -159,7 +161,7 @@ void Tolvani::ExitPlayer() {
     // PENDING(adventuremap): while MapSceneIsChanging, log "Map is changing now, delaying autoexit..",
     // QueueExitAfterMapChange and return
     if (IsSceneChanging()) return;
-    // PENDING(ingame): when the module is a trial game, AbortLevel(false)
+    if (const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>()) game->AbortLevel(false);
     PlayerSelector::StartPlayerSelector();
 }
 

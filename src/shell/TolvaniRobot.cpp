@@ -1,9 +1,11 @@
 #include "content/GameLevel.h"
+#include "content/choosers/GenericModuleChooser.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/routine/Time.h"
+#include "ingame/GameHandler.h"
 #include "shell/ErrorLog.h"
 #include "shell/GameModule.h"
 #include "shell/Tolvani.h"
@@ -43,8 +45,11 @@ void Tolvani::SetRobotLevelLoop(std::shared_ptr<GameLevel> level) {
 
 void Tolvani::ResumeRobot() {
     SetTestRobotActive(true);
-    // PENDING(ingame): with robotLoopLevel set and no GameHandler current level, log "Robot is looping level " + its
-    // full name and start it (on a deep copy with a generic module chosen, when it names none)
+    if (!robotLoopLevel || GameHandler::Instance().CurrentLevel) return;
+    Log::Info("Robot is looping level {}", robotLoopLevel->FullName());
+    const std::shared_ptr<GameLevel> level = robotLoopLevel->DeepCopy();
+    DefaultGenericModuleChooser().ChooseGenericModule(*level);
+    GameHandler::Instance().StartLevel(level);
 }
 
 }

@@ -31,6 +31,7 @@ class LevelSummaryBase;
 struct LevelResultStats;
 class MiniLogger;
 class PlayerAvatar;
+class Robot;
 class ScenePositions;
 class ScoreBarSystem;
 class TrialTimeCounter;
@@ -355,7 +356,7 @@ private:
     void LevelInstructionsOver();
     void BeginLevelInstructions();
     std::vector<AudioClipPtr> LoadInstructionClips() const;
-    void ShowInstructionsMenu(DefaultDelegate listener);
+    void ShowInstructionsMenu(const std::string& text, std::vector<AudioClipPtr> clips, DefaultDelegate listener);
     void ShowInstructionsBubble(const std::string& text, DefaultDelegate listener, bool closable);
     void InstructionSoundsPlayed(const DefaultDelegate& listener);
     bool ShouldRepeatLevelInstructions() const;
@@ -386,6 +387,7 @@ private:
     Routine ShowLevelSummaryRoutine();
     void StopSounds();
     void StopPlay();
+    void Quit();
 
     // BaseTrialGameResult.cpp
     void JudgeLevel();
@@ -419,6 +421,7 @@ private:
     Ref<LevelSummaryBase> levelSummary;
     bool levelSummaryError = false;
 
+    bool lookedForPlayer = false;
     Ref<PlayerAvatar> currentPlayerAvatar;
     Ref<BaseAvatarExpressions> playerAvatarExpressions;
 
@@ -427,7 +430,7 @@ private:
     Ref<SceneObject> wispPrefab;
     Ref<SceneObject> trialInfoWisp;
     Ref<SceneObject> testRobotPrefab;
-    Ref<Component> testRobotInstance;
+    Ref<Robot> testRobotInstance;
 };
 
 }

@@ -7,6 +7,9 @@ namespace WendraGame {
 
 class BaseTrialGame;
 
+/// The canvas of the scene's user interface on which a level keeps its buttons.
+Ref<SceneObject> FindLevelCanvas();
+
 /// The level's exit button, which also answers Escape. Both open the pause menu; Shift and Escape leaves at once.
 class LevelExitScript : public Component {
 public:

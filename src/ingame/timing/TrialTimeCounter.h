@@ -5,6 +5,8 @@
 
 namespace WendraGame {
 
+enum class PauseCause : int32_t;
+
 /// Measures each trial of the scene's trial game in real time. The times stay until the next trial starts.
 class TrialTimeCounter : public Object {
 public:
@@ -21,7 +23,7 @@ private:
     void TrialStarting();
     void TrialItemsClickable(bool value);
     void TrialFinished();
-    void PauseEvent(bool value);
+    void PauseEvent(bool value, PauseCause cause);
     void RunWatches();
 
     Stopwatch trialTimeWatch;

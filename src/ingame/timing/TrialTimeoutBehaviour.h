@@ -8,6 +8,8 @@
 
 namespace WendraGame {
 
+enum class PauseCause : int32_t;
+
 /// The clock of a level whose trials are limited in time. It runs in real time from a delay after the trial becomes
 /// active, stands while the game is paused, and drives the hour glass.
 class TrialTimeoutBehaviour : public BaseBehaviour {
@@ -29,7 +31,7 @@ private:
     void TrialActive();
     void TrialEnding();
     void TrialFinished();
-    void PauseListener(bool paused);
+    void PauseListener(bool paused, PauseCause cause);
     void TimeOut(float seconds);
 
     Stopwatch timer;

@@ -2,6 +2,8 @@
 
 #include "accounts/UserHandler.h"
 #include "engine/scene/Scenes.h"
+#include "ingame/GameHandler.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "net/LogServer.h"
 #include "player/PlayerHandler.h"
 #include "shell/Game.h"
@@ -56,7 +58,8 @@ void GameLogger::SubscribeEvents() {
         game->QuitEvent.AddUnique(this, &GameLogger::QuitGame);
         game->PauseEvent.AddUnique(this, &GameLogger::PauseGame);
     }
-    // PENDING(ingame): GameHandler's level-start event, to LevelStarted with its current level
+    if (GameHandler::Exists())
+        GameHandler::Instance().LevelStartEvent.AddUnique(this, &GameLogger::CurrentLevelStarted);
     PlayerHandler::PlayerChangedEvent.AddUnique(this, &GameLogger::PlayerChanged);
     StartScene(Scenes::Active()->name);
 }
@@ -128,13 +131,33 @@ void GameLogger::LevelStarted(std::shared_ptr<const GameLevel> level) {
     if (!sessionLog) return;
     levelLog = StartLogOfCurrentPlayer();
     levelLog->StartLevel(std::move(level));
-    // PENDING(ingame): subscribe LevelEnded, LevelTimeOut, ItemSelected and the Trial* handlers to the trial game
+    if (const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>()) Follow(*game);
     LogSessionEvent(Type::LevelStart, {{"LevelLog", levelLog->GetLogFileName()}});
 }
 
+void GameLogger::CurrentLevelStarted() {
+    LevelStarted(GameHandler::Instance().CurrentLevel);
+}
+
+void GameLogger::Follow(BaseTrialGame& game) {
+    game.LevelResultEvent.AddUnique(this, &GameLogger::LevelEnded);
+    game.LevelTimeOutEvent.AddUnique(this, &GameLogger::LevelTimeOut);
+    game.itemBehaviour->itemEvents.TrialSelectedEvent.AddUnique(this, &GameLogger::ItemSelected);
+
+    TrialEvents& events = game.trialBehaviour->trialEvents;
+    events.TrialStartingEvent.AddUnique(this, &GameLogger::TrialStarting);
+    events.TrialActiveEvent.Add(
+        this, [this, &game] { TrialActive(*game.activeTrial, game.trialBehaviour->activeTrialItems); });
+    events.ItemsClickableEvent.AddUnique(this, &GameLogger::TrialItemsClickable);
+    events.TrialTimeOutEvent.AddUnique(this, &GameLogger::TrialTimeOut);
+    events.TrialEndingEvent.Add(
+        this, [this, &game] { TrialEnding(game.trialResult(), game.ReplayedStimuliCountWithButtonClicks()); });
+    events.TrialFinishedEvent.AddUnique(this, &GameLogger::TrialFinished);
+}
+
 void GameLogger::EndLevelLog(LogEventParameters resultParams) {
-    // PENDING(ingame): also pass the trial game's count of stimulus replays, when there is a trial game
-    levelLog->EndLevel(std::move(resultParams));
+    const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
+    levelLog->EndLevel(std::move(resultParams), game ? game->ReplayedStimuliCountWithButtonClicks() : 0);
 }
 
 void GameLogger::LevelEnded(LevelResult result, LogEventParameters& levelResultParams) {

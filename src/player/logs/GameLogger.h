@@ -4,6 +4,7 @@
 
 namespace WendraGame {
 
+class BaseTrialGame;
 enum class PauseCause : int32_t;
 
 /// Keeps the current player's open session log and level log, and feeds them from the game's events. It exists only in
@@ -53,6 +54,8 @@ public:
 private:
     void StartSession();
     void QuitSession();
+    void CurrentLevelStarted();
+    void Follow(BaseTrialGame& game);
     void EndLevelLog(LogEventParameters resultParams);
 
     std::shared_ptr<GameLog> sessionLog;

@@ -11,8 +11,6 @@ class GameLevel;
 class Trial;
 class TrialItem;
 
-// PENDING(ingame): MiniLogger, which subscribes a new MiniLog to the trial game's level, trial and item events
-
 /// Builds the compact record of one level while it is played, and hands it to the player's store at the end.
 class MiniLog : public Object {
 public:

@@ -1,4 +1,4 @@
-// The particles that mark an answer. Their systems simulate in local space and emit nothing by themselves.
+// The particles that mark an answer. Their systems emit nothing by themselves; that of ItemParticles is in world space.
 #pragma once
 
 #include "engine/base/Color.h"

@@ -6,7 +6,6 @@
 namespace WendraGame {
 
 class Material;
-struct MouseEvent;
 struct Sprite;
 class SpriteRenderer;
 

@@ -1,0 +1,302 @@
+// Setting a level up, from the creation of the game's object to StartLevel.
+#include "ingame/level/BaseTrialGame.h"
+
+#include "core/sound/SoundEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/Scenes.h"
+#include "ingame/GameHandler.h"
+#include "ingame/LevelResultStats.h"
+#include "ingame/background/BackgroundSelector.h"
+#include "ingame/items/effects/AnswerParticles.h"
+#include "ingame/level/FeedbackTestSettings.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/scorebar/CoinCollector.h"
+#include "ingame/timing/HourGlass.h"
+#include "ingame/timing/TrialTimeCounter.h"
+#include "player/PlayerHandler.h"
+#include "player/logs/GameLogger.h"
+#include "player/logs/MiniLogger.h"
+#include "shell/FullScreenLoadAnim.h"
+#include "shell/ModuleTime.h"
+#include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
+#include "ui/layout/ScenePositions.h"
+#include "ui/visuals/lighting/LightmapManager.h"
+
+namespace WendraGame {
+namespace {
+
+const char* SummaryTemplate(LevelSummaryType type) {
+    switch (type) {
+    case LevelSummaryType::Stars: return "LevelSummary";
+    case LevelSummaryType::CorrectAndWrong: return "LevelSummaryCorrectAndWrong";
+    case LevelSummaryType::StarsWithAvatar: return "LevelSummaryAvatar";
+    default: return "";
+    }
+}
+
+void CopyPose(const Transform& from, Transform& to) {
+    to.SetPosition(from.Position());
+    to.SetRotation(from.Rotation());
+}
+
+}
+
+void BaseTrialGame::Describe(Description<BaseTrialGame>& d) {
+    d.Base<GameModule>();
+    d.Field("trialItemFactory", &BaseTrialGame::trialItemFactory);
+    d.Field("trialBehaviour", &BaseTrialGame::trialBehaviour);
+    d.Field("itemBehaviour", &BaseTrialGame::itemBehaviour);
+    d.Shorthand("backgroundScenes", [](BaseTrialGame& game, const DataNode& node, const ReadContext& context) {
+        std::vector<BackgroundScene> scenes;
+        Codec::Read(scenes, node, context);
+        for (const BackgroundScene scene : scenes)
+            game.backgroundScenes |= scene;
+    });
+    d.Field("sceneCam", &BaseTrialGame::sceneCam);
+    d.Field("sceneAvatar", &BaseTrialGame::sceneAvatar);
+    d.Field("ignoreScenePositions", &BaseTrialGame::ignoreScenePositions);
+    d.Field("useBgroundExtraProps", &BaseTrialGame::useBgroundExtraProps);
+    d.Field("useBGSceneBackgroundObject", &BaseTrialGame::useBGSceneBackgroundObject);
+    d.Field("levelSounds", &BaseTrialGame::levelSounds);
+    d.Field("levelCards", &BaseTrialGame::levelCards);
+    d.Field("highlightPool", &BaseTrialGame::highlightPool);
+    d.Field("itemParticles", &BaseTrialGame::itemParticles);
+    d.Field("replayButton", &BaseTrialGame::replayButton);
+    d.Field("timeBetweenItemSounds", &BaseTrialGame::timeBetweenItemSounds);
+    d.Field("scoreBarIgnoresPracticeTrials", &BaseTrialGame::scoreBarIgnoresPracticeTrials);
+    d.Field("audioIndicatorResourcePath", &BaseTrialGame::audioIndicatorResourcePath);
+    d.Field("wispPrefab", &BaseTrialGame::wispPrefab);
+    d.Field("testRobotPrefab", &BaseTrialGame::testRobotPrefab);
+    d.Operation("ReplayStimuli", &BaseTrialGame::ReplayStimuli);
+    d.Operation("SkipTrial", &BaseTrialGame::SkipTrial);
+}
+
+BaseTrialGame::BaseTrialGame() : resultStats(std::make_shared<LevelResultStats>()) {}
+
+BaseTrialGame::~BaseTrialGame() = default;
+
+void BaseTrialGame::SetLevelState(LevelState value) {
+    if (state == LevelState::Aborted) throw InvalidOperationException("Cannot change state after abort");
+    if (value == LevelState::StartingReward && state != LevelState::Ending)
+        Log::Error("StartingReward must be called after Ending. Current state: {}", state);
+    if (value == LevelState::Ending && state != LevelState::Running) Log::Error("Ending must be called after Running");
+    if (value == LevelState::Running && state != LevelState::None) Log::Error("Running must be called after None");
+    state = value;
+}
+
+void BaseTrialGame::OnCreate() {
+    if (!GameHandler::Instance().CurrentLevel) {
+        Log::Info("No current level, starting level with test values");
+        GameHandler::Instance().InitLevel(GetLevelForTesting());
+    }
+    InitLevel();
+}
+
+void BaseTrialGame::OnDestroy() {
+    if (!Game::Exited() && Game::Instance()) {
+        Game::Instance()->PauseEvent.Remove(this, &BaseTrialGame::OnPause);
+        Game::SetPaused(false, PauseCause::game);
+    }
+}
+
+void BaseTrialGame::ApplyFeedbackTestSettings(GameLevel& level) const {
+    if (const Ref<FeedbackTestSettings> settings = GetComponent<FeedbackTestSettings>()) settings->ApplySettings(level);
+}
+
+void BaseTrialGame::InitLevel() {
+    SetEnabled(false);
+    currentLevel = GameHandler::Instance().CurrentLevel;
+    adaptation = GameHandler::Instance().adaptation;
+    adaptation->baseTrialGame = this;
+
+    rightLowerLayout = SceneObject::Find("rightlayout");
+    if (!rightLowerLayout) Log::Error("Could not find 'rightlayout', it should be in Level UI Holder/Canvas!");
+    showLevelSummary = GetModuleParam(BaseModuleParams::ShowLevelSummary, true);
+    trialSoundEngine = Instantiate("TrialSoundEngine")->GetComponent<BaseSoundEngine>();
+    trialCountBehaviour = sceneObject->GetOrAddComponent<TrialCountBehaviour>();
+    trialCountBehaviour->Initialize();
+    InitItemFactory();
+    InitBehaviours();
+    trialTimeCounter = std::make_unique<TrialTimeCounter>();
+
+    loadAnim = Tolvani::TolvaniInstance()->GetLoadingAnimation();
+    loadAnim->ShowFully();
+    loadAnim->PreventShutting();
+    if (showLevelSummary && GameSettings::rewardSettings.levelSummary != LevelSummaryType::None)
+        StartRoutine(LoadLevelSummaryRoutine());
+    if (adaptation->GetRewardType() == RewardType::CollectCoins) CreateCoinCollector();
+    if (!LoadBackgroundScene()) StartRoutine(DelayedEnable());
+}
+
+void BaseTrialGame::InitItemFactory() {
+    if (!trialItemFactory) trialItemFactory = GetComponent<BaseItemFactory>();
+}
+
+void BaseTrialGame::InitBehaviours() {
+    if (!trialBehaviour) trialBehaviour = GetComponent<BaseTrialBehaviour>();
+    if (!trialBehaviour) {
+        if (Game::IsDebugBuild) Log::Warning("No trial behaviour in {}, using BaseTrialBehaviour.", ClassName());
+        trialBehaviour = sceneObject->AddComponent<BaseTrialBehaviour>();
+    }
+    trialBehaviour->Initialize(levelSettings().moduleSettings);
+    TrialEvents& events = trialBehaviour->trialEvents;
+    events.TrialActiveEvent.AddUnique(this, &BaseTrialGame::TrialActiveListener);
+    events.TrialEndingEvent.AddUnique(this, &BaseTrialGame::TrialEndingListener);
+    events.TrialFinishedEvent.AddUnique(this, &BaseTrialGame::TrialFinishedListener);
+    events.PostTrialFinishedEvent.AddUnique(this, &BaseTrialGame::PostTrialFinishedListener);
+
+    if (!itemBehaviour) itemBehaviour = GetComponent<BaseItemBehaviour>();
+    if (!itemBehaviour) {
+        if (Game::IsDebugBuild) Log::Warning("No item behaviour in {}, using BaseItemBehaviour.", ClassName());
+        itemBehaviour = sceneObject->AddComponent<BaseItemBehaviour>();
+    }
+}
+
+void BaseTrialGame::CreateCoinCollector() {
+    coinCollector = Instantiate("CoinCollector", rightLowerLayout)->GetComponentInChildren<CoinCollector>();
+    coinCollector->resultStats = resultStats;
+    coinCollector->coinsPerAnswer = Format::TryParseInt(levelSettings().rewardSettings.rewardParameter).value_or(1);
+}
+
+Routine BaseTrialGame::LoadLevelSummaryRoutine() {
+    levelSummaryError = false;
+    const auto request = Resources::LoadTemplateAsync(SummaryTemplate(GameSettings::rewardSettings.levelSummary));
+    co_await request;
+
+    // Set until the summary is there, so that no failure, thrown or not, leaves the level's end waiting for it.
+    levelSummaryError = true;
+    if (!request.Result()) co_return Log::Error("Failed to load level summary prefab!");
+    const Ref<SceneObject> levelSummaryObj = Clone(request.Result());
+    levelSummaryObj->SetActive(false);
+    levelSummary = levelSummaryObj->GetComponent<LevelSummaryBase>();
+    if (!levelSummary) co_return Log::Error("LevelSummary script not found in the summary prefab!");
+    levelSummaryError = false;
+}
+
+Routine BaseTrialGame::DelayedEnable() {
+    co_await NextFrame();
+    if (loadAnim) {
+        loadAnim->AllowShutting();
+        loadAnim->ShutDown();
+    }
+    StartLevel();
+    SetEnabled(true);
+}
+
+bool BaseTrialGame::LoadBackgroundScene() {
+    std::vector<BackgroundScene> choices = BGScenesExtensions::GetFlaggedScenes(backgroundScenes);
+    if (choices.empty()) return false;
+
+    while (!choices.empty()) {
+        const BackgroundScene choice = Random::Pick(choices);
+        if (Scenes::Exists(EnumName(choice))) {
+            if (Game::IsDebugBuild) Log::Info("Load background scene {}", choice);
+            StartRoutine(LoadBackgroundSceneRoutine(EnumName(choice)));
+            return true;
+        }
+        Log::Error("Background scene {} not included!", choice);
+        std::erase(choices, choice);
+    }
+    Log::Error("Could not load any background scene!");
+    AbortLevel(true);
+    return true;
+}
+
+Routine BaseTrialGame::LoadBackgroundSceneRoutine(std::string sceneName) {
+    const SceneLoad load = Scenes::Load(sceneName, LoadMode::Additive);
+    co_await load;
+    if (load.Result()) Scenes::SetActive(load.Result());
+
+    const std::vector<Ref<ScenePositions>> placements = FindComponents<ScenePositions>();
+    for (const Ref<ScenePositions>& placement : placements) {
+        if (placement->sceneCamera) placement->sceneCamera->sceneObject->SetActive(false);
+        if (placement->backgroundObject) placement->backgroundObject->SetActive(false);
+    }
+    if (!placements.empty()) {
+        const Ref<ScenePositions> placement = ignoreScenePositions ? placements.front() : Random::Pick(placements);
+        if (placement->extraProps) placement->extraProps->SetActive(useBgroundExtraProps);
+        if (!ignoreScenePositions) PlaceInBackground(*placement);
+    }
+
+    StartLevel();
+    SetEnabled(true);
+    LiftCurtain();
+}
+
+void BaseTrialGame::PlaceInBackground(const ScenePositions& placement) {
+    if (sceneAvatar) {
+        Transform& avatar = *sceneAvatar->transform;
+        CopyPose(*placement.avatarPos, avatar);
+        if (placement.reparentAvatar) {
+            sceneAvatar->SetParent(placement.avatarPos->sceneObject, Keep::WorldPose);
+            avatar.SetLocalScale(placement.avatarPos->LocalScale() * avatar.LocalScale());
+        }
+    }
+    if (placement.backgroundObject) placement.backgroundObject->SetActive(useBGSceneBackgroundObject);
+
+    if (placement.sceneCamera) {
+        placement.sceneCamera->sceneObject->SetActive(true);
+        if (sceneCam) sceneCam->sceneObject->SetActive(false);
+        sceneCam = placement.sceneCamera;
+    } else if (sceneCam && sceneCam->sceneObject->ActiveSelf() && placement.cameraPos) {
+        CopyPose(*placement.cameraPos, *sceneCam->transform);
+    }
+}
+
+void BaseTrialGame::LiftCurtain() {
+    if (!loadAnim) return BackgroundSceneLoaded();
+    loadAnim->animDoneListener = Bind(this, [this] {
+        loadAnim->animDoneListener = nullptr;
+        BackgroundSceneLoaded();
+        loadAnim->ShutDown();
+    });
+    loadAnim->AllowShutting();
+    loadAnim->FadeOut();
+}
+
+void BaseTrialGame::UseTemplateBackground() {
+    if (levelSettings().background.empty())
+        BackgroundSelector::GenerateBackground();
+    else
+        BackgroundSelector::SelectBackground(levelSettings().background);
+}
+
+void BaseTrialGame::StartLevel() {
+    SoundEngine::Instance()->StopAllSounds();
+    Log::Info("Started level {}", currentLevel->FullName());
+    levelStartedTime = Time::realTime;
+
+    const LevelSettings& settings = levelSettings();
+    if (GameSettings::logging.miniLogs && settings.analysisSettings.levelIntention != LevelIntention::DEMO) {
+        minilogger = std::make_unique<MiniLogger>();
+        minilogger->Initialize(ModuleTime::instance()->currentModuleStartTimeUnix);
+    }
+    levelWasSkipped = false;
+    SetLevelState(LevelState::Running);
+    trainingEnabled = !settings.trainingLevels.empty() &&
+                      !PlayerHandler::CurrentPlayer()->playedLevels()->IsPassed(currentLevel->FullName());
+    activeTrial = nullptr;
+    adaptation->predictedTrialCount = trialCountBehaviour->GetTrialsLeft(true);
+
+    if (const Ref<LightmapManager> lighting = FindComponent<LightmapManager>()) lighting->PrepareLevel();
+    if (settings.passSettings.levelPauseTimeout > 0 || settings.passSettings.trialPauseTimeout > 0)
+        Game::Instance()->PauseEvent.AddUnique(this, &BaseTrialGame::OnPause);
+}
+
+bool BaseTrialGame::CanAutoPause() const {
+    return !levelEnded() && (!trialSoundEngine || !trialSoundEngine->IsPlaying());
+}
+
+void BaseTrialGame::LogLevelEvent(GameLogEventType type, LogEventParameters parameters) {
+    if (GameLogger::Exists()) GameLogger::Instance().LogLevelEvent(type, std::move(parameters));
+}
+
+void BaseTrialGame::LogTrialEvent(GameLogEventType type, LogEventParameters parameters) {
+    if (GameLogger::Exists()) GameLogger::Instance().LogTrialEvent(type, std::move(parameters));
+}
+
+}

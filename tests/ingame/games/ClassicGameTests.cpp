@@ -1,0 +1,81 @@
+#include "content/GameLevels.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
+#include "ingame/items/factories/ItemFactory.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+using ClassicGameTest = GameFixture;
+
+TEST_F(ClassicGameTest, ANewPlayersLetterLevelHasElevenTrialsAndEndsInItsSummary) {
+    StartLevel("Practice:Letters Classic");
+    EXPECT_EQ(game().trialCountBehaviour->GetTrialsLeft(true), 11);
+    Play("RRR");
+    harness.Run(2.5);
+    harness.SaveScreenshot("classic-trial");
+    Answer(false);
+    harness.Run(0.15);
+    harness.SaveScreenshot("classic-wrong");
+    Play("RR");
+    Answer(true);
+    harness.Run(0.25);
+    harness.SaveScreenshot("classic-right");
+    PlayToTheEnd();
+    EXPECT_EQ(game().trialNumber, 11);
+    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+
+    WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+    harness.Run(3);
+    harness.SaveScreenshot("classic-summary");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("Practice:Letters Classic"), 1);
+}
+
+TEST_F(ClassicGameTest, StartedDirectlyItPlaysATestLevel) {
+    harness.StartScene("PlainClassicGame");
+    Play("RW");
+    EXPECT_EQ(game().correctTrialsInLevel, 1);
+    EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+}
+
+TEST_F(ClassicGameTest, ARestShowsOnlyTheSkipButtonAndIsNotCounted) {
+    StartLevelText("template: PlainClassicGame\nadaptation: PseudoRandomAdaptation\nminItems: 1\nmaxItems: 1\n"
+                   "adaptationParams: itemOccurs=2\ncontent:\nskipTrial");
+    while (WaitForAnswers()) {
+        EXPECT_FALSE(game().HasIngameItems());
+        harness.Click("SkipButton");
+        EXPECT_EQ(game().trialResult(), TrialResult::Skipped);
+    }
+    EXPECT_EQ(game().trialNumber, 2);
+    EXPECT_EQ(game().wrongTrialsInLevel, 0);
+}
+
+struct Shape {
+    int width, height;
+};
+
+struct ClassicGameShapeTest : testing::WithParamInterface<Shape>, GameFixture {
+    ClassicGameShapeTest() : GameFixture(GameID::Pimora, GetParam().width, GetParam().height) {}
+};
+
+TEST_P(ClassicGameShapeTest, WordsShareOneSizeAndTheirBallsAreReused) {
+    StartLevelText("template: ClassicGame\nadaptation: PseudoRandomAdaptation\nminItems: 7\nmaxItems: 7\n"
+                   "hourglassVisible: true\ntrialTimeout: 10\nmoduleParams: TrialSkipButtonTime=2\n"
+                   "content:\nkissa\nauto\ntalo\nomena\nkala\naurinko\npallo");
+    harness.Run(3);
+    harness.SaveScreenshot(fmt::format("classic-words-{}", GetParam().width));
+    const TrialObjects balls = game().ShownTrialObjects();
+    ASSERT_EQ(balls.size(), 7u);
+    for (const Ref<BaseTrialObject>& ball : balls)
+        EXPECT_EQ(ball->text->fontSize, balls.front()->text->fontSize);
+    Play("RW");
+    EXPECT_EQ(game().trialItemFactory.As<ItemFactory>()->trialItemPool.size(), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClassicGameShapeTest, testing::Values(Shape{1024, 768}, Shape{1600, 720}));
+
+}
+}

@@ -1,0 +1,112 @@
+#include "support/game/GameFixture.h"
+
+#include "content/GameLevels.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Scenes.h"
+#include "ingame/GameHandler.h"
+#include "ingame/instructions/InstructionsBubble.h"
+#include "ingame/instructions/LevelInstructions.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "levelselector/BaseLevelSelector.h"
+#include "player/logs/GameLogger.h"
+#include "shell/Game.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/startup/TolvaniInitializer.h"
+#include "ui/menus/MenuManager.h"
+
+namespace WendraGame {
+
+GameFixture::GameFixture(GameID gameID, int width, int height) : harness(width, height) {
+    GameConstants::SelectEdition(gameID);
+    harness.StartScene(EnumName(SELECTOR));
+    PlayerHandler::SetCurrentPlayer(CreateSavedPlayer("Aino", PlayerSession::PLAYER_ID));
+    if (GameLogger::Exists()) GameLogger::Instance().StartScene(EnumName(SELECTOR));
+    BaseLevelSelector::OverrideLevelSelector(SELECTOR);
+}
+
+GameFixture::~GameFixture() {
+    Game::SetExited();
+}
+
+void GameFixture::WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit) {
+    if (!harness.RunUntil(condition, limit))
+        throw InvalidOperationException(fmt::format("Waited in vain for {}", what));
+}
+
+void GameFixture::LoadLevels(const std::string& text) {
+    const std::string defaults = "[DefaultSettings]\ntrialSettings.soundFolder: " + GameSettings::defaultSoundFolder();
+    GameLevels::Instance().Load(defaults + "\n" + text, "test levels");
+}
+
+void GameFixture::StartLevelText(const std::string& lines) {
+    LoadLevels("#Test:Level\n" + lines);
+    StartLevel("Test:Level");
+}
+
+void GameFixture::StartLevel(const std::string& name) {
+    LaunchLevel(name);
+    if (!WaitForAnswers()) throw InvalidOperationException("The level ended before its first trial");
+}
+
+void GameFixture::LaunchLevel(const std::string& name) {
+    const Shared<GameLevel> level = GameLevels::Instance().GetLevel(name);
+    if (!GameHandler::Instance().StartLevel(level->DeepCopy())) throw InvalidOperationException("Cannot start " + name);
+    WaitUntil([] { return !Game::IsLoadingNextModule(); }, "the level's scene");
+    WaitUntil([this] { return game().levelStarted(); }, "the level's start");
+    harness.Step();
+}
+
+void GameFixture::CloseInstructions() {
+    if (const Ref<InstructionsBubble> bubble = FindComponent<InstructionsBubble>(); bubble && bubble->ShowButton())
+        harness.Click(bubble->GetComponentInChildren<Button>()->sceneObject);
+    if (FindComponent<LevelInstructions>()) MenuManager::Instance()->BackToPreviousMenu();
+}
+
+bool GameFixture::WaitForAnswers() {
+    WaitUntil(
+        [this] {
+            CloseInstructions();
+            const bool clickable = trial().ItemsClickableStatus || !game().trialItemFactory;
+            return game().levelEnded() || (trial().trialState() == TrialState::Active && clickable &&
+                                           !game().levelAnimPlaying() && !trial().trialAnimPlaying);
+        },
+        "a trial that takes answers");
+    return !game().levelEnded();
+}
+
+void GameFixture::Answer(bool right) {
+    if (!WaitForAnswers()) throw InvalidOperationException("The level has ended");
+    WaitUntil([&] { return static_cast<bool>(trial().GetTargetAnswerObject(right)); }, "an answer to click");
+    harness.Click(trial().GetTargetAnswerObject(right)->sceneObject);
+}
+
+void GameFixture::Play(std::string_view answers) {
+    constexpr int MAX_CLICKS = 30;
+    for (const char answer : answers) {
+        Answer(answer == 'R');
+        const int number = game().trialNumber;
+        for (int clicks = 0; WaitForAnswers() && game().trialNumber == number; ++clicks) {
+            if (clicks == MAX_CLICKS) throw InvalidOperationException("Right answers do not end the trial");
+            Answer(true);
+        }
+    }
+}
+
+void GameFixture::PlayToTheEnd() {
+    while (WaitForAnswers())
+        Play("R");
+}
+
+void GameFixture::LeaveLevel() {
+    const Ref<BaseTrialGame> finished = &game();
+    WaitUntil(
+        [&] {
+            const Ref<LevelSummaryBase> summary = FindComponent<LevelSummaryBase>();
+            if (const Ref<Button> next = summary ? summary->GetComponentInChildren<Button>() : nullptr)
+                harness.Click(next->sceneObject);
+            return !finished && !Game::IsLoadingNextModule();
+        },
+        "the scene after the level");
+}
+
+}

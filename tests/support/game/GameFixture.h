@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ingame/LevelResultStats.h"
+#include "ingame/level/BaseTrialGame.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+
+/// A started game with a current player, in which a test plays levels by pointer as a child would. What waits throws
+/// when it has waited in vain. After a level, play goes on to an empty scene in place of the level selector.
+class GameFixture : public testing::Test {
+protected:
+    static constexpr SceneName SELECTOR = SceneName::AnalysisTool;
+
+    explicit GameFixture(GameID gameID = GameID::Pimora, int width = 1280, int height = 720);
+    ~GameFixture() override;
+
+    /// Replaces the levels database with the text of a levels file. Levels get the edition's folder of item sounds.
+    void LoadLevels(const std::string& text);
+    /// The StartLevel calls return when the level's first trial takes answers.
+    /// One level, written as in a levels file but without its "#" line; it is named "Test:Level".
+    void StartLevelText(const std::string& lines);
+    /// By its full name, from the shipped levels unless others have been loaded.
+    void StartLevel(const std::string& name);
+    /// Returns when the level's scene has started, before its instructions.
+    void LaunchLevel(const std::string& name);
+
+    /// Until the trial takes answers, closing any instructions. False when the level ends first.
+    bool WaitForAnswers();
+    /// Waits until an answer of that kind can be clicked, and clicks it.
+    void Answer(bool right);
+    /// One trial for each letter: "R" is answered right and "W" wrong, and then right if the trial goes on.
+    void Play(std::string_view answers);
+    /// Answers right until the level ends.
+    void PlayToTheEnd();
+    /// Sits through the ending and the summary, until the scene changes.
+    void LeaveLevel();
+    void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);
+
+    template <class T = BaseTrialGame>
+    T& game() const {
+        return *GameModule::FindModule<T>();
+    }
+    BaseTrialBehaviour& trial() const { return *game().trialBehaviour; }
+    Player& player() const { return *PlayerHandler::CurrentPlayer(); }
+    PlayerProgress& progress() const { return *player().progress(); }
+    PlayedLevels& playedLevels() const { return *player().playedLevels(); }
+
+    Harness harness;
+
+private:
+    void CloseInstructions();
+};
+
+}
