@@ -1,11 +1,13 @@
 #include "ingame/TrialSpeech.h"
 
 #include "core/sound/SoundEngine.h"
+#include "ingame/level/BaseTrialGame.h"
 
 namespace WendraGame {
 
 Ref<BaseSoundEngine> CurrentSpeechEngine() {
-    // PENDING(ingame): the trialSoundEngine of GameModule::FindModule<BaseTrialGame>(), when there is one
+    const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
+    if (game && game->trialSoundEngine) return game->trialSoundEngine;
     return SoundEngine::Instance();
 }
 

@@ -4,6 +4,7 @@
 #include "adaptation/dimension/ContentData.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "ingame/GameHandler.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "player/Player.h"
 #include "player/alerts/PlayerAlerts.h"
@@ -12,6 +13,7 @@
 #include "player/records/ProgressOverview.h"
 #include "player/stats/PlayerKnowledge.h"
 #include "shell/ResourceList.h"
+#include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
 
@@ -206,7 +208,8 @@ void LetterAdaptation::EndAdaptation(const ProtoMiniLog*, LevelResult) {
     }
     if (newLetters.empty()) return;
     std::ranges::copy(newLetters, std::back_inserter(LearnedLettersScreen::newLetters));
-    // PENDING(ingame): unless generalSettings.letterScreenLetters is empty, QueueModule(LearnedLettersScreen)
+    if (GameHandler::Exists() && !GameSettings::generalSettings.letterScreenLetters.empty())
+        GameHandler::Instance().QueueModule(SceneName::LearnedLettersScreen);
     AnnounceLearnedLetters(newLetters);
 }
 

@@ -1,7 +1,6 @@
 #include "ingame/levelsummary/LevelSummaryAvatar.h"
 
 #include "core/sound/SoundEngine.h"
-#include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/particles/ParticleSystem.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
+#include "ingame/levelsummary/RenderSummaryAvatar.h"
 #include "ingame/levelsummary/TreasureHeap.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
@@ -31,7 +31,8 @@ void LevelSummaryAvatar::Describe(Description<LevelSummaryAvatar>& d) {
     d.Field("starAudioSource", &Summary::starAudioSource);
     d.Field("starBurstEffect", &Summary::starBurstEffect);
     d.Field("threeStarEffect", &Summary::threeStarEffect);
-    d.Field("avatarAnimator", &Summary::avatarAnimator);
+    d.Field("avatarTemplate", &Summary::avatarTemplate);
+    d.Field("avatarView", &Summary::avatarView);
     d.Field("percentageText", &Summary::percentageText);
     d.Field("gemHeap", &Summary::gemHeap);
     d.Field("feedbackArea", &Summary::feedbackArea);
@@ -45,11 +46,16 @@ void LevelSummaryAvatar::OnCreate() {
     feedbackArea->SetActive(false);
 }
 
+void LevelSummaryAvatar::OnDestroy() {
+    if (stage) Destroy(stage->sceneObject);
+}
+
 Routine LevelSummaryAvatar::ShowSummaryRoutine(std::shared_ptr<GameLevel> level,
                                                std::shared_ptr<LevelResultStats> resultStats) {
     currentLevel = std::move(level);
     levelResultStats = std::move(resultStats);
-    // PENDING(avatar): the child's own avatar, with its camera, light and RenderSummaryAvatar, in place of the star
+    stage = Clone(avatarTemplate);
+    avatarView->texture = stage->Picture();
     levelStars = StarsOf(currentLevel.get(), *levelResultStats);
     if (!currentLevel || !PlayerHandler::CurrentPlayer()) ShowTestFeedback();
 
@@ -103,7 +109,7 @@ Routine LevelSummaryAvatar::HandleStarsAnim() {
         for (int i = 0; i < LitStarCount(); i++)
             PulseStar(i, 0.2f, 0.6f);
     }
-    HandleAvatarReaction(levelStars.stars);
+    stage->React(levelStars.stars);
 }
 
 int LevelSummaryAvatar::LitStarCount() const {
@@ -130,11 +136,6 @@ void LevelSummaryAvatar::PlayThreeStarEffect() {
     SoundEngine::Instance()->Play(threeStarEffect);
 }
 
-void LevelSummaryAvatar::HandleAvatarReaction(int stars) {
-    // PENDING(avatar): over 1 s, the expression Disappointed or Sad for 4 s (0, 1 star), Smile or Laugh for 3 s (2, 3)
-    avatarAnimator->SetTrigger(fmt::format("{}Stars", stars));
-}
-
 void LevelSummaryAvatar::SkipUIAnimations() {
     if (phase == LevelSummaryPhase::notstarted) return;
     SkipToEnd();
@@ -142,7 +143,7 @@ void LevelSummaryAvatar::SkipUIAnimations() {
     for (int i = 0; i < LitStarCount(); i++)
         ShowStar(i, true);
     if (levelStars.stars >= levelStars.maxStars) PlayThreeStarEffect();
-    HandleAvatarReaction(levelStars.stars);
+    stage->React(levelStars.stars);
     OnFeedback();
 }
 

@@ -6,16 +6,17 @@
 
 namespace WendraGame {
 
-class Animator;
 class AudioSource;
 class Button;
 class Image;
 class Label;
 class ParticleSystem;
+class RawImage;
+class RenderSummaryAvatar;
 class TreasureHeap;
 struct Sprite;
 
-/// The summary in which stars light up, a figure reacts to them and a gem drops for each coin. A tap skips the
+/// The summary in which stars light up, the avatar reacts to them and a gem drops for each coin. A tap skips the
 /// counting, and a summary that nobody closes closes itself.
 class LevelSummaryAvatar : public CountingSummary, public ClickHandler {
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnUpdate() override;
     void OnInPosition() override;
     void OnFeedback() override;
@@ -39,7 +41,6 @@ private:
     void ShowStar(int index, bool lit);
     void PulseStar(int index, float growSeconds, float shrinkSeconds);
     void PlayThreeStarEffect();
-    void HandleAvatarReaction(int stars);
     void SkipUIAnimations();
 
     /// From left to right. In the template the first has the lit sprite and the last the unlit one.
@@ -48,8 +49,8 @@ private:
     Ref<AudioSource> starAudioSource;
     Ref<ParticleSystem> starBurstEffect;
     AudioClipPtr threeStarEffect;
-    /// Has a trigger for each number of stars, from "0Stars" to "3Stars".
-    Ref<Animator> avatarAnimator;
+    Ref<RenderSummaryAvatar> avatarTemplate;
+    Ref<RawImage> avatarView;
     Ref<Label> percentageText;
     Ref<TreasureHeap> gemHeap;
     Ref<SceneObject> feedbackArea;
@@ -59,6 +60,7 @@ private:
     std::shared_ptr<GameLevel> currentLevel;
     std::shared_ptr<LevelResultStats> levelResultStats;
     LevelStars levelStars;
+    Ref<RenderSummaryAvatar> stage;
     std::shared_ptr<Sprite> starSprite;
     std::shared_ptr<Sprite> starSpriteUnlit;
     RoutineHandle starsRoutine;

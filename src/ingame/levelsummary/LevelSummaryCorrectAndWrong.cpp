@@ -8,6 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "ingame/GameHandler.h"
 #include "ingame/levelsummary/AnswerTally.h"
 #include "ingame/levelsummary/SummaryFeedback.h"
 #include "ingame/levelsummary/TreasureHeap.h"
@@ -111,7 +112,7 @@ void LevelSummaryCorrectAndWrong::PreparePotions() {
 
 void LevelSummaryCorrectAndWrong::LightPotions() {
     while (earnsPotions && potionsLit < potions.size() && correctTally->Fullness() > POTION_SHARES[potionsLit]) {
-        // PENDING(ingame): with the first potion, GameHandler::QueueModule(SceneName::ProgressFeedback)
+        if (potionsLit == 0) GameHandler::Instance().QueueModule(SceneName::ProgressFeedback);
         ActivatePotion(*potions[potionsLit++]);
     }
 }

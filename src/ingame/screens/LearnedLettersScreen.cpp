@@ -6,6 +6,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Description.h"
+#include "ingame/GameHandler.h"
 #include "ingame/screens/LearnedLetter.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "player/PlayerHandler.h"
@@ -90,7 +91,8 @@ void LearnedLettersScreen::Show() {
         Random::Seed(4123123);
     }
     const std::vector<std::string> learned = std::exchange(newLetters, {});
-    // PENDING(ingame): with collectProgress and anything learned, GameHandler::QueueModule(SceneName::ProgressFeedback)
+    if (GameSettings::adventureMapSettings.collectProgress && !learned.empty())
+        GameHandler::Instance().QueueModule(SceneName::ProgressFeedback);
     for (size_t i = 0; i < learned.size(); i++)
         ProgressFeedbackModule::AddProgress(ProgressCounters::LETTERS);
 

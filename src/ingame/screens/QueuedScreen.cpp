@@ -1,12 +1,13 @@
 #include "ingame/screens/QueuedScreen.h"
 
-#include "levelselector/BaseLevelSelector.h"
+#include "ingame/GameHandler.h"
+#include "shell/Game.h"
 
 namespace WendraGame {
 
 bool QueuedScreen::ExitModule() {
-    // PENDING(ingame): GameHandler::StartNextModule, which ends here when its queue is empty
-    BaseLevelSelector::StartLevelSelector();
+    // A second request during the switch would use up the next screen unseen.
+    if (!Game::IsLoadingNextModule()) GameHandler::Instance().StartNextModule();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/tween/Tween.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "ingame/wisp/WispTarget.h"
 
 namespace WendraGame {
@@ -85,18 +86,28 @@ void Wisp::OnEnable() {
         burst->transform->SetPosition(transform->Position() + targetOffset);
         burst->Play();
     }
-    AskTrialGame();
+    FollowTrialGame();
     TrialStarted();
 }
 
 void Wisp::OnDisable() {
-    // PENDING(ingame): unsubscribe from the trial and item events
+    if (const Ref<BaseTrialGame> followed = std::exchange(game, nullptr)) {
+        followed->trialBehaviour->trialEvents.TrialActiveEvent.RemoveAll(this);
+        followed->trialBehaviour->trialEvents.TrialEndingEvent.RemoveAll(this);
+        followed->itemBehaviour->itemEvents.ItemSelectedEvent.RemoveAll(this);
+    }
 }
 
-Ref<WispTarget> Wisp::AskTrialGame() {
-    // PENDING(ingame): subscribe TrialStarted to the trial-active event, TrialEnd to the trial-ending event and
-    // UpdateWispTarget to the item-selected event, each once; return the trial behaviour's GetWispTarget
-    return nullptr;
+bool Wisp::FollowTrialGame() {
+    if (game) return true;
+    const Ref<BaseTrialGame> running = GameModule::FindModule<BaseTrialGame>();
+    if (!running || !running->trialBehaviour || !running->itemBehaviour) return false;
+
+    game = running;
+    game->trialBehaviour->trialEvents.TrialActiveEvent.AddUnique(this, &Wisp::TrialStarted);
+    game->trialBehaviour->trialEvents.TrialEndingEvent.AddUnique(this, &Wisp::TrialEnd);
+    game->itemBehaviour->itemEvents.ItemSelectedEvent.AddUnique(this, &Wisp::UpdateWispTarget);
+    return true;
 }
 
 void Wisp::TrialStarted() {
@@ -126,7 +137,7 @@ Routine Wisp::SearchForTarget() {
 
 bool Wisp::FindTargetAnswer() {
     if (isExpiring) return true;
-    target = AskTrialGame();
+    target = FollowTrialGame() ? game->trialBehaviour->GetWispTarget() : nullptr;
     if (!target) return false;
     hover.distance = Random::Range(target->wispHoverMinDistance, target->wispHoverMaxDistance);
     targetOffset = target->positionOffset;

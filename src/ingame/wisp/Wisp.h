@@ -5,6 +5,7 @@
 
 namespace WendraGame {
 
+class BaseTrialGame;
 class ParticleSystem;
 class WispTarget;
 
@@ -70,8 +71,8 @@ private:
     Routine SearchForTarget();
     /// False when it has to be tried again.
     bool FindTargetAnswer();
-    /// Listens to the running trial game, if there is one, and returns its present target.
-    Ref<WispTarget> AskTrialGame();
+    /// Subscribes to the running trial game, once; false while there is none.
+    bool FollowTrialGame();
     void Vanish();
 
     Ref<SceneObject> starTemplate;
@@ -89,6 +90,7 @@ private:
     Ref<ParticleSystem> burst;
     Hover hover;
     float swayCounter = 0;
+    Ref<BaseTrialGame> game;
     Ref<WispTarget> target;
     Vec3 targetOffset{0};
     RoutineHandle search;

@@ -4,8 +4,10 @@
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "ingame/GameHandler.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
+#include "ingame/screens/RewardScreen.h"
 #include "ingame/screens/SpeedFeedbackScreen.h"
 
 namespace WendraGame {
@@ -14,16 +16,16 @@ namespace {
 class AfterLevel : public RewardsFixture {
 protected:
     void ExpectNextButtonLeaves() {
-        const Ref<Scene> scene = Scenes::Active();
-        harness.AllowError("DeskLevelSelector");
+        GameHandler::Instance().QueueModule(SceneName::RewardScreen);
         harness.Click("NextButton");
-        EXPECT_TRUE(harness.RunUntil([&] { return !scene || harness.CountLogged("DeskLevelSelector") > 0; }, 5));
+        EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name == "RewardScreen"; }, 5));
     }
 
     float BarValue(std::string_view name) const { return harness.Find(name)->GetComponent<Slider>()->Value(); }
 };
 
 TEST_F(AfterLevel, NewLettersAreCelebratedInTurnAndThenTheTilesAnswer) {
+    GameSettings::adventureMapSettings.collectProgress = false;
     progress().SetSetting(ProgressID::letterCase, ItemCase::UpperCase);
     for (const char* letter : {"A", "I", "S", "U", "E"})
         PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
@@ -80,6 +82,24 @@ TEST_F(AfterLevel, ProgressIsStoredAtOnceAndPouredInPointByPoint) {
     EXPECT_TRUE(Shows("Words/feather") && Shows("Fluency/Number"));
     EXPECT_FALSE(Shows("Words/Number"));
     ExpectNextButtonLeaves();
+}
+
+TEST_F(AfterLevel, TheRewardScreenCountsCoinsForShowAndMovesOnByItself) {
+    progress().ChangeCoinCount(20);
+    RewardScreen::correctCount = 11;
+    RewardScreen::wrongCount = 2;
+    RewardScreen::coins = 14;
+    RewardScreen::levelWasPassed = true;
+    harness.StartScene("RewardScreen");
+    harness.Run(1.3);
+    harness.SaveScreenshot("RewardScreen");
+    EXPECT_EQ(TextOf("Correct Counter"), "11");
+    harness.Run(4);
+    EXPECT_EQ(TextOf("CoinCounter/Amount"), "34");
+    EXPECT_EQ(progress().CoinCount(), 20);
+
+    GameHandler::Instance().QueueModule(SceneName::ProgressFeedback);
+    EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name == "ProgressFeedback"; }, 3));
 }
 
 TEST_F(AfterLevel, SpeedsComeFromRightAnswersOfFluencyLevelsNewestFirst) {
