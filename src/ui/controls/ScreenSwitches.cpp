@@ -10,6 +10,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "shell/GameModule.h"
 #include "shell/Tolvani.h"
 #include "ui/controls/ClickHelpers.h"
@@ -89,7 +90,10 @@ void ExitGame::OnClick() {
         Tolvani::ExitGame();
         return;
     }
-    // PENDING(ingame): close the top menu and AbortLevel(true) on the scene's BaseTrialGame; without one, log the error
+    const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
+    if (!game) return Log::Error("Could not find BaseTrialGame component in {}", Scenes::Active()->name);
+    MenuManager::Instance()->BackToPreviousMenu();
+    game->AbortLevel(true);
 }
 
 void ExitModule::Describe(Description<ExitModule>& d) {

@@ -1,6 +1,7 @@
 #include "ui/menus/FeedbackScreen.h"
 
 #include "accounts/UserHandler.h"
+#include "content/GameLevel.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -10,6 +11,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Description.h"
+#include "ingame/GameHandler.h"
 #include "net/FeedbackSender.h"
 #include "shell/Game.h"
 #include "ui/menus/MenuManager.h"
@@ -92,8 +94,8 @@ void FeedbackScreen::SendFeedback() {
 Routine FeedbackScreen::SendingRoutine() {
     SetFormUsable(false);
     SetSending(true);
-    std::string levelName;
-    // PENDING(ingame): levelName is the full name of GameHandler's current level, if there is one
+    const auto level = GameHandler::Exists() ? GameHandler::Instance().CurrentLevel : nullptr;
+    const std::string levelName = level ? level->FullName() : "";
     const WebRequest request =
         FeedbackSender::SendFeedback(feedbackInput->GetText(), emailInput->GetText(), screenshotToggle->IsOn(),
                                      Game::Instance()->GetErrorLog(500), levelName);

@@ -15,6 +15,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "shell/Game.h"
 #include "ui/menus/MenuManager.h"
 
@@ -155,7 +156,7 @@ void ResolutionMenu::OnLateUpdate() {
 }
 
 void ResolutionButton::OnCreate() {
-    // PENDING(ingame): hide the button when the scene has a BaseTrialGame
+    if (FindComponent<BaseTrialGame>()) sceneObject->SetActive(false);
     GetComponent<Button>()->onClick.Add(this,
                                         [] { MenuManager::Instance()->SwitchMenu(MenuManager::RESOLUTION_MENU); });
 }
