@@ -213,7 +213,7 @@ TEST_F(OnATablet, TheFirstPlayerIsGreetedAndPointedAt) {
     AddPlayer("Maximiliana-Aleksandriina");
     PlayerSelector::highlightNewPlayer = true;
     Open();
-    EXPECT_TRUE(SceneObject::Find("Maximiliana-Aleksandriina/Hint"));
+    EXPECT_TRUE(SceneObject::Find("Maximiliana-Aleksandriina/NamePlate/Hint"));
     EXPECT_FALSE(PlayerSelector::highlightNewPlayer);
     harness.SaveScreenshot("PlayerSelector4x3");
 }

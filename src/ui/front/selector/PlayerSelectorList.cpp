@@ -6,6 +6,7 @@
 #include "economy/cards/CardsMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
@@ -133,7 +134,7 @@ void PlayerSelector::GreetNewPlayer(Ref<SelectablePlayer> entry) {
     const Ref<SceneObject> confetti = Clone(newPlayerParticles);
     confetti->SetActive(true);
     Destroy(confetti, 5);
-    if (strip->PlayerIDs().size() == 1) firstPlayerHint = AddHint(entry->sceneObject);
+    if (strip->PlayerIDs().size() == 1) firstPlayerHint = AddHint(entry->namePlate->sceneObject);
 }
 
 bool PlayerSelector::ShouldSearchFieldBeActive() const {
