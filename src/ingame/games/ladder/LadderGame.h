@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ingame/games/ladder/Floor.h"
+#include "ingame/games/ladder/Ghost.h"
+#include "ingame/level/BaseTrialGame.h"
+
+#include <span>
+
+namespace WendraGame::laddergame {
+
+/// A ghost climbs a tower, one floor for each trial, by the ladder nearest the child's answer. After the last trial it
+/// rushes to the top, where a bell waits to be rung. In the classic kind the answers hang on the ladders; in the modern
+/// kind they stand in rows above the floor.
+class LadderGame : public BaseTrialGame {
+public:
+    using ModuleParams = LadderGameParams;
+
+    /// How far below the origin the ground is.
+    static constexpr float baseLevelLogicalY = 4;
+
+    static void Describe(Description<LadderGame>& d);
+
+    std::optional<TrialItems> GenerateTrial() override;
+    Routine HideTrialItemsAfterDelay(bool showCorrect, float delay) override;
+    /// A giant would not fit the balloon's basket.
+    bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override;
+
+    /// Empty for a floor that is not there yet, or any more.
+    Ref<Floor> GetFloor(int id) const;
+    /// Where the ghost would stand at the ladder of its floor that is nearest the position.
+    Vec3 FindClosestLadder(Vec3 position) const;
+    /// The ghost's response to `ClickedItem` or, at the `end`, its way to the top. Trials wait for it.
+    Routine PlayGhostCinematics(bool end);
+    void PlayAvatarReaction(bool answerCorrect);
+    /// The objects stay where they are, but no longer count as answers.
+    void TakeItemsOutOfTrial();
+
+    /// The floor that the ghost stands on or is climbing to.
+    int CurrentFloorId = 0;
+    Ref<ItemHolder> ClickedItem;
+    Ref<Ghost> ghost;
+
+private:
+    using Items = std::span<const Ref<BaseTrialObject>>;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnLateUpdate() override { UpdateCamera(); }
+    std::shared_ptr<GameLevel> GetLevelForTesting() override;
+    Routine PlayEndingAnimationRoutine() override;
+    Routine RespondToAnswer();
+    void CreateBell();
+    void BellClicked();
+
+    // LadderGameTower.cpp
+    void InitializeGame();
+    void AddFloor(int id, bool lastFloor);
+    /// Keeps three floors above the ghost and two below.
+    void UpdateFloors(bool createTopFloor);
+    float CameraGoal() const;
+    void UpdateCamera();
+
+    // LadderGameItems.cpp
+    TrialObjects PopulateCurrentFloor(const Trial& trial);
+    int Capacity() const;
+    TrialItems ChooseItems(const Trial& trial) const;
+    Ref<BaseTrialObject> AddItem(const TrialItemPtr& item);
+    bool HangOnLadders(Items items) const;
+    void LayoutRows(Items items) const;
+
+    Ref<TrialResources> trialResources;
+    Ref<SceneObject> floorsHolder;
+    Ref<SceneObject> floorTemplate;
+    Ref<SceneObject> bellTemplate;
+    AudioClipPtr bellSound;
+    /// Seconds of smoothing.
+    float cameraTrackingSpeed = 0.2f;
+
+    bool itemsOnLadders = true;
+    bool timeRanOut = false;
+    bool bellRung = false;
+    /// Floors made so far, without the ground.
+    int NumberOfFloors = 0;
+    std::vector<Ref<Floor>> floors;
+    ObjectPool floorPool;
+    Ref<SceneObject> bell;
+    Ref<Animator> avatarAnimator;
+    Ref<Camera> mainCam;
+    float cameraVelocity = 0;
+};
+
+}

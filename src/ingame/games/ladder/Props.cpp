@@ -1,0 +1,70 @@
+#include "ingame/games/ladder/Props.h"
+
+#include "engine/base/Random.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "ui/layout/ResolutionChange.h"
+
+namespace WendraGame::laddergame {
+
+WENDRA_COMPONENT(BellRocker);
+
+void BellRocker::OnUpdate() {
+    constexpr float ANGLE_ACCELERATION = 180;
+    angleSpeed += (angle > 0 ? -1 : 1) * ANGLE_ACCELERATION * Time::deltaTime;
+    angle += angleSpeed * Time::deltaTime;
+    transform->SetEulerAngles({0, 0, angle});
+}
+
+WENDRA_COMPONENT(SignWidth);
+
+void SignWidth::OnEnable() {
+    ResolutionChange::Instance().AttachListener(this, &SignWidth::Fit, false);
+    Fit();
+}
+
+void SignWidth::Fit() {
+    constexpr float LOGICAL_WIDTH = 0.4f;
+    constexpr float FRAME = 0.08f;
+    const float width = LOGICAL_WIDTH * Camera::Main()->Aspect();
+    GetComponent<SpriteRenderer>()->size.x = width;
+    GetComponent<BoxCollider2D>()->size.x = width;
+    GetComponentInChildren<RectTransform>(Inactive::Include)->SetSize(HORIZONTAL, width - FRAME);
+}
+
+WENDRA_COMPONENT(BalloonMovement);
+
+void BalloonMovement::Describe(Description<BalloonMovement>& d) {
+    d.Field("followTarget", &BalloonMovement::followTarget);
+    d.Field("trackingSpeed", &BalloonMovement::trackingSpeed);
+    d.Field("swayDistance", &BalloonMovement::swayDistance);
+    d.Field("swaySpeed", &BalloonMovement::swaySpeed);
+    d.Field("yawDistance", &BalloonMovement::yawDistance);
+    d.Field("yawSpeed", &BalloonMovement::yawSpeed);
+}
+
+void BalloonMovement::OnStart() {
+    origPosition = transform->Position();
+    origForward = transform->Forward();
+    origRight = transform->Right();
+    heightOverTarget = origPosition.y - followTarget->Position().y;
+    swayTimer = Random::Value();
+    yawCounter = Random::Value();
+}
+
+void BalloonMovement::OnUpdate() {
+    swayTimer += swaySpeed * Time::deltaTime;
+    yawCounter += 1.1f * yawSpeed * Time::deltaTime;
+    const float x = origPosition.x * Camera::Main()->Aspect() + std::cos(swayTimer) * swayDistance;
+    const float y = Math::SmoothDamp(transform->Position().y, followTarget->Position().y + heightOverTarget, velocity,
+                                     trackingSpeed, Time::deltaTime);
+    transform->SetPosition({x, y, origPosition.z});
+    const Vec3 facing = origForward + origRight * std::cos(yawCounter) * 0.275f * yawDistance;
+    transform->LookAt(transform->Position() + facing, transform->Up());
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/scene/Transform.h"
+
+namespace WendraGame::laddergame {
+
+/// Swings its object about its pivot for ever.
+class BellRocker : public Component {
+private:
+    void OnUpdate() override;
+
+    float angle = 0;
+    /// Degrees a second.
+    float angleSpeed = -90;
+};
+
+/// Widens a sliced answer sign with the screen, so that four always fill a row and long words get what room there is.
+class SignWidth : public Component {
+private:
+    void OnEnable() override;
+    void Fit();
+};
+
+/// Floats up the tower beside a target, swaying and turning a little. Its x in the scene is a logical one.
+class BalloonMovement : public Component {
+public:
+    static void Describe(Description<BalloonMovement>& d);
+
+    Ref<Transform> followTarget;
+    /// Seconds of smoothing.
+    float trackingSpeed = 0.5f;
+    float swayDistance = 0.1f;
+    float swaySpeed = 1;
+    float yawDistance = 1;
+    float yawSpeed = 1;
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+
+    Vec3 origPosition{0};
+    Vec3 origForward{0};
+    Vec3 origRight{0};
+    float heightOverTarget = 0;
+    float velocity = 0;
+    float swayTimer = 0;
+    float yawCounter = 0;
+};
+
+}
