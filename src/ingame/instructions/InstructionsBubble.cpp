@@ -14,6 +14,7 @@ WENDRA_COMPONENT(InstructionsBubble);
 void InstructionsBubble::Describe(Description<InstructionsBubble>& d) {
     d.Field("textObject", &InstructionsBubble::textObject);
     d.Field("nextButton", &InstructionsBubble::nextButton);
+    d.Operation("Close", &InstructionsBubble::Close);
 }
 
 const std::string& InstructionsBubble::Text() const {
@@ -34,8 +35,12 @@ void InstructionsBubble::SetShowButton(bool usable) {
 
 void InstructionsBubble::OnUpdate() {
     // A tap while the game is paused belongs to the pause menu.
-    if (!Input::GetMouseButtonUp(0) || (nextButton && !ShowButton()) || Game::Paused()) return;
+    if (Input::GetMouseButtonUp(0) && (!nextButton || ShowButton()) && !Game::Paused()) Close();
+}
+
+void InstructionsBubble::Close() {
     Log::Info("clicked");
+    sceneObject->SetActive(false);
     Destroy(sceneObject);
     if (listener) listener();
 }

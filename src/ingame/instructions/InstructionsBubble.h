@@ -22,6 +22,8 @@ public:
 
 private:
     void OnUpdate() override;
+    /// Also the button's action, which is how a keyboard or a robot gets on.
+    void Close();
 
     Ref<Label> textObject;
     /// Without one, any tap will do.

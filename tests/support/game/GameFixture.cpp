@@ -1,6 +1,7 @@
 #include "support/game/GameFixture.h"
 
 #include "content/GameLevels.h"
+#include "devtools/robots/Robot.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/GameHandler.h"
@@ -102,7 +103,7 @@ void GameFixture::LeaveLevel() {
     WaitUntil(
         [&] {
             const Ref<LevelSummaryBase> summary = FindComponent<LevelSummaryBase>();
-            if (const Ref<Button> next = summary ? summary->GetComponentInChildren<Button>() : nullptr)
+            if (const auto next = summary ? summary->GetComponentInChildren<TestRobotClickable>() : nullptr)
                 harness.Click(next->sceneObject);
             return !finished && !Game::IsLoadingNextModule();
         },
