@@ -1,0 +1,172 @@
+#include "ingame/games/writing/WordFormingBehaviours.h"
+
+#include "engine/base/Text.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "ingame/games/writing/BaseWritingGame.h"
+#include "ingame/games/writing/WordRow.h"
+#include "ingame/items/factories/ItemFactory.h"
+#include "shell/ResourceList.h"
+#include "ui/input/EventDispatcher.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+namespace WendraGame {
+namespace {
+
+constexpr float WORD_SHOWN_SECONDS = 1.5f;
+constexpr float LINE_UP_SECONDS = 3;
+/// In world units.
+constexpr float LETTER_SPACING = 0.02f;
+constexpr float INSTRUCTION_ROW_SPACE = 1.6f;
+constexpr float INSTRUCTION_Y = 0.1f;
+constexpr Color HIGHLIGHT{1, 252 / 255.0f, 143 / 255.0f, 1};
+
+float SpacedTextWidth(Ref<WordFormingItem> block) {
+    return block->text->TextBounds().size.x * block->text->transform->WorldScale().x + LETTER_SPACING;
+}
+
+}
+
+WENDRA_COMPONENT(WordFormingItemBehaviour);
+
+void WordFormingItemBehaviour::ItemClicked(const BaseEvent& e) {
+    itemEvents.ItemSelectedEvent.Raise(e.sender->GetComponent<BaseTrialObject>(), false);
+}
+
+void WordFormingItemBehaviour::WordFormed(const std::string& slotString, bool correct) {
+    itemEvents.TrialSelectedEvent.Raise(slotString, correct);
+}
+
+WENDRA_COMPONENT(WordFormingTrialBehaviour);
+
+void WordFormingTrialBehaviour::Describe(Description<WordFormingTrialBehaviour>& d) {
+    d.Base<BaseTrialBehaviour>();
+    d.Field("whiteBackSprite", &WordFormingTrialBehaviour::whiteBackSprite);
+}
+
+BaseWritingGame& WordFormingTrialBehaviour::WritingGame() const {
+    return *baseModule.As<BaseWritingGame>();
+}
+
+Ref<BaseTrialObject> WordFormingTrialBehaviour::GetTargetAnswerObject(bool target, bool) {
+    return WritingGame().GetTargetAnswerObject(target);
+}
+
+Routine WordFormingTrialBehaviour::PlayTrialEndAnimationRoutine() {
+    BaseWritingGame& game = WritingGame();
+    running = true;
+    game.AllowInteraction = false;
+    for (const Ref<WordFormingItem>& block : game.choiceObjects)
+        block->sceneObject->SetActive(false);
+
+    const Blocks formed = feedback.HasCorrectTrialFeedback() ? TakeFormedPieces() : Blocks();
+    for (const Ref<Slot>& slot : game.answerSlots)
+        slot->sceneObject->SetActive(false);
+    if (!formed.empty()) StartRoutine(MoveLetters(formed, game.answerSlots.back()->transform->Position().y));
+
+    if (!game.correctInstruction) co_await Seconds(WORD_SHOWN_SECONDS);
+    co_await While([&] { return game.trialSoundEngine->IsPlaying(); });
+    if (!formed.empty() && game.Instruction && game.trialResult() == TrialResult::CorrectOnFirst)
+        co_await CreateInstruction(game.Instruction, formed);
+
+    game.trialItemFactory.As<ItemFactory>()->ResetActiveTrialItems();
+    if (game.iconHolder) Destroy(game.iconHolder);
+    game.answerSlots.clear();
+    game.answer.clear();
+    game.choiceObjects.clear();
+    running = false;
+}
+
+WordFormingTrialBehaviour::Blocks WordFormingTrialBehaviour::TakeFormedPieces() {
+    Blocks formed = WritingGame().answer;
+    std::erase(formed, nullptr);
+    for (const Ref<WordFormingItem>& block : formed) {
+        block->coll2D->SetEnabled(false);
+        block->rb2D->drag = 100;
+        block->SetBackSprite(whiteBackSprite);
+    }
+    return formed;
+}
+
+Routine WordFormingTrialBehaviour::MoveLetters(Blocks answer, float targetY) {
+    float x = 0;
+    for (const Ref<WordFormingItem>& block : answer)
+        x -= SpacedTextWidth(block) / 2;
+    for (const Ref<WordFormingItem>& block : answer) {
+        const float width = SpacedTextWidth(block);
+        block->joint2D->connectedAnchor = {x + width / 2, targetY};
+        block->joint2D->SetEnabled(false);
+        x += width;
+    }
+
+    for (float elapsed = 0; elapsed < LINE_UP_SECONDS && running; elapsed += Time::deltaTime) {
+        for (const Ref<WordFormingItem>& block : answer) {
+            if (!block) continue;
+            const Vec3 position = block->transform->LocalPosition();
+            const Vec3 target(block->joint2D->connectedAnchor, position.z);
+            const Vec3 nudged = Math::MoveTowards(position, target, 0.025f * Time::deltaTime);
+            block->transform->SetLocalPosition(Math::Lerp(nudged, target, 10 * Time::deltaTime));
+        }
+        co_await NextFrame();
+    }
+}
+
+Routine WordFormingTrialBehaviour::CreateInstruction(TrialItemPtr trialItem, Blocks formed) {
+    const Ref<SceneObject> holder = SceneObject::Create("instruction");
+    const Blocks letters = SpellOut(*trialItem, formed.front(), holder);
+    co_await NextFrame();
+    StartRoutine(MoveLetters(letters, -INSTRUCTION_Y));
+
+    const float extraWait = trialItem->HasItemSound() ? 0.75f : 0;
+    co_await Speak({}, trialItem, 1);
+    co_await Speak(formed, nullptr, extraWait + 0.5f);
+    trialItem->InitItemSound(true);
+    co_await Speak(letters, trialItem, extraWait + 0.5f);
+    co_await Speak(formed, nullptr, extraWait + 0.5f);
+    co_await Speak(letters, trialItem, extraWait + 2);
+    Destroy(holder);
+}
+
+WordFormingTrialBehaviour::Blocks
+WordFormingTrialBehaviour::SpellOut(const TrialItem& item, Ref<WordFormingItem> original, Ref<SceneObject> holder) {
+    const auto icon = item.image.empty() ? nullptr : ResourceList::Instance().GetSprite(item.image);
+    std::vector<std::string> texts = Text::Units(item.PlainText());
+    if (icon) texts.insert(texts.begin(), "");
+    const WordRow row = WordRow::Fitting(static_cast<int>(texts.size()), INSTRUCTION_ROW_SPACE);
+
+    Blocks letters;
+    for (int index = 0; index < row.count; ++index) {
+        const Ref<WordFormingItem> copy = Clone(original, holder);
+        copy->transform->SetUniformScale(1);
+        copy->transform->SetUniformScale(row.width / GameObjectExtensions::GetLogicalWidth(copy->sceneObject));
+        GameObjectExtensions::SetLogicalPosition(copy->sceneObject, row.X(index), INSTRUCTION_Y);
+        copy->text->text = texts[index];
+        if (icon && index == 0)
+            BaseWritingGame::AddIcon(copy->sceneObject, icon);
+        else
+            letters.push_back(copy);
+    }
+    return letters;
+}
+
+Routine WordFormingTrialBehaviour::Speak(Blocks blocks, TrialItemPtr item, float pauseAfter) {
+    HighlightObjects(blocks, true);
+    if (!item)
+        baseModule->PlayTrialInstruction();
+    else if (item->HasItemSound())
+        baseModule->trialSoundEngine->LoadAndQueueSounds(item->itemSounds);
+    co_await While([this] { return baseModule->trialSoundEngine->IsPlaying(); });
+    HighlightObjects(blocks, false);
+    co_await Seconds(pauseAfter);
+}
+
+void WordFormingTrialBehaviour::HighlightObjects(const Blocks& blocks, bool highlight) {
+    for (const Ref<WordFormingItem>& block : blocks)
+        block->SetBackSpriteColor(highlight ? HIGHLIGHT : Color::WHITE);
+}
+
+}
