@@ -41,7 +41,7 @@ void GameLogTrial::LogTrialValues(const Trial& trial, const TrialItems& trialIte
     trialLogItems.clear();
     for (const auto& item : trialItems)
         trialLogItems.push_back(GetLogItem(*item));
-    if (needsTarget && std::ranges::none_of(trialLogItems, &TrialLogItem::target))
+    if (needsTarget && !trial.items.empty() && std::ranges::none_of(trialLogItems, &TrialLogItem::target))
         Log::Error("No target found when logging trial");
 }
 

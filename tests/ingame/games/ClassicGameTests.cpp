@@ -24,7 +24,7 @@ TEST_F(ClassicGameTest, ANewPlayersLetterLevelHasElevenTrialsAndEndsInItsSummary
     harness.Run(0.25);
     harness.SaveScreenshot("classic-right");
     PlayToTheEnd();
-    EXPECT_EQ(game().trialNumber, 11);
+    EXPECT_EQ(game().correctTrialsInLevel, 11); // in this edition a wrong trial is made up for
     EXPECT_EQ(game().wrongTrialsInLevel, 1);
 
     WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
