@@ -1,0 +1,164 @@
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
+#include "ingame/items/objects/UITrialObject.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "shell/Tolvani.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+class PictureMatchingTest : public GameFixture {
+protected:
+    using GameFixture::GameFixture;
+
+    void StartWith(const std::string& moduleParams, const std::string& words = "auto\ntalo\nkala\nsika") {
+        StartLevelText("template: PictureMatchingGame\nadaptationParams: correctPerItemNeeded=1\nmoduleParams: " +
+                       moduleParams + "\ncontent:\n" + words);
+        harness.Run(0.4);
+    }
+
+    static std::vector<Ref<UITrialObject>> Cards() { return FindComponents<UITrialObject>(); }
+    static int CountShown(auto part) {
+        return std::ranges::count_if(Cards(), [&](auto card) { return ((*card).*part)->IsActiveAndEnabled(); });
+    }
+    static int Pictures() { return CountShown(&UITrialObject::itemImage); }
+    static int Words() { return CountShown(&UITrialObject::text); }
+};
+
+TEST_F(PictureMatchingTest, AShippedLevelIsPlayedToItsSummary) {
+    StartLevel("Practice:First pictures");
+    harness.Run(0.5);
+    harness.SaveScreenshot("pictures-trial");
+    Answer(false);
+    harness.Run(0.3);
+    harness.SaveScreenshot("pictures-wrong");
+    Answer(true);
+    harness.Run(0.3);
+    harness.SaveScreenshot("pictures-right");
+    EXPECT_TRUE(SceneObject::Find("RightMark"));
+
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(Cards().size(), 4u);
+    EXPECT_FALSE(SceneObject::Find("RightMark") || SceneObject::Find("WrongMark"));
+    PlayToTheEnd();
+    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+    WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+    harness.Run(3);
+    harness.SaveScreenshot("pictures-summary");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("Practice:First pictures"), 1);
+}
+
+TEST_F(PictureMatchingTest, EveryKindOfFeedbackLeadsToTheEnd) {
+    for (const char* feedback : {"EndNoFeedback", "EndShowCorrect", "ForceCorrect", "DisableAnswer"}) {
+        SCOPED_TRACE(feedback);
+        StartWith(std::string("TrialWrongFeedback=") + feedback);
+        Play("WRW");
+        PlayToTheEnd();
+        EXPECT_EQ(game().wrongTrialsInLevel, 2);
+        LeaveLevel();
+    }
+}
+
+TEST_F(PictureMatchingTest, AWrongCardGetsItsCrossAndIsCleanInTheNextTrial) {
+    StartWith("TrialWrongFeedback=DisableAnswer");
+    Answer(false);
+    EXPECT_TRUE(SceneObject::Find("WrongMark"));
+    Answer(true);
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_FALSE(SceneObject::Find("WrongMark"));
+}
+
+TEST_F(PictureMatchingTest, CardsShowWhatTheLevelAsksFor) {
+    for (const auto& [type, pictures, words] : {std::tuple("Image", 4, 0), std::tuple("Text", 0, 4)}) {
+        StartWith(std::string("ItemType=") + type);
+        harness.SaveScreenshot(std::string("pictures-") + type);
+        Play("R");
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(Pictures(), pictures) << type;
+        EXPECT_EQ(Words(), words) << type;
+        PlayToTheEnd();
+        LeaveLevel();
+    }
+}
+
+TEST_F(PictureMatchingTest, PicturesFadeAfterThreeSecondsOfTheirOwnTrial) {
+    StartWith("ItemType=TextAndImageFading");
+    harness.Run(1);
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(2.5);
+    for (const Ref<UITrialObject>& card : Cards())
+        EXPECT_EQ(card->itemImage->color.a, 1);
+    harness.Run(1.7);
+    EXPECT_EQ(Pictures(), 0);
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(Pictures(), 4);
+}
+
+TEST_F(PictureMatchingTest, TheRightCardStaysPutWhileTheWrongOnesGo) {
+    StartWith("TrialWrongFeedback=ForceCorrect");
+    const Ref<SceneObject> target = trial().GetTargetAnswerObject(true)->sceneObject;
+    const Vec2 place = harness.ScreenPointOf(target);
+    Answer(false);
+    harness.Run(4);
+    EXPECT_EQ(Cards().size(), 1u);
+    EXPECT_LT(glm::distance(harness.ScreenPointOf(target), place), 0.5f);
+}
+
+TEST_F(PictureMatchingTest, ThePauseMenuHidesTheCardsAndCanLeaveTheLevel) {
+    StartWith("ItemType=TextAndImage");
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
+    harness.SaveScreenshot("pictures-paused");
+    EXPECT_EQ(harness.Find("ActiveTrialItems")->GetComponent<CanvasGroup>()->alpha, 0);
+    harness.Click("ResumeButton");
+    Play("R");
+
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
+    harness.Click("QuitButton");
+    WaitUntil([] { return Scenes::Active()->name == EnumName(SELECTOR); }, "the selector");
+    harness.Step(3);
+    EXPECT_FALSE(Game::Paused());
+}
+
+TEST_F(PictureMatchingTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
+    harness.StartScene("PictureMatchingGame");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(0.5);
+    harness.SaveScreenshot("pictures-seven");
+    EXPECT_EQ(Pictures(), 7);
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 300);
+}
+
+class PictureMatchingShapeTest : public testing::WithParamInterface<std::pair<int, int>>, public PictureMatchingTest {
+protected:
+    PictureMatchingShapeTest()
+        : PictureMatchingTest(GameID::WendraLearnEditable, GetParam().first, GetParam().second) {}
+};
+
+TEST_P(PictureMatchingShapeTest, SixCardsKeepTheirSizeAndShareOneFontSize) {
+    StartLevel("Reading on:Rabbit and rocket");
+    const float width = Cards().at(0)->GetComponent<RectTransform>()->Width();
+    Play("RR");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(0.5);
+    harness.SaveScreenshot(fmt::format("pictures-{}", GetParam().first));
+    for (const Ref<UITrialObject>& card : Cards()) {
+        EXPECT_EQ(card->GetComponent<RectTransform>()->Size(), Vec2(width));
+        EXPECT_EQ(card->text->fontSize, Cards().front()->text->fontSize);
+        EXPECT_LE(card->text->TextBounds().size.x, width);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureMatchingShapeTest,
+                         testing::Values(std::pair(1024, 768), std::pair(1600, 720)));
+
+}
+}
