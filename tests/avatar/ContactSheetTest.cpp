@@ -77,7 +77,7 @@ TEST_P(ContactSheet, ShowsTheWholeWardrobe) {
             Dress(*fullyDressed, number, {hair, hat, shirt, pants, shoes, faceItem});
         else
             Dress(*fullyDressed, number, {hair, hat, shirt, pants, shoes});
-        EXPECT_LT(CountTriangles(*fullyDressed), 16'000u);
+        EXPECT_LT(CountTriangles(*fullyDressed), 10'000u);
         Dress(*Stand(x, -1.7f, number % 2 ? 100 : 160), number, {hair, shirt, pants});
     }
     harness.Step(3);

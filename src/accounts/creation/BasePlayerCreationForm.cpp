@@ -1,5 +1,6 @@
 #include "accounts/creation/BasePlayerCreationForm.h"
 
+#include "avatar/customization/PlayerAvatarCustomization.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
@@ -86,7 +87,7 @@ void BasePlayerCreationForm::CreatePlayer() {
         return;
     }
     newPlayer = playerData;
-    // PENDING(avatar): PlayerAvatarCustomization::SetPreviousModule(SceneName::NewPlayerForm)
+    PlayerAvatarCustomization::SetPreviousModule(SceneName::NewPlayerForm);
     Game::Instance()->ActivateModule(SceneName::PlayerAvatarCustomization);
 }
 

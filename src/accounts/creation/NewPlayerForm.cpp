@@ -4,6 +4,7 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/text/Language.h"
 #include "devtools/robots/FrontRobots.h"
+#include "economy/cards/ColorsMap.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -164,7 +165,7 @@ void NewPlayerForm::UpdatePlayerData() {
 void NewPlayerForm::DrawFace() {
     constexpr int HEADS = 6, EARS = 5, BROWS = 6;
     PlayerAvatarSettings& avatar = *playerData->avatarSettings();
-    // PENDING(economy): SetEyeColorPrefabID with a random one of ColorsMap::GetColors(Eyes, includeDefault)
+    avatar.SetEyeColorPrefabID(Random::Pick(ColorsMap::Instance().GetColors(ColorUnlockType::Eyes, true)).prefabID);
     avatar.SetHeadModel(HeadModel{Random::Range(0, HEADS)});
     avatar.SetEarsModel(EarModel{Random::Range(0, EARS)});
     avatar.SetEyeBrowsModel(EyeBrowModel{Random::Range(0, BROWS)});

@@ -1,5 +1,6 @@
 #include "devtools/robots/Robot.h"
 
+#include "avatar/customization/SkinColorChooser.h"
 #include "devtools/batch/RobotBatchRunner.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Log.h"
@@ -71,7 +72,7 @@ void TestRobotClickable::Describe(Description<TestRobotClickable>& d) {
 bool TestRobotClickable::IsClickable() const {
     const auto dispatcher = GetComponentInChildren<EventDispatcher>(Inactive::Include);
     if (dispatcher && dispatcher->IsActiveAndEnabled() && dispatcher->IsClickable()) return true;
-    // PENDING(avatar): an enabled ColorSlider counts too, and Click picks a random position on it
+    if (const auto slider = GetComponentInChildren<ColorSlider>(); slider && slider->IsActiveAndEnabled()) return true;
     const auto button = GetComponentInChildren<Button>(Inactive::Include);
     return button && button->IsActiveAndEnabled() && button->IsInteractable();
 }
@@ -79,6 +80,8 @@ bool TestRobotClickable::IsClickable() const {
 bool TestRobotClickable::Click() {
     if (const auto dispatcher = GetComponentInChildren<EventDispatcher>(Inactive::Include))
         dispatcher->NotifyMouseClicked();
+    else if (const auto slider = GetComponentInChildren<ColorSlider>())
+        slider->PickColor(Random::Value());
     else if (const auto button = GetComponentInChildren<Button>(Inactive::Include))
         button->onClick.Raise();
     else

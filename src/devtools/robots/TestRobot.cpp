@@ -49,7 +49,7 @@ float TestRobot::GetWeighedRandomVal() const {
 void TestRobot::StartRobot() {
     if (!trialBehaviour) return;
     StartRoutine(TryToFindTargetAnswer());
-    // PENDING(economy): TryToUseCards, which every 5 to 10 s uses a random usable card of the level's card panel
+    // PENDING(economy/shops): TryToUseCards, which every 5 to 10 s uses a random usable card of the level's card panel
     StartRoutine(TryToCloseLevelInstructions());
 }
 

@@ -69,11 +69,36 @@ void AddOffsets(BlendShape& blendShape, size_t first, const Mesh& base, const Me
     }
 }
 
-void AddPart(Mesh& mesh, const MeshPart& part) {
-    const Mesh base = BuildMesh(part.shape);
-    for (const auto& [name, form] : part.blendShapes) {
-        AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, BuildMesh(form));
+/// Whether the triangle has no area, as at a pole or a sharp edge, or lies inside the sphere its shape is wrapped onto.
+bool IsUnseen(const Mesh& form, const Shape& shape, size_t firstCorner) {
+    const auto corner = [&](size_t offset) { return form.vertices[form.triangles[firstCorner + offset]]; };
+    const Vec3 a = corner(0), b = corner(1), c = corner(2);
+    const auto sunk = [&](Vec3 point) { return shape.onto && glm::length(point * 2.0f / *shape.onto) < 0.993f; };
+    const float flatness = Math::SqrMagnitude(form.LocalBounds().size) * 1e-7f;
+    return glm::length(glm::cross(b - a, c - a)) <= flatness || (sunk(a) && sunk(b) && sunk(c));
+}
+
+/// Leaves out the triangles that show in none of the part's forms: without a graphics card, each one costs.
+void Prune(Mesh& base, const std::vector<Mesh>& forms, const MeshPart& part) {
+    std::vector<std::uint32_t> kept;
+    for (size_t first = 0; first < base.triangles.size(); first += 3) {
+        bool unseen = IsUnseen(base, part.shape, first);
+        for (const Mesh& form : forms) {
+            unseen = unseen && first < form.triangles.size() && IsUnseen(form, part.shape, first);
+        }
+        if (!unseen) kept.insert(kept.end(), base.triangles.begin() + first, base.triangles.begin() + first + 3);
     }
+    base.triangles = std::move(kept);
+}
+
+void AddPart(Mesh& mesh, const MeshPart& part) {
+    Mesh base = BuildMesh(part.shape);
+    std::vector<Mesh> forms;
+    for (const auto& [name, form] : part.blendShapes) {
+        forms.push_back(BuildMesh(form));
+        AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, forms.back());
+    }
+    Prune(base, forms, part);
     if (!part.follows.empty()) mesh.skinRanges.push_back({mesh.vertices.size(), base.vertices.size(), part.follows});
     mesh.Append(base);
 }

@@ -1,0 +1,100 @@
+#include "accounts/LatestPlayers.h"
+#include "accounts/creation/BasePlayerCreationForm.h"
+#include "avatar/PlayerAvatarSettings.h"
+#include "avatar/customization/ColorChoosers.h"
+#include "avatar/customization/PlayerAvatarCustomization.h"
+#include "engine/scene/Scenes.h"
+#include "shell/Tolvani.h"
+#include "shell/startup/TolvaniInitializer.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+namespace {
+
+using playercreation::BasePlayerCreationForm;
+
+class Customization : public testing::Test {
+protected:
+    explicit Customization(int width = 1280, int height = 720) : harness(width, height) {
+        GameConstants::SelectEdition(GameID::Pimora);
+        harness.StartScene("NewPlayerForm");
+        harness.Run(1);
+        harness.Click("NameField");
+        harness.Type("Aino");
+        for (int page = 0; page < 3 && Scenes::Active()->name == "NewPlayerForm"; page++) {
+            harness.Click("CreateButton");
+            harness.Run(2);
+        }
+    }
+
+    int32_t Choose(const std::string& row, int index) {
+        const Ref<SceneObject> swatch = harness.Find(fmt::format("{}/Colors/Color_{}", row, index));
+        harness.Click(swatch);
+        return swatch->GetComponent<ColorSelectionButton>()->colorUnlock.prefabID;
+    }
+
+    bool Reaches(std::string_view scene) {
+        return harness.RunUntil([&] { return Scenes::Active()->name == scene; });
+    }
+
+    Harness harness;
+};
+
+TEST_F(Customization, RegistersThePlayerOnceWithTheChosenColors) {
+    ASSERT_TRUE(Reaches("PlayerAvatarCustomization"));
+    harness.SaveScreenshot("Customization");
+    const int32_t hair = Choose("Hair", 2), shirt = Choose("Shirt", 0), trousers = Choose("Trousers", 1);
+    harness.Drag(harness.ScreenPointOf(harness.Find("Strip")), {1279, 300});
+    harness.Drag({320, 360}, {270, 360});
+    harness.Run(0.5);
+    harness.SaveScreenshot("CustomizationChosen");
+    const Color skin = BasePlayerCreationForm::newPlayer->avatarSettings()->SkinColor();
+    EXPECT_LT(skin.Grayscale(), 0.3f);
+
+    harness.Click("ApplyButton");
+    GameModule::FindModule<PlayerAvatarCustomization>()->Apply();
+    ASSERT_TRUE(Reaches("PlayerSelector"));
+    harness.Run(3);
+    harness.SaveScreenshot("CustomizationDone");
+
+    const std::vector<int64_t> playerIDs = PlayerHandler::GetAllPlayerIDs();
+    ASSERT_EQ(playerIDs.size(), 1u);
+    EXPECT_EQ(LatestPlayers::LoadLatestPlayersFile(), playerIDs);
+    EXPECT_FALSE(BasePlayerCreationForm::newPlayer);
+    const auto saved = PlayerAvatarSettings::LoadFromFile(playerIDs[0]);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->HairColorPrefabID(), hair);
+    EXPECT_EQ(saved->ClothesColorPrefabID(), shirt);
+    EXPECT_EQ(saved->PantsColorPrefabID(), trousers);
+    EXPECT_EQ(saved->SkinColor(), skin);
+}
+
+class SquareCustomization : public Customization {
+protected:
+    SquareCustomization() : Customization(1024, 768) {}
+};
+
+TEST_F(SquareCustomization, GoingBackKeepsTheChoices) {
+    ASSERT_TRUE(Reaches("PlayerAvatarCustomization"));
+    const int32_t hair = Choose("Hair", 1);
+    harness.Run(0.5);
+    harness.SaveScreenshot("CustomizationSquare");
+    harness.Click("Controls/BackButton");
+    ASSERT_TRUE(Reaches("NewPlayerForm"));
+    EXPECT_EQ(BasePlayerCreationForm::newPlayer->avatarSettings()->HairColorPrefabID(), hair);
+}
+
+class WideCustomization : public Customization {
+protected:
+    WideCustomization() : Customization(1600, 720) {}
+};
+
+TEST_F(WideCustomization, EscapeGoesBack) {
+    ASSERT_TRUE(Reaches("PlayerAvatarCustomization"));
+    harness.SaveScreenshot("CustomizationWide");
+    harness.Press(KeyCode::Escape);
+    EXPECT_TRUE(Reaches("NewPlayerForm"));
+}
+
+}
+}
