@@ -88,6 +88,7 @@ WordFormingTrialBehaviour::Blocks WordFormingTrialBehaviour::TakeFormedPieces() 
         block->coll2D->SetEnabled(false);
         block->rb2D->drag = 100;
         block->SetBackSprite(whiteBackSprite);
+        block->SetBackSpriteColor(Color::WHITE);
     }
     return formed;
 }

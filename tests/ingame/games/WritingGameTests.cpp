@@ -1,0 +1,177 @@
+#include "engine/canvas/widgets/Button.h"
+#include "ingame/games/writing/BaseWritingGame.h"
+#include "ingame/games/writing/WordFormifyTool.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "shell/Tolvani.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+class WritingGameTest : public GameFixture {
+protected:
+    explicit WritingGameTest(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+
+    BaseWritingGame& writing() const { return game<BaseWritingGame>(); }
+
+    void StartWord(const std::string& line, const std::string& params = "lockCorrectWordParts=true") {
+        StartLevelText("template: WordForming\nmoduleParams: " + params + "\ncontent:\n" + line);
+        harness.Run(1);
+    }
+
+    Ref<SceneObject> FreeBlock(const std::string& text) const {
+        for (const auto& block : writing().choiceObjects)
+            if (block->partText == text) return block->sceneObject;
+        throw std::runtime_error("No free block " + text);
+    }
+
+    void TapBlock(Ref<SceneObject> block) {
+        harness.Click(block);
+        harness.Run(0.7);
+    }
+
+    void RetryAfterOneRightLetter(int firstSlot) {
+        harness.Type("ios");
+        WaitUntil([&] { return writing().AllowInteraction; }, "the retry");
+        EXPECT_EQ(writing().GetAnswer(), "i");
+        EXPECT_TRUE(writing().answer[firstSlot]);
+        harness.Type("so");
+        EXPECT_EQ(trial().trialState(), TrialState::Ending);
+        EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
+    }
+
+    std::string WordShownLastAfterTyping(std::string word) {
+        harness.Type(word);
+        const auto trialEnded = [&] {
+            if (!writing().answer.empty()) word = writing().GetAnswer();
+            return game().trialNumber == 1;
+        };
+        WaitUntil(trialEnded, "the trial's end");
+        EXPECT_EQ(game().wrongTrialsInLevel, 1);
+        return word;
+    }
+
+    void PlayShippedLevel(const std::string& name, const std::string& picture) {
+        StartLevel(name);
+        harness.Run(1.5);
+        harness.SaveScreenshot(picture + "-start");
+        while (WaitForAnswers()) {
+            harness.Run(1);
+            for (int taps = 0; writing().AllowInteraction; ++taps) {
+                ASSERT_LT(taps, 12);
+                TapBlock(writing().GetTargetAnswerObject(true)->sceneObject);
+                if (game().trialNumber == 1)
+                    harness.SaveScreenshot(picture + (writing().AllowInteraction ? "-middle" : "-word"));
+            }
+        }
+        EXPECT_GT(game().correctTrialsInLevel, 0);
+        EXPECT_EQ(game().wrongTrialsInLevel, 0);
+        WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+        harness.Run(3);
+        harness.SaveScreenshot(picture + "-summary");
+        LeaveLevel();
+    }
+};
+
+class NarrowWritingGameTest : public WritingGameTest {
+protected:
+    NarrowWritingGameTest() : WritingGameTest(1024, 768) {}
+};
+
+class WideWritingGameTest : public WritingGameTest {
+protected:
+    WideWritingGameTest() : WritingGameTest(1600, 720) {}
+};
+
+TEST_F(WritingGameTest, WordsAreTappedTogetherUpToTheSummary) {
+    PlayShippedLevel("Words:Writing 1", "writing");
+}
+
+TEST_F(NarrowWritingGameTest, AMissingLetterIsFilledIn) {
+    PlayShippedLevel("Words:Missing letter Writing", "writing-letter");
+}
+
+TEST_F(WideWritingGameTest, AMissingSyllableIsFilledIn) {
+    PlayShippedLevel("Words:Missing syllable Writing", "writing-syllable");
+}
+
+TEST_F(WritingGameTest, ADroppedBlockTakesTheSlotAndTheButtonAppliesTheWord) {
+    StartWord("i,s,o", "applyAnswerAutomatically=false");
+    for (const auto& [text, slot] : {std::pair{"o", 1}, {"s", 1}, {"o", 2}, {"i", 0}}) {
+        EXPECT_FALSE(harness.Find("ApplyButton")->GetComponent<Button>()->IsInteractable());
+        harness.Drag(FreeBlock(text), writing().answerSlots[slot]->sceneObject);
+        harness.Run(1.5);
+        ASSERT_TRUE(writing().answer[slot]);
+        EXPECT_EQ(writing().answer[slot]->partText, text);
+    }
+    harness.SaveScreenshot("writing-apply");
+    harness.Click("ApplyButton");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+TEST_F(WritingGameTest, ABlockTypedAgainOnItsWayHomeStaysInItsSlot) {
+    StartWord("h,y,v,ä");
+    game().activeTrial->firstTarget()->SetRichText("hy-vä");
+    harness.Type("Hy");
+    harness.Press(KeyCode::Backspace);
+    EXPECT_EQ(writing().GetAnswer(), "h");
+    harness.Type("y");
+    harness.Run(2);
+    EXPECT_NEAR(writing().answer[1]->transform->Position().y, 0.4f, 0.01f);
+    harness.Type("vä");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+TEST_F(WritingGameTest, OnARetryTheRightBlocksStay) {
+    StartWord("i,s,o");
+    RetryAfterOneRightLetter(0);
+}
+
+TEST_F(WritingGameTest, FromRightToLeftTheRightBlocksStayToo) {
+    StartWord("i,s,o", "RightToLeft=true | playWrongWordSound=true | TrialWrongFeedback=DisableAnswer");
+    RetryAfterOneRightLetter(2);
+}
+
+TEST_F(WritingGameTest, AWrongWordMayEndTheTrialWithTheRightOneOnShow) {
+    StartWord("i,s,o", "TrialWrongFeedback=EndShowCorrect");
+    EXPECT_EQ(WordShownLastAfterTyping("osi"), "iso");
+}
+
+TEST_F(WritingGameTest, AWrongWordMayEndTheTrialAsItIs) {
+    StartWord("i,s,o", "TrialWrongFeedback=EndNoFeedback");
+    EXPECT_EQ(WordShownLastAfterTyping("osi"), "osi");
+}
+
+TEST_F(WritingGameTest, TheRobotFinishesALevel) {
+    StartLevel("Words:Writing 1");
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 400);
+}
+
+TEST(WordFormifyTool, CutsAWordThatItsPartsDoNotSpell) {
+    const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases = {
+        {"kala", {}, "k a l a "},
+        {"hy-vä", {}, "hy vä "},
+        {"kala", {"la", "ka"}, "ka la "},
+        {"kala", {"ka", "li"}, "k a l a "},
+        {"aba", {"a", "ab"}, "ab a "}};
+    for (const auto& [word, offered, expected] : cases) {
+        const auto trial = std::make_shared<Trial>();
+        trial->AddItem(TrialItem::FromText(word));
+        for (const std::string& part : offered)
+            trial->AddItem(TrialItem::FromText(part));
+        TrialItems parts = WordFormifyTool::WordFormifyTrial(trial)->items;
+        std::erase_if(parts, [](const TrialItemPtr& item) { return item->itemType == ItemType::MODEL; });
+
+        std::string letters = word;
+        std::erase(letters, '-');
+        const TrialItems order = WordFormifyTool::SortCorrectItemOrder(letters, parts, 0).value();
+        std::string spelled;
+        for (const TrialItemPtr& part : order)
+            spelled += part->PlainText() + " ";
+        EXPECT_EQ(spelled, expected);
+    }
+}
+
+}
+}
