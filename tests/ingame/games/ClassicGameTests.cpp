@@ -53,6 +53,32 @@ TEST_F(ClassicGameTest, ARestShowsOnlyTheSkipButtonAndIsNotCounted) {
     EXPECT_EQ(game().wrongTrialsInLevel, 0);
 }
 
+struct ClassicGameEditionTest : testing::WithParamInterface<GameID>, GameFixture {
+    ClassicGameEditionTest() : GameFixture(GetParam()) {}
+};
+
+TEST_P(ClassicGameEditionTest, EveryShippedClassicLevelTakesAnswersAndEnds) {
+    int played = 0;
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (!level->settings || level->moduleSettings().gameModule != IngameModule::ClassicGame) continue;
+        SCOPED_TRACE(level->FullName());
+        StartLevel(level->FullName());
+        Play("R");
+        if (WaitForAnswers() && trial().GetTargetAnswerObject(false)) Play("W");
+        game().SkipLevel(true);
+        LeaveLevel();
+        while (const Ref<GameModule> screen = GameModule::FindModule()) {
+            screen->ExitModule();
+            harness.Run(1);
+        }
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClassicGameEditionTest,
+                         testing::Values(GameID::Pimora, GameID::WendraLearnEditable));
+
 struct Shape {
     int width, height;
 };

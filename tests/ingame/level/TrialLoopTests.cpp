@@ -204,7 +204,9 @@ TEST_P(InterruptionTest, AfterAPauseTheLevelIsFinishedAndPaidOnce) {
 
 TEST_P(InterruptionTest, AnExitLeavesWithoutARecordOrCoins) {
     PlayUntilTheMoment();
-    harness.Press(KeyCode::Escape, {KeyCode::LeftShift});
+    harness.Press(KeyCode::Escape);
+    harness.Run(1);
+    harness.Click("QuitButton");
     WaitUntil([] { return !GameModule::FindModule<BaseTrialGame>(); }, "the selector");
     EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 0);
     EXPECT_EQ(progress().GetSetting(ProgressID::pendingCoins, 0), 0);
