@@ -142,6 +142,46 @@ TEST_F(WritingGameTest, AWrongWordMayEndTheTrialAsItIs) {
     EXPECT_EQ(WordShownLastAfterTyping("osi"), "osi");
 }
 
+TEST_F(WritingGameTest, AReleaseWhileTheGameIsBusyEndsTheDrag) {
+    StartWord("i,s,o");
+    const Ref<SceneObject> block = FreeBlock("s");
+    const Vec3 start = block->transform->Position();
+    harness.MouseDown(harness.ScreenPointOf(block));
+    writing().AllowInteraction = false;
+    harness.MouseUp();
+    writing().AllowInteraction = true;
+    harness.MoveMouse({100, 600});
+    harness.Run(1);
+    EXPECT_NEAR(block->transform->Position().x, start.x, 0.02f);
+    EXPECT_NEAR(block->transform->Position().y, start.y, 0.02f);
+}
+
+TEST_F(WritingGameTest, PartsThatSpellNothingLeaveTheTrialPlayable) {
+    StartWord("i,s,o", "TrialWrongFeedback=EndShowCorrect");
+    writing().correctPartsOrder.reset();
+    EXPECT_FALSE(writing().GetTargetAnswerObject(true));
+    EXPECT_EQ(WordShownLastAfterTyping("osi"), "");
+}
+
+TEST_F(WritingGameTest, ARightWordIsComparedWithTheInstructionWord) {
+    StartWord("i,s,o");
+    writing().Instruction = std::make_shared<TrialItem>("omena", "omena", "emoji/red-apple");
+    harness.Type("iso");
+    WaitUntil([] { return static_cast<bool>(SceneObject::Find("instruction")); }, "the instruction word");
+    harness.Run(1);
+    harness.SaveScreenshot("writing-instruction");
+    EXPECT_GE(harness.Find("instruction")->ChildCount(), 5);
+    WaitUntil([&] { return game().trialNumber == 1; }, "the trial's end");
+    harness.Step();
+    EXPECT_FALSE(SceneObject::Find("instruction"));
+}
+
+TEST_F(WritingGameTest, StartedDirectlyItPlaysATestLevel) {
+    harness.StartScene("BaseWritingGame");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_FALSE(writing().answerSlots.empty());
+}
+
 TEST_F(WritingGameTest, TheRobotFinishesALevel) {
     StartLevel("Words:Writing 1");
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
