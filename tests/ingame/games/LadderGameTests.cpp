@@ -1,0 +1,133 @@
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "ingame/games/ladder/LadderGame.h"
+#include "ingame/games/ladder/Props.h"
+#include "support/game/GameFixture.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+namespace WendraGame::laddergame {
+namespace {
+
+class LadderGameTest : public GameFixture {
+protected:
+    LadderGame& ladder() const { return game<LadderGame>(); }
+
+    void StartFixedLevel(const std::string& kind, int items) {
+        StartLevelText(fmt::format("template: {0}\nadaptation: PseudoRandomAdaptation\ntrialCount: 8\nminItems: {1}\n"
+                                   "maxItems: {1}\ncontent:\na\ni\nu\ns\nt\ne\nn\no",
+                                   kind, items));
+    }
+
+    /// Every answer is wholly on the screen and clear of the others, and the right one is among them.
+    void ExpectAnswersInView() {
+        harness.Run(0.8);
+        std::vector<Bounds> boxes;
+        for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
+            const Bounds box = GameObjectExtensions::GetBounds(answer->sceneObject, false, false);
+            for (const Vec3& corner : {box.Min(), box.Max()})
+                EXPECT_TRUE(Rect(0, 0, 1, 1).Contains(Camera::Main()->WorldToViewportPoint(corner)));
+            for (const Bounds& other : boxes)
+                EXPECT_FALSE(box.Intersects(other));
+            boxes.push_back(box);
+        }
+        EXPECT_TRUE(trial().GetTargetAnswerObject(true));
+    }
+};
+
+TEST_F(LadderGameTest, EachRightAnswerLiftsTheGhostAFloorAndTheLevelEndsWithTheBell) {
+    StartFixedLevel("LadderGame", 3);
+    harness.Run(1);
+    harness.SaveScreenshot("ladder-start");
+    const float ground = ladder().ghost->transform->Position().y;
+    Play("RR");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_NEAR(ladder().ghost->transform->Position().y - ground, 2 * Floor::logicalHeight, 0.001f);
+
+    Answer(false);
+    harness.Run(1);
+    harness.SaveScreenshot("ladder-fall");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(ladder().CurrentFloorId, 2);
+    EXPECT_TRUE(ladder().ghost->GhostIdle());
+
+    PlayToTheEnd();
+    EXPECT_TRUE(ladder().GetFloor(ladder().CurrentFloorId)->IsLastFloor);
+    EXPECT_LE(FindComponents<Floor>(Inactive::Include).size(), 9u);
+    harness.Run(1);
+    harness.SaveScreenshot("ladder-bell");
+    EXPECT_FALSE(FindComponent<BellRocker>());
+    harness.Click("Bell");
+    EXPECT_TRUE(FindComponent<BellRocker>());
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 1);
+}
+
+TEST_F(LadderGameTest, AFloorShowsNoMoreAnswersThanItHasLaddersFor) {
+    StartFixedLevel("LadderGame", 5);
+    for (const int expected : {2, 3, 5, 3, 2}) {
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(game().GetActiveIngameObjectsCount(), expected);
+        ExpectAnswersInView();
+        harness.SaveScreenshot(fmt::format("ladder-{}", expected));
+        Play("R");
+    }
+}
+
+TEST_F(LadderGameTest, EveryTargetGetsAPlaceEvenWhenTheLaddersAreTooFew) {
+    StartFixedLevel("LadderGame", 2);
+    const TrialItems target = game().activeTrial->GetTargets();
+    for (int targets = 2; targets <= 6; ++targets) {
+        game().activeTrial->AddItems(target);
+        game().trialItemFactory->ResetTrialItems();
+        EXPECT_EQ(std::ssize(*game().GenerateTrial()), targets);
+        ExpectAnswersInView();
+    }
+}
+
+TEST_F(LadderGameTest, TwoRowsOfAnswersFitEveryScreen) {
+    StartFixedLevel("LadderGameModern", 8);
+    for (const Resolution size : {Resolution{1024, 768}, Resolution{1600, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(game().GetActiveIngameObjectsCount(), 8);
+        ExpectAnswersInView();
+        harness.SaveScreenshot(fmt::format("ladder-rows-{}", size.width));
+        Play("R");
+    }
+}
+
+TEST_F(LadderGameTest, AfterAMistakeEveryKindOfFeedbackEndsOneFloorUp) {
+    StartFixedLevel("LadderGameModern", 4);
+    int floor = 0;
+    for (const TrialWrongFeedback mode : EnumValues<TrialWrongFeedback>()) {
+        trial().feedback.wrong = mode;
+        Play("W");
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(ladder().CurrentFloorId, ++floor) << EnumName(mode);
+    }
+}
+
+TEST_F(LadderGameTest, WithoutASingleClickTheGhostStillReachesTheTopAndTheBellRingsItself) {
+    harness.StartScene("LadderGame");
+    while (WaitForAnswers())
+        trial().EndTrial();
+    EXPECT_TRUE(ladder().GetFloor(ladder().CurrentFloorId)->IsLastFloor);
+    WaitUntil([] { return static_cast<bool>(FindComponent<BellRocker>()); }, "the bell", 4);
+}
+
+TEST_F(LadderGameTest, TheShippedLevelsOfLettersAndLongWordsCanBePlayedThrough) {
+    StartLevel("Practice:Letters Ladders");
+    PlayToTheEnd();
+    LeaveLevel();
+
+    StartLevel("Fluency:Long words Tower");
+    Play("RRR");
+    ASSERT_TRUE(WaitForAnswers());
+    ExpectAnswersInView();
+    harness.SaveScreenshot("ladder-words");
+    PlayToTheEnd();
+    LeaveLevel();
+}
+
+}
+}
