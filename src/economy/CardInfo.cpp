@@ -6,6 +6,8 @@
 
 namespace WendraGame {
 
+const CardInfo CardInfo::defaultCard;
+
 CardInfo CardInfo::Parse(int32_t prefabID, std::string name, std::string_view text) {
     std::vector<std::string> fields = Text::Split(text, '|');
     if (fields.size() < 5) throw FormatException(fmt::format("Card {} has too few fields", prefabID));

@@ -18,6 +18,9 @@ struct CardInfo {
     static CardInfo Parse(int32_t prefabID, std::string name, std::string_view text);
     std::string ToString() const;
 
+    /// What a look-up that finds nothing gives.
+    static const CardInfo defaultCard;
+
     /// 0 stands for no card.
     int32_t prefabID = 0;
     std::string name;

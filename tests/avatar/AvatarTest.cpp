@@ -20,7 +20,7 @@ namespace {
 
 using enum AvatarSlot;
 
-constexpr int32_t CURLS = 102, CAP = 201, BEANIE = 202, CROWN = 207, SHORTS = 401, WELLIES = 501;
+constexpr int32_t CURLS = 102, CAP = 201, BEANIE = 202, CROWN = 207, HOODIE = 302, SHORTS = 401, WELLIES = 501;
 
 class Avatar : public PlayerFixture, public testing::WithParamInterface<AvatarModelType> {
 protected:
@@ -176,6 +176,17 @@ TEST_P(Avatar, WalksToItsTargetAndTurnsBack) {
     EXPECT_NEAR(avatar->transform->Position().x, 4.5f, 0.04f);
     EXPECT_LT(avatar->transform->Forward().z, -0.9f);
     EXPECT_TRUE(avatar->GetAnimator()->CurrentState().IsName("Idle"));
+}
+
+TEST_P(Avatar, ARaisedArmTakesItsSleeveButNotTheShirt) {
+    Show();
+    Wear(HOODIE);
+    avatar->GetAnimator()->SetEnabled(false);
+    const Bounds resting = RendererOf(shirt)->WorldBounds();
+    const Vec3 hem = RendererOf(shirt)->PosedMesh()->vertices[4];
+    avatar->sceneObject->FindDescendant("RightArm")->transform->SetLocalEulerAngles({0, 0, 70});
+    EXPECT_GT(RendererOf(shirt)->WorldBounds().size.x, resting.size.x + 0.05f);
+    EXPECT_TRUE(Math::Approximately(RendererOf(shirt)->PosedMesh()->vertices[4], hem));
 }
 
 TEST_P(Avatar, AScaleEffectResumesForTheTimeItHadLeft) {

@@ -1,5 +1,6 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/creation/BasePlayerCreationForm.h"
+#include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/customization/ColorChoosers.h"
 #include "avatar/customization/PlayerAvatarCustomization.h"
@@ -67,6 +68,14 @@ TEST_F(Customization, RegistersThePlayerOnceWithTheChosenColors) {
     EXPECT_EQ(saved->ClothesColorPrefabID(), shirt);
     EXPECT_EQ(saved->PantsColorPrefabID(), trousers);
     EXPECT_EQ(saved->SkinColor(), skin);
+}
+
+TEST_F(Customization, ThePlayersFigureJoinsTheCredits) {
+    PlayerHandler::SetCurrentPlayer(BasePlayerCreationForm::newPlayer);
+    harness.StartScene("Credits");
+    harness.Run(9);
+    harness.SaveScreenshot("CreditsWithAvatar");
+    EXPECT_TRUE(PlayerAvatar::FindActivePlayerAvatar());
 }
 
 class SquareCustomization : public Customization {

@@ -57,10 +57,10 @@ TEST_F(PlayerRecordsTest, ASettingOfAnotherKindGivesTheDefaultAndStays) {
 
 TEST_F(PlayerRecordsTest, ListsAreChangedInPlaceAndAdditionsAreSavedWithoutCounting) {
     for (const int color : {3, 4, 3})
-        progress().AddToList(ProgressID::unlockedHairColors, color, true);
-    progress().GetList<int>(ProgressID::unlockedHairColors)->push_back(5);
+        progress().AddToList(ProgressID::shownLevelFeedback, color, true);
+    progress().GetList<int>(ProgressID::shownLevelFeedback)->push_back(5);
     SaveAndRestart();
-    EXPECT_THAT(progress().GetSetting<std::vector<int>>(ProgressID::unlockedHairColors), ElementsAre(3, 4, 5));
+    EXPECT_THAT(progress().GetSetting<std::vector<int>>(ProgressID::shownLevelFeedback), ElementsAre(3, 4, 5));
     EXPECT_EQ(player().LocalWendraPoints(), 0);
 }
 

@@ -16,9 +16,10 @@ AvatarExpressionsData AvatarExpressionsData::FromData(const DataNode& node, cons
     for (const DataNode& entry : node.AsMap()) {
         ExpressionData expression{entry.key};
         for (const DataNode& value : entry.AsMap()) {
-            const HeadBlendShape shape = ParseEnum<HeadBlendShape>(value.key).value_or(HeadBlendShape::Blink);
-            if (shape == HeadBlendShape::Blink) value.Fail("an expression has no shape '" + value.key + "'");
-            expression.shapeValues[static_cast<size_t>(shape) - 1] = value.AsFloat();
+            const int shape =
+                static_cast<int>(ParseEnum<HeadBlendShape>("BlendShape" + value.key).value_or(HeadBlendShape{}));
+            if (shape == 0) value.Fail("an expression has no shape '" + value.key + "'");
+            expression.shapeValues[shape - 1] = value.AsFloat();
         }
         data.expressions.push_back(expression);
     }

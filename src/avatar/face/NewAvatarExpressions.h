@@ -8,20 +8,21 @@
 namespace WendraGame {
 
 /// The blend shapes of the new model's heads, in their order. The brows have the same ones without the first.
-WENDRA_ENUM(HeadBlendShape, int32_t, Blink, Laugh, Angry, Surprised, Perplexed, Disappointed, Sad, Shout, Sniff,
-            TongueOut, AteSomethingVile, Taste, Eat1);
+WENDRA_ENUM(HeadBlendShape, int32_t, BlendShapeBlink, BlendShapeLaugh, BlendShapeAngry, BlendShapeSurprised,
+            BlendShapePerplexed, BlendShapeDisappointed, BlendShapeSad, BlendShapeShout, BlendShapeSniff,
+            BlendShapeTongueOut, BlendShapeAteSomethingVile, BlendShapeTaste, BlendShapeEat1);
 
 /// What each expression is made of.
 struct AvatarExpressionsData {
     /// Entry k is the weight, from 0 to 1, of shape k + 1: blinking is no part of an expression.
-    using Weights = std::array<float, static_cast<size_t>(HeadBlendShape::Eat1)>;
+    using Weights = std::array<float, static_cast<size_t>(HeadBlendShape::BlendShapeEat1)>;
 
     struct ExpressionData {
         std::string expression;
         Weights shapeValues{};
     };
 
-    /// From a map of expressions, each a map of shapes to weights.
+    /// From a map of expressions, each a map from shapes, named without their prefix, to weights.
     static AvatarExpressionsData FromData(const struct DataNode& node, const struct ReadContext& context);
 
     std::string GetRandomExpressionName() const;

@@ -77,14 +77,14 @@ void CardsMap::LoadRow(const std::string& row) {
 CardInfo CardsMap::GetCardInfo(int32_t cardID) const {
     if (const CardInfo* card = cardInfoMap.TryGet(cardID)) return *card;
     if (!filteredPrefabs.contains(cardID) && !IsCardObsolete(cardID)) Log::Warning("Card {} not mapped", cardID);
-    return {};
+    return CardInfo::defaultCard;
 }
 
 CardInfo CardsMap::FindCardInfoByName(std::string_view name) const {
     for (const auto& [cardID, card] : cardInfoMap) {
         if (Text::EqualsIgnoreCase(card.name, name)) return card;
     }
-    return {};
+    return CardInfo::defaultCard;
 }
 
 Ref<SceneObject> CardsMap::GetPrefab(int32_t prefabID) {

@@ -1,8 +1,12 @@
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
+#include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "avatar/items/WearableItem.h"
+#include "avatar/items/WearableItemCard.h"
 #include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -24,6 +28,17 @@ namespace WendraGame {
 namespace {
 
 constexpr size_t MIN_PLAYERS_FOR_SEARCH = 5;
+
+void DressAtRandom(PlayerAvatar& avatar) {
+    if (!avatar.initialized) return;
+    std::vector<CardInfo> cards = CardsMap::Instance().GetFilteredCardInfoList();
+    Random::Shuffle(cards);
+    for (const CardInfo& card : cards) {
+        if (card.cardCategory != CardCategory::WEARABLE) continue;
+        for (const auto& item : CardsMap::Instance().GetCard(card)->GetComponent<WearableItemCard>()->itemDefinitions)
+            avatar.WearItem(item->sceneObject, true, true);
+    }
+}
 
 User& CurrentUser() {
     return *UserHandler::Instance().CurrentUser();
@@ -181,7 +196,10 @@ void PlayerSelector::CreateCheatPlayer() {
         PlayerDataSaver::Instance().SaveToDisk();
         strip->AddToPlayersPanel(player, false);
         PlayersAdded();
-        // PENDING(economy): the entry's avatar wears every item of the WEARABLE cards, shuffled; then SaveToDisk again
+        for (const Ref<SelectablePlayer>& entry : strip->VisibleEntries()) {
+            if (entry->PlayerData == player && entry->playerAvatar) DressAtRandom(*entry->playerAvatar);
+        }
+        PlayerDataSaver::Instance().SaveToDisk();
     };
     PlayerHandler::RegisterNewPlayer(player, {}, Bind(this, registered));
 }
