@@ -43,7 +43,7 @@ WENDRA_ENUM(LevelState, int32_t, None, Running, Ending, StartingReward, Aborted)
 WENDRA_ENUM(LevelEndType, int32_t, Finished, Cheated, Aborted, AppQuit);
 
 /// The base of every mini-game. It plays one level in its scene, from the instructions to the reward, and is the hub
-/// through which the game's behaviours reach the level, the adaptation and one another. docs/mini-games.md shows how
+/// through which the game's behaviours reach the level, the adaptation and one another. docs/adding-a-game.md shows how
 /// to write one.
 ///
 /// A game must implement GetLevelForTesting and GenerateTrial. Unless it has background scenes, its OnStart calls this
