@@ -37,6 +37,21 @@ TEST(AccountRules, AddressesAndPasswords) {
         EXPECT_FALSE(passes(bad)) << bad;
 }
 
+TEST(LoginWithoutAServer, SaysThatThereIsNoConnection) {
+    Harness harness;
+    GameConstants::SelectEdition(GameID::Pimora);
+    harness.StartScene("LoginScreen");
+    harness.Run(1);
+    harness.Type("teacher@example.org");
+    harness.Click("Password");
+    harness.Type("owls-read-at-night");
+    harness.Step();
+    harness.Press(KeyCode::Return);
+    ASSERT_TRUE(harness.AwaitThreads([] { return MenuManager::Instance()->InMenus(); }));
+    EXPECT_EQ(harness.Find("Message")->GetComponent<Label>()->text,
+              Language::Get("loginFailedNoConnection", "Servers"));
+}
+
 class Login : public ServerFixture {
 protected:
     Login() {

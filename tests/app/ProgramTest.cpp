@@ -40,11 +40,13 @@ TEST(TheProgram, StartsEverySceneWithoutAnError) {
     fs::create_directories(pictures);
     const std::string listing = RunGame("--scene NoSuchScene").output;
     const std::vector<std::string> scenes = Text::Split(Text::Trim(listing.substr(listing.find("are: ") + 5)), ", ");
-    // These only ever open behind a game, whose camera they need.
-    const std::set<std::string> backdrops{"Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight"};
+    // The backdrops need a game's camera, and the avatar's scene a player from the creation form. They have tests of
+    // their own.
+    const std::set<std::string> dependent{
+        "Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight", "PlayerAvatarCustomization"};
     ASSERT_GT(scenes.size(), 10u);
     for (const std::string& scene : scenes) {
-        if (backdrops.contains(scene)) continue;
+        if (dependent.contains(scene)) continue;
         const Outcome run =
             RunGame(fmt::format("--scene {0} --after 2 --screenshot '{1}/{0}.png'", scene, pictures.string()));
         EXPECT_EQ(run.exitCode, 0) << scene;

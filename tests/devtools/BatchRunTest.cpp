@@ -1,0 +1,41 @@
+#include "devtools/batch/RobotBatchRunner.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/startup/TolvaniInitializer.h"
+#include "shell/watchers/Watchers.h"
+#include "support/Harness.h"
+
+namespace WendraGame {
+
+namespace RobotRunner {
+namespace {
+
+TEST(BatchRun, AnErrorEndsItAsFailedWithTheLastTenMessages) {
+    Harness harness;
+    Platform::Facts().isBatchMode = true;
+    GameConstants::SelectEdition(GameID::Pimora);
+    harness.StartScene("RobotBatchRun");
+    harness.Run(1);
+    harness.AllowError("planted");
+    harness.AllowError("RobotRunner failed!");
+    for (int i = 0; i < 12; ++i)
+        Log::Warning("warning {}", i);
+    Log::Error("planted \"here\"\n");
+    ASSERT_TRUE(harness.RunUntil(Engine::IsQuitting));
+    EXPECT_EQ(ApplicationExit::exitCode, 1);
+
+    const auto report =
+        RobotReport::Deserialize(*std::filesystem::directory_iterator(RobotBatchRunner::reportExportPath));
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->succeeded);
+    ASSERT_EQ(report->logEntries.size(), 10u);
+    EXPECT_EQ(report->logEntries.front().message, "warning 3");
+    EXPECT_EQ(report->logEntries.back().message, "planted \"here\"\n");
+}
+
+}
+}
+
+}
