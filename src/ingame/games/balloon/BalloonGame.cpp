@@ -235,6 +235,7 @@ void BalloonGame::CorrectItemAnim(Ref<SceneObject> balloon) {
 }
 
 void BalloonGame::WrongItemAnim(Ref<SceneObject> balloon, Vec2 direction) {
+    StartRoutine(aidingBird->WrongAnswerAnimation());
     SoundEngine::Instance()->Play(boingSound);
     StartRoutine(balloon->GetComponent<Balloon>()->BalloonDownScaling());
     playerAvatar()->GetAnimator()->SetTrigger("Wrong");
@@ -258,13 +259,21 @@ Routine BalloonGame::PlayEndingAnimationRoutine() {
         co_await NextFrame();
     SetLevelAnimPlaying(true);
     if (levelWasSkipped || !cinematic) co_return;
-    if (!balloons.empty()) co_await cinematic->BirdFlock();
-    co_await cinematic->LevelEndCinematic();
+    if (balloons.empty())
+        co_await cinematic->LevelEndCinematic();
+    else
+        co_await cinematic->LevelEndCinematicWithBirdFlock(std::bind_front(&BalloonGame::BalloonHitHandler, this));
 }
 
-void BalloonGame::BalloonHitHandler(Ref<SceneObject> balloon) {
+void BalloonGame::BalloonHitHandler(Ref<SceneObject> balloon, Vec2 direction) {
+    if (balloons.size() <= 1) return LastItemAnim(balloon, direction);
     hangerHeight += (groundLevelTarget->Position().y - hangerHeight) / float(balloons.size());
     DestroyBalloon(balloon, false);
+}
+
+void BalloonGame::LastItemAnim(Ref<SceneObject> balloon, Vec2) {
+    DestroyBalloon(balloon, false);
+    hangerHeight = groundLevelTarget->Position().y;
 }
 
 bool BalloonGame::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {

@@ -26,8 +26,9 @@ public:
 
     /// Sends the bird at the picked balloon, to pop it if the answer counts as right and else to bounce off.
     void ClickCinematic(Ref<SceneObject> balloon, bool counts);
-    /// For the flock at the level's end.
-    void BalloonHitHandler(Ref<SceneObject> balloon);
+    /// Each pop of the flock at the level's end lowers the figure; the last one puts it on the ground.
+    void BalloonHitHandler(Ref<SceneObject> balloon, Vec2 direction);
+    void LastItemAnim(Ref<SceneObject> balloon, Vec2 direction);
 
     /// Called when the bird has got over a wrong answer.
     DefaultDelegate afterWrongAnwerAnimations;

@@ -83,7 +83,7 @@ void BalloonGameCinematic::ExitCinematic() {
     if (const CinematicEnded listener = std::exchange(cinematicEndListener, nullptr)) listener();
 }
 
-Routine BalloonGameCinematic::BirdFlock() {
+Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener) {
     co_await balloonGame->aidingBird->ChargeAhead();
 
     std::vector<float> shares(balloonGame->balloons.size());
@@ -96,9 +96,7 @@ Routine BalloonGameCinematic::BirdFlock() {
         const auto bird =
             Clone(birdTemplate->sceneObject, Vec3(aboveView, 0), Quat(1, 0, 0, 0))->GetComponent<BirdScript>();
         delay += shares[i] * secondsPerShare;
-        bird->Dash(
-            balloonGame->balloons[i], true,
-            [this](Ref<SceneObject> balloon, Vec2) { balloonGame->BalloonHitHandler(balloon); }, delay);
+        bird->Dash(balloonGame->balloons[i], true, listener, delay);
     }
     while (!balloonGame->balloons.empty())
         co_await NextFrame();

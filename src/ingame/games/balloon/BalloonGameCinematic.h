@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "ingame/games/balloon/BirdScript.h"
 #include "ingame/level/Cinematic.h"
 
 namespace WendraGame {
@@ -8,7 +9,6 @@ namespace WendraGame {
 namespace balloongame {
 
 class BalloonGame;
-class BirdScript;
 
 /// The opening close-up of the bird, and the endings in which the figure comes down.
 class BalloonGameCinematic : public Cinematic {
@@ -18,8 +18,8 @@ public:
     /// The listener is called once, at the end or at a skip.
     void ShowStartCinematic(CinematicEnded listener);
     void SkipCinematic();
-    /// The bird calls its friends, who pop every balloon that is left.
-    Routine BirdFlock();
+    /// The bird calls its friends, who pop every balloon that is left; the listener hears of each pop.
+    Routine LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener);
     /// The figure lands and dances.
     Routine LevelEndCinematic();
 

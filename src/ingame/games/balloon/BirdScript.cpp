@@ -107,7 +107,7 @@ Routine BirdScript::DashRoutine(Ref<SceneObject> balloon, bool correct, DashList
     co_await DashTo(target);
     if (!balloon) co_return;
     listener(balloon, direction);
-    if (!correct) co_await WrongAnswerAnimation();
+    if (!correct) co_await Seconds(dazedAfterWrong);
     if (!dashing) SetFlying(true);
 }
 

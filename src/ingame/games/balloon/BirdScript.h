@@ -31,6 +31,10 @@ public:
     Routine ChargeAhead();
     /// Its last flight, after which it hovers there.
     void EndDash(Vec2 position, float seconds);
+    /// Dazed after bumping into a balloon; the game runs it when the bird reports a wrong answer.
+    Routine WrongAnswerAnimation();
+    /// A cinematic takes the bird over, or hands it back.
+    void CinematicStateChange() { cinematicRunning = !cinematicRunning; }
 
     float dashTime = 1;
     float dazedAfterWrong = 1;
@@ -45,7 +49,6 @@ private:
     Routine Chirp();
     Routine DashRoutine(Ref<SceneObject> balloon, bool correct, DashListener listener, float delay);
     Routine DashTo(Vec2 position);
-    Routine WrongAnswerAnimation();
 
     std::vector<std::shared_ptr<Sprite>> birdAnimation;
     std::shared_ptr<Sprite> birdDash;
@@ -62,6 +65,7 @@ private:
     float timeToFly = 0;
     bool flying = false;
     bool dashing = false;
+    bool cinematicRunning = true;
     Tween movement;
 };
 
