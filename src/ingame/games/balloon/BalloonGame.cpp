@@ -71,10 +71,13 @@ void BalloonGame::OnStart() {
     SetupBalloons(count);
     playerAvatar()->GetAnimator()->SetBool("Hanging", true);
 
-    if (showStartCinematic && cinematic)
+    if (showStartCinematic && cinematic) {
         cinematic->ShowStartCinematic([this] { PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY); });
-    else
+    } else {
+        aidingBird->CinematicStateChange();
+        aidingBird->StopAllRoutines();
         PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);
+    }
 }
 
 void BalloonGame::OnUpdate() {

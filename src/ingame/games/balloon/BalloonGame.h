@@ -14,6 +14,8 @@ class CharacterHangerHinge;
 /// The child's figure hangs from a bunch of balloons that carry the answers, and a bird pops the right one. In the
 /// classic kind every pop lowers the figure, to the ground at the last; in the continuous kind a new balloon inflates.
 class BalloonGame : public BaseTrialGame {
+    friend class BalloonGameCinematic;
+
 public:
     using ModuleParams = BalloonGameParams;
 

@@ -1,13 +1,27 @@
 #include "ingame/games/balloon/BalloonGameCinematic.h"
 
 #include "avatar/PlayerAvatar.h"
+#include "core/math/VectorExtensions.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/tween/Tween.h"
+#include "ingame/background/ModuleBackground.h"
 #include "ingame/games/balloon/BalloonGame.h"
-#include "ingame/games/balloon/BirdScript.h"
+#include "ingame/level/LevelControls.h"
+#include "ingame/wisp/Wisp.h"
+#include "ui/layout/ResolutionChange.h"
+#include "ui/layout/relative/RelativePositioner.h"
+#include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/cameras/CameraMotion.h"
+#include "ui/visuals/motion/Interpolation.h"
 
 #include <numeric>
 
@@ -17,11 +31,20 @@ namespace balloongame {
 
 namespace {
 
-constexpr float CLOSE_UP_SIZE = 0.45f;
-constexpr Vec2 BIRD_STOP{-0.9f, -0.25f};
+constexpr const char* SKIP_BUTTON = "graphics/controls2/SkipButton_old";
+constexpr float CLOSE_UP_SIZE = 0.2f;
+/// The camera looks a little ahead of the bird, which flies in from the left.
+constexpr float CLOSE_UP_LEAD = 0.1f;
+constexpr Vec2 CRY_POINT{-0.5f, -0.25f};
+constexpr float CHEER_VOLUME = 0.25f;
+constexpr float LAST_CHIRP_VOLUME = 0.4f;
+constexpr float LANDING_SECONDS = 2, DANCE_SECONDS = 4;
+/// How far the camera sinks while the flock comes down, and in what time.
+constexpr Vec3 FLOCK_CAMERA_DROP{0, 0.2f, 0};
+constexpr float FLOCK_CAMERA_SECONDS = 4;
 
-Vec3 CameraOver(Vec2 point) {
-    return {point, Camera::Main()->transform->Position().z};
+Ref<Camera> MainCamera() {
+    return Camera::Main();
 }
 
 }
@@ -30,86 +53,275 @@ WENDRA_COMPONENT(BalloonGameCinematic);
 
 void BalloonGameCinematic::Describe(Description<BalloonGameCinematic>& d) {
     d.Field("startCinematicTimes", &BalloonGameCinematic::startCinematicTimes);
-    d.Field("birdFlockDuration", &BalloonGameCinematic::birdFlockDuration);
     d.Field("scream", &BalloonGameCinematic::scream);
     d.Field("endCheer", &BalloonGameCinematic::endCheer);
     d.Field("birdTemplate", &BalloonGameCinematic::birdTemplate);
-    d.Field("skipButton", &BalloonGameCinematic::skipButton);
+    d.Field("endSoundFadingTime", &BalloonGameCinematic::endSoundFadingTime);
+    d.Field("birdFlockDuration", &BalloonGameCinematic::birdFlockDuration);
     d.Operation("SkipCinematic", &BalloonGameCinematic::SkipCinematic);
 }
 
 void BalloonGameCinematic::OnCreate() {
     balloonGame = GetComponent<BalloonGame>();
+    if (const Ref<AudioSource> music = Music()) musicVolume = music->volume;
+}
+
+Ref<AudioSource> BalloonGameCinematic::Music() const {
+    return GetComponent<AudioSource>();
+}
+
+void BalloonGameCinematic::OnUpdate() {
+    if (!endCinematicPlaying) return;
+    const float elapsed = static_cast<float>(Time::timeSinceSceneLoad - endCinematicStarted);
+    if (elapsed < endSoundFadingTime) {
+        if (const Ref<AudioSource> music = Music())
+            music->volume = Math::Lerp(musicVolume, 0.f, elapsed / endSoundFadingTime);
+    } else if (!std::exchange(soundFaded, true)) {
+        SoundEngine::Instance()->StopAllSounds(true);
+    }
+}
+
+Ref<CameraFollow2D> BalloonGameCinematic::CameraFollower() {
+    if (!_cameraFollower) _cameraFollower = MainCamera()->sceneObject->GetOrAddComponent<CameraFollow2D>();
+    return _cameraFollower;
+}
+
+Vec3 BalloonGameCinematic::CameraOffset() {
+    return CameraFollower()->offset;
+}
+
+void BalloonGameCinematic::SetCameraOffset(Vec3 value) {
+    CameraFollower()->offset = value;
 }
 
 void BalloonGameCinematic::ShowStartCinematic(CinematicEnded listener) {
+    const Ref<Camera> camera = MainCamera();
+    // The zoom measures its ratio from the size that it finds when it is made, which must be the game's own.
+    if (!camera->GetComponent<CameraZoom2D>()) camera->sceneObject->AddComponent<CameraZoom2D>()->SetEnabled(false);
+    if (balloonGame->showStartCinematic) {
+        const Vec3 bird = balloonGame->aidingBird->transform->Position();
+        camera->transform->SetPosition({bird.x + CLOSE_UP_LEAD, bird.y, camera->transform->Position().z});
+        camera->orthographicSize = CLOSE_UP_SIZE;
+    }
+    startCinematicPlaying = true;
     cinematicEndListener = std::move(listener);
-    skipButton->SetActive(true);
-    opening = StartRoutine(LevelStartCinematic());
+    SetEnabled(true);
+    StartRoutine(LevelStartCinematic());
+}
+
+void BalloonGameCinematic::StartCinematic(Routine routine, CinematicEnded listener) {
+    cinematicEndListener = std::move(listener);
+    endCinematicPlaying = true;
+    SetEnabled(true);
+    StartRoutine(std::move(routine));
 }
 
 Routine BalloonGameCinematic::LevelStartCinematic() {
     const auto [flight, cry, retreat] = startCinematicTimes;
-    const Ref<Camera> camera = Camera::Main();
     const Ref<BirdScript> bird = balloonGame->aidingBird;
-    camera->orthographicSize = CLOSE_UP_SIZE;
-    camera->transform->SetPosition(CameraOver(bird->transform->Position()));
-    bird->MoveTo(BIRD_STOP, flight, Ease::Linear);
-    co_await TweenPosition(camera->transform, CameraOver(BIRD_STOP), flight);
+    const Ref<Interpolation> birdMotion = bird->sceneObject->GetComponent<Interpolation>();
+    const Ref<Camera> camera = MainCamera();
 
-    bird->exclamationMark->SetActive(true);
-    SoundEngine::Instance()->Play(scream);
+    // PENDING(economy/cardpanel): remember whether the level's card holder panel is shown, and hide it until
+    // ExitCinematic
+    EnableWalls(false);
+    CreateCinematicSkipButton();
+    CameraFollower()->Follow(bird->transform, {-CLOSE_UP_LEAD, 0, 0});
+    const float cameraZ = camera->transform->Position().z;
+    if (const Ref<AudioSource> music = Music()) music->Play();
+    birdMotion->Lerp(Vec3(CRY_POINT, bird->transform->Position().z), flight);
+    co_await Seconds(flight);
+
+    if (!startCinematicPlaying) co_return;
+    birdMotion->Lerp(bird->transform->Position(), cry);
+    SetBubbleShown(true);
+    SoundEngine::Instance()->Play(scream, 1, 1);
     co_await Seconds(cry);
 
-    bird->exclamationMark->SetActive(false);
-    TweenField(camera, camera->orthographicSize, 1, retreat).Ease(Ease::SineInOut);
-    co_await TweenPosition(camera->transform, CameraOver({0, 0}), retreat).Ease(Ease::SineInOut);
+    CameraFollower()->SetEnabled(false);
+    camera->sceneObject->GetOrAddComponent<CameraMove2D>()->MoveTo({0, 0, cameraZ}, retreat);
+    camera->sceneObject->GetOrAddComponent<CameraZoom2D>()->ZoomTo(1, retreat);
+    if (!startCinematicPlaying) co_return;
+    birdMotion->Lerp(bird->transform->Position(), retreat);
+    SetBubbleShown(false);
+    bird->SetFlipped(true);
+    co_await Seconds(retreat);
+
+    StartRoutine(MusicFadeOut(retreat));
+    if (!startCinematicPlaying) co_return;
+    if (const Ref<AudioSource> music = Music()) music->Stop();
+    bird->CinematicStateChange();
+    bird->SetFlying(true);
+    startCinematicPlaying = false;
+    Destroy(std::exchange(skipButton, nullptr));
+    SetEnabled(false);
     ExitCinematic();
+    if (cinematicEndListener) cinematicEndListener();
+}
+
+void BalloonGameCinematic::SetBubbleShown(bool shown) {
+    if (const Ref<SceneObject> bubble = balloonGame->aidingBird->sceneObject->FindChild("Text"))
+        bubble->SetActive(shown);
+}
+
+void BalloonGameCinematic::CreateCinematicSkipButton() {
+    skipButton = Instantiate(SKIP_BUTTON, FindLevelCanvas());
+    GameObjectExtensions::SetObjectLayer(skipButton, ObjectLayer::GUI);
+    skipButton->GetComponent<Button>()->onClick.Add(this, &BalloonGameCinematic::SkipCinematic);
 }
 
 void BalloonGameCinematic::SkipCinematic() {
-    opening.Stop();
-    SoundEngine::Instance()->StopAllSounds();
+    Destroy(std::exchange(skipButton, nullptr));
+    SetEnabled(false);
+    if (!std::exchange(startCinematicPlaying, false)) return;
+
+    // The camera goes straight to the game's view, and follows the bird no further.
+    const Ref<Camera> camera = MainCamera();
+    camera->orthographicSize = 1;
+    camera->transform->SetPosition({0, 0, camera->transform->Position().z});
+    CameraFollower()->SetEnabled(false);
+    for (const Ref<Component>& motion :
+         {Ref<Component>(camera->GetComponent<CameraMove2D>()), Ref<Component>(camera->GetComponent<CameraZoom2D>())})
+        if (motion) motion->SetEnabled(false);
+
+    SetBubbleShown(false);
+    balloonGame->aidingBird->CinematicStateChange();
+    balloonGame->aidingBird->SetFlying(true);
+    SoundEngine::Instance()->StopAllSounds(true);
+    if (const Ref<AudioSource> music = Music()) music->Stop();
     ExitCinematic();
+    if (cinematicEndListener) cinematicEndListener();
 }
 
 void BalloonGameCinematic::ExitCinematic() {
-    const Ref<Camera> camera = Camera::Main();
-    StopTweens(camera->sceneObject);
-    camera->orthographicSize = 1;
-    camera->transform->SetPosition(CameraOver({0, 0}));
-    balloonGame->aidingBird->exclamationMark->SetActive(false);
-    skipButton->SetActive(false);
-    if (const CinematicEnded listener = std::exchange(cinematicEndListener, nullptr)) listener();
+    EnableWalls(true);
+    if (const Ref<SceneObject> background = SceneObject::FindWithTag(GameObjectType::BACKGROUNDIMAGE))
+        if (const auto fitted = background->GetComponent<ModuleBackground>()) fitted->LockBackground = false;
+    ResolutionChange::Instance().ForceUpdate();
 }
 
-Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener) {
-    co_await balloonGame->aidingBird->ChargeAhead();
+void BalloonGameCinematic::EnableWalls(bool value) {
+    if (const Ref<SceneObject> walls = SceneObject::Find("Walls"))
+        for (const Ref<RelativePositioner>& positioner : walls->GetComponentsInChildren<RelativePositioner>())
+            positioner->SetEnabled(value);
+}
 
-    std::vector<float> shares(balloonGame->balloons.size());
-    for (float& share : shares)
-        share = Random::Range(0.75f, 1.25f);
-    const float secondsPerShare = birdFlockDuration / std::accumulate(shares.begin(), shares.end(), 0.f);
-    float delay = 0;
-    for (size_t i = 0; i < shares.size(); ++i) {
-        const Vec2 aboveView = Camera::Main()->ViewportToWorldPoint({Random::Range(0.f, 1.f), 1.25f, 0});
-        const auto bird =
-            Clone(birdTemplate->sceneObject, Vec3(aboveView, 0), Quat(1, 0, 0, 0))->GetComponent<BirdScript>();
-        delay += shares[i] * secondsPerShare;
-        bird->Dash(balloonGame->balloons[i], true, listener, delay);
-    }
-    while (!balloonGame->balloons.empty())
+Routine BalloonGameCinematic::MusicFadeOut(float duration) {
+    if (const Ref<AudioSource> music = Music()) co_await AudioFadeOut(sceneObject, duration);
+}
+
+Routine BalloonGameCinematic::AudioFadeOut(Ref<SceneObject> object, float duration) {
+    const Ref<AudioSource> source = object->GetComponent<AudioSource>();
+    if (!source) co_return;
+    const float start = source->volume;
+    for (float elapsed = 0; elapsed < duration && source; elapsed += Time::deltaTime) {
+        source->volume = Math::Lerp(start, 0.f, elapsed / duration);
         co_await NextFrame();
+    }
+    if (source) source->volume = 0;
 }
 
 Routine BalloonGameCinematic::LevelEndCinematic() {
-    const Ref<Animator> animator = balloonGame->playerAvatar()->GetAnimator();
-    animator->SetBool("Hanging", false);
-    SoundEngine::Instance()->Play(endCheer, 0.25f);
-    balloonGame->aidingBird->EndDash(Vec2(balloonGame->groundLevelTarget->Position()) + Vec2(0.55f, 0.1f), 2);
-    co_await Seconds(2);
-    balloonGame->PlayVictorySequence(true, animator, "Dance", true);
-    co_await Seconds(4);
+    const Ref<SceneObject> character = balloonGame->playerAvatar()->sceneObject;
+    const Ref<Transform> hanger = balloonGame->characterHanger;
+    const Ref<Animator> avatarAnimator = balloonGame->playerAvatar()->GetAnimator();
+
+    endCinematicPlaying = true;
+    endCinematicStarted = Time::timeSinceSceneLoad;
+    if (const auto own = character->GetComponent<Animator>(); own && own != avatarAnimator) own->SetEnabled(false);
+    avatarAnimator->SetLayerWeight(1, 0);
+    avatarAnimator->ResetTrigger("Drop");
+    avatarAnimator->SetTrigger("Drop");
+
+    if (endCheer) {
+        const Ref<AudioSource> cheer = character->AddComponent<AudioSource>();
+        cheer->output = SoundEngine::Instance()->defaultAudioMixerGroup;
+        cheer->SetClip(endCheer);
+        cheer->volume = CHEER_VOLUME;
+        cheer->Play();
+        StartRoutine(AudioFadeOut(character, endCheer->Length()));
+    }
+
+    if (const auto hinge = hanger->GetComponent<HingeJoint2D>()) Destroy(hinge);
+    hanger->SetRotation(Quat(1, 0, 0, 0));
+    const Vec3 side = hanger->Position() + hanger->Right() * 0.3f + hanger->Up() * 0.1f;
+    StartRoutine(balloonGame->aidingBird->EndDash(side, LANDING_SECONDS, -1));
+
+    if (const Ref<SceneObject> wispObject = SceneObject::Find("WispFromCard"))
+        if (const auto wisp = wispObject->GetComponent<Wisp>()) {
+            wisp->ResetTarget();
+            wisp->TargetPosOverride = hanger->Position() - hanger->Right() * 0.3f + hanger->Up() * 0.1f;
+        }
+
+    TweenLocalPosition(character->transform, Vec3(0), 0.25f);
+    TweenLocalRotation(character->transform, {0, 180, 0}, 0.25f);
+    // On the clock of the music's fade, whose end silences the effects: the victory music must come after it.
+    co_await Until([this] { return Time::timeSinceSceneLoad - endCinematicStarted >= LANDING_SECONDS; });
+
+    balloonGame->PlayVictorySequence(true, avatarAnimator, "Dance", true);
+    const auto& chirps = balloonGame->aidingBird->chirps;
+    if (chirps.size() >= 5) SoundEngine::Instance()->Play(chirps[4], LAST_CHIRP_VOLUME, 1);
+    co_await Seconds(DANCE_SECONDS);
+    endCinematicPlaying = false;
+    SetEnabled(false);
+}
+
+Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener) {
+    const Ref<BirdScript> leader = balloonGame->aidingBird;
+    TweenValue(
+        this, [this] { return CameraOffset(); }, [this](Vec3 value) { SetCameraOffset(value); },
+        CameraOffset() - FLOCK_CAMERA_DROP, FLOCK_CAMERA_SECONDS)
+        .Ease(Ease::CubicInOut);
+    SetEnabled(true);
+    endCinematicPlaying = true;
+    endCinematicStarted = Time::timeSinceSceneLoad;
+    co_await leader->ChargeAhead();
+
+    const Ref<Camera> camera = MainCamera();
+    const float z = leader->transform->Position().z;
+    const float depth = z - camera->transform->Position().z;
+    const Vec3 topLeft = camera->ViewportToWorldPoint({0, 1, depth});
+    const Vec3 topRight = camera->ViewportToWorldPoint({1, 1, depth});
+
+    const std::vector<Ref<SceneObject>> balloons = balloonGame->balloons;
+    std::vector<float> shares(balloons.size());
+    for (float& share : shares)
+        share = Random::Range(0.75f, 1.25f);
+    const float total = std::accumulate(shares.begin(), shares.end(), 0.f);
+    for (float& share : shares)
+        share *= birdFlockDuration / total;
+
+    std::vector<Ref<BirdScript>> waiting;
+    float delay = 0;
+    for (size_t i = 0; i < balloons.size(); ++i) {
+        if (!balloons[i]) {
+            Log::Warning("Balloon {} (count: {}) is null! This shouldn't happen.", i, balloons.size());
+            continue;
+        }
+        const Vec3 start{Random::Range(topLeft.x, topRight.x),
+                         topLeft.y - Random::Range(0.f, 0.5f) + leader->flightBoundMaxY, z};
+        const Ref<BirdScript> bird =
+            Clone(birdTemplate->sceneObject, start, Quat(1, 0, 0, 0))->GetComponent<BirdScript>();
+        bird->sceneObject->name += " - Flock " + std::to_string(i);
+        bird->constantFacingUpdate = true;
+        bird->SetFlying(true);
+        delay += shares[i];
+        bird->Dash(balloons[i], true, listener, delay);
+        waiting.push_back(bird);
+        flock.push_back(bird);
+    }
+
+    while (!waiting.empty()) {
+        std::erase_if(waiting, [](const Ref<BirdScript>& bird) {
+            if (bird && !bird->Flying()) return false;
+            if (bird) bird->SetCinematicState(false);
+            return true;
+        });
+        if (!waiting.empty()) co_await NextFrame();
+    }
+    endCinematicPlaying = false;
+    SetEnabled(false);
+    co_await LevelEndCinematic();
 }
 
 }

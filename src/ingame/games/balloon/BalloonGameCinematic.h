@@ -4,39 +4,74 @@
 #include "ingame/games/balloon/BirdScript.h"
 #include "ingame/level/Cinematic.h"
 
+#include <array>
+
 namespace WendraGame {
+
+class AudioSource;
+class CameraFollow2D;
 
 namespace balloongame {
 
 class BalloonGame;
 
-/// The opening close-up of the bird, and the endings in which the figure comes down.
+/// The balloon game's scripted scenes. In the opening the camera comes close to the bird, which flies in and cries
+/// out, and then draws back to the game. In the plain ending the figure drops to the ground and dances while the bird
+/// flies to its side; when balloons are left, the bird first calls a flock that pops them one after another. The
+/// music of the opening plays on the object's own audio source, which fades out when an ending starts.
 class BalloonGameCinematic : public Cinematic {
 public:
     static void Describe(Description<BalloonGameCinematic>& d);
 
-    /// The listener is called once, at the end or at a skip.
+    /// The listener is called once, at the opening's end or at a skip.
     void ShowStartCinematic(CinematicEnded listener);
-    void SkipCinematic();
-    /// The bird calls its friends, who pop every balloon that is left; the listener hears of each pop.
-    Routine LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener);
-    /// The figure lands and dances.
-    Routine LevelEndCinematic();
-
-private:
-    void OnCreate() override;
+    /// Runs any routine as an ending.
+    void StartCinematic(Routine routine, CinematicEnded listener);
     Routine LevelStartCinematic();
-    void ExitCinematic();
+    Routine LevelEndCinematic();
+    /// The listener hears of every balloon that a bird of the flock reaches.
+    Routine LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener);
+    /// Ends the opening at once, with the camera on the whole game.
+    void SkipCinematic();
+    void CreateCinematicSkipButton();
+    void EnableWalls(bool value);
+    Routine MusicFadeOut(float duration);
+    Routine AudioFadeOut(Ref<SceneObject> object, float duration);
+
+    bool Playing() const { return startCinematicPlaying || endCinematicPlaying; }
+    bool StartCinematicPlaying() const { return startCinematicPlaying; }
+    bool EndCinematicPlaying() const { return endCinematicPlaying; }
+    Ref<CameraFollow2D> CameraFollower();
+    Vec3 CameraOffset();
+    void SetCameraOffset(Vec3 value);
+    /// Those that the flock ending made.
+    const std::vector<Ref<BirdScript>>& FlockBirds() const { return flock; }
 
     /// Of the bird's flight, its cry, and the camera's retreat.
     std::array<float, 3> startCinematicTimes{1, 1, 1};
+    float endSoundFadingTime = 2;
+    /// Over which the flock's dashes are spread.
     float birdFlockDuration = 3;
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void ExitCinematic();
+    void SetBubbleShown(bool shown);
+    Ref<AudioSource> Music() const;
+
     AudioClipPtr scream, endCheer;
     Ref<BirdScript> birdTemplate;
     Ref<SceneObject> skipButton;
 
+    bool startCinematicPlaying = false;
+    bool endCinematicPlaying = false;
+    bool soundFaded = false;
+    float musicVolume = 1;
+    double endCinematicStarted = 0;
     Ref<BalloonGame> balloonGame;
-    RoutineHandle opening;
+    Ref<CameraFollow2D> _cameraFollower;
+    std::vector<Ref<BirdScript>> flock;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "ingame/games/balloon/BirdScript.h"
 
+#include "core/math/VectorExtensions.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
@@ -8,12 +9,21 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/motion/Interpolation.h"
 
 namespace WendraGame {
 
 namespace balloongame {
 
 namespace {
+
+constexpr float CHIRP_VOLUME = 0.25f;
+constexpr float DAZED_VOLUME = 0.3f;
+/// Where the leader stops to call the flock, as a point of the view.
+constexpr Vec2 CHARGE_POINT{0.3f, 0.6f};
+constexpr float BOB_SPEED = 15, BOB_HEIGHT = 0.15f;
 
 /// Neither too dark nor too pale to see against the sky.
 Color RandomPlumage() {
@@ -29,120 +39,215 @@ Color RandomPlumage() {
 WENDRA_COMPONENT(BirdScript);
 
 void BirdScript::Describe(Description<BirdScript>& d) {
-    d.Field("dashTime", &BirdScript::dashTime);
-    d.Field("dazedAfterWrong", &BirdScript::dazedAfterWrong);
     d.Field("chirps", &BirdScript::chirps);
-    d.Field("exclamationMark", &BirdScript::exclamationMark);
-    d.Field("birdAnimation", &BirdScript::birdAnimation);
-    d.Field("birdDash", &BirdScript::birdDash);
-    d.Field("spriteRenderer", &BirdScript::spriteRenderer);
-    d.Field("animationSpeed", &BirdScript::animationSpeed);
     d.Field("minTimeBeforeChirp", &BirdScript::minTimeBeforeChirp);
     d.Field("maxTimeBeforeChirp", &BirdScript::maxTimeBeforeChirp);
+    d.Field("constantFacingUpdate", &BirdScript::constantFacingUpdate);
+    d.Field("birdAnimation", &BirdScript::birdAnimation);
+    d.Field("birdDash", &BirdScript::birdDash);
+    d.Field("animationSpeed", &BirdScript::animationSpeed);
+    d.Field("dashTime", &BirdScript::dashTime);
+    d.Field("birdRotationSpeed", &BirdScript::birdRotationSpeed);
+    d.Field("dazedAfterWrong", &BirdScript::dazedAfterWrong);
     d.Field("flyTimeInDirectionMin", &BirdScript::flyTimeInDirectionMin);
     d.Field("flyTimeInDirectionMax", &BirdScript::flyTimeInDirectionMax);
-    d.Field("flightBoundX", &BirdScript::flightBoundX);
     d.Field("flightBoundMinY", &BirdScript::flightBoundMinY);
     d.Field("flightBoundMaxY", &BirdScript::flightBoundMaxY);
+    d.Field("flightBoundX", &BirdScript::flightBoundX);
+    d.Field("blinkRate", &BirdScript::blinkRate);
     d.Field("dazedBounceDistance", &BirdScript::dazedBounceDistance);
+    d.Field("exclamationMark", &BirdScript::exclamationMark);
+    d.Field("face", &BirdScript::face);
+    d.Field("dazedSound", &BirdScript::dazedSound);
 }
 
 void BirdScript::OnCreate() {
+    timeToChangeFrame = animationSpeed;
     birdIdlePosition = transform->Position();
+    targetPosition = birdIdlePosition + Vec3(flightBoundX, Random::Range(flightBoundMinY, flightBoundMaxY), 0);
+    spriteRenderer = SpriteObject()->GetComponent<SpriteRenderer>();
     spriteRenderer->color = RandomPlumage();
+    interpolation = sceneObject->GetOrAddComponent<Interpolation>();
+}
+
+Ref<SceneObject> BirdScript::SpriteObject() const {
+    return sceneObject->FindChild("Sprite");
 }
 
 void BirdScript::OnStart() {
-    StartRoutine(Chirp());
+    StartRoutine(Chirping());
+}
+
+Routine BirdScript::Chirping() {
+    while (true) {
+        ChirpOnce();
+        co_await Seconds(Random::Range(minTimeBeforeChirp, maxTimeBeforeChirp));
+    }
+}
+
+void BirdScript::ChirpOnce() {
+    if (chirps.empty()) return;
+    const AudioClipPtr chirp = chirps[Random::Range(0, static_cast<int>(chirps.size()))];
+    if (!SoundEngine::Instance()->IsPlaying()) SoundEngine::Instance()->Play(chirp, CHIRP_VOLUME);
 }
 
 void BirdScript::OnUpdate() {
-    if (flying && (timeToFly -= Time::deltaTime) < 0) BeginLeg();
-    const auto frame = static_cast<size_t>(Time::time / animationSpeed);
-    spriteRenderer->sprite = dashing ? birdDash : birdAnimation[frame % birdAnimation.size()];
+    const float dt = Time::deltaTime;
+    if (flying && (timeToFly -= dt) < 0) StartLeg();
+
+    if (!cinematicRunning) {
+        if (wrongAnswerAnimationOn) {
+            dazedTimeLeft -= dt;
+            timeSinceLastTurn -= dt;
+            if (dazedTimeLeft > dazedAfterWrong / 2) {
+                transform->Rotate({0, 0, birdRotationSpeed * dt});
+            } else if (timeSinceLastTurn < 0) {
+                timeSinceLastTurn = blinkRate;
+                SetFlipped(!flipped);
+            }
+        } else if (!dashing) {
+            SetFlipped(transform->Position().x < targetPosition.x);
+        }
+    }
+
+    if (!dashing && !birdAnimation.empty()) {
+        if (timeToChangeFrame < 0) {
+            timeToChangeFrame = animationSpeed;
+            ++animationIndex;
+            spriteRenderer->sprite = birdAnimation[animationIndex % birdAnimation.size()];
+        }
+        timeToChangeFrame -= dt;
+    }
+
+    if (constantFacingUpdate) SetFlipped(targetPosition.x >= transform->Position().x);
 }
 
-void BirdScript::BeginLeg() {
+void BirdScript::OnLateUpdate() {
+    if (!flying) return;
+    const Ref<Transform> sprite = SpriteObject()->transform;
+    sprite->SetPosition(sprite->Position() +
+                        Vec3(0, 1, 0) * (std::sin(float(Time::time) * BOB_SPEED) * Time::deltaTime * BOB_HEIGHT));
+}
+
+void BirdScript::StartLeg() {
+    targetPosition = birdIdlePosition + Vec3(targetX, Random::Range(flightBoundMinY, flightBoundMaxY), 0);
     timeToFly = Random::Range(flyTimeInDirectionMin, flyTimeInDirectionMax);
-    MoveTo(birdIdlePosition + Vec2(targetX, Random::Range(flightBoundMinY, flightBoundMaxY)), timeToFly);
+    interpolation->SmoothStep(targetPosition, timeToFly);
     targetX = targetX > 0 ? -flightBoundX : flightBoundX;
 }
 
 void BirdScript::SetFlying(bool value) {
+    if (value) {
+        ShowFace(true);
+        if (!birdAnimation.empty()) spriteRenderer->sprite = birdAnimation.front();
+    }
     flying = value;
-    timeToFly = 0;
+}
+
+void BirdScript::ShowFace(bool shown) {
+    if (face) face->SetActive(shown);
 }
 
 void BirdScript::SetFlipped(bool value) {
-    spriteRenderer->transform->SetLocalScale({value ? -1 : 1, 1, 1});
+    if (value == flipped) return;
+    flipped = value;
+    transform->Rotate({0, 180, 0});
 }
 
-void BirdScript::MoveTo(Vec2 position, float seconds, Ease ease) {
-    SetFlipped(position.x > transform->Position().x);
-    movement.Stop();
-    movement = TweenPosition(transform, Vec3(position, transform->Position().z), seconds).Ease(ease);
-}
-
-void BirdScript::ChirpOnce() {
-    if (!SoundEngine::Instance()->IsPlaying()) SoundEngine::Instance()->Play(Random::Pick(chirps), 0.25f);
-}
-
-Routine BirdScript::Chirp() {
-    while (true) {
-        co_await Seconds(Random::Range(minTimeBeforeChirp, maxTimeBeforeChirp));
-        ChirpOnce();
-    }
+void BirdScript::ResetRotation() {
+    transform->SetLocalEulerAngles({0, flipped ? 180.f : 0.f, 0});
 }
 
 void BirdScript::Dash(Ref<SceneObject> balloon, bool correct, DashListener listener, float delay) {
-    flying = false;
+    SetFlying(false);
     StartRoutine(DashRoutine(balloon, correct, std::move(listener), delay));
 }
 
 Routine BirdScript::DashRoutine(Ref<SceneObject> balloon, bool correct, DashListener listener, float delay) {
-    if (delay > 0) co_await Seconds(delay);
     if (!balloon) co_return;
-    const Vec2 target = balloon->transform->Position();
-    const Vec2 direction = target - Vec2(transform->Position());
-    co_await DashTo(target);
+    Vec3 direction = targetPosition - transform->Position();
+    direction.z = 0;
+    // Should the balloon go during the delay, the bird stops where it is.
+    co_await DashRoutine([this, balloon] { return (balloon ? balloon->transform : transform)->Position(); }, delay);
     if (!balloon) co_return;
-    listener(balloon, direction);
-    if (!correct) co_await Seconds(dazedAfterWrong);
-    if (!dashing) SetFlying(true);
+    if (listener) listener(balloon, Vec2(direction));
+    if (correct) {
+        SetFlying(true);
+        co_return;
+    }
+
+    ShowFace(true);
+    SpriteObject()->transform->SetLocalPosition(Vec3(0));
+    const Vec3 bounce{Random::Range(-1.f, 1.f), Random::Range(0.f, 1.f), 0};
+    interpolation->SmoothStep(transform->Position() + bounce * dazedBounceDistance, dazedAfterWrong / 2);
+    co_await Seconds(dazedAfterWrong / 2);
+    ResetRotation();
+    co_await Seconds(dazedAfterWrong / 2);
+    SetFlying(true);
+    wrongAnswerAnimationOn = false;
 }
 
-Routine BirdScript::DashTo(Vec2 position) {
-    flying = false;
+Routine BirdScript::DashRoutine(std::function<Vec3()> position, float delay) {
+    if (delay > 0) co_await Seconds(delay);
+    ShowFace(false);
+    spriteRenderer->sprite = birdDash;
+    const float z = transform->Position().z;
+    targetPosition = birdIdlePosition = WithZ(position(), z);
     dashing = true;
-    MoveTo(position, dashTime);
+    interpolation->SmoothStep(targetPosition, dashTime);
     co_await Seconds(dashTime);
+    ShowFace(true);
     dashing = false;
 }
 
 Routine BirdScript::WrongAnswerAnimation() {
-    const Vec2 bounce{Random::Range(-1.f, 1.f), Random::Range(0.f, 1.f)};
-    MoveTo(Vec2(transform->Position()) + bounce * dazedBounceDistance, dazedAfterWrong / 2);
-    TweenNumber(this, 0, 360, dazedAfterWrong / 2,
-                [this](float angle) { transform->SetLocalEulerAngles({0, 0, angle}); });
+    interpolation->Lerp(transform->Position(), dazedAfterWrong);
+    dazedTimeLeft = dazedAfterWrong;
+    timeSinceLastTurn = 0;
+    wrongAnswerAnimationOn = true;
+    if (!birdAnimation.empty()) spriteRenderer->sprite = birdAnimation.front();
+    if (dazedSound) SoundEngine::Instance()->Play(dazedSound, DAZED_VOLUME);
     co_await Seconds(dazedAfterWrong);
+    ResetRotation();
+    wrongAnswerAnimationOn = false;
 }
 
 Routine BirdScript::ChargeAhead() {
-    co_await Seconds(0.5);
-    co_await DashTo(Camera::Main()->ViewportToWorldPoint({0.3f, 0.6f, 0}));
+    const Ref<Camera> camera = Camera::Main();
+    const float z = transform->Position().z;
+    const Vec3 point = WithZ(camera->ViewportToWorldPoint({CHARGE_POINT, z - camera->transform->Position().z}), z);
+    co_await DashRoutine([point] { return point; }, 0.5f);
+    constantFacingUpdate = false;
+    SetFlipped(!flipped);
+    SetFlying(false);
+    interpolation->SetEnabled(false);
     co_await Seconds(0.5);
     ChirpOnce();
-    exclamationMark->SetActive(true);
+    ShowExclamationMark();
     co_await Seconds(1.5);
-    exclamationMark->SetActive(false);
     SetFlying(true);
+    interpolation->SetEnabled(true);
 }
 
-void BirdScript::EndDash(Vec2 position, float seconds) {
+void BirdScript::ShowExclamationMark() {
+    if (!exclamationMark) return;
+    const Ref<SceneObject> mark = Clone(exclamationMark, sceneObject);
+    const Bounds bounds = GameObjectExtensions::GetBounds(mark, true, true);
+    mark->transform->SetLocalPosition({0, bounds.Extents().y, -0.5f});
+}
+
+Routine BirdScript::EndDash(Vec3 position, float duration, int facing) {
+    SetFlying(false);
     StopAllRoutines();
-    flying = dashing = false;
-    MoveTo(position, seconds);
-    movement.OnComplete([this] { SetFlipped(false); });
+    ShowFace(false);
+    dashing = true;
+    cinematicRunning = true;
+    spriteRenderer->sprite = birdDash;
+    interpolation->SetEnabled(false);
+    co_await TweenPosition(transform, position, duration).Ease(Ease::SineInOut);
+    dashing = false;
+    ShowFace(true);
+    SetFlipped(facing >= 0);
 }
 
 }
