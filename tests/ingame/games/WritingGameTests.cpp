@@ -1,7 +1,10 @@
 #include "engine/canvas/widgets/Button.h"
+#include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/games/writing/WordFormifyTool.h"
+#include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
@@ -10,7 +13,8 @@ namespace {
 
 class WritingGameTest : public GameFixture {
 protected:
-    explicit WritingGameTest(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+    explicit WritingGameTest(int width = 1280, int height = 720, GameID edition = GameID::Pimora)
+        : GameFixture(edition, width, height) {}
 
     BaseWritingGame& writing() const { return game<BaseWritingGame>(); }
 
@@ -28,6 +32,33 @@ protected:
     void TapBlock(Ref<SceneObject> block) {
         harness.Click(block);
         harness.Run(0.7);
+    }
+
+    /// Starts with a block that does not belong in the first slot, and fills the rest in the order of the row.
+    void TapWrongWord() {
+        const std::string first = writing().PartForSlot(writing().GetFreeAnswerSlot())->PlainText();
+        const auto wrong =
+            std::ranges::find_if(writing().choiceObjects, [&](const auto& block) { return block->partText != first; });
+        ASSERT_NE(wrong, writing().choiceObjects.end());
+        TapBlock((*wrong)->sceneObject);
+        for (int taps = 0; writing().AllowInteraction && writing().GetFreeAnswerSlot() >= 0; ++taps) {
+            ASSERT_LT(taps, 12);
+            TapBlock(writing().choiceObjects.front()->sceneObject);
+        }
+    }
+
+    /// Takes back whatever stands in the wrong place, and puts in the right blocks.
+    void TapRightWord() {
+        for (int taps = 0; writing().AllowInteraction; ++taps) {
+            ASSERT_LT(taps, 24);
+            const auto next = writing().GetTargetAnswerObject(true);
+            ASSERT_TRUE(next);
+            TapBlock(next->sceneObject);
+        }
+    }
+
+    void WaitForTheSummary() {
+        WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
     }
 
     void RetryAfterOneRightLetter(int firstSlot) {
@@ -176,17 +207,109 @@ TEST_F(WritingGameTest, ARightWordIsComparedWithTheInstructionWord) {
     EXPECT_FALSE(SceneObject::Find("instruction"));
 }
 
-TEST_F(WritingGameTest, StartedDirectlyItPlaysATestLevel) {
+struct EditionLevelCase {
+    GameID edition;
+    const char* templateName;
+    AdaptationType adaptation;
+    /// With it the child presses the apply button.
+    bool applyButton;
+};
+
+struct WritingEditionTest : testing::WithParamInterface<EditionLevelCase>, WritingGameTest {
+    WritingEditionTest() : WritingGameTest(1280, 720, GetParam().edition) {}
+};
+
+TEST_P(WritingEditionTest, StartedDirectlyItPlaysTheEditionsTestLevel) {
     harness.StartScene("BaseWritingGame");
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_FALSE(writing().answerSlots.empty());
+    const GameLevel& level = *game().currentLevel;
+    EXPECT_EQ(level.templateName, GetParam().templateName);
+    EXPECT_EQ(level.adaptationSettings().adaptation, GetParam().adaptation);
+    EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+
+    harness.Run(1);
+    const int parts = static_cast<int>(writing().answer.size());
+    for (int taps = 0; writing().GetFreeAnswerSlot() >= 0; ++taps) {
+        ASSERT_LT(taps, parts);
+        TapBlock(writing().GetTargetAnswerObject(true)->sceneObject);
+    }
+    if (GetParam().applyButton) harness.Click("ApplyButton");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, WritingEditionTest,
+    testing::Values(
+        // Until the adaptation of word pairs exists, this edition plays the common level.
+        EditionLevelCase{GameID::Pimora, "WordForming", AdaptationType::WordFormingAdaptation, true},
+        EditionLevelCase{GameID::MorvelC, "WordForming_MissingSyllable", AdaptationType::WritingMissingPartAdaptation,
+                         false},
+        EditionLevelCase{GameID::WendraLearnEditable, "WordForming", AdaptationType::WordFormingAdaptation, true}),
+    [](const auto& info) { return EnumName(info.param.edition); });
+
+// The French editions have no levels of their own here, so their test level is played in this one.
+TEST_F(WritingGameTest, TheFrenchTestLevelIsPlayedToTheSummary) {
+    const std::shared_ptr<GameLevel> level = WritingTestLevel(GameID::WendraGame_French);
+    level->SetFullName("Test:French");
+    ASSERT_TRUE(GameHandler::Instance().StartLevel(level));
+    WaitUntil([] { return !Game::IsLoadingNextModule() && GameModule::FindModule<BaseWritingGame>(); }, "the scene");
+    int trials = 0;
+    while (WaitForAnswers()) {
+        harness.Run(1);
+        TapRightWord();
+        ++trials;
+    }
+    EXPECT_EQ(trials, 10);
+    EXPECT_EQ(game().correctTrialsInLevel, 10);
+    WaitForTheSummary();
 }
 
 TEST_F(WritingGameTest, TheRobotFinishesALevel) {
     StartLevel("Words:Writing 1");
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 400);
+    WaitForTheSummary();
+    LeaveLevel();
 }
+
+struct WrongFeedbackCase {
+    const char* mode;
+    /// Whether the child forms the word again in the same trial.
+    bool retry;
+};
+
+struct WritingWrongFeedbackTest : testing::WithParamInterface<WrongFeedbackCase>, WritingGameTest {};
+
+TEST_P(WritingWrongFeedbackTest, AWrongWordAndThenRightOnesLeadToTheSummary) {
+    StartLevelText(fmt::format("template: WordForming\nadaptationParams: fixedOrder=true\n"
+                               "moduleParams: TrialWrongFeedback={}\ncontent:\ni,s,o\nu,n,i | a\ns,a,n,a",
+                               GetParam().mode));
+    harness.Run(1);
+    TapWrongWord();
+    EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
+    if (GetParam().retry) {
+        WaitUntil([&] { return writing().AllowInteraction; }, "the retry");
+        EXPECT_EQ(game().trialNumber, 0);
+        TapRightWord();
+    }
+    while (WaitForAnswers()) {
+        harness.Run(1);
+        TapRightWord();
+    }
+    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+    EXPECT_EQ(game().correctTrialsInLevel, 2);
+    WaitForTheSummary();
+    harness.Run(2);
+    harness.SaveScreenshot(fmt::format("writing-summary-{}", GetParam().mode));
+    LeaveLevel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WritingWrongFeedbackTest,
+                         testing::Values(WrongFeedbackCase{"ForceCorrect", true},
+                                         WrongFeedbackCase{"DisableAnswer", true},
+                                         WrongFeedbackCase{"EndShowCorrect", false},
+                                         WrongFeedbackCase{"EndNoFeedback", false}),
+                         [](const auto& info) { return std::string(info.param.mode); });
 
 TEST(WordFormifyTool, CutsAWordThatItsPartsDoNotSpell) {
     const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases = {

@@ -1,7 +1,6 @@
 // Setting the game up, and building each trial.
 #include "ingame/games/writing/BaseWritingGame.h"
 
-#include "content/GameLevels.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
@@ -13,11 +12,12 @@
 #include "engine/scene/Layers.h"
 #include "ingame/games/writing/WordFormifyTool.h"
 #include "ingame/games/writing/WordRow.h"
+#include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/instructions/SoundInstructor.h"
 #include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
+#include "shell/LaunchConfig.h"
 #include "shell/ResourceList.h"
-#include "shell/settings/GameSettings.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -306,17 +306,7 @@ void BaseWritingGame::ResolutionChanged() {
 }
 
 std::shared_ptr<GameLevel> BaseWritingGame::GetLevelForTesting() {
-    std::shared_ptr<GameLevel> level = GameLevels::Instance().GetFirstApplicableLevel([](const GameLevel& shipped) {
-        return shipped.settings && shipped.moduleSettings().gameModule == IngameModule::BaseWritingGame;
-    });
-    if (level) {
-        level = level->DeepCopy();
-    } else {
-        level = std::make_shared<GameLevel>("WordForming");
-        level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-        level->moduleSettings().AddModuleParam(ModuleParams::applyAnswerAutomatically, false);
-        level->contentRawData = {"s,u,n", "c a t", "*d,o,g", "h,a,t|m,s", "ro,bot"};
-    }
+    const std::shared_ptr<GameLevel> level = WritingTestLevel(LaunchConfig::Instance().gameID);
     ApplyFeedbackTestSettings(*level);
     return level;
 }
