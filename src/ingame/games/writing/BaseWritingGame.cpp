@@ -252,7 +252,7 @@ void BaseWritingGame::ShowIcon(Ref<Slot> slot, const std::shared_ptr<Sprite>& ic
     AddIcon(iconHolder, icon);
 }
 
-void BaseWritingGame::AddIcon(Ref<SceneObject> card, const std::shared_ptr<Sprite>& icon) {
+Ref<SpriteRenderer> BaseWritingGame::AddIcon(Ref<SceneObject> card, const std::shared_ptr<Sprite>& icon) {
     constexpr float SHARE_OF_CARD = 0.75f;
     const Ref<SceneObject> object = SceneObject::Create("icon", card);
     object->layer = card->layer;
@@ -261,6 +261,7 @@ void BaseWritingGame::AddIcon(Ref<SceneObject> card, const std::shared_ptr<Sprit
     picture->sortingLayer = card->GetComponent<SpriteRenderer>()->sortingLayer;
     picture->sortingOrder = 4;
     object->transform->SetUniformScale(SHARE_OF_CARD / std::max(picture->ShownSize().x, picture->ShownSize().y));
+    return picture;
 }
 
 void BaseWritingGame::PlacePreviewParts(float scale) {

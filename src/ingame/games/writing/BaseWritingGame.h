@@ -44,8 +44,8 @@ public:
     void ApplyButtonPressed();
     void SetApplyButtonPressable(bool value);
 
-    /// Shows a picture on a slot or a block.
-    static void AddIcon(Ref<SceneObject> card, const std::shared_ptr<Sprite>& icon);
+    /// Shows a picture on a slot or a block, and returns its renderer.
+    static Ref<SpriteRenderer> AddIcon(Ref<SceneObject> card, const std::shared_ptr<Sprite>& icon);
 
     /// From left to right, without the slot of the picture.
     std::vector<Ref<Slot>> answerSlots;
@@ -62,6 +62,8 @@ public:
     /// A word to compare the formed one with after a right answer; may be null.
     TrialItemPtr Instruction;
     Ref<SceneObject> iconHolder;
+    /// The sign behind the slots, which is made as wide as the word; optional.
+    Ref<SpriteRenderer> board;
     std::optional<RandomSound> correctInstruction;
     int trialItemsLayer = 0;
 
@@ -113,8 +115,6 @@ private:
     // Set in the scene.
     Ref<Slot> slotTemplate;
     Ref<SceneObject> slotHolder;
-    /// The sign behind the slots, which is made as wide as the word; optional.
-    Ref<SpriteRenderer> board;
     Ref<Button> applyButton;
     std::shared_ptr<Sprite> iconBackground;
     AudioClipPtr placeSound;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
@@ -24,6 +25,9 @@ constexpr float LETTER_SPACING = 0.02f;
 constexpr float INSTRUCTION_ROW_SPACE = 1.6f;
 constexpr float INSTRUCTION_Y = 0.1f;
 constexpr Color HIGHLIGHT{1, 252 / 255.0f, 143 / 255.0f, 1};
+/// Round the spelled word, and between its card and the sign above, in world units.
+constexpr float FACE_MARGIN = 0.24f;
+constexpr float FACE_GAP = 0.03f;
 
 float SpacedTextWidth(Ref<WordFormingItem> block) {
     return block->text->TextBounds().size.x * block->text->transform->WorldScale().x + LETTER_SPACING;
@@ -46,6 +50,7 @@ WENDRA_COMPONENT(WordFormingTrialBehaviour);
 void WordFormingTrialBehaviour::Describe(Description<WordFormingTrialBehaviour>& d) {
     d.Base<BaseTrialBehaviour>();
     d.Field("whiteBackSprite", &WordFormingTrialBehaviour::whiteBackSprite);
+    d.Field("instructionFace", &WordFormingTrialBehaviour::instructionFace);
 }
 
 BaseWritingGame& WordFormingTrialBehaviour::WritingGame() const {
@@ -140,6 +145,7 @@ WordFormingTrialBehaviour::SpellOut(const TrialItem& item, Ref<WordFormingItem> 
     const WordRow row = WordRow::Fitting(static_cast<int>(texts.size()), INSTRUCTION_ROW_SPACE);
 
     Blocks letters;
+    Ref<SpriteRenderer> picture;
     for (int index = 0; index < row.count; ++index) {
         const Ref<WordFormingItem> copy = Clone(original, holder);
         copy->transform->SetUniformScale(1);
@@ -147,11 +153,39 @@ WordFormingTrialBehaviour::SpellOut(const TrialItem& item, Ref<WordFormingItem> 
         GameObjectExtensions::SetLogicalPosition(copy->sceneObject, row.X(index), INSTRUCTION_Y);
         copy->text->text = texts[index];
         if (icon && index == 0)
-            BaseWritingGame::AddIcon(copy->sceneObject, icon);
+            picture = BaseWritingGame::AddIcon(copy->sceneObject, icon);
         else
             letters.push_back(copy);
     }
+    if (!letters.empty()) AddFace(holder, LinedUpBounds(letters, picture));
     return letters;
+}
+
+Bounds WordFormingTrialBehaviour::LinedUpBounds(const Blocks& letters, Ref<SpriteRenderer> picture) {
+    float length = 0;
+    Bounds shown = letters.front()->text->WorldTextBounds();
+    for (const Ref<WordFormingItem>& letter : letters) {
+        length += SpacedTextWidth(letter);
+        shown.Encapsulate(letter->text->WorldTextBounds());
+    }
+    // As `MoveLetters` will leave them, in the middle of the holder.
+    Bounds word = Bounds::FromMinMax(Vec3(-length / 2, shown.Min().y, shown.Min().z),
+                                     Vec3(length / 2, shown.Max().y, shown.Max().z));
+    if (picture) word.Encapsulate(picture->WorldBounds());
+    return word;
+}
+
+void WordFormingTrialBehaviour::AddFace(Ref<SceneObject> holder, Bounds word) {
+    if (!instructionFace) return;
+    word.Expand(FACE_MARGIN);
+    // The card may not reach up to the sign of the formed word.
+    if (const Ref<SpriteRenderer> sign = WritingGame().board) {
+        const float top = std::min(word.Max().y, sign->WorldBounds().Min().y - FACE_GAP);
+        word = Bounds::FromMinMax(word.Min(), Vec3(word.Max().x, top, word.Max().z));
+    }
+    const Ref<SpriteRenderer> face = Clone(instructionFace, holder);
+    face->transform->SetPosition(Vec3(word.center.x, word.center.y, face->transform->Position().z));
+    face->size = Vec2(word.size);
 }
 
 Routine WordFormingTrialBehaviour::Speak(Blocks blocks, TrialItemPtr item, float pauseAfter) {

@@ -6,6 +6,7 @@
 namespace WendraGame {
 
 class BaseWritingGame;
+class SpriteRenderer;
 class WordFormingItem;
 struct Sprite;
 
@@ -35,12 +36,18 @@ private:
     Routine MoveLetters(Blocks answer, float targetY);
     Routine CreateInstruction(TrialItemPtr trialItem, Blocks formed);
     Blocks SpellOut(const TrialItem& item, Ref<WordFormingItem> original, Ref<SceneObject> holder);
+    /// Where the spelled word and its picture will stand once the letters have moved together.
+    static Bounds LinedUpBounds(const Blocks& letters, Ref<SpriteRenderer> picture);
+    /// Puts a plain card behind the spelled word, below the sign of the formed one.
+    void AddFace(Ref<SceneObject> holder, Bounds word);
     /// Highlights the blocks while the item is spoken, or without an item the trial's own word.
     Routine Speak(Blocks blocks, TrialItemPtr item, float pauseAfter);
     static void HighlightObjects(const Blocks& blocks, bool highlight);
 
     /// The back of the pieces of a finished word.
     std::shared_ptr<Sprite> whiteBackSprite;
+    /// The card behind the spelled word; optional.
+    Ref<SpriteRenderer> instructionFace;
     bool running = false;
 };
 
