@@ -1,7 +1,9 @@
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/SpriteRenderer.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/games/writing/WordFormifyTool.h"
+#include "ingame/games/writing/WordRow.h"
 #include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Game.h"
@@ -125,6 +127,26 @@ TEST_F(NarrowWritingGameTest, AMissingLetterIsFilledIn) {
 TEST_F(WideWritingGameTest, AMissingSyllableIsFilledIn) {
     PlayShippedLevel("Words:Missing syllable Writing", "writing-syllable");
 }
+
+struct EnglishLevelCase {
+    int width, height;
+    const char* level;
+    const char* picture;
+};
+
+struct EnglishWritingTest : testing::WithParamInterface<EnglishLevelCase>, WritingGameTest {
+    EnglishWritingTest() : WritingGameTest(GetParam().width, GetParam().height, GameID::WendraLearn_EN_UK_Phoneme) {}
+};
+
+TEST_P(EnglishWritingTest, AnEnglishLevelIsTappedTogetherUpToTheSummary) {
+    PlayShippedLevel(GetParam().level, GetParam().picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EnglishWritingTest,
+                         testing::Values(EnglishLevelCase{1024, 768, "Blends:Build longer words", "writing-en-4x3"},
+                                         EnglishLevelCase{1280, 720, "Reading on:Build two syllables", "writing-en"},
+                                         EnglishLevelCase{1600, 720, "Reading on:Build long words", "writing-en-20x9"}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 TEST_F(WritingGameTest, ADroppedBlockTakesTheSlotAndTheButtonAppliesTheWord) {
     StartWord("i,s,o", "applyAnswerAutomatically=false");
@@ -310,6 +332,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, WritingWrongFeedbackTest,
                                          WrongFeedbackCase{"EndShowCorrect", false},
                                          WrongFeedbackCase{"EndNoFeedback", false}),
                          [](const auto& info) { return std::string(info.param.mode); });
+
+TEST_F(NarrowWritingGameTest, ARowOfManyChoicesStaysOnTheScreen) {
+    StartWord("s,t,a,m,p | a,e,o,i");
+    harness.Run(2);
+    harness.SaveScreenshot("writing-many-choices-4x3");
+    ASSERT_EQ(writing().choiceObjects.size(), 9u);
+    for (const auto& block : writing().choiceObjects) {
+        const Bounds shown = block->GetComponent<SpriteRenderer>()->WorldBounds();
+        const Vec2 left = harness.ScreenPointOf(block->sceneObject) - Vec2(shown.Extents().x * 384, 0);
+        const Vec2 right = harness.ScreenPointOf(block->sceneObject) + Vec2(shown.Extents().x * 384, 0);
+        EXPECT_GE(left.x, 0);
+        EXPECT_LE(right.x, 1024);
+        EXPECT_GE(right.x - left.x, 64);
+    }
+    harness.Type("stamp");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+TEST(WritingLayout, BlocksShareOneWidthThatFitsTheScreenAndAFinger) {
+    struct Case {
+        int slots, extras, choices;
+        float width;
+        int perLine;
+    };
+    const Case cases[] = {
+        {2, 0, 2, 0.25f, 2},    {10, 0, 10, 0.152f, 10},  {5, 4, 9, 0.1933f, 9},
+        {10, 6, 16, 0.135f, 8}, {13, 0, 13, 0.1123f, 13}, {4, 2, 5, 0.23f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} slots, {} extras", c.slots, c.extras));
+        const WritingLayout layout = WritingLayout::Fitting(c.slots, c.extras, c.choices);
+        EXPECT_NEAR(layout.width, c.width, 0.0005f);
+        EXPECT_EQ(layout.perLine, c.perLine);
+        EXPECT_LE(layout.Row(0).Length(), WritingLayout::CHOICE_ROW_SPACE + 0.0001f);
+        EXPECT_LE((WordRow{c.slots, layout.width}.Length()), WritingLayout::SLOT_ROW_SPACE + 0.0001f);
+    }
+}
 
 TEST(WordFormifyTool, CutsAWordThatItsPartsDoNotSpell) {
     const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases = {

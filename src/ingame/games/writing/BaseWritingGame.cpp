@@ -28,16 +28,9 @@ using namespace GameObjectExtensions;
 
 constexpr float SLOT_Y_POSITION = -0.4f;
 constexpr float CHOICE_Y_POSITION = 0.1f;
-constexpr float SLOT_ROW_SPACE = 1.7f;
 constexpr const char* SLOT_HOLDER_NAME = "SlotHolder";
 /// In world units.
 constexpr float BOARD_MARGIN = 0.2f;
-
-/// Blocks shrink a little to make room for several extra ones.
-float BlockWidth(int slots, int extraBlocks) {
-    const int extras = std::min(extraBlocks, 4);
-    return WordRow::Fitting(slots, SLOT_ROW_SPACE).width - (extras >= 2 ? 0.01f * extras : 0);
-}
 
 }
 
@@ -115,13 +108,12 @@ std::optional<TrialItems> BaseWritingGame::GenerateTrial() {
     const std::vector<Block> blocks = choiceObjects;
     const int partCount = static_cast<int>(parts.size());
     const int slotCount = partCount + (icon ? 1 : 0);
-    const float width = BlockWidth(slotCount, static_cast<int>(blocks.size()) - partCount);
-    const float scale = LayOutSlots(slotCount, width, icon);
+    const int previews = static_cast<int>(std::ranges::count(parts, ItemType::PREVIEW, &TrialItem::itemType));
+    const WritingLayout layout = WritingLayout::Fitting(slotCount, static_cast<int>(blocks.size()) - partCount,
+                                                        static_cast<int>(blocks.size()) - previews);
+    const float scale = LayOutSlots(slotCount, layout.width, icon);
     PlacePreviewParts(scale);
-
-    const WordRow choices{static_cast<int>(choiceObjects.size()), width};
-    for (int index = 0; index < choices.count; ++index)
-        PositionItem(choiceObjects[index], choices.X(index), CHOICE_Y_POSITION, scale);
+    LayOutChoices(layout, scale);
     ItemTextResizer::NormalizeTextSize(blocks);
 
     if (std::ranges::count(activeTrial->items, ItemType::POSTVIEW, &TrialItem::itemType) > 0)
@@ -276,6 +268,13 @@ void BaseWritingGame::PlacePreviewParts(float scale) {
         slot->SetEnabled(false);
         slot->SetShowBackground(false);
     }
+}
+
+void BaseWritingGame::LayOutChoices(const WritingLayout& layout, float scale) {
+    // A block is as high as it is wide.
+    const float lineHeight = layout.width * Camera::Main()->Aspect() + WordRow::GAP;
+    for (int index = 0; index < std::ssize(choiceObjects); ++index)
+        PositionItem(choiceObjects[index], layout.X(index), CHOICE_Y_POSITION - layout.Line(index) * lineHeight, scale);
 }
 
 void BaseWritingGame::PositionItem(Block block, float x, float y, float scale) {

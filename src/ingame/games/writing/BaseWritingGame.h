@@ -7,6 +7,7 @@
 namespace WendraGame {
 
 class Button;
+struct WritingLayout;
 
 /// The child hears a word and forms it by dragging, tapping or typing blocks into a row of slots.
 ///
@@ -91,6 +92,7 @@ private:
     Ref<Slot> CreateSlot(Ref<SceneObject> parent, bool ignorePool);
     void ShowIcon(Ref<Slot> slot, const std::shared_ptr<Sprite>& icon);
     void PlacePreviewParts(float scale);
+    void LayOutChoices(const WritingLayout& layout, float scale);
     static void PositionItem(Block block, float x, float y, float scale);
     void ResolutionChanged();
 
