@@ -230,6 +230,7 @@ Routine BalloonGameCinematic::LevelEndCinematic() {
     endCinematicStarted = Time::timeSinceSceneLoad;
     if (const auto own = character->GetComponent<Animator>(); own && own != avatarAnimator) own->SetEnabled(false);
     avatarAnimator->SetLayerWeight(1, 0);
+    avatarAnimator->SetBool("Hanging", false);
     avatarAnimator->ResetTrigger("Drop");
     avatarAnimator->SetTrigger("Drop");
 

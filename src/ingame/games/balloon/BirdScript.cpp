@@ -59,6 +59,7 @@ void BirdScript::Describe(Description<BirdScript>& d) {
     d.Field("exclamationMark", &BirdScript::exclamationMark);
     d.Field("face", &BirdScript::face);
     d.Field("dazedSound", &BirdScript::dazedSound);
+    d.Field("dizzy", &BirdScript::dizzy);
 }
 
 void BirdScript::OnCreate() {
@@ -207,9 +208,11 @@ Routine BirdScript::WrongAnswerAnimation() {
     wrongAnswerAnimationOn = true;
     if (!birdAnimation.empty()) spriteRenderer->sprite = birdAnimation.front();
     if (dazedSound) SoundEngine::Instance()->Play(dazedSound, DAZED_VOLUME);
+    if (dizzy) dizzy->SetActive(true);
     co_await Seconds(dazedAfterWrong);
     ResetRotation();
     wrongAnswerAnimationOn = false;
+    if (dizzy) dizzy->SetActive(false);
 }
 
 Routine BirdScript::ChargeAhead() {

@@ -76,8 +76,9 @@ public:
     float dazedBounceDistance = 0.3f;
     Ref<SceneObject> exclamationMark;
     Ref<SceneObject> face;
-    /// A dizzy twitter when it is thrown back.
+    /// A dizzy twitter when it is thrown back, and the stars about its head for as long as it is dazed.
     AudioClipPtr dazedSound;
+    Ref<SceneObject> dizzy;
 
 private:
     void OnCreate() override;
