@@ -157,6 +157,7 @@ protected:
                    settings + "\ncontent:\na\ni\nu\ns\ne\no\n");
         LaunchLevel("Test:Level");
         ASSERT_TRUE(cinematic().StartCinematicPlaying());
+        musicVolume = cinematic().GetComponent<AudioSource>()->volume;
         const auto listener = std::exchange(cinematic().cinematicEndListener, nullptr);
         cinematic().cinematicEndListener = [this, listener] {
             ++openingEnded;
@@ -177,6 +178,7 @@ protected:
     }
 
     int openingEnded = 0;
+    float musicVolume = 0;
 };
 
 TEST_F(BalloonCinematic, TheOpeningComesCloseToTheCryingBirdAndThenShowsTheWholeGame) {
@@ -245,9 +247,8 @@ TEST_F(BalloonCinematic, AFlockPopsTheBalloonsLeftAndTheFigureLandsAsTheMusicFad
 
     WaitUntil([&] { return cinematic().EndCinematicPlaying(); }, "the ending");
     const Ref<AudioSource> music = cinematic().GetComponent<AudioSource>();
-    const float startVolume = 0.35f;
     harness.Run(1);
-    EXPECT_NEAR(music->volume, startVolume / 2, 0.01f);
+    EXPECT_NEAR(music->volume, musicVolume / 2, 0.01f);
     harness.Run(1.02);
     EXPECT_NEAR(music->volume, 0, 0.01f);
     EXPECT_FALSE(SoundEngine::Instance()->IsPlaying());

@@ -230,7 +230,8 @@ Routine BalloonGameCinematic::LevelEndCinematic() {
     endCinematicStarted = Time::timeSinceSceneLoad;
     if (const auto own = character->GetComponent<Animator>(); own && own != avatarAnimator) own->SetEnabled(false);
     avatarAnimator->SetLayerWeight(1, 0);
-    avatarAnimator->SetBool("Hanging", false);
+    // Scenes whose hanging pose is a flag of the base layer let go of it here.
+    if (avatarAnimator->HasParameter("Hanging")) avatarAnimator->SetBool("Hanging", false);
     avatarAnimator->ResetTrigger("Drop");
     avatarAnimator->SetTrigger("Drop");
 
