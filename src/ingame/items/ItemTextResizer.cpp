@@ -3,6 +3,9 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
 
 #include <algorithm>
@@ -51,6 +54,28 @@ void ItemTextResizer::NormalizeRichTextSize(const std::vector<Ref<Label>>& texts
 float ItemTextResizer::GetFontWeight(int maxLetters) {
     if (maxLetters <= 1) return 1;
     return maxLetters == 3 || maxLetters == 4 ? 0.8f : 0.9f;
+}
+
+float ItemTextResizer::ReadableFontSize(const Label& label) {
+    constexpr float CAPITAL_HEIGHT = 0.71f;
+    const auto toScreen = [&label](Vec2 point) {
+        if (const Ref<RectTransform> rect = label.GetComponent<RectTransform>()) return rect->LocalToScreen(point);
+        return Vec2(Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(point, 0))));
+    };
+    const float pixelsPerUnit = glm::distance(toScreen({0, 0}), toScreen({0, 1}));
+    return READABLE_CAPITAL_SHARE * static_cast<float>(Screen::Height()) / CAPITAL_HEIGHT / pixelsPerUnit;
+}
+
+float ItemTextResizer::WidestText(const std::vector<Ref<Label>>& texts) {
+    float widest = 0;
+    for (const Ref<Label>& label : texts) {
+        const bool autoSize = std::exchange(label->autoSize, false);
+        const bool wrapping = std::exchange(label->wordWrapping, false);
+        widest = std::max(widest, label->PreferredWidth());
+        label->autoSize = autoSize;
+        label->wordWrapping = wrapping;
+    }
+    return widest;
 }
 
 WENDRA_COMPONENT(RichTextResize);

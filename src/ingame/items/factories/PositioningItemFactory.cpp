@@ -6,6 +6,7 @@
 #include "engine/text/WorldLabel.h"
 #include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/items/objects/AnswerWidth.h"
 #include "ingame/items/objects/TrialObject.h"
 #include "ingame/wisp/WispTarget.h"
 #include "ui/input/EventDispatcher.h"
@@ -158,6 +159,7 @@ void SpriteItemFactory::Describe(Description<SpriteItemFactory>& d) {
     d.Field("baseSprite", &SpriteItemFactory::baseSprite);
     d.Field("correctSprite", &SpriteItemFactory::correctSprite);
     d.Field("wrongSprite", &SpriteItemFactory::wrongSprite);
+    d.Field("keepTextReadable", &SpriteItemFactory::keepTextReadable);
 }
 
 void SpriteItemFactory::OnEnable() {
@@ -174,7 +176,58 @@ void SpriteItemFactory::ResolutionChanged() {
     std::erase_if(shown, [](Ref<BaseTrialObject> object) {
         return !object || !object->sceneObject->ActiveSelf() || !IsInLayout(object->Item());
     });
+    if (shown.empty()) return;
+    if (!keepTextReadable) return void(PlaceItems(shown, *lastLayout));
+
+    std::vector<Ref<Label>> labels;
+    for (const Ref<BaseTrialObject>& object : shown) {
+        if (const Ref<AnswerWidth> width = object->GetComponent<AnswerWidth>()) width->Restore();
+        if (const Ref<WorldLabel> label = object->GetComponentInChildren<WorldLabel>(); label && !label->text.empty())
+            labels.push_back(label);
+    }
     PlaceItems(shown, *lastLayout);
+    ItemTextResizer::NormalizeRichTextSize(labels, true);
+    KeepTextReadable(shown, labels);
+}
+
+/// A ball whose word would come out smaller than a beginning reader can read grows sideways into a long ball, with the
+/// letters at the smallest readable size: wider letters would take more rows, and a ball that grew in both directions
+/// would fit fewer of them. Every answer of the trial gets the same width, so that its shape gives nothing away, and
+/// the line wraps into more rows when the long balls no longer fit across.
+void SpriteItemFactory::KeepTextReadable(const TrialObjects& objects, const std::vector<Ref<Label>>& labels) {
+    // Of the long ball's height; more would crowd its rim.
+    constexpr float LONG_BALL_EM = 0.42f;
+    if (!keepTextReadable || labels.empty()) return;
+    if (labels.front()->fontSize >= ItemTextResizer::ReadableFontSize(*labels.front())) return;
+
+    TrialObjects widened;
+    std::ranges::copy_if(objects, std::back_inserter(widened), [](const Ref<BaseTrialObject>& object) {
+        return object->GetComponent<AnswerWidth>() && IsInLayout(object->Item());
+    });
+    if (widened.empty()) return;
+    // A long ball is as high on every screen: on a wide one the round ball is higher, and would take too many rows.
+    const float slimmer = std::min(1.0f, ItemTextResizer::ReadableFontSize(*labels.front()) / LONG_BALL_EM);
+    for (const Ref<BaseTrialObject>& object : widened)
+        object->transform->SetLocalScale(object->transform->LocalScale() * slimmer);
+
+    const float readable = ItemTextResizer::ReadableFontSize(*labels.front());
+    for (const Ref<Label>& label : labels)
+        label->fontSize = readable;
+    const float textWidth = ItemTextResizer::WidestText(labels);
+    for (const Ref<BaseTrialObject>& object : widened)
+        object->GetComponent<AnswerWidth>()->FitText(textWidth);
+
+    const float aspect = Camera::Main()->Aspect();
+    const Vec2 size = Vec2(widened.front()->GetComponent<SpriteRenderer>()->WorldBounds().size) / Vec2(aspect, 1);
+    // Below the pause button, which a long ball would reach in the top corner.
+    const Rect area{DEFAULT_ITEM_AREA.x, -0.78f, DEFAULT_ITEM_AREA.width, DEFAULT_ITEM_AREA.Max().y + 0.78f};
+    const int across = std::max(1, static_cast<int>(area.width / size.x));
+    LayoutParameter wrapped = *lastLayout;
+    wrapped.maxColumns = wrapped.maxColumns > 0 ? std::min(wrapped.maxColumns, across) : across;
+    // Only when the rows would overlap do the letters get smaller than readable.
+    const int rows = (static_cast<int>(widened.size()) + wrapped.maxColumns - 1) / wrapped.maxColumns;
+    const float itemWidth = size.x * std::min(1.0f, area.height / (static_cast<float>(rows) * size.y));
+    PlaceItems(widened, wrapped, itemWidth, area);
 }
 
 TrialObjects SpriteItemFactory::GenerateTrial(Trial& activeTrial, const LayoutParameter& layout,
@@ -189,6 +242,7 @@ TrialObjects SpriteItemFactory::GenerateTrial(Trial& activeTrial, const LayoutPa
         if (label && !label->text.empty()) labels.push_back(label);
     }
     ItemTextResizer::NormalizeRichTextSize(labels, true);
+    KeepTextReadable(objects, labels);
     return objects;
 }
 

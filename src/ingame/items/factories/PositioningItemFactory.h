@@ -91,6 +91,8 @@ public:
     std::shared_ptr<Sprite> baseSprite;
     std::shared_ptr<Sprite> correctSprite;
     std::shared_ptr<Sprite> wrongSprite;
+    /// Whether answers that carry an AnswerWidth widen, rather than shrink their text below a readable size.
+    bool keepTextReadable = false;
 
 protected:
     void OnEnable() override;
@@ -98,6 +100,7 @@ protected:
 
 private:
     void ResolutionChanged();
+    void KeepTextReadable(const TrialObjects& objects, const std::vector<Ref<Label>>& labels);
 };
 
 /// Makes answers that are meshes, and change their material under the pointer.

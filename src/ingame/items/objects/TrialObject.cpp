@@ -5,6 +5,7 @@
 #include "engine/text/WorldLabel.h"
 #include "ingame/items/effects/ItemFadeOut.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/items/objects/AnswerWidth.h"
 #include "shell/ResourceList.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -145,6 +146,7 @@ void SpriteTrialObject::ResetTrialObject() {
     transform->SetLocalScale(Math::ONE);
     EventDispatcher::RemoveEventListeners<MouseClickedEvent>(sceneObject);
     if (baseSprite) SetBackSprite(baseSprite);
+    if (const Ref<AnswerWidth> width = GetComponent<AnswerWidth>()) width->Restore();
     ignoreDisabledGreyout = false;
     backColor = originalBackColor;
     TrialObject::ResetTrialObject();

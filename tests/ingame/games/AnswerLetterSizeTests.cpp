@@ -1,0 +1,166 @@
+#include "adaptation/ContentParser.h"
+#include "content/GameLevels.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/text/WorldLabel.h"
+#include "support/game/GameFixture.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+#include <algorithm>
+#include <set>
+
+namespace WendraGame {
+namespace {
+
+/// A game kind, with the template that a test level of it names.
+struct Kind {
+    IngameModule module;
+    const char* levelTemplate;
+};
+
+struct Case {
+    Kind kind;
+    GameID edition;
+    int width, height;
+};
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return fmt::format("{}_{}_{}x{}", info.param.kind.levelTemplate, EnumName(info.param.edition), info.param.width,
+                       info.param.height);
+}
+
+/// The texts that the edition's levels of that kind show, syllables apart by the middle dot as the word levels show
+/// them, and the most answers that one of those levels asks for.
+std::pair<std::set<std::string>, int> ShippedWords(IngameModule module) {
+    std::set<std::string> words;
+    int most = 0;
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (!level->settings || level->moduleSettings().gameModule != module) continue;
+        const auto sets = ContentParser::ParseGroupedSets(level->contentRawData, ItemCase::Undefined, *level->settings,
+                                                          ContentParser::OnMalformedLine::LogAndSkip);
+        const bool everyWordAnswers = module == IngameModule::PictureMatchingGame;
+        most = std::max(most, everyWordAnswers ? static_cast<int>(sets.size()) : level->adaptationSettings().maxItems);
+        for (const TrialItems& set : sets)
+            for (const TrialItemPtr& item : set)
+                if (!item->RichText().empty()) words.insert(Text::Replace(item->RichText(), "-", "·"));
+    }
+    return {words, most};
+}
+
+/// The widest first, in the answers' bold type.
+std::vector<std::string> ByWidth(const std::set<std::string>& words) {
+    const Ref<WorldLabel> ruler = SceneObject::Create("Ruler")->AddComponent<WorldLabel>();
+    ruler->bold = true;
+    ruler->wordWrapping = false;
+    std::vector<std::pair<float, std::string>> measured;
+    for (const std::string& word : words) {
+        ruler->text = word;
+        measured.emplace_back(ruler->PreferredWidth(), word);
+    }
+    std::ranges::sort(measured, std::greater());
+    std::vector<std::string> sorted;
+    for (const auto& [width, word] : measured)
+        sorted.push_back(word);
+    Destroy(ruler->sceneObject);
+    return sorted;
+}
+
+Vec2 ToScreen(Label& label, Vec3 local) {
+    if (const Ref<RectTransform> rect = label.GetComponent<RectTransform>();
+        rect && label.GetComponentInParent<Canvas>())
+        return rect->LocalToScreen(Vec2(local));
+    return Vec2(Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(local)));
+}
+
+/// In pixels, of a canvas object's rectangle or of everything that a scene object draws.
+Rect ScreenBox(Ref<SceneObject> object) {
+    Bounds box;
+    if (const Ref<RectTransform> rect = object->GetComponent<RectTransform>();
+        rect && object->GetComponentInParent<Canvas>()) {
+        const Rect local = rect->LocalRect();
+        box = Bounds::FromMinMax(Vec3(rect->LocalToScreen(local.Min()), 0), Vec3(rect->LocalToScreen(local.Max()), 0));
+    } else {
+        const Bounds world = GameObjectExtensions::GetBounds(object, true, true);
+        box = Bounds::FromMinMax(Camera::Main()->WorldToScreenPoint(world.Min()),
+                                 Camera::Main()->WorldToScreenPoint(world.Max()));
+        box = Bounds::FromMinMax(glm::min(box.Min(), box.Max()), glm::max(box.Min(), box.Max()));
+    }
+    return Rect::FromMinMax(Vec2(box.Min()), Vec2(box.Max()));
+}
+
+Rect InkBox(Label& label) {
+    const Bounds ink = label.WorldTextBounds();
+    const Vec3 from = Camera::Main()->WorldToScreenPoint(ink.Min());
+    const Vec3 to = Camera::Main()->WorldToScreenPoint(ink.Max());
+    return Rect::FromMinMax(Vec2(glm::min(from, to)), Vec2(glm::max(from, to)));
+}
+
+bool Within(Rect inner, Rect outer) {
+    constexpr float SLACK = 1;
+    return glm::all(glm::greaterThanEqual(inner.Min(), outer.Min() - SLACK)) &&
+           glm::all(glm::lessThanEqual(inner.Max(), outer.Max() + SLACK));
+}
+
+/// A capital is 0.71 of the em high.
+float CapitalShare(Label& label) {
+    label.GetLayout();
+    const float pixels = glm::distance(ToScreen(label, Vec3(0)), ToScreen(label, Vec3(0, 0.71f * label.fontSize, 0)));
+    return pixels / static_cast<float>(Screen::Height());
+}
+
+class AnswerLetterSizeTest : public testing::WithParamInterface<Case>, public GameFixture {
+protected:
+    AnswerLetterSizeTest() : GameFixture(GetParam().edition, GetParam().width, GetParam().height) {}
+};
+
+TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheScreen) {
+    const Kind kind = GetParam().kind;
+    const auto [words, most] = ShippedWords(kind.module);
+    if (words.empty()) GTEST_SKIP() << "The edition has no such level";
+    std::vector<std::string> widest = ByWidth(words);
+    widest.resize(std::min<size_t>(widest.size(), most));
+    std::string content;
+    for (const std::string& word : widest)
+        content += word + "\n";
+    // The picture game's own adaptation shows every word of the level in each trial.
+    const std::string choice =
+        kind.module == IngameModule::PictureMatchingGame
+            ? ""
+            : fmt::format("adaptation: PseudoRandomAdaptation\nminItems: {0}\nmaxItems: {0}\n", widest.size());
+    StartLevelText(fmt::format("template: {}\n{}content:\n{}", kind.levelTemplate, choice, content));
+    harness.Run(1);
+    harness.SaveScreenshot(CaseName({GetParam(), 0}));
+
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    std::vector<Rect> boxes;
+    for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
+        Label& label = *answer->text;
+        SCOPED_TRACE(label.text);
+        EXPECT_GE(CapitalShare(label), 0.06f);
+        const Rect box = ScreenBox(answer->sceneObject);
+        EXPECT_TRUE(Within(box, screen));
+        EXPECT_TRUE(Within(InkBox(label), box));
+        for (const Rect& other : boxes)
+            EXPECT_FALSE(box.Intersection(other).width > 1 && box.Intersection(other).height > 1) << "overlaps";
+        boxes.push_back(box);
+    }
+}
+
+constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"}};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const Kind& kind : KINDS)
+        for (const GameID edition : {GameID::Pimora, GameID::WendraLearnEditable})
+            for (const auto [width, height] : {std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)})
+                cases.push_back({kind, edition, width, height});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, AnswerLetterSizeTest, testing::ValuesIn(Cases()), CaseName);
+
+}
+}
