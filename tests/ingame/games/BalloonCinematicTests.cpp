@@ -61,6 +61,17 @@ TEST_F(Bird, ItFliesUpFirstAndThenToEitherSideInTurnFacingWhereItGoes) {
     EXPECT_EQ(std::vector(sides.begin(), sides.begin() + 4), (std::vector<float>{0, side, -side, side}));
 }
 
+TEST_F(Bird, ItBlinksNowAndThen) {
+    const Ref<Transform> eye = harness.Find("Bird/Sprite/Face/Eye")->transform;
+    float narrowest = 1;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        harness.Step();
+        narrowest = std::min(narrowest, eye->LocalScale().y);
+    }
+    EXPECT_LT(narrowest, 0.3f);
+    EXPECT_NEAR(eye->LocalScale().y, 1, 0.01f) << "and opens its eye again";
+}
+
 TEST_F(Bird, ADashReachesTheBalloonAndItsFlightGoesOnAroundThere) {
     bird->SetFlying(true);
     std::vector<Vec2> reports;
