@@ -1,4 +1,6 @@
+#include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
@@ -58,6 +60,8 @@ protected:
             TapBlock(next->sceneObject);
         }
     }
+
+    std::string TrialWord() const { return game().activeTrial->firstTarget()->PlainText(); }
 
     void WaitForTheSummary() {
         WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
@@ -348,6 +352,68 @@ TEST_F(NarrowWritingGameTest, ARowOfManyChoicesStaysOnTheScreen) {
     }
     harness.Type("stamp");
     EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+TEST_F(WritingGameTest, AResizedScreenKeepsThePlacedBlocksInTheirSlotsAndTheOthersInSight) {
+    StartWord("s,t,a,m,p | a,e,o,i");
+    harness.Type("st");
+    harness.Run(1);
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1600, 720}}) {
+        SCOPED_TRACE(width);
+        Screen::SetResolution(width, height, false);
+        harness.Run(1.5);
+        harness.SaveScreenshot(fmt::format("writing-resized-{}", width));
+        for (size_t slot = 0; slot < 2; ++slot) {
+            const Vec2 block = harness.ScreenPointOf(writing().answer[slot]->sceneObject);
+            const Vec2 place = harness.ScreenPointOf(writing().answerSlots[slot]->sceneObject);
+            EXPECT_NEAR(block.x, place.x, 2);
+            EXPECT_NEAR(block.y, place.y, 2);
+        }
+        for (const auto& block : writing().choiceObjects) {
+            const Vec2 point = harness.ScreenPointOf(block->sceneObject);
+            EXPECT_GT(point.x, 0);
+            EXPECT_LT(point.x, width);
+        }
+    }
+    harness.Type("amp");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+TEST_F(WritingGameTest, ACancelledTrialTakesNoMoreBlocksAndItsWordComesAgain) {
+    StartLevelText("template: WordForming\nadaptationParams: fixedOrder=true\ncontent:\ni,s,o\nu,n,i");
+    harness.Type("i");
+    game().CancelTrial();
+    EXPECT_EQ(game().trialResult(), TrialResult::Canceled);
+    EXPECT_FALSE(writing().AllowInteraction);
+    harness.Type("so");
+    EXPECT_TRUE(writing().answer.empty() || !writing().answer.back());
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(game().trialNumber, 1);
+    EXPECT_EQ(TrialWord(), "iso");
+    harness.Type("iso");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(TrialWord(), "uni");
+    harness.Type("uni");
+    WaitForTheSummary();
+    EXPECT_EQ(game().correctTrialsInLevel, 2);
+    // As every trial that was not right at once.
+    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+}
+
+TEST_F(WritingGameTest, TheLetsPlaySoundComesBeforeEveryWord) {
+    StartWord("i,s,o\nu,n,i", "letsPlaySound=sound/effects/naks");
+    std::vector<std::string> heard;
+    game().trialSoundEngine->OnPlayingStarted.Add(
+        [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
+    harness.Type(TrialWord());
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(3);
+    const std::string word = TrialWord();
+    const auto spoken =
+        std::ranges::find_if(heard, [&](const std::string& name) { return name.ends_with("/" + word + ".ogg"); });
+    ASSERT_NE(spoken, heard.end()) << "the word " << word << " was not heard in " << Text::Join(" ", heard);
+    ASSERT_NE(spoken, heard.begin());
+    EXPECT_TRUE(spoken[-1].ends_with("effects/naks")) << spoken[-1];
 }
 
 TEST(WritingLayout, BlocksShareOneWidthThatFitsTheScreenAndAFinger) {

@@ -16,6 +16,12 @@
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
+namespace {
+
+/// A second request for the scene that has just been loaded is taken for a double click, and dropped.
+constexpr std::string_view SAME_SCENE_WARNING = "Trying to activate the same scene twice in a short time";
+
+}
 
 GameFixture::GameFixture(GameID gameID, int width, int height) : harness(width, height) {
     GameConstants::SelectEdition(gameID);
@@ -51,7 +57,11 @@ void GameFixture::StartLevel(const std::string& name) {
 
 void GameFixture::LaunchLevel(const std::string& name) {
     const Shared<GameLevel> level = GameLevels::Instance().GetLevel(name);
+    const int dropped = harness.CountLogged(SAME_SCENE_WARNING);
     if (!GameHandler::Instance().StartLevel(level->DeepCopy())) throw InvalidOperationException("Cannot start " + name);
+    if (harness.CountLogged(SAME_SCENE_WARNING) > dropped)
+        throw InvalidOperationException("The game dropped the start of " + name +
+                                        ", since its scene was loaded less than 5 s ago: leave the level first");
     WaitUntil([] { return !Game::IsLoadingNextModule(); }, "the level's scene");
     WaitUntil([this] { return game().levelStarted(); }, "the level's start");
     harness.Step();

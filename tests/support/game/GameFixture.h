@@ -22,7 +22,8 @@ protected:
     void StartLevelText(const std::string& lines);
     /// By its full name, from the shipped levels unless others have been loaded.
     void StartLevel(const std::string& name);
-    /// Returns when the level's scene has started, before its instructions.
+    /// Returns when the level's scene has started, before its instructions. Throws when the game drops the start,
+    /// as it does within 5 s of loading the same scene.
     void LaunchLevel(const std::string& name);
 
     /// Until the trial takes answers, closing any instructions. False when the level ends first.
