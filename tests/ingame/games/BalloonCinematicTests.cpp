@@ -265,13 +265,23 @@ TEST_F(BalloonCinematic, AFlockPopsTheBalloonsLeftAndTheFigureLandsAsTheMusicFad
     EXPECT_FALSE(SoundEngine::Instance()->IsPlaying());
 
     WaitUntil([&] { return cinematic().FlockBirds().size() == 5; }, "the flock");
+    const double charged = Time::time;
     const Vec3 top = camera().ViewportToWorldPoint({0, 1, 10});
     for (const Ref<BirdScript>& member : cinematic().FlockBirds())
         EXPECT_GE(member->transform->Position().y, top.y - 0.5f + bird().flightBoundMaxY - 0.01f);
-    harness.Run(1.6);
-    harness.SaveScreenshot("BalloonFlock");
+    // Each sets off in turn, the last when the flock's time is up.
+    std::vector<double> setOff(5, -1);
+    for (int frame = 0; frame < 60 * 3.5; ++frame) {
+        harness.Step();
+        for (size_t i = 0; i < setOff.size(); ++i)
+            if (setOff[i] < 0 && cinematic().FlockBirds()[i]->Dashing()) setOff[i] = Time::time - charged;
+        if (frame == 100) harness.SaveScreenshot("BalloonFlock");
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(setOff));
+    EXPECT_GT(setOff.front(), 0.75 * cinematic().birdFlockDuration / 5 / 1.25 - 0.02);
+    EXPECT_NEAR(setOff.back(), cinematic().birdFlockDuration, 0.03);
 
-    WaitUntil([&] { return balloons().balloons.empty(); }, "the last pop", 5);
+    WaitUntil([&] { return balloons().balloons.empty(); }, "the last pop", 2);
     EXPECT_NEAR(harness.Find("Hanger")->transform->Position().y, balloons().groundLevelTarget->Position().y, 0.2f);
     WaitUntil(
         [&] {
