@@ -1,6 +1,14 @@
+#include "content/GameLevels.h"
 #include "engine/base/Exceptions.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
+#include "ingame/GameHandler.h"
+#include "ingame/games/balloon/Balloon.h"
 #include "ingame/games/balloon/BalloonGame.h"
+#include "ingame/games/balloon/CharacterHangerHinge.h"
+#include "shell/Game.h"
+#include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {
@@ -8,29 +16,55 @@ namespace WendraGame {
 namespace balloongame {
 namespace {
 
-TEST(BalloonRows, TakeTheLargestBalloonsThatFit) {
+TEST(BalloonRows, TakeTheLargestBalloonsThatFitAndShareThemOutOverTheRows) {
     const struct {
         int count;
         float width, radius;
-        std::vector<int> counts;
-    } cases[] = {{1, 3, 0.22f, {1, 0}},
-                 {8, 3, 0.22f, {3, 5}},
-                 {10, 3, 0.20f, {2, 4, 4}},
-                 {25, 3, 0.14f, {4, 6, 8, 7}},
-                 {10, 1.2f, 0.18f, {3, 5, 2}}};
-    for (const auto& [count, width, radius, counts] : cases) {
-        const BalloonRows rows = BalloonRows::CalculateBalloonRowStructure(count, {.viewWidth = width});
-        EXPECT_NEAR(rows.radius, radius, 1e-4) << count;
-        EXPECT_EQ(rows.counts, counts) << count;
+        std::vector<int> structure;
+    } cases[] = {{1, 3, 0.22f, {1, 0}},        {3, 3, 0.22f, {2, 1}},        {5, 3, 0.22f, {2, 3}},
+                 {8, 3, 0.22f, {3, 5}},        {10, 3, 0.20f, {2, 4, 4}},    {20, 3, 0.15f, {4, 7, 9}},
+                 {25, 3, 0.14f, {4, 6, 8, 7}}, {10, 1.2f, 0.18f, {3, 5, 2}}, {5, 1.2f, 0.20f, {2, 3, 0}}};
+    const BalloonRows rows;
+    for (const auto& [count, width, radius, structure] : cases) {
+        float found = 0;
+        std::vector<int> shared;
+        rows.CalculateBalloonRowStructure(count, width, found, shared);
+        EXPECT_NEAR(found, radius, 1e-4) << count << " in " << width;
+        EXPECT_EQ(shared, structure) << count << " in " << width;
     }
-    EXPECT_THROW(BalloonRows::CalculateBalloonRowStructure(52, {.viewWidth = 3}), InvalidOperationException);
+    std::vector<int> capacities;
+    EXPECT_EQ(rows.GetMaxBalloonCount(capacities, 0.2f, 3), 17);
+    EXPECT_EQ(capacities, (std::vector<int>{3, 6, 8}));
+    // The smallest radius tried is 0.11, whose rows hold 51.
+    float radius = 0;
+    EXPECT_THROW(rows.CalculateBalloonRowStructure(52, 3, radius, capacities), InvalidOperationException);
 }
 
 class Balloons : public GameFixture {
 protected:
-    void Start(const std::string& kind, const std::string& settings) {
-        StartLevelText("template: " + kind + "\nadaptationSettings.adaptation: PseudoRandomAdaptation\n" + settings +
-                       "\ncontent:\na\ni\nu\ns\ne\no\n");
+    /// Each letter of the content is one trial.
+    static std::string Level(const std::string& kind, const std::string& settings, int trials = 8) {
+        std::string content;
+        for (const char letter : std::string_view("aiusemotklnprvhjydgbfcwqxz").substr(0, trials))
+            content += fmt::format("{}\n", letter);
+        return "template: " + kind + "\nadaptationSettings.adaptation: PseudoRandomAdaptation\n" + settings +
+               "\ncontent:\n" + content;
+    }
+
+    void Start(const std::string& kind, const std::string& settings, int trials = 8) {
+        StartLevelText(Level(kind, settings, trials));
+    }
+
+    /// For what a levels file cannot say: the level is changed, and the game before its scene starts.
+    void Start(const std::string& kind, const std::string& settings, const std::function<void(GameLevel&)>& level,
+               const std::function<void(BalloonGame&)>& game = {}) {
+        LoadLevels("#Test:Level\n" + Level(kind, settings));
+        const auto copy = GameLevels::Instance().GetLevel("Test:Level")->DeepCopy();
+        level(*copy);
+        ASSERT_TRUE(GameHandler::Instance().StartLevel(copy));
+        WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BalloonGame>()); }, "the balloon game");
+        if (game) game(balloons());
+        ASSERT_TRUE(WaitForAnswers());
     }
 
     void ExpectALanding(std::string_view screenshot) {
@@ -42,19 +76,59 @@ protected:
         LeaveLevel();
     }
 
+    /// The one that the anchor is farthest from, of those that carry an answer.
+    Ref<SceneObject> FarthestAnswer() const {
+        Ref<SceneObject> farthest;
+        float most = -1;
+        for (const Ref<SceneObject>& balloon : balloons().balloons) {
+            if (!balloon->GetComponent<BaseTrialObject>()->Item()) continue;
+            const float distance =
+                glm::length(balloon->transform->Position() - balloons().characterAnchor->transform->Position());
+            if (distance > most) std::tie(most, farthest) = std::tuple(distance, balloon);
+        }
+        return farthest;
+    }
+
     BalloonGame& balloons() const { return game<BalloonGame>(); }
 };
 
 TEST_F(Balloons, EachRightAnswerPopsOneUntilTheFigureLands) {
-    Start("BalloonGame", "adaptationSettings.trialCount: 10");
+    Start("BalloonGame", "adaptationSettings.minItems: 3", 10);
     const size_t atStart = balloons().balloons.size();
+    EXPECT_EQ(atStart, 10u);
     harness.SaveScreenshot("BalloonsStart");
-    Play("RWR");
+    for (const char answer : std::string_view("RWR")) {
+        ASSERT_TRUE(WaitForAnswers());
+        const Ref<SceneObject> farthest = FarthestAnswer();
+        ASSERT_TRUE(farthest);
+        EXPECT_TRUE(farthest->GetComponent<BaseTrialObject>()->IsTarget()) << "the first target goes on top";
+        Play(std::string(1, answer));
+    }
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(balloons().balloons.size(), atStart - 3);
     EXPECT_EQ(balloons().wrongTrialsInLevel, 1);
     harness.SaveScreenshot("BalloonsMiddle");
     ExpectALanding("BalloonsEnd");
+}
+
+TEST_F(Balloons, TheClassicKindMakesABalloonForEachTrial) {
+    const struct {
+        int trials;
+        std::string settings;
+        size_t balloons;
+    } cases[] = {
+        {5, "adaptationSettings.minItems: 3\nmoduleParams: RequireMinimumItemCount=true", 7},
+        {25, "adaptationSettings.maximumTrialCount: 20", 20},
+        // Two rows would fit, and the outer one is left empty.
+        {1, "adaptationSettings.minItems: 1\nadaptationSettings.maxItems: 1", 1},
+    };
+    for (const auto& [trials, settings, count] : cases) {
+        SCOPED_TRACE(settings);
+        Start("BalloonGame", settings, trials);
+        EXPECT_EQ(balloons().balloons.size(), count);
+        EXPECT_EQ(balloons().balloonsAtStart, static_cast<int>(count));
+        ExpectALanding(fmt::format("BalloonsClassic{}", count));
+    }
 }
 
 TEST_F(Balloons, TheContinuousKindReplacesThemAndAFlockEndsIt) {
@@ -66,22 +140,109 @@ TEST_F(Balloons, TheContinuousKindReplacesThemAndAFlockEndsIt) {
     ExpectALanding("BalloonsFlock");
 }
 
-TEST_F(Balloons, ASingleBalloonIsReplacedToo) {
+TEST_F(Balloons, ASingleBalloonIsReplacedAndStillHoldsTheFigure) {
     Start("BalloonGameContinuous",
           "adaptationSettings.trialCount: 3\nadaptationSettings.maxItems: 1\nadaptationSettings.minItems: 1");
+    Play("RR");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(balloons().balloons.size(), 1u);
+    EXPECT_TRUE(balloons().characterAnchor->ActiveSelf());
+    EXPECT_EQ(balloons().characterAnchor->GetComponent<CharacterHangerHinge>()->joints.size(), 1u);
+    ExpectALanding("BalloonsSingle");
+}
+
+TEST_F(Balloons, AScreenFullOfBalloonsStillOffersTheTarget) {
+    const auto screenOfSix = [](GameLevel& level) { level.settings->moduleSettings.maxItemsOnScreen = 6; };
+    Start("BalloonGameContinuous",
+          "adaptationSettings.trialCount: 6\nadaptationSettings.maxItems: 4\nadaptationSettings.itemCountMultiplier: 2",
+          screenOfSix);
+    EXPECT_EQ(harness.CountLogged("BalloonGame can only show 6 balloons, limiting from 8"), 1);
+    EXPECT_EQ(balloons().balloons.size(), 6u);
+    Play("RR");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(balloons().balloons.size(), 6u);
     PlayToTheEnd();
-    EXPECT_GE(balloons().correctTrialsInLevel, 3);
+    LeaveLevel();
+
+    // Eight answers for six balloons: two distractors stay out, and the target never does.
+    Start("BalloonGameContinuous",
+          "adaptationSettings.trialCount: 6\nadaptationSettings.minItems: 8\nadaptationSettings.maxItems: 8",
+          screenOfSix);
+    for (int trial = 0; trial < 6; ++trial) {
+        ASSERT_TRUE(WaitForAnswers());
+        EXPECT_EQ(game().GetActiveIngameObjectsCount(), 6);
+        Play("R");
+    }
+}
+
+TEST_F(Balloons, WithoutAnOpeningTheInstructionsStartTheLevel) {
+    Start("BalloonGame", "", [](GameLevel&) {}, [](BalloonGame& game) { game.showStartCinematic = false; });
+    Play("RR");
+    EXPECT_EQ(balloons().correctTrialsInLevel, 2);
 }
 
 TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
     for (const std::string mode : {"EndNoFeedback", "EndShowCorrect", "ForceCorrect", "DisableAnswer"}) {
         SCOPED_TRACE(mode);
-        Start("BalloonGame", "adaptationSettings.trialCount: 5\nmoduleParams: TrialWrongFeedback=" + mode);
+        Start("BalloonGame", "moduleParams: TrialWrongFeedback=" + mode, 5);
+        const size_t atStart = balloons().balloons.size();
         Play("WW");
+        ASSERT_TRUE(WaitForAnswers());
+        // Under EndNoFeedback the wrong pick pops, under EndShowCorrect nothing does, and else the right one.
+        EXPECT_EQ(balloons().balloons.size(), atStart - (mode == "EndShowCorrect" ? 0 : 2));
         PlayToTheEnd();
         EXPECT_EQ(balloons().wrongTrialsInLevel, 2);
         LeaveLevel();
     }
+}
+
+TEST_F(Balloons, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
+    harness.StartScene("BalloonGame");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(balloons().balloonsAtStart, 3) << "three trials and a balloon more for the last one's two answers";
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return balloons().levelEnded(); }, "the level's end", 120);
+}
+
+TEST_F(Balloons, TheRopesGoStillInAPauseAndEachPopCutsItsOwn) {
+    Start("BalloonGame", "", 4);
+    const Ref<CharacterHangerHinge> hinge = balloons().characterAnchor->GetComponent<CharacterHangerHinge>();
+    ASSERT_EQ(hinge->joints.size(), 4u);
+    // A balloon a unit above the hand, of radius 0.2, is tied by its bottom with a rope of 0.8.
+    const Ref<SceneObject> first = balloons().balloons.front();
+    const Vec3 wasAt = first->transform->Position();
+    first->transform->SetPosition(hinge->transform->Position() + Vec3(0, 1, 0));
+    const Ref<DistanceJoint2D> rope = hinge->AttachBalloon(first, 0.2f, hinge->joints.front().As<DistanceJoint2D>());
+    EXPECT_NEAR(rope->distance, 0.8f, 1e-5);
+    EXPECT_FALSE(rope->autoConfigureDistance);
+    first->transform->SetPosition(wasAt);
+    hinge->AttachToBalloons(balloons().BalloonRadius());
+    EXPECT_EQ(hinge->joints.size(), 4u) << "the ropes are reused";
+
+    Game::SetPaused(true, PauseCause::game);
+    for (const Ref<Joint2D>& joint : hinge->joints)
+        EXPECT_FALSE(joint->Enabled());
+    Game::SetPaused(false, PauseCause::game);
+    for (const Ref<Joint2D>& joint : hinge->joints)
+        EXPECT_TRUE(joint->Enabled());
+
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(hinge->joints.size(), 3u);
+    for (const Ref<SceneObject>& balloon : balloons().balloons)
+        EXPECT_EQ(std::ranges::count(hinge->joints, balloon->GetComponent<RigidBody2D>(),
+                                     [](const Ref<Joint2D>& joint) { return joint->connectedBody; }),
+                  1);
+}
+
+TEST_F(Balloons, TheFigureMayGrowOnlyAQuarter) {
+    Start("BalloonGame", "", 2);
+    Vec3 whole{1.5f, 1.1f, 2};
+    EXPECT_TRUE(balloons().OnAvatarScale(whole, AvatarBodyPart::Avatar));
+    EXPECT_EQ(whole, Vec3(1.25f, 1.1f, 1.25f));
+    Vec3 head{1.5f, 1.1f, 2};
+    EXPECT_TRUE(balloons().OnAvatarScale(head, AvatarBodyPart::Head));
+    EXPECT_EQ(head, Vec3(1.5f, 1.1f, 2));
 }
 
 }

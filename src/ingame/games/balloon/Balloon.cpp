@@ -1,93 +1,135 @@
 #include "ingame/games/balloon/Balloon.h"
 
+#include "avatar/PlayerAvatar.h"
 #include "engine/base/Random.h"
-#include "engine/physics/Joint2D.h"
-#include "engine/physics/RigidBody2D.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
-#include "ingame/items/objects/DelayedTrialItemResetter.h"
+#include "ingame/games/balloon/CharacterHangerHinge.h"
+#include "ingame/items/effects/ItemHighlighter.h"
+#include "shell/Game.h"
+#include "ui/visuals/effects/Randomizers.h"
+#include "ui/visuals/geometry/SpriteLineRenderer.h"
 
 namespace WendraGame {
 
 namespace balloongame {
 
+namespace {
+
+constexpr float RADIANS_TO_DEGREES = 57.29578f;
+constexpr float SQUEEZE = 0.85f;
+constexpr float SQUEEZE_SECONDS = 0.15f;
+
+}
+
 WENDRA_COMPONENT(Balloon);
 WENDRA_COMPONENT(BalloonTrialObject);
-WENDRA_COMPONENT(CharacterHangerHinge);
+WENDRA_COMPONENT(BalloonLine);
 
 void Balloon::Describe(Description<Balloon>& d) {
     d.Field("colors", &Balloon::colors);
-    d.Field("tinted", &Balloon::tinted);
-    d.Field("stub", &Balloon::stub);
-    d.Field("line", &Balloon::line);
+    d.Field("hilighter", &Balloon::hilighter);
+    d.Field("stubColor", &Balloon::stubColor);
+    d.Property("Scale", &Balloon::Scale, &Balloon::SetScale);
 }
 
 void Balloon::OnCreate() {
-    ChangeColors(OriginalColor = Random::Pick(colors));
-    stubDistance = glm::length(stub->LocalPosition());
+    hilighter->baseColor = colors.empty() ? RandomItemColors::GetNiceRandomColor() : Random::Pick(colors);
+    SetColor(OriginalColor = hilighter->baseColor);
+    stub = sceneObject->FindChild("Stub")->transform;
+    if (const Ref<SceneObject> avatar = PlayerAvatar::FindActivePlayerAvatar())
+        if (const auto hinge = avatar->GetComponentInChildren<CharacterHangerHinge>()) ropePosition = hinge->transform;
+    stubDistance = originalStubDistance = glm::length(stub->Position() - transform->Position());
+    originalScale = transform->LocalScale();
+    SetBalloonScale(_scale);
 }
 
-void Balloon::OnLateUpdate() {
+void Balloon::OnUpdate() {
     if (!ropePosition) return;
-    const Vec2 towardsHand = glm::normalize(Vec2(ropePosition->Position() - transform->Position()));
-    stub->SetLocalPosition(Vec3(towardsHand * stubDistance, 0));
-    stub->SetLocalEulerAngles({0, 0, glm::degrees(std::atan2(towardsHand.y, towardsHand.x)) + 90});
-    line->positions = {stub->Position(), ropePosition->Position()};
+    const Vec3 toHand = ropePosition->Position() - transform->Position();
+    const Vec2 direction = glm::normalize(Vec2(toHand));
+    stub->SetPosition(transform->Position() + Vec3(direction * stubDistance, 0));
+    stub->SetEulerAngles({0, 0, std::atan2(direction.y, direction.x) * RADIANS_TO_DEGREES + 90});
 }
 
-void Balloon::ChangeColors(Color color) {
-    for (const Ref<SpriteRenderer>& renderer : tinted)
-        renderer->color = color;
+void Balloon::OnDestroy() {
+    if (!Game::Exited()) Tween{scaleTweenId}.Stop();
 }
 
-Routine Balloon::Flash(Color color, float seconds) {
-    ChangeColors(color);
+void Balloon::SetScale(float value) {
+    if (std::abs(value - _scale) <= 0.0001f) return;
+    SetBalloonScale(value);
+}
+
+void Balloon::SetBalloonScale(float value) {
+    stubDistance = originalStubDistance * value;
+    transform->SetLocalScale(originalScale * value);
+    _scale = value;
+}
+
+Color Balloon::GetColor() const {
+    return hilighter ? OriginalColor : Color::WHITE;
+}
+
+void Balloon::SetColor(Color value) {
+    if (!hilighter) return;
+    hilighter->SetSpriteColors(value);
+    if (stubColor) stubColor->SetSpriteColors(value);
+}
+
+Routine Balloon::ChangeColors(Color color, float seconds) {
+    const Color shown = GetColor();
+    SetColor(color);
     co_await Seconds(seconds);
-    ChangeColors(OriginalColor);
+    SetColor(shown);
 }
 
 Routine Balloon::BalloonDownScaling() {
-    const float scale = Scale();
-    SetScale(0.85f * scale);
-    co_await Seconds(0.15);
+    const float scale = _scale;
+    SetScale(SQUEEZE * scale);
+    co_await Seconds(SQUEEZE_SECONDS);
     SetScale(scale);
 }
 
-void Balloon::Inflate(float from, float to, float seconds) {
+Routine Balloon::Inflate(float from, float to, float duration) {
     SetScale(from);
-    TweenScale(transform, Vec3(to), seconds);
+    const Tween tween =
+        TweenValue(this, [this] { return _scale; }, [this](float value) { SetScale(value); }, to, duration);
+    scaleTweenId = tween.id;
+    while (tween.IsRunning())
+        co_await NextFrame();
+}
+
+void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {
+    d.Base<TrialObject>();
+}
+
+Ref<Balloon> BalloonTrialObject::GetBalloon() {
+    if (!m_balloon) m_balloon = GetComponent<Balloon>();
+    return m_balloon;
 }
 
 void BalloonTrialObject::ResetTrialObject() {
-    if (const auto resetter = GetComponent<DelayedTrialItemResetter>()) resetter->StopDelayedReset();
     SetItem(nullptr);
     sceneObject->name = "Balloon";
-    const auto balloon = GetComponent<Balloon>();
-    balloon->ChangeColors(balloon->OriginalColor);
+    const Ref<Balloon> balloon = GetBalloon();
+    balloon->hilighter->baseColor = balloon->OriginalColor;
+    balloon->hilighter->SetSpriteColors(balloon->OriginalColor);
     SetItemState(TrialItemState::DISABLED);
     SetTextEnabled(false);
-    text->color.a = 1;
+    if (text) text->color.a = 1;
 }
 
-void CharacterHangerHinge::AttachBalloon(Ref<SceneObject> balloon) {
-    const auto joint = sceneObject->AddComponent<DistanceJoint2D>();
-    joint->connectedBody = balloon->GetComponent<RigidBody2D>();
-    joint->autoConfigureDistance = false;
-    joint->distance = glm::length(Vec2(balloon->transform->Position() - transform->Position()));
-    joints.push_back(joint);
-    balloon->GetComponent<Balloon>()->ropePosition = transform;
+void BalloonLine::OnStart() {
+    _lineRenderer = GetComponent<SpriteLineRenderer>();
+    if (const Ref<SceneObject> hanger = SceneObject::Find("CharacterRopeHanger")) targetTransform = hanger->transform;
 }
 
-void CharacterHangerHinge::RemoveBalloon(Ref<SceneObject> balloon) {
-    const auto tied =
-        std::ranges::find(joints, balloon, [](const Ref<Joint2D>& joint) { return joint->connectedBody->sceneObject; });
-    if (tied == joints.end()) return;
-    Destroy(*tied);
-    joints.erase(tied);
+void BalloonLine::OnLateUpdate() {
+    if (targetTransform) _lineRenderer->endPoint = targetTransform->Position();
 }
 
 }

@@ -5,54 +5,75 @@
 
 namespace WendraGame {
 
-class Joint2D;
-class LineRenderer;
+class SpriteColorHighlighter;
+class SpriteLineRenderer;
 
 namespace balloongame {
 
-/// The look of one balloon: its colour, its size, and the knot and string that lead to the child's hand.
+/// The look of one answer balloon: its colour and size, the knot that always points at the child's hand, and the
+/// short effects of a pick: a red flash, a squeeze, and inflating.
 class Balloon : public Component {
 public:
     static void Describe(Description<Balloon>& d);
 
-    float Scale() const { return transform->LocalScale().x; }
-    void SetScale(float value) { transform->SetUniformScale(value); }
-    void ChangeColors(Color color);
-    /// Shows the colour for a while, and then its own again.
-    Routine Flash(Color color, float seconds);
+    float Scale() const { return _scale; }
+    /// Ignores changes of a ten-thousandth or less.
+    void SetScale(float value);
+    /// Sets the size at once: the template's times the value.
+    void SetBalloonScale(float value);
+    /// The colour shown; white for a balloon without a highlighter.
+    Color GetColor() const;
+    /// Shows the colour; `OriginalColor` stays as it is.
+    void SetColor(Color value);
+    void ChangeColors(Color color) { SetColor(color); }
+    /// Shows the colour for that many seconds, and then the one that was shown before.
+    Routine ChangeColors(Color color, float seconds);
     /// A brief squeeze, when the bird bumps into it.
     Routine BalloonDownScaling();
-    void Inflate(float from, float to, float seconds);
+    /// Grows from one size to the other, evenly over the time.
+    Routine Inflate(float from, float to, float duration);
 
     Color OriginalColor;
-    /// Where the string ends.
+    /// The point that the knot turns towards: the child's hand.
     Ref<Transform> ropePosition;
+    Ref<SpriteColorHighlighter> hilighter;
+    Ref<SpriteColorHighlighter> stubColor;
 
 private:
     void OnCreate() override;
-    void OnLateUpdate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
 
+    /// Light enough for ink letters to stand out 7:1; empty for the framework's pleasant colours.
     std::vector<Color> colors;
-    std::vector<Ref<SpriteRenderer>> tinted;
+    float _scale = 1;
     Ref<Transform> stub;
-    Ref<LineRenderer> line;
     float stubDistance = 0;
+    Vec3 originalScale{1};
+    float originalStubDistance = 0;
+    int scaleTweenId = -1;
 };
 
 /// A balloon stays in the air between trials: a reset only takes its answer away.
 class BalloonTrialObject : public TrialObject {
 public:
-    void ResetTrialObject() override;
-};
+    static void Describe(Description<BalloonTrialObject>& d);
 
-/// Ties the balloons to its own body.
-class CharacterHangerHinge : public Component {
-public:
-    void AttachBalloon(Ref<SceneObject> balloon);
-    void RemoveBalloon(Ref<SceneObject> balloon);
+    Ref<balloongame::Balloon> GetBalloon();
+    void ResetTrialObject() override;
 
 private:
-    std::vector<Ref<Joint2D>> joints;
+    Ref<balloongame::Balloon> m_balloon;
+};
+
+/// The string from a balloon's knot to the child's hand.
+class BalloonLine : public Component {
+private:
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+    Ref<SpriteLineRenderer> _lineRenderer;
+    Ref<Transform> targetTransform;
 };
 
 }

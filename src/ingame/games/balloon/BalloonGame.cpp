@@ -1,26 +1,36 @@
 #include "ingame/games/balloon/BalloonGame.h"
 
+#include "adaptation/Trial.h"
 #include "avatar/PlayerAvatar.h"
 #include "content/GameLevel.h"
+#include "content/params/AdaptationParams.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/tween/Tween.h"
 #include "ingame/games/balloon/Balloon.h"
 #include "ingame/games/balloon/BalloonGameCinematic.h"
-#include "ingame/games/balloon/BirdScript.h"
+#include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/effects/ItemHighlighter.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
+#include "ui/visuals/geometry/GradientMesh.h"
+#include "ui/visuals/lighting/LightmapManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace WendraGame {
 
@@ -29,9 +39,14 @@ namespace balloongame {
 namespace {
 
 constexpr float INSTRUCTIONS_DELAY = 0.2f;
+constexpr int HANGING_LAYER = 1;
 constexpr int DEFAULT_BALLOON_COUNT = 10;
 constexpr float PUSH = 10;
 constexpr float BLAST_REACH_SQUARED = 0.36f;
+constexpr float HANGER_SMOOTHING = 0.2f;
+constexpr float MOST_AVATAR_SCALE = 1.25f;
+constexpr float INFLATE_FROM = 0.1f, INFLATE_SECONDS = 0.75f;
+constexpr float WRONG_FLASH_SECONDS = 0.75f, CLICKABLE_AFTER_WRONG = 1;
 constexpr Color WRONG_COLOR{1, 0, 0, 1};
 constexpr Color RIGHT_COLOR{0, 1, 0, 1};
 
@@ -45,10 +60,13 @@ void BalloonGame::Describe(Description<BalloonGame>& d) {
     d.Base<BaseTrialGame>();
     d.Field("aidingBird", &BalloonGame::aidingBird);
     d.Field("characterHanger", &BalloonGame::characterHanger);
+    d.Field("characterAnchor", &BalloonGame::characterAnchor);
     d.Field("groundLevelTarget", &BalloonGame::groundLevelTarget);
+    d.Field("ground", &BalloonGame::ground);
     d.Field("minBalloonDistance", &BalloonGame::minBalloonDistance);
     d.Field("maxBalloonDistance", &BalloonGame::maxBalloonDistance);
-    d.Field("characterAnchor", &BalloonGame::characterAnchor);
+    d.Field("balloonZOffset", &BalloonGame::balloonZOffset);
+    d.Field("backgroundGradient", &BalloonGame::backgroundGradient);
     d.Field("cinematic", &BalloonGame::cinematic);
     d.Field("popEffect", &BalloonGame::popEffect);
     d.Field("balloonPop", &BalloonGame::balloonPop);
@@ -56,118 +74,257 @@ void BalloonGame::Describe(Description<BalloonGame>& d) {
     d.Field("showStartCinematic", &BalloonGame::showStartCinematic);
 }
 
+void BalloonGame::OnCreate() {
+    BaseTrialGame::OnCreate();
+    balloonColorTint = Color::WHITE;
+    LightmapManager::OnLightingChanged.AddUnique(this, &BalloonGame::LightingChanged);
+}
+
+void BalloonGame::LightingChanged(Ref<LightmapManager> manager) {
+    balloonColorTint = manager->globalTint;
+    if (!manager->backgroundGradient) return;
+    backgroundGradient = manager->backgroundGradient;
+    backgroundGradient->SetEnabled(true);
+}
+
+void BalloonGame::OnDestroy() {
+    StopAllTweens();
+    BaseTrialGame::OnDestroy();
+}
+
 void BalloonGame::StartLevel() {
     BaseTrialGame::StartLevel();
     requireMinimumItemCount = GetModuleParam(ModuleParams::RequireMinimumItemCount, requireMinimumItemCount);
     regenerateBalloons = GetModuleParam(ModuleParams::RegenerateBalloons, regenerateBalloons);
     minimumTrialEndingDelay = GetModuleParam(ModuleParams::MinimumTrialEndingDelay, minimumTrialEndingDelay);
+    if (!cinematic) cinematic = GetComponent<BalloonGameCinematic>();
+    const Color tint = balloonColorTint * balloonColorTint;
+    for (const Ref<SpriteRenderer>& renderer : aidingBird->GetComponentsInChildren<SpriteRenderer>(Inactive::Include))
+        renderer->color = renderer->color * tint;
 }
 
 void BalloonGame::OnStart() {
     BaseTrialGame::OnStart();
-    const int count = BalloonsAtStart();
-    hangerHeight = characterHanger->Position().y;
-    if (!regenerateBalloons) movementPerBalloon = (groundLevelTarget->Position().y - hangerHeight) / float(count);
-    SetupBalloons(count);
-    playerAvatar()->GetAnimator()->SetBool("Hanging", true);
+    rows.minBalloonDistance = minBalloonDistance;
+    rows.maxBalloonDistance = maxBalloonDistance;
+    InitializeTrialCount();
+    movementPerBalloon =
+        regenerateBalloons ? 0
+                           : (groundLevelTarget->Position().y - characterHanger->Position().y) / float(balloonsAtStart);
+    characterHangerOriginalPosition = characterHanger->Position();
+    correctDashListener = std::bind_front(&BalloonGame::CorrectItemAnim, this);
+    wrongDashListener = std::bind_front(&BalloonGame::WrongItemAnim, this);
+    setClickableAfterWrongListener = [this] { SetClickableAfterWrong(); };
+    SetupBalloons();
 
     if (showStartCinematic && cinematic) {
         cinematic->ShowStartCinematic([this] { PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY); });
     } else {
         aidingBird->CinematicStateChange();
         aidingBird->StopAllRoutines();
-        PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);
+        // Only a background scene's arrival would start the level otherwise.
+        if (backgroundScenes == BackgroundScene::None) PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);
     }
+
+    character = SceneObject::FindWithTag("Player");
+    characterAnchor->GetComponent<CharacterHangerHinge>()->SetEnabled(true);
+    if (const Ref<PlayerAvatar> avatar = playerAvatar()) avatarAnimator = avatar->GetAnimator();
+    // The hanging pose lies over the rest on the figure's second layer, which the landing turns down.
+    if (avatarAnimator) avatarAnimator->SetLayerWeight(HANGING_LAYER, 1);
 }
 
 void BalloonGame::OnUpdate() {
     BaseTrialGame::OnUpdate();
-    Vec3 position = characterHanger->Position();
-    position.y = Math::SmoothDamp(position.y, hangerHeight, characterHangerSpeed, 0.2f, Time::deltaTime);
-    characterHanger->SetPosition(position);
+    const Vec3 target = characterHangerOriginalPosition + Vec3(0, characterHangerOffsetPosition, 0);
+    characterHanger->SetPosition(
+        Math::SmoothDamp(characterHanger->Position(), target, characterHangerSpeed, HANGER_SMOOTHING, Time::deltaTime));
 }
 
-int BalloonGame::BalloonsAtStart() const {
+void BalloonGame::InitializeTrialCount() {
     const auto& items = levelSettings().adaptationSettings;
+    int trials = trialCountBehaviour->GetTrialsLeft(true);
+    if (trials < 1) trials = items.trialCount;
+    int count = 0;
     if (regenerateBalloons) {
-        const int wanted = items.maxItems * items.itemCountMultiplier;
+        count = items.maxItems * items.itemCountMultiplier;
         const int limit = levelSettings().moduleSettings.maxItemsOnScreen;
-        if (wanted > limit) Log::Warning("BalloonGame can only show {} balloons, limiting from {}", limit, wanted);
-        return std::min(wanted, limit);
+        if (limit < count) {
+            Log::Warning("BalloonGame can only show {} balloons, limiting from {}", limit, count);
+            count = limit;
+        }
+    } else {
+        count = trials < 1 ? DEFAULT_BALLOON_COUNT : trials;
+        if (requireMinimumItemCount) count += items.minItems - 1;
+        if (items.maximumTrialCount > 0) count = std::min(count, items.maximumTrialCount);
     }
-    int count = trialCountBehaviour->GetTrialsLeft(true);
-    if (count < 1) count = items.trialCount;
-    if (count < 1) count = DEFAULT_BALLOON_COUNT;
-    if (requireMinimumItemCount) count += items.minItems - 1;
-    return items.maximumTrialCount > 0 ? std::min(count, items.maximumTrialCount) : count;
+    balloonsAtStart = count;
 }
 
-void BalloonGame::SetupBalloons(int count) {
-    trialItemFactory.As<SpriteItemFactory>()->lastLayout = LayoutParameter{.customLayout = true};
-    const float viewWidth = 2 * Camera::Main()->orthographicSize * Camera::Main()->Aspect();
-    rows = BalloonRows::CalculateBalloonRowStructure(count, {minBalloonDistance, maxBalloonDistance, viewWidth});
-    for (int row = static_cast<int>(rows.counts.size()) - 1; row >= 0; --row) {
-        const float halfStep = std::asin(rows.radius / rows.GetBalloonDistanceForRow(row));
-        for (int i = 0; i < rows.counts[row]; ++i)
-            CreateBalloon(row, float(2 * i - (rows.counts[row] - 1)) * halfStep);
-    }
+float BalloonGame::RowWidth() const {
+    const Ref<Camera> camera = sceneCam ? sceneCam : Camera::Main();
+    const float depth = std::abs(camera->transform->Position().z - characterAnchor->transform->Position().z);
+    return camera->ViewportToWorldPoint({1, 0.5f, depth}).x - camera->ViewportToWorldPoint({0, 0.5f, depth}).x;
 }
 
-Ref<SceneObject> BalloonGame::CreateBalloon(int row, float angle) {
+float BalloonGame::BalloonRadius() {
+    if (_radius <= 0)
+        _radius = trialItemFactory->ItemTemplate()->GetComponent<CircleCollider2D>()->radius * _balloonScale;
+    return _radius;
+}
+
+void BalloonGame::SetBalloonRadius(float value) {
+    if (std::abs(value - BalloonRadius()) <= std::numeric_limits<float>::min()) return;
+    _radius = value;
+    _balloonScale = value / trialItemFactory->ItemTemplate()->GetComponent<CircleCollider2D>()->radius;
+}
+
+const std::vector<int>& BalloonGame::GetBalloonRowStructure(int balloonCount) {
+    if (!_balloonRowStructure) {
+        float radius = 0;
+        rows.CalculateBalloonRowStructure(balloonCount, RowWidth(), radius, _balloonRowStructure.emplace());
+        SetBalloonRadius(radius);
+    }
+    return *_balloonRowStructure;
+}
+
+int BalloonGame::GetBalloonRowCount(int balloonCount) {
+    return static_cast<int>(GetBalloonRowStructure(balloonCount).size());
+}
+
+int BalloonGame::GetBalloonCountForRow(int row, int balloonCount) {
+    const std::vector<int>& structure = GetBalloonRowStructure(balloonCount);
+    return row >= 0 && row < std::ssize(structure) ? structure[row] : 0;
+}
+
+int BalloonGame::TopRow() const {
+    int top = static_cast<int>(_balloonRowStructure->size()) - 1;
+    while (top > 0 && (*_balloonRowStructure)[top] < 1)
+        --top;
+    return top;
+}
+
+void BalloonGame::SetupBalloons() {
+    balloons.clear();
+    const Ref<SpriteItemFactory> factory = trialItemFactory.As<SpriteItemFactory>();
+    if (!factory) throw InvalidCastException("The balloon game needs a SpriteItemFactory");
+    factory->lastLayout = LayoutParameter{.customLayout = true};
+
+    int left = balloonsAtStart;
+    // The outer rows are filled first. Sharing out may leave the outermost ones empty, and those are passed over.
+    GetBalloonRowCount(left);
+    int row = TopRow() + 1;
+    const Vec3 anchor = characterAnchor->transform->Position();
+    while (left > 0) {
+        if (--row < 0) throw InvalidOperationException("Invalid row index: " + std::to_string(row));
+        int count = GetBalloonCountForRow(row, balloonsAtStart);
+        if (count < 1) {
+            Log::Error("Row {} doesn't have \"slots\" for balloons. Left: {}", row, left);
+            break;
+        }
+        count = std::min(count, left);
+        const float distance = GetBalloonDistanceForRow(row, BalloonRadius());
+        const float halfAngle = std::asin(BalloonRadius() / distance);
+        for (int j = 0; j < count; ++j) {
+            const float angle = -float(count - 1) * halfAngle + 2 * halfAngle * float(j);
+            CreateBalloon()->transform->SetPosition(
+                anchor + Vec3(distance * std::sin(angle), distance * std::cos(angle), balloonZOffset));
+        }
+        left -= count;
+    }
+    characterAnchor->GetComponent<CharacterHangerHinge>()->AttachToBalloons(BalloonRadius());
+}
+
+Ref<BaseTrialObject> BalloonGame::CreateBalloon() {
     const Ref<BaseTrialObject> trialObject = trialItemFactory->CreateItem(nullptr);
     const Ref<SceneObject> balloon = balloons.emplace_back(trialObject->sceneObject);
     EventDispatcher::AddEventListener<MouseClickedEvent>(balloon, &*itemBehaviour, &BaseItemBehaviour::ItemClicked);
-    trialItemFactory->ResetItemObject(trialObject);
+    trialObject->SetItemState(TrialItemState::DISABLED);
+    trialObject->SetTextEnabled(false);
+    trialItemFactory->SetTrialItemParent(balloon, false, Keep::WorldPose);
 
-    const Vec3 direction{std::sin(angle), std::cos(angle), 0};
-    balloon->transform->SetPosition(characterAnchor->transform->Position() +
-                                    direction * rows.GetBalloonDistanceForRow(row));
-    balloon->GetComponent<Balloon>()->SetScale(rows.radius / balloon->GetComponent<CircleCollider2D>()->radius);
-    characterAnchor->AttachBalloon(balloon);
-    return balloon;
+    const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+    const Color tinted = look->OriginalColor * balloonColorTint;
+    look->hilighter->baseColor = tinted;
+    look->OriginalColor = tinted;
+    look->SetColor(tinted);
+    look->SetBalloonScale(BalloonScale());
+    return trialObject;
 }
 
-Vec2 BalloonGame::FromAnchor(Ref<SceneObject> balloon) const {
-    return balloon->transform->Position() - characterAnchor->transform->Position();
-}
+Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
+    // A single balloon has already left the list when its replacement is made, so an empty bunch is no error here.
+    const int top = TopRow();
+    std::vector<float> squared(top + 1);
+    for (int row = 0; row <= top; ++row)
+        squared[row] = std::pow(GetBalloonDistanceForRow(row, BalloonRadius()), 2.f);
+    const Vec3 anchor = characterAnchor->transform->Position();
 
-void BalloonGame::GenerateNewBalloon() {
-    // By row, the angles of its balloons from the vertical.
-    std::vector<std::vector<float>> angles(rows.counts.size());
-    const int top = static_cast<int>(angles.size()) - 1;
+    std::vector<std::vector<Ref<SceneObject>>> byRow(top + 1);
     for (const Ref<SceneObject>& balloon : balloons) {
-        const Vec2 offset = FromAnchor(balloon);
-        const float row = (glm::length(offset) - rows.GetBalloonDistanceForRow(0)) / (2 * rows.radius);
-        angles[std::clamp(static_cast<int>(std::round(row)), 0, top)].push_back(std::atan2(offset.x, offset.y));
+        const Vec3 offset = balloon->transform->Position() - anchor;
+        const float distance = glm::dot(offset, offset);
+        for (int row = 0; row <= top; ++row) {
+            const float low = row == 0 ? -std::numeric_limits<float>::infinity()
+                                       : squared[row] - (squared[row] - squared[row - 1]) / 2;
+            const float high = row == top ? std::numeric_limits<float>::infinity()
+                                          : squared[row] + (squared[row + 1] - squared[row]) / 2;
+            if (distance < low || distance >= high) continue;
+            auto& row_ = byRow[row];
+            row_.insert(std::ranges::find_if(row_,
+                                             [&](const Ref<SceneObject>& other) {
+                                                 return other->transform->Position().x >
+                                                        balloon->transform->Position().x;
+                                             }),
+                        balloon);
+            break;
+        }
     }
-    int row = top;
-    while (row > 0 && std::ssize(angles[row]) >= rows.counts[row])
-        --row;
 
-    float angle = 0;
-    if (!angles[row].empty()) {
-        const float step = 2 * std::asin(rows.radius / rows.GetBalloonDistanceForRow(row));
-        const auto [leftmost, rightmost] = std::ranges::minmax(angles[row]);
-        angle = Random::Range(0.f, 1.f) > 0.5f ? leftmost - step : rightmost + step;
+    const Ref<SceneObject> topFirst = byRow[top].empty() ? nullptr : byRow[top].front();
+    int chosen = top;
+    Ref<SceneObject> neighbour = topFirst;
+    float side = -1;
+    for (int row = top; row >= 0; --row) {
+        const auto& here = byRow[row];
+        if (row < top && here.empty() && byRow[row + 1].empty()) continue;
+        if (here.empty()) {
+            chosen = row;
+            neighbour = row == top ? nullptr : topFirst;
+            side = -1;
+            break;
+        }
+        if (std::ssize(here) < GetBalloonCountForRow(row, balloonsAtStart)) {
+            chosen = row;
+            const bool left = Random::Range(0.f, 1.f) > 0.5f;
+            neighbour = left ? here.front() : here.back();
+            side = left ? -1 : 1;
+            break;
+        }
+        if (row == 0) {
+            chosen = top;
+            neighbour = topFirst;
+            side = -1;
+        }
     }
-    const auto balloon = CreateBalloon(row, angle)->GetComponent<Balloon>();
-    balloon->Inflate(0.1f, balloon->Scale(), 0.75f);
-}
 
-void BalloonGame::DestroyBalloon(Ref<SceneObject> balloon, bool blast) {
-    const Vec3 position = balloon->transform->Position();
-    std::erase(balloons, balloon);
-    characterAnchor->RemoveBalloon(balloon);
-    Destroy(Clone(popEffect, position, balloon->transform->Rotation()), 1);
-    SoundEngine::Instance()->Play(balloonPop);
-    trialItemFactory.As<ItemFactory>()->RemoveItemObject(balloon->GetComponent<BaseTrialObject>());
-    Destroy(balloon);
-    if (!blast) return;
-    for (const Ref<SceneObject>& other : balloons) {
-        const Vec2 offset = other->transform->Position() - position;
-        const float share = 1 - glm::dot(offset, offset) / BLAST_REACH_SQUARED;
-        if (share > 0 && share < 1) other->GetComponent<RigidBody2D>()->AddForce(glm::normalize(offset) * PUSH * share);
+    const Ref<BaseTrialObject> trialObject = CreateBalloon();
+    const Ref<SceneObject> balloon = trialObject->sceneObject;
+    Vec3 direction{0, 1, 0};
+    if (neighbour) {
+        const Vec3 along = glm::normalize(side * neighbour->FindChild("Stub")->transform->Right());
+        const Vec3 beside = neighbour->transform->Position() + along * BalloonRadius() - anchor;
+        direction = glm::normalize(Vec3(Vec2(beside), 0));
     }
+    // The balloon stays upright, unlike its direction from the hand, so that its answer reads level.
+    balloon->transform->SetPosition(anchor + direction * GetBalloonDistanceForRow(chosen, BalloonRadius()) +
+                                    Vec3(0, 0, balloonZOffset));
+    const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+    StartRoutine(look->Inflate(INFLATE_FROM, look->Scale(), INFLATE_SECONDS));
+
+    characterAnchor->SetActive(true);
+    const auto hinge = characterAnchor->GetComponent<CharacterHangerHinge>();
+    hinge->joints.push_back(hinge->AttachBalloon(balloon, BalloonRadius()));
+    return trialObject;
 }
 
 void BalloonGame::PlayLevelInstructionsAndStartTrial(float delay) {
@@ -175,30 +332,47 @@ void BalloonGame::PlayLevelInstructionsAndStartTrial(float delay) {
     BaseTrialGame::PlayLevelInstructionsAndStartTrial(delay);
 }
 
+TrialItems BalloonGame::ItemsThatFit(const TrialItems& items) const {
+    TrialItems shown = items;
+    for (auto item = shown.end(); std::ssize(shown) > std::ssize(balloons) && item != shown.begin();) {
+        --item;
+        if (!(*item)->IsTarget()) item = shown.erase(item);
+    }
+    return shown;
+}
+
 std::optional<TrialItems> BalloonGame::GenerateTrial() {
     SetTrialInstruction();
     TrialItems& items = activeTrial->items;
-    // The classic bunch thins out from the top; and in either kind, items that find no balloon must be distractors.
-    if (!regenerateBalloons || items.size() > balloons.size())
-        std::ranges::stable_partition(items, [](const TrialItemPtr& item) { return item->IsTarget(); });
-    std::ranges::sort(balloons, std::greater(),
-                      [this](const Ref<SceneObject>& balloon) { return glm::length(FromAnchor(balloon)); });
-    if (balloons.empty())
-        Log::Error("Balloongame has 0 balloons left, and we're still trying to start a new trial. The level should "
-                   "already have ended.");
+    if (!regenerateBalloons) {
+        if (const TrialItemPtr first = activeTrial->firstTarget(); first && items.front() != first) {
+            std::erase(items, first);
+            items.insert(items.begin(), first);
+        }
+    }
+    const Vec3 anchor = characterAnchor->transform->Position();
+    std::ranges::sort(balloons, std::greater(), [&](const Ref<SceneObject>& balloon) {
+        const Vec3 offset = balloon->transform->Position() - anchor;
+        return glm::dot(offset, offset);
+    });
 
+    // A bunch cut down to what the screen holds may have fewer balloons than the trial has items.
+    const TrialItems shown = ItemsThatFit(items);
     std::vector<Ref<Label>> labels;
-    for (size_t i = 0; i < std::min(balloons.size(), items.size()); ++i) {
-        const auto trialObject = balloons[i]->GetComponent<BaseTrialObject>();
-        trialObject->SetItem(items[i]);
-        ItemFactory::SetText(balloons[i], items[i]->RichText(), activeTrial->overrideFont);
+    for (size_t i = 0; i < std::min(balloons.size(), shown.size()); ++i) {
+        const Ref<BaseTrialObject> trialObject = balloons[i]->GetComponent<BaseTrialObject>();
+        trialObject->SetItem(shown[i]);
+        ItemFactory::SetText(balloons[i], shown[i]->RichText(), activeTrial->overrideFont);
         trialItemFactory.As<ItemFactory>()->SetTrialItemEnabled(trialObject, true);
-        balloons[i]->name = items[i]->name;
+        balloons[i]->name = shown[i]->name;
         labels.push_back(trialObject->text);
     }
+    if (labels.empty())
+        Log::Error("Balloongame has 0 balloons left, and we're still trying to start a new trial. The level should "
+                   "already have ended.");
     ItemTextResizer::NormalizeRichTextSize(labels, true);
-    PlayTrialInstruction();
-    return items;
+    PlayTrialInstruction(0, {}, false);
+    return shown;
 }
 
 void BalloonGame::ClickCinematic(Ref<SceneObject> balloon, bool counts) {
@@ -206,62 +380,117 @@ void BalloonGame::ClickCinematic(Ref<SceneObject> balloon, bool counts) {
 }
 
 Routine BalloonGame::ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts) {
-    const bool withBird = !activeTrial->isMultipleChoice;
-    trialItemFactory->SetTrialItemParent(balloon, false);
+    trialItemFactory->SetTrialItemParent(balloon, false, Keep::WorldPose);
     if (counts) std::erase(balloons, balloon);
-    if (withBird) SetLevelAnimPlaying(true);
     co_await NextFrame();
 
-    if (withBird && minimumTrialEndingDelay > aidingBird->dashTime)
-        co_await Seconds(minimumTrialEndingDelay - aidingBird->dashTime);
-    const auto look = balloon->GetComponent<Balloon>();
-    if (!counts) look->StartRoutine(look->Flash(WRONG_COLOR, withBird ? aidingBird->dashTime : 0.75f));
-    if (counts && regenerateBalloons && !levelEnded()) GenerateNewBalloon();
-
-    if (withBird && counts) {
-        aidingBird->Dash(balloon, true, [this](Ref<SceneObject> hit, Vec2) { CorrectItemAnim(hit); }, 0);
-    } else if (withBird) {
-        aidingBird->Dash(balloon, false, std::bind_front(&BalloonGame::WrongItemAnim, this), 0);
+    targetBalloon = balloon;
+    if (!activeTrial || !activeTrial->isMultipleChoice) {
+        SetLevelAnimPlaying(true);
+        StartRoutine(BirdDash(counts));
     } else if (counts) {
-        CorrectItemAnim(balloon);
+        TriggerAvatar("Correct");
+        DestroyBalloon(balloon, true);
+        GenerateBalloonAfterCorrectAnswer();
+        characterHangerOffsetPosition += movementPerBalloon;
     } else {
-        playerAvatar()->GetAnimator()->SetTrigger("Wrong");
-        co_await SetClickableAfterWrong(1);
+        TriggerAvatar("Wrong");
+        const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+        StartRoutine(look->ChangeColors(WRONG_COLOR, WRONG_FLASH_SECONDS));
+        EventScheduler::Instance()->ScheduleWeakEvent(this, setClickableAfterWrongListener, CLICKABLE_AFTER_WRONG);
     }
 }
 
-void BalloonGame::CorrectItemAnim(Ref<SceneObject> balloon) {
-    DestroyBalloon(balloon, true);
-    playerAvatar()->GetAnimator()->SetTrigger("Correct");
-    hangerHeight += movementPerBalloon;
+Routine BalloonGame::BirdDash(bool correct) {
+    const float wait = MinimumTrialEndingDelay() - aidingBird->dashTime;
+    if (wait > 0) co_await Seconds(wait);
+    if (correct) {
+        GenerateBalloonAfterCorrectAnswer();
+    } else if (targetBalloon) {
+        const Ref<Balloon> look = targetBalloon->GetComponent<Balloon>();
+        StartRoutine(look->ChangeColors(WRONG_COLOR, aidingBird->dashTime));
+    }
+    aidingBird->SetFlying(false);
+    aidingBird->Dash(targetBalloon, correct, correct ? correctDashListener : wrongDashListener, 0);
+}
+
+void BalloonGame::TriggerAvatar(const char* trigger) const {
+    if (!avatarAnimator) return;
+    avatarAnimator->ResetTrigger(trigger);
+    avatarAnimator->SetTrigger(trigger);
+}
+
+void BalloonGame::CorrectItemAnim(Ref<SceneObject> balloon, Vec2) {
+    if (balloon != targetBalloon)
+        throw ArgumentException("Mismatching balloon targets: " + balloon->name + " & " +
+                                (targetBalloon ? targetBalloon->name : "null"));
+    DestroyBalloon(targetBalloon, true);
+    TriggerAvatar("Correct");
+    characterHangerOffsetPosition += movementPerBalloon;
     SetLevelAnimPlaying(false);
 }
 
 void BalloonGame::WrongItemAnim(Ref<SceneObject> balloon, Vec2 direction) {
+    if (balloon != targetBalloon)
+        throw ArgumentException("Mismatching balloon targets: " + balloon->name + " & " +
+                                (targetBalloon ? targetBalloon->name : "null"));
     StartRoutine(aidingBird->WrongAnswerAnimation());
-    SoundEngine::Instance()->Play(boingSound);
-    StartRoutine(balloon->GetComponent<Balloon>()->BalloonDownScaling());
-    playerAvatar()->GetAnimator()->SetTrigger("Wrong");
-    balloon->GetComponent<RigidBody2D>()->AddForce(direction * PUSH);
-    const bool waitsForBird = trialBehaviour->feedback.wrong == TrialWrongFeedback::ForceCorrect;
-    StartRoutine(SetClickableAfterWrong(waitsForBird ? aidingBird->dazedAfterWrong : 0));
+    SoundEngine::Instance()->Play(boingSound, 1, 1);
+    const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+    StartRoutine(look->BalloonDownScaling());
+    TriggerAvatar("Wrong");
+    balloon->GetComponent<RigidBody2D>()->AddForceAtPosition(direction * PUSH, aidingBird->transform->Position());
+    if (trialBehaviour->feedback.wrong == TrialWrongFeedback::ForceCorrect)
+        EventScheduler::Instance()->ScheduleWeakEvent(this, setClickableAfterWrongListener,
+                                                      aidingBird->dazedAfterWrong);
+    else if (afterWrongAnwerAnimations)
+        afterWrongAnwerAnimations();
 }
 
-Routine BalloonGame::SetClickableAfterWrong(float delay) {
-    if (delay > 0) co_await Seconds(delay);
+void BalloonGame::SetClickableAfterWrong() {
     if (afterWrongAnwerAnimations) afterWrongAnwerAnimations();
+}
+
+void BalloonGame::GenerateBalloonAfterCorrectAnswer() {
+    if (!regenerateBalloons || levelEnded()) return;
+    const auto& items = levelSettings().adaptationSettings;
+    if (std::ssize(balloons) <= items.maxItems * items.itemCountMultiplier) GenerateNewBalloon();
+}
+
+void BalloonGame::DestroyBalloon(Ref<SceneObject> balloon, bool applyBlast) {
+    const Vec3 position = balloon->transform->Position();
+    std::erase(balloons, balloon);
+    const auto hinge = characterAnchor->GetComponent<CharacterHangerHinge>();
+    hinge->RemoveBalloon(balloon);
+    if (balloons.empty()) hinge->sceneObject->SetActive(false);
+
+    if (popEffect) Destroy(Clone(popEffect, position, balloon->transform->Rotation()), 1);
+    SoundEngine::Instance()->Play(balloonPop, 1, 1);
+    trialItemFactory.As<ItemFactory>()->RemoveItemObject(balloon->GetComponent<BaseTrialObject>());
+    Destroy(balloon);
+    if (!applyBlast) return;
+    for (const Ref<SceneObject>& other : balloons) {
+        const Vec2 offset = other->transform->Position() - position;
+        const float squared = glm::dot(offset, offset);
+        if (squared > BLAST_REACH_SQUARED || squared == 0) continue;
+        other->GetComponent<RigidBody2D>()->AddForce(glm::normalize(offset) * PUSH *
+                                                     (1 - squared / BLAST_REACH_SQUARED));
+    }
 }
 
 void BalloonGame::CheckToEndLevel() {
     BaseTrialGame::CheckToEndLevel();
-    if (!regenerateBalloons && !levelEnded() && balloons.empty()) EndLevel();
+    if (!regenerateBalloons && !levelEnded() && balloons.empty()) EndLevel(0.5f);
 }
 
 Routine BalloonGame::PlayEndingAnimationRoutine() {
     while (levelAnimPlaying())
         co_await NextFrame();
     SetLevelAnimPlaying(true);
-    if (levelWasSkipped || !cinematic) co_return;
+    if (levelWasSkipped || !cinematic) {
+        co_await NextFrame();
+        co_return;
+    }
     if (balloons.empty())
         co_await cinematic->LevelEndCinematic();
     else
@@ -270,17 +499,19 @@ Routine BalloonGame::PlayEndingAnimationRoutine() {
 
 void BalloonGame::BalloonHitHandler(Ref<SceneObject> balloon, Vec2 direction) {
     if (balloons.size() <= 1) return LastItemAnim(balloon, direction);
-    hangerHeight += (groundLevelTarget->Position().y - hangerHeight) / float(balloons.size());
+    if (regenerateBalloons && movementPerBalloon <= 0)
+        movementPerBalloon = (groundLevelTarget->Position().y - characterHanger->Position().y) / float(balloons.size());
     DestroyBalloon(balloon, false);
+    characterHangerOffsetPosition += movementPerBalloon;
 }
 
 void BalloonGame::LastItemAnim(Ref<SceneObject> balloon, Vec2) {
     DestroyBalloon(balloon, false);
-    hangerHeight = groundLevelTarget->Position().y;
+    characterHangerOffsetPosition = groundLevelTarget->Position().y - characterHangerOriginalPosition.y;
 }
 
 bool BalloonGame::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {
-    if (bodyPart == AvatarBodyPart::Avatar) scaleMul = glm::min(scaleMul, Vec3(1.25f));
+    if (bodyPart == AvatarBodyPart::Avatar) scaleMul = glm::min(scaleMul, Vec3(MOST_AVATAR_SCALE));
     return true;
 }
 
@@ -289,9 +520,14 @@ std::shared_ptr<GameLevel> BalloonGame::GetLevelForTesting() {
         LaunchConfig::Instance().gameID == GameID::Pimora ? "BalloonGame" : "BalloonGameContinuous");
     auto& items = level->adaptationSettings();
     items.adaptation = AdaptationType::PseudoRandomAdaptation;
-    items.minItems = 1;
-    items.maxItems = items.trialCount = 3;
+    items.AddAdaptationParam(PseudoRandomAdaptationParams::itemOccurs, 1);
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+    items.minItems = 1;
+    items.maxItems = 3;
+    items.trialCount = 3;
+    items.itemCountMultiplier = 1;
+    level->settings->moduleSettings.AddModuleParam(ModuleParams::RequireMinimumItemCount, true);
+    level->settings->rewardSettings.scoreMeterProgressType = ScoreMeterProgressType::CORRECT_AND_INCORRECT;
     level->AddTestItems(items.maxItems);
     ApplyFeedbackTestSettings(*level);
     return level;
@@ -299,36 +535,47 @@ std::shared_ptr<GameLevel> BalloonGame::GetLevelForTesting() {
 
 void BalloonGameItemBehaviour::OnStart() {
     scheduleEvents = false;
-    baseModule.As<BalloonGame>()->afterWrongAnwerAnimations = [this] { AfterWrongAnswer(); };
+    Game()->afterWrongAnwerAnimations = [this] { AfterWrongAnswer(); };
 }
 
 void BalloonGameItemBehaviour::AfterWrongAnswer() {
     baseModule->SetLevelAnimPlaying(false);
-    if (baseModule->trialBehaviour->feedback.AllowClickingAfterWrong()) AfterWrongAnswersFaded();
+    const TrialWrongFeedback wrong = baseModule->trialBehaviour->feedback.wrong;
+    if (wrong == TrialWrongFeedback::DisableAnswer || wrong == TrialWrongFeedback::ForceCorrect)
+        AfterWrongAnswersFaded();
 }
 
 void BalloonGameItemBehaviour::CorrectItemClicked(Ref<SceneObject> gameItem) {
-    baseModule.As<BalloonGame>()->ClickCinematic(gameItem, true);
+    Game()->ClickCinematic(gameItem, true);
     BaseItemBehaviour::CorrectItemClicked(gameItem);
 }
 
 void BalloonGameItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
-    baseModule.As<BalloonGame>()->ClickCinematic(gameItem,
-                                                 !baseModule->trialBehaviour->feedback.HasWrongTrialFeedback());
+    Game()->ClickCinematic(gameItem, baseModule->trialBehaviour->feedback.wrong == TrialWrongFeedback::EndNoFeedback);
     BaseItemBehaviour::WrongItemClicked(gameItem);
 }
 
 void BalloonGameItemBehaviour::MarkSelectedItem(Ref<BaseTrialObject> trialObject) {
     if (!trialObject || !trialObject->Item()) return;
-    if (trialObject->IsTarget())
-        trialObject->GetComponent<Balloon>()->ChangeColors(RIGHT_COLOR);
-    else
-        baseModule->trialItemFactory->ResetItemObject(trialObject);
+    if (!trialObject->IsTarget()) return baseModule->trialItemFactory->ResetItemObject(trialObject);
+    trialObject->GetComponent<Balloon>()->hilighter->SetSpriteColors(RIGHT_COLOR);
+}
+
+void BalloonGameItemBehaviour::DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) {
+    baseModule->trialItemFactory->SetTrialItemParent(itemObject, false, Keep::WorldPose);
+    BaseItemBehaviour::DisableTrialItem(itemObject, fadeTime, delay);
+    baseModule->FadeItem(itemObject, false, fadeTime, delay);
+}
+
+void BalloonGameItemBehaviour::HandleDisablingTargetsAfterShowCorrect() {
+    const TrialObjects active = baseModule->trialItemFactory->activeTrialObjects;
+    for (const Ref<BaseTrialObject>& trialObject : active)
+        baseModule->trialItemFactory->SetTrialItemParent(trialObject->sceneObject, false, Keep::WorldPose);
+    baseModule->SetLevelAnimPlaying(false);
 }
 
 Routine BalloonGameTrialBehaviour::PlayTrialEndAnimationRoutine() {
-    // The answer stays readable until the bird has reached it.
-    while (trialAnimPlaying || baseModule->levelAnimPlaying())
+    while (trialAnimPlaying)
         co_await NextFrame();
     baseModule->trialItemFactory->ResetTrialItems();
 }

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "ingame/EventScheduler.h"
 #include "ingame/games/balloon/BalloonRows.h"
+#include "ingame/games/balloon/BirdScript.h"
 #include "ingame/level/BaseTrialGame.h"
 
 namespace WendraGame {
 
+class GradientMesh;
+class LightmapManager;
+
 namespace balloongame {
 
 class BalloonGameCinematic;
-class BirdScript;
-class CharacterHangerHinge;
 
-/// The child's figure hangs from a bunch of balloons that carry the answers, and a bird pops the right one. In the
-/// classic kind every pop lowers the figure, to the ground at the last; in the continuous kind a new balloon inflates.
+/// The child's figure hangs from a bunch of balloons that carry the answers, and a bird pops the one the child picks
+/// if it is right. In the classic kind every pop lowers the figure, to the ground at the last; in the continuous kind a
+/// new balloon inflates in its place, and a flock of birds brings the figure down at the end.
+///
+/// The balloons lie on rows around `characterAnchor`, the child's hand, and the layout is worked out once per level:
+/// the largest balloons of which the level's count fits on the screen, shared out over the rows.
 class BalloonGame : public BaseTrialGame {
     friend class BalloonGameCinematic;
 
@@ -26,69 +33,119 @@ public:
     void CheckToEndLevel() override;
     bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override;
 
+    void InitializeTrialCount();
+    void SetupBalloons();
+    Ref<BaseTrialObject> CreateBalloon();
+    /// In the continuous kind, a balloon for the one that has just popped: on the outermost row that has room.
+    Ref<BaseTrialObject> GenerateNewBalloon();
+
     /// Sends the bird at the picked balloon, to pop it if the answer counts as right and else to bounce off.
     void ClickCinematic(Ref<SceneObject> balloon, bool counts);
+    void GenerateBalloonAfterCorrectAnswer();
+    void DestroyBalloon(Ref<SceneObject> balloon, bool applyBlast);
+    void CorrectItemAnim(Ref<SceneObject> balloon, Vec2 direction);
+    void WrongItemAnim(Ref<SceneObject> balloon, Vec2 direction);
+    void SetClickableAfterWrong();
     /// Each pop of the flock at the level's end lowers the figure; the last one puts it on the ground.
     void BalloonHitHandler(Ref<SceneObject> balloon, Vec2 direction);
     void LastItemAnim(Ref<SceneObject> balloon, Vec2 direction);
 
+    float MinimumTrialEndingDelay() const { return minimumTrialEndingDelay; }
+    int CharacterDir() const { return characterDir; }
+
+    // The layout. Once worked out, the rows stay for the level whatever count is asked for.
+
+    float BalloonRadius();
+    /// Also scales the balloons to it.
+    void SetBalloonRadius(float value);
+    float BalloonScale() const { return _balloonScale; }
+    float GetBalloonDistanceForRow(int row, float radius) const { return rows.GetBalloonDistanceForRow(row, radius); }
+    /// Balloons on each row, row 0 first.
+    const std::vector<int>& GetBalloonRowStructure(int balloonCount);
+    int GetBalloonRowCount(int balloonCount);
+    /// 0 for a row outside the structure.
+    int GetBalloonCountForRow(int row, int balloonCount);
+    /// The width that a row may take: the view's, at the depth of the anchor.
+    float RowWidth() const;
+
+    /// The balloon of the pick in progress.
+    Ref<SceneObject> targetBalloon;
     /// Called when the bird has got over a wrong answer.
     DefaultDelegate afterWrongAnwerAnimations;
-    /// Those still in the air.
+    /// Those still in the air, in the order they were made.
     std::vector<Ref<SceneObject>> balloons;
     Ref<BirdScript> aidingBird;
+    /// Moves down as balloons pop; the figure hangs from it.
     Ref<Transform> characterHanger;
-    /// Where the hanger is when the figure stands on the ground.
+    /// The child's hand, which the balloons are tied to and laid out around.
+    Ref<SceneObject> characterAnchor;
+    /// Its height is the one the hanger ends at.
     Ref<Transform> groundLevelTarget;
+    Ref<SceneObject> character;
+    Ref<Animator> avatarAnimator;
+    Ref<SceneObject> ground;
+    int balloonsAtStart = 0;
+    bool regenerateBalloons = false;
+    bool requireMinimumItemCount = false;
+    float minimumTrialEndingDelay = 0.75f;
+    float movementPerBalloon = 0;
+    float characterHangerOffsetPosition = 0;
+    /// The lighting's global tint, which the balloons and the bird take on.
+    Color balloonColorTint = Color::WHITE;
+    bool showStartCinematic = true;
 
 private:
+    void OnCreate() override;
+    void OnDestroy() override;
     void StartLevel() override;
     void OnStart() override;
     void OnUpdate() override;
     Routine PlayEndingAnimationRoutine() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
 
-    int BalloonsAtStart() const;
-    void SetupBalloons(int count);
-    Ref<SceneObject> CreateBalloon(int row, float angle);
-    void GenerateNewBalloon();
-    void DestroyBalloon(Ref<SceneObject> balloon, bool blast);
-    Vec2 FromAnchor(Ref<SceneObject> balloon) const;
-
+    void LightingChanged(Ref<LightmapManager> manager);
+    /// The items for the balloons there are: when some must stay out, distractors from the end of the list.
+    TrialItems ItemsThatFit(const TrialItems& items) const;
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
-    void CorrectItemAnim(Ref<SceneObject> balloon);
-    void WrongItemAnim(Ref<SceneObject> balloon, Vec2 direction);
-    Routine SetClickableAfterWrong(float delay);
+    Routine BirdDash(bool correct);
+    void TriggerAvatar(const char* trigger) const;
+    /// The outermost rows of the structure that hold no balloons are left out.
+    int TopRow() const;
 
     float minBalloonDistance = 0.5f, maxBalloonDistance = 1.5f;
-    Ref<CharacterHangerHinge> characterAnchor;
+    BalloonRows rows;
+    float balloonZOffset = 0;
     Ref<BalloonGameCinematic> cinematic;
+    Ref<GradientMesh> backgroundGradient;
     Ref<SceneObject> popEffect;
     AudioClipPtr balloonPop, boingSound;
-    bool showStartCinematic = true;
+    int characterDir = 1;
 
-    float minimumTrialEndingDelay = 0.75f;
-    bool regenerateBalloons = false;
-    bool requireMinimumItemCount = false;
-    BalloonRows rows;
-    /// The height that the hanger is sinking to, and its step at each pop.
-    float hangerHeight = 0, movementPerBalloon = 0;
-    float characterHangerSpeed = 0;
+    BirdScript::DashListener correctDashListener, wrongDashListener;
+    ScheduledEventMethod setClickableAfterWrongListener;
+    Vec3 characterHangerSpeed{0};
+    Vec3 characterHangerOriginalPosition{0};
+    float _radius = 0;
+    float _balloonScale = 1;
+    std::optional<std::vector<int>> _balloonRowStructure;
 };
 
-/// Hands every answer to the game's bird.
+/// Hands every answer to the game's bird, and decides how a balloon looks when the framework marks or disables it.
 class BalloonGameItemBehaviour : public BaseItemBehaviour {
 public:
     void MarkSelectedItem(Ref<BaseTrialObject> trialObject) override;
+    void DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) override;
+    void HandleDisablingTargetsAfterShowCorrect();
 
 private:
     void OnStart() override;
     void CorrectItemClicked(Ref<SceneObject> gameItem) override;
     void WrongItemClicked(Ref<SceneObject> gameItem) override;
     void AfterWrongAnswer();
+    Ref<BalloonGame> Game() const { return baseModule.As<BalloonGame>(); }
 };
 
-/// Between trials the balloons only lose their answers.
+/// Between trials the balloons only lose their answers; they stay where they float.
 class BalloonGameTrialBehaviour : public BaseTrialBehaviour {
     Routine PlayTrialEndAnimationRoutine() override;
 };

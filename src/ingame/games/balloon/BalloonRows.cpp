@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 namespace WendraGame {
@@ -13,56 +12,69 @@ namespace balloongame {
 
 namespace {
 
-constexpr float maxBalloonRadiusLimit = 0.22f;
-constexpr float minBalloonRadiusLimit = 0.1f;
 constexpr float RADIUS_STEP = 0.01f;
-constexpr float balloonGroupAngle = 130 * 0.017453292f;
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 constexpr int MOST_ROWS = 11;
 
-int RowCapacity(float radius, float distance, float width) {
+/// The widest number of touching balloons that the arc and the width allow.
+int RowCapacity(float radius, float distance, float width, float arc) {
     const float angle = 2 * std::asin(radius / distance);
-    int count = static_cast<int>((angle + balloonGroupAngle) / angle);
-    if (2 * radius + 2 * distance * std::sin(float(count) * angle / 2) <= width) return count;
-    do
-        --count;
-    while (count > 0 && 2 * radius + distance * std::sin(float(count) * angle) > width);
-    return count;
+    const int count = static_cast<int>((angle + arc) / angle);
+    if (count < 1 || 2 * radius + 2 * distance * std::sin(float(count) * angle / 2) <= width) return count;
+    for (int fewer = count - 1; fewer >= 1; --fewer)
+        if (2 * radius + distance * std::sin(float(fewer) * angle) <= width) return fewer;
+    return 0;
 }
 
-std::vector<int> Capacities(const BalloonRows& rows) {
-    std::vector<int> capacities;
+}
+
+float BalloonRows::GetBalloonDistanceForRow(int row, float radius) const {
+    return 2 * radius * float(row) + std::max(minBalloonDistance, 2 * radius);
+}
+
+int BalloonRows::GetMaxBalloonCount(std::vector<int>& rows, float radius, float width) const {
+    rows.clear();
+    int total = 0;
     for (int row = 0; row < MOST_ROWS; ++row) {
-        const float distance = rows.GetBalloonDistanceForRow(row);
-        if (distance > rows.room.maxBalloonDistance - rows.radius) break;
-        const int capacity = RowCapacity(rows.radius, distance, rows.room.viewWidth);
-        if (capacity < 1) break;
-        capacities.push_back(capacity);
+        const float distance = GetBalloonDistanceForRow(row, radius);
+        if (distance > maxBalloonDistance - radius) break;
+        const int count = RowCapacity(radius, distance, width, balloonGroupAngle * DEGREES_TO_RADIANS);
+        if (count < 1) break;
+        rows.push_back(count);
+        total += count;
     }
-    return capacities;
+    return total;
 }
 
-}
+void BalloonRows::CalculateBalloonRowStructure(int balloonCount, float width, float& radius,
+                                               std::vector<int>& structure) const {
+    std::vector<int> capacities;
+    int total = 0;
+    for (radius = maxBalloonRadiusLimit; radius >= minBalloonRadiusLimit; radius -= RADIUS_STEP)
+        if ((total = GetMaxBalloonCount(capacities, radius, width)) >= balloonCount) break;
+    if (radius < minBalloonRadiusLimit)
+        throw InvalidOperationException("Unable to find proper balloon radius for balloon count: " +
+                                        std::to_string(balloonCount));
 
-float BalloonRows::GetBalloonDistanceForRow(int row) const {
-    return 2 * radius * float(row) + std::max(room.minBalloonDistance, 2 * radius);
-}
-
-BalloonRows BalloonRows::CalculateBalloonRowStructure(int balloonCount, const Room& room) {
-    BalloonRows rows{room, maxBalloonRadiusLimit, {}};
-    for (; rows.radius >= minBalloonRadiusLimit; rows.radius -= RADIUS_STEP) {
-        const std::vector<int> capacities = Capacities(rows);
-        const int total = std::accumulate(capacities.begin(), capacities.end(), 0);
-        if (total < balloonCount) continue;
-
-        // Shares are rounded up, so the last row never gets more than its own.
-        const float ratio = float(balloonCount) / float(total);
-        int left = balloonCount;
-        for (const int capacity : capacities)
-            left -= rows.counts.emplace_back(std::min(left, static_cast<int>(std::ceil(ratio * float(capacity)))));
-        return rows;
+    // Each row gets its share rounded up, so the outermost rows may be left with none.
+    const float ratio = float(balloonCount) / float(total);
+    int placed = 0;
+    structure.clear();
+    for (size_t row = 0; row < capacities.size(); ++row) {
+        const int share = static_cast<int>(std::ceil(ratio * float(capacities[row])));
+        int count = share;
+        if (placed == balloonCount) {
+            count = 0;
+        } else if (placed + share > balloonCount) {
+            count = balloonCount - placed;
+        } else if (placed + share < balloonCount && row + 1 == capacities.size()) {
+            count = balloonCount - placed;
+            if (count > capacities[row])
+                throw InvalidOperationException("Trying to place too many balloons on the topmost row!");
+        }
+        structure.push_back(count);
+        placed += count;
     }
-    throw InvalidOperationException("Unable to find proper balloon radius for balloon count: " +
-                                    std::to_string(balloonCount));
 }
 
 }

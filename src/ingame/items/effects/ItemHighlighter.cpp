@@ -79,7 +79,10 @@ void SpriteColorHighlighter::SetSpriteColors(Color color) {
 }
 
 void SpriteColorHighlighter::PointerEntered(bool pressed) {
-    SetSpriteColors(pressed && HasPressedLook() ? pressedColor : highlightColor);
+    if (pressed && HasPressedLook())
+        SetSpriteColors(pressedColor);
+    else if (highlightColor.a > 0)
+        SetSpriteColors(highlightColor);
 }
 
 void SpriteColorHighlighter::PointerPressed() {

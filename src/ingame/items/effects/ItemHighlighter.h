@@ -43,6 +43,7 @@ public:
 
     /// A transparent one is replaced by the first renderer's own colour.
     Color baseColor = Color::WHITE;
+    /// Transparent for no look under the pointer.
     Color highlightColor = Color::WHITE;
     /// Shown only if it is transparent: it hides a resting object while that is disabled.
     Color disabledColor = Color::GRAY;

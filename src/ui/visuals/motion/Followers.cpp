@@ -38,12 +38,13 @@ WENDRA_COMPONENT(ReparentIntoChild);
 void ReparentIntoChild::Describe(Description<ReparentIntoChild>& d) {
     d.Field("targetTransform", &ReparentIntoChild::targetTransform);
     d.Field("childTransformName", &ReparentIntoChild::childTransformName);
+    d.Field("keepLocalPose", &ReparentIntoChild::keepLocalPose);
 }
 
 void ReparentIntoChild::OnStart() {
     if (!targetTransform || childTransformName.empty()) return;
     if (const auto child = TransformExtensions::FindTransformInChildren(targetTransform, childTransformName))
-        sceneObject->SetParent(child);
+        sceneObject->SetParent(child, keepLocalPose ? Keep::LocalPose : Keep::WorldPose);
     else
         Log::Warning("Didn't find {} in {}", childTransformName, targetTransform->name);
 }

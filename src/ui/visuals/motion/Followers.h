@@ -48,6 +48,8 @@ public:
 
     Ref<SceneObject> targetTransform;
     std::string childTransformName;
+    /// Takes its own position, turn and scale as its place under the descendant, rather than staying where it is.
+    bool keepLocalPose = false;
 
 private:
     void OnStart() override;
