@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Color.h"
 #include "ingame/EventScheduler.h"
 #include "ingame/games/balloon/BalloonRows.h"
 #include "ingame/games/balloon/BirdScript.h"
