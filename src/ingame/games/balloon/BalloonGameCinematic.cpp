@@ -120,14 +120,12 @@ Routine BalloonGameCinematic::LevelStartCinematic() {
     const auto [flight, cry, retreat] = startCinematicTimes;
     const Ref<BirdScript> bird = balloonGame->aidingBird;
     const Ref<Interpolation> birdMotion = bird->sceneObject->GetComponent<Interpolation>();
-    const Ref<Camera> camera = MainCamera();
 
-    // PENDING(economy/cardpanel): remember whether the level's card holder panel is shown, and hide it until
-    // ExitCinematic
+    // PENDING(economy/cardpanel): hide the card holder panel here, and give back its state in ExitCinematic
     EnableWalls(false);
     CreateCinematicSkipButton();
     CameraFollower()->Follow(bird->transform, {-CLOSE_UP_LEAD, 0, 0});
-    const float cameraZ = camera->transform->Position().z;
+    const float cameraZ = MainCamera()->transform->Position().z;
     if (const Ref<AudioSource> music = Music()) music->Play();
     birdMotion->Lerp(Vec3(CRY_POINT, bird->transform->Position().z), flight);
     co_await Seconds(flight);
@@ -138,9 +136,7 @@ Routine BalloonGameCinematic::LevelStartCinematic() {
     SoundEngine::Instance()->Play(scream, 1, 1);
     co_await Seconds(cry);
 
-    CameraFollower()->SetEnabled(false);
-    camera->sceneObject->GetOrAddComponent<CameraMove2D>()->MoveTo({0, 0, cameraZ}, retreat);
-    camera->sceneObject->GetOrAddComponent<CameraZoom2D>()->ZoomTo(1, retreat);
+    DrawBack(cameraZ, retreat);
     if (!startCinematicPlaying) co_return;
     birdMotion->Lerp(bird->transform->Position(), retreat);
     SetBubbleShown(false);
@@ -149,12 +145,23 @@ Routine BalloonGameCinematic::LevelStartCinematic() {
 
     StartRoutine(MusicFadeOut(retreat));
     if (!startCinematicPlaying) co_return;
-    if (const Ref<AudioSource> music = Music()) music->Stop();
-    bird->CinematicStateChange();
-    bird->SetFlying(true);
     startCinematicPlaying = false;
     Destroy(std::exchange(skipButton, nullptr));
     SetEnabled(false);
+    HandOver();
+}
+
+void BalloonGameCinematic::DrawBack(float cameraZ, float seconds) {
+    const Ref<SceneObject> camera = MainCamera()->sceneObject;
+    CameraFollower()->SetEnabled(false);
+    camera->GetOrAddComponent<CameraMove2D>()->MoveTo({0, 0, cameraZ}, seconds);
+    camera->GetOrAddComponent<CameraZoom2D>()->ZoomTo(1, seconds);
+}
+
+void BalloonGameCinematic::HandOver() {
+    if (const Ref<AudioSource> music = Music()) music->Stop();
+    balloonGame->aidingBird->CinematicStateChange();
+    balloonGame->aidingBird->SetFlying(true);
     ExitCinematic();
     if (cinematicEndListener) cinematicEndListener();
 }
@@ -185,12 +192,8 @@ void BalloonGameCinematic::SkipCinematic() {
         if (motion) motion->SetEnabled(false);
 
     SetBubbleShown(false);
-    balloonGame->aidingBird->CinematicStateChange();
-    balloonGame->aidingBird->SetFlying(true);
     SoundEngine::Instance()->StopAllSounds(true);
-    if (const Ref<AudioSource> music = Music()) music->Stop();
-    ExitCinematic();
-    if (cinematicEndListener) cinematicEndListener();
+    HandOver();
 }
 
 void BalloonGameCinematic::ExitCinematic() {
@@ -222,45 +225,22 @@ Routine BalloonGameCinematic::AudioFadeOut(Ref<SceneObject> object, float durati
 }
 
 Routine BalloonGameCinematic::LevelEndCinematic() {
-    const Ref<SceneObject> character = balloonGame->playerAvatar()->sceneObject;
-    const Ref<Transform> hanger = balloonGame->characterHanger;
-    const Ref<Animator> avatarAnimator = balloonGame->playerAvatar()->GetAnimator();
-
     endCinematicPlaying = true;
     endCinematicStarted = Time::timeSinceSceneLoad;
-    if (const auto own = character->GetComponent<Animator>(); own && own != avatarAnimator) own->SetEnabled(false);
-    avatarAnimator->SetLayerWeight(1, 0);
-    // Scenes whose hanging pose is a flag of the base layer let go of it here.
-    if (avatarAnimator->HasParameter("Hanging")) avatarAnimator->SetBool("Hanging", false);
-    avatarAnimator->ResetTrigger("Drop");
-    avatarAnimator->SetTrigger("Drop");
-
-    if (endCheer) {
-        const Ref<AudioSource> cheer = character->AddComponent<AudioSource>();
-        cheer->output = SoundEngine::Instance()->defaultAudioMixerGroup;
-        cheer->SetClip(endCheer);
-        cheer->volume = CHEER_VOLUME;
-        cheer->Play();
-        StartRoutine(AudioFadeOut(character, endCheer->Length()));
-    }
-
-    if (const auto hinge = hanger->GetComponent<HingeJoint2D>()) Destroy(hinge);
-    hanger->SetRotation(Quat(1, 0, 0, 0));
-    const Vec3 side = hanger->Position() + hanger->Right() * 0.3f + hanger->Up() * 0.1f;
-    StartRoutine(balloonGame->aidingBird->EndDash(side, LANDING_SECONDS, -1));
-
+    LetTheFigureDrop();
+    Cheer();
+    const Ref<Transform> hanger = balloonGame->characterHanger;
+    StartRoutine(balloonGame->aidingBird->EndDash(hanger->Position() + hanger->Right() * 0.3f + hanger->Up() * 0.1f,
+                                                  LANDING_SECONDS, -1));
     if (const Ref<SceneObject> wispObject = SceneObject::Find("WispFromCard"))
         if (const auto wisp = wispObject->GetComponent<Wisp>()) {
             wisp->ResetTarget();
             wisp->TargetPosOverride = hanger->Position() - hanger->Right() * 0.3f + hanger->Up() * 0.1f;
         }
-
-    TweenLocalPosition(character->transform, Vec3(0), 0.25f);
-    TweenLocalRotation(character->transform, {0, 180, 0}, 0.25f);
     // On the clock of the music's fade, whose end silences the effects: the victory music must come after it.
     co_await Until([this] { return Time::timeSinceSceneLoad - endCinematicStarted >= LANDING_SECONDS; });
 
-    balloonGame->PlayVictorySequence(true, avatarAnimator, "Dance", true);
+    balloonGame->PlayVictorySequence(true, balloonGame->playerAvatar()->GetAnimator(), "Dance", true);
     const auto& chirps = balloonGame->aidingBird->chirps;
     if (chirps.size() >= 5) SoundEngine::Instance()->Play(chirps[4], LAST_CHIRP_VOLUME, 1);
     co_await Seconds(DANCE_SECONDS);
@@ -268,8 +248,35 @@ Routine BalloonGameCinematic::LevelEndCinematic() {
     SetEnabled(false);
 }
 
+void BalloonGameCinematic::LetTheFigureDrop() {
+    const Ref<SceneObject> character = balloonGame->playerAvatar()->sceneObject;
+    const Ref<Animator> avatarAnimator = balloonGame->playerAvatar()->GetAnimator();
+    if (const auto own = character->GetComponent<Animator>(); own && own != avatarAnimator) own->SetEnabled(false);
+    avatarAnimator->SetLayerWeight(1, 0);
+    // Scenes whose hanging pose is a flag of the base layer let go of it here.
+    if (avatarAnimator->HasParameter("Hanging")) avatarAnimator->SetBool("Hanging", false);
+    avatarAnimator->ResetTrigger("Drop");
+    avatarAnimator->SetTrigger("Drop");
+
+    const Ref<Transform> hanger = balloonGame->characterHanger;
+    if (const auto hinge = hanger->GetComponent<HingeJoint2D>()) Destroy(hinge);
+    hanger->SetRotation(Quat(1, 0, 0, 0));
+    TweenLocalPosition(character->transform, Vec3(0), 0.25f);
+    TweenLocalRotation(character->transform, {0, 180, 0}, 0.25f);
+}
+
+void BalloonGameCinematic::Cheer() {
+    if (!endCheer) return;
+    const Ref<SceneObject> character = balloonGame->playerAvatar()->sceneObject;
+    const Ref<AudioSource> cheer = character->AddComponent<AudioSource>();
+    cheer->output = SoundEngine::Instance()->defaultAudioMixerGroup;
+    cheer->SetClip(endCheer);
+    cheer->volume = CHEER_VOLUME;
+    cheer->Play();
+    StartRoutine(AudioFadeOut(character, endCheer->Length()));
+}
+
 Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashListener listener) {
-    const Ref<BirdScript> leader = balloonGame->aidingBird;
     TweenValue(
         this, [this] { return CameraOffset(); }, [this](Vec3 value) { SetCameraOffset(value); },
         CameraOffset() - FLOCK_CAMERA_DROP, FLOCK_CAMERA_SECONDS)
@@ -277,23 +284,38 @@ Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashLis
     SetEnabled(true);
     endCinematicPlaying = true;
     endCinematicStarted = Time::timeSinceSceneLoad;
-    co_await leader->ChargeAhead();
+    co_await balloonGame->aidingBird->ChargeAhead();
 
+    std::vector<Ref<BirdScript>> waiting = SendTheFlock(std::move(listener));
+    while (!waiting.empty()) {
+        std::erase_if(waiting, [](const Ref<BirdScript>& bird) {
+            if (bird && !bird->Flying()) return false;
+            if (bird) bird->SetCinematicState(false);
+            return true;
+        });
+        if (!waiting.empty()) co_await NextFrame();
+    }
+    endCinematicPlaying = false;
+    SetEnabled(false);
+    co_await LevelEndCinematic();
+}
+
+std::vector<Ref<BirdScript>> BalloonGameCinematic::SendTheFlock(BirdScript::DashListener listener) {
+    const Ref<BirdScript> leader = balloonGame->aidingBird;
     const Ref<Camera> camera = MainCamera();
     const float z = leader->transform->Position().z;
     const float depth = z - camera->transform->Position().z;
     const Vec3 topLeft = camera->ViewportToWorldPoint({0, 1, depth});
     const Vec3 topRight = camera->ViewportToWorldPoint({1, 1, depth});
 
+    // Random steps between the dashes that add up to the flock's time.
     const std::vector<Ref<SceneObject>> balloons = balloonGame->balloons;
     std::vector<float> shares(balloons.size());
     for (float& share : shares)
         share = Random::Range(0.75f, 1.25f);
     const float total = std::accumulate(shares.begin(), shares.end(), 0.f);
-    for (float& share : shares)
-        share *= birdFlockDuration / total;
 
-    std::vector<Ref<BirdScript>> waiting;
+    std::vector<Ref<BirdScript>> sent;
     float delay = 0;
     for (size_t i = 0; i < balloons.size(); ++i) {
         if (!balloons[i]) {
@@ -307,23 +329,12 @@ Routine BalloonGameCinematic::LevelEndCinematicWithBirdFlock(BirdScript::DashLis
         bird->sceneObject->name += " - Flock " + std::to_string(i);
         bird->constantFacingUpdate = true;
         bird->SetFlying(true);
-        delay += shares[i];
+        delay += shares[i] * birdFlockDuration / total;
         bird->Dash(balloons[i], true, listener, delay);
-        waiting.push_back(bird);
-        flock.push_back(bird);
+        sent.push_back(bird);
     }
-
-    while (!waiting.empty()) {
-        std::erase_if(waiting, [](const Ref<BirdScript>& bird) {
-            if (bird && !bird->Flying()) return false;
-            if (bird) bird->SetCinematicState(false);
-            return true;
-        });
-        if (!waiting.empty()) co_await NextFrame();
-    }
-    endCinematicPlaying = false;
-    SetEnabled(false);
-    co_await LevelEndCinematic();
+    flock.insert(flock.end(), sent.begin(), sent.end());
+    return sent;
 }
 
 }

@@ -56,7 +56,16 @@ public:
 private:
     void OnCreate() override;
     void OnUpdate() override;
+    /// The camera's retreat from the bird to the whole game.
+    void DrawBack(float cameraZ, float seconds);
+    /// The bird and the game take over from the opening.
+    void HandOver();
     void ExitCinematic();
+    /// Off its hanger, into its landing pose.
+    void LetTheFigureDrop();
+    void Cheer();
+    /// A bird from the top of the view for each balloon left, each dashing at its own.
+    std::vector<Ref<BirdScript>> SendTheFlock(BirdScript::DashListener listener);
     void SetBubbleShown(bool shown);
     Ref<AudioSource> Music() const;
 
