@@ -32,22 +32,28 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
                        info.param.height);
 }
 
-/// The texts that the edition's levels of that kind show, syllables apart by the middle dot as the word levels show
-/// them, and the most answers that one of those levels asks for.
-std::pair<std::set<std::string>, int> ShippedWords(IngameModule module) {
+/// The texts that one of the edition's levels shows, syllables apart by the middle dot as the word levels show them,
+/// and the most of them that a trial shows at once.
+struct ShippedLevel {
     std::set<std::string> words;
-    int most = 0;
+    int answers = 0;
+};
+
+std::vector<ShippedLevel> ShippedLevels(IngameModule module) {
+    std::vector<ShippedLevel> levels;
     for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
         if (!level->settings || level->moduleSettings().gameModule != module) continue;
         const auto sets = ContentParser::ParseGroupedSets(level->contentRawData, ItemCase::Undefined, *level->settings,
                                                           ContentParser::OnMalformedLine::LogAndSkip);
-        const bool everyWordAnswers = module == IngameModule::PictureMatchingGame;
-        most = std::max(most, everyWordAnswers ? static_cast<int>(sets.size()) : level->adaptationSettings().maxItems);
+        ShippedLevel& shipped = levels.emplace_back();
         for (const TrialItems& set : sets)
             for (const TrialItemPtr& item : set)
-                if (!item->RichText().empty()) words.insert(Text::Replace(item->RichText(), "-", "·"));
+                if (!item->RichText().empty()) shipped.words.insert(Text::Replace(item->RichText(), "-", "·"));
+        // The picture game shows every word of its level in each trial.
+        const bool allAtOnce = module == IngameModule::PictureMatchingGame;
+        shipped.answers = allAtOnce ? static_cast<int>(shipped.words.size()) : level->adaptationSettings().maxItems;
     }
-    return {words, most};
+    return levels;
 }
 
 /// The widest first, in the answers' bold type.
@@ -118,10 +124,18 @@ protected:
 
 TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheScreen) {
     const Kind kind = GetParam().kind;
-    const auto [words, most] = ShippedWords(kind.module);
-    if (words.empty()) GTEST_SKIP() << "The edition has no such level";
-    std::vector<std::string> widest = ByWidth(words);
-    widest.resize(std::min<size_t>(widest.size(), most));
+    const std::vector<ShippedLevel> levels = ShippedLevels(kind.module);
+    std::set<std::string> everyWord;
+    for (const ShippedLevel& level : levels)
+        everyWord.insert(level.words.begin(), level.words.end());
+    if (everyWord.empty()) GTEST_SKIP() << "The edition has no such level";
+    // The level of the widest word, with as many of its other wide words as a trial shows.
+    const std::string longest = ByWidth(everyWord).front();
+    const ShippedLevel& level = *std::ranges::max_element(levels, {}, [&](const ShippedLevel& candidate) {
+        return candidate.words.contains(longest) ? candidate.answers : -1;
+    });
+    std::vector<std::string> widest = ByWidth(level.words);
+    widest.resize(std::min<size_t>(widest.size(), level.answers));
     std::string content;
     for (const std::string& word : widest)
         content += word + "\n";
@@ -149,7 +163,9 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheS
     }
 }
 
-constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"}};
+constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"},
+                          {IngameModule::LadderGameClassic, "LadderGame"},
+                          {IngameModule::LadderGameModern, "LadderGameModern"}};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;

@@ -65,8 +65,11 @@ private:
     int Capacity() const;
     TrialItems ChooseItems(const Trial& trial) const;
     Ref<BaseTrialObject> AddItem(const TrialItemPtr& item);
-    bool HangOnLadders(Items items) const;
-    void LayoutRows(Items items) const;
+    /// Whether this floor's ladders and the next one's are enough.
+    bool FitsOnLadders(Items items) const;
+    int KeepTextReadable(Items items, bool onLadders) const;
+    void HangOnLadders(Items items) const;
+    void LayoutRows(Items items, int rowLength) const;
 
     Ref<TrialResources> trialResources;
     Ref<SceneObject> floorsHolder;

@@ -2,6 +2,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
 #include "ingame/games/ladder/LadderGame.h"
+#include "ingame/games/ladder/Props.h"
 #include "ingame/items/ItemTextResizer.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -42,8 +43,14 @@ TrialObjects LadderGame::PopulateCurrentFloor(const Trial& trial) {
     if (objects.empty()) return objects;
 
     Random::Shuffle(objects);
-    if (!itemsOnLadders || !HangOnLadders(objects)) LayoutRows(objects);
-    ItemTextResizer::NormalizeTextSize(objects);
+    // The signs' size decides where they go, so it comes first.
+    const bool onLadders = itemsOnLadders && FitsOnLadders(objects);
+    const int rowLength = KeepTextReadable(objects, onLadders);
+    if (onLadders) {
+        HangOnLadders(objects);
+    } else {
+        LayoutRows(objects, rowLength);
+    }
     return objects;
 }
 
@@ -76,27 +83,74 @@ Ref<BaseTrialObject> LadderGame::AddItem(const TrialItemPtr& item) {
     return object;
 }
 
-/// On this floor's ladders and then the next one's; false when even those are too few.
-bool LadderGame::HangOnLadders(Items items) const {
+bool LadderGame::FitsOnLadders(Items items) const {
+    const size_t here = GetFloor(CurrentFloorId)->ladders.size();
+    return items.size() <= here || items.size() - here <= GetFloor(CurrentFloorId + 1)->ladders.size();
+}
+
+/// A sign whose word would come out smaller than a beginning reader can read grows sideways instead, every sign of the
+/// trial alike, so that none stands out. Rows of signs wrap to keep them on the screen; signs on ladders grow only as
+/// far as the next ladder, and rows only to two, where the letters give way rather than overlap. Returns how many
+/// signs a row holds.
+int LadderGame::KeepTextReadable(Items items, bool onLadders) const {
+    // The sign's rim and the air within it, in world units; the gap between signs, in logical ones.
+    constexpr float FRAME = 0.14f;
+    constexpr float GAP = 0.1f;
+    constexpr int ROW_LENGTH = 4;
+    constexpr float ROW_ROOM = 1.8f;
+    std::vector<Ref<Label>> labels;
+    for (const Ref<BaseTrialObject>& item : items) {
+        if (const Ref<SignWidth> sign = item->GetComponent<SignWidth>()) sign->FitText(0);
+        if (const Ref<Label> label = item->GetComponentInChildren<Label>(Inactive::Include)) labels.push_back(label);
+    }
+    ItemTextResizer::NormalizeRichTextSize(labels, true);
+    const int count = static_cast<int>(items.size());
+    if (labels.empty() || labels.front()->fontSize >= ItemTextResizer::ReadableFontSize(*labels.front()))
+        return ROW_LENGTH;
+
+    float fontSize = ItemTextResizer::ReadableFontSize(*labels.front());
+    for (const Ref<Label>& label : labels)
+        label->fontSize = fontSize;
+    float textWidth = ItemTextResizer::WidestText(labels);
+    const float aspect = mainCam->Aspect();
+    const float pitch = std::abs(GetLogicalPositionX(GetFloor(CurrentFloorId)->ladders.at(1)) -
+                                 GetLogicalPositionX(GetFloor(CurrentFloorId)->ladders.at(0)));
+    int rowLength = std::min(ROW_LENGTH, count);
+    while (rowLength > (count + 1) / 2 && rowLength * (textWidth + FRAME) / aspect + (rowLength - 1) * GAP > ROW_ROOM)
+        --rowLength;
+    // Two rows as even as they can be, which keeps the middle of the lower one free more often.
+    if (rowLength < count) rowLength = (count + 1) / 2;
+    const float room = onLadders ? (pitch - GAP / 2) * aspect
+                                 : ((ROW_ROOM - (rowLength - 1) * GAP) / static_cast<float>(rowLength)) * aspect;
+    if (textWidth + FRAME > room) {
+        fontSize *= (room - FRAME) / textWidth;
+        textWidth = room - FRAME;
+        for (const Ref<Label>& label : labels)
+            label->fontSize = fontSize;
+    }
+    for (const Ref<BaseTrialObject>& item : items)
+        if (const Ref<SignWidth> sign = item->GetComponent<SignWidth>()) sign->FitText(textWidth);
+    return rowLength;
+}
+
+/// On this floor's ladders and then the next one's.
+void LadderGame::HangOnLadders(Items items) const {
     const Floor& floor = *GetFloor(CurrentFloorId);
     const Floor& next = *GetFloor(CurrentFloorId + 1);
     const size_t here = std::min(items.size(), floor.ladders.size());
     const size_t above = items.size() - here;
-    if (above > next.ladders.size()) return false;
 
     for (size_t i = 0; i < here; ++i)
         PositionOnLadder(*items[i], floor, i);
     const size_t start = above == 1 && next.ladders.size() % 2 == 1 ? next.ladders.size() / 2 : 0;
     for (size_t i = 0; i < above; ++i)
         PositionOnLadder(*items[here + i], next, start + i);
-    return true;
 }
 
-void LadderGame::LayoutRows(Items items) const {
-    constexpr size_t ROW_LENGTH = 4;
+void LadderGame::LayoutRows(Items items, int rowLength) const {
     const float width = GetBounds(items.front()->sceneObject, false, false).size.x / mainCam->HalfViewSize(0).x;
     const float top = GetLogicalPositionY(GetFloor(CurrentFloorId)->sceneObject) - 1.1f * Floor::logicalHeight;
-    const size_t first = std::min(items.size(), ROW_LENGTH);
+    const size_t first = std::min(items.size(), static_cast<size_t>(rowLength));
     LayoutItemRow(items.first(first), width, top);
     LayoutItemRow(items.subspan(first), width, top + Floor::logicalHeight);
 }

@@ -9,6 +9,8 @@
 #include "engine/scene/Description.h"
 #include "ui/layout/ResolutionChange.h"
 
+#include <algorithm>
+
 namespace WendraGame::laddergame {
 
 WENDRA_COMPONENT(BellRocker);
@@ -27,10 +29,17 @@ void SignWidth::OnEnable() {
     Fit();
 }
 
+void SignWidth::FitText(float width) {
+    textWidth = width;
+    Fit();
+}
+
 void SignWidth::Fit() {
     constexpr float LOGICAL_WIDTH = 0.4f;
     constexpr float FRAME = 0.08f;
-    const float width = LOGICAL_WIDTH * Camera::Main()->Aspect();
+    // Air between a long word and the sign's rim.
+    constexpr float AIR = 0.06f;
+    const float width = std::max(LOGICAL_WIDTH * Camera::Main()->Aspect(), textWidth > 0 ? textWidth + FRAME + AIR : 0);
     GetComponent<SpriteRenderer>()->size.x = width;
     GetComponent<BoxCollider2D>()->size.x = width;
     GetComponentInChildren<RectTransform>(Inactive::Include)->SetSize(HORIZONTAL, width - FRAME);

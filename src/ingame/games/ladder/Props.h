@@ -14,11 +14,18 @@ private:
     float angleSpeed = -90;
 };
 
-/// Widens a sliced answer sign with the screen, so that four always fill a row and long words get what room there is.
+/// Widens a sliced answer sign with the screen, so that four always fill a row and long words get what room there is,
+/// and further when its word needs more room.
 class SignWidth : public Component {
+public:
+    /// The room that the label needs, in world units; 0 for none beyond the screen's share.
+    void FitText(float width);
+
 private:
     void OnEnable() override;
     void Fit();
+
+    float textWidth = 0;
 };
 
 /// Floats up the tower beside a target, swaying and turning a little. Its x in the scene is a logical one.
