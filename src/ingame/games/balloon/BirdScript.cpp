@@ -97,37 +97,41 @@ void BirdScript::OnUpdate() {
     if (flying && (timeToFly -= dt) < 0) StartLeg();
 
     if (!cinematicRunning) {
-        if (wrongAnswerAnimationOn) {
-            dazedTimeLeft -= dt;
-            timeSinceLastTurn -= dt;
-            if (dazedTimeLeft > dazedAfterWrong / 2) {
-                transform->Rotate({0, 0, birdRotationSpeed * dt});
-            } else if (timeSinceLastTurn < 0) {
-                timeSinceLastTurn = blinkRate;
-                SetFlipped(!flipped);
-            }
-        } else if (!dashing) {
+        if (wrongAnswerAnimationOn)
+            Reel(dt);
+        else if (!dashing)
             SetFlipped(transform->Position().x < targetPosition.x);
-        }
     }
-
-    if (!dashing && !birdAnimation.empty()) {
-        if (timeToChangeFrame < 0) {
-            timeToChangeFrame = animationSpeed;
-            ++animationIndex;
-            spriteRenderer->sprite = birdAnimation[animationIndex % birdAnimation.size()];
-        }
-        timeToChangeFrame -= dt;
-    }
-
+    if (!dashing) BeatWings(dt);
     if (constantFacingUpdate) SetFlipped(targetPosition.x >= transform->Position().x);
+}
+
+void BirdScript::Reel(float dt) {
+    dazedTimeLeft -= dt;
+    timeSinceLastTurn -= dt;
+    if (dazedTimeLeft > dazedAfterWrong / 2) {
+        transform->Rotate({0, 0, birdRotationSpeed * dt});
+    } else if (timeSinceLastTurn < 0) {
+        timeSinceLastTurn = blinkRate;
+        SetFlipped(!flipped);
+    }
+}
+
+void BirdScript::BeatWings(float dt) {
+    if (birdAnimation.empty()) return;
+    if (timeToChangeFrame < 0) {
+        timeToChangeFrame = animationSpeed;
+        ++animationIndex;
+        spriteRenderer->sprite = birdAnimation[animationIndex % birdAnimation.size()];
+    }
+    timeToChangeFrame -= dt;
 }
 
 void BirdScript::OnLateUpdate() {
     if (!flying) return;
     const Ref<Transform> sprite = SpriteObject()->transform;
-    sprite->SetPosition(sprite->Position() +
-                        Vec3(0, 1, 0) * (std::sin(float(Time::time) * BOB_SPEED) * Time::deltaTime * BOB_HEIGHT));
+    sprite->SetPosition(sprite->Position() + Vec3(0, 1, 0) * (static_cast<float>(std::sin(Time::time * BOB_SPEED)) *
+                                                              Time::deltaTime * BOB_HEIGHT));
 }
 
 void BirdScript::StartLeg() {

@@ -86,6 +86,9 @@ private:
     void OnUpdate() override;
     void OnLateUpdate() override;
     void StartLeg();
+    /// Dazed: it spins in the first half, and flips now and then in the second.
+    void Reel(float dt);
+    void BeatWings(float dt);
     Routine Chirping();
     void ShowFace(bool shown);
     Ref<SceneObject> SpriteObject() const;
