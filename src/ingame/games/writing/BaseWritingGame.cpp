@@ -232,10 +232,14 @@ Ref<Slot> BaseWritingGame::CreateSlot(Ref<SceneObject> parent, bool ignorePool) 
     const Ref<Slot> slot = reuse ? *unused : Clone(slotTemplate, parent);
     if (!reuse && !ignorePool) slotPool.push_back(slot);
 
+    InitSlot(slot);
+    return slot;
+}
+
+void BaseWritingGame::InitSlot(Ref<Slot> slot) {
     slot->sceneObject->SetActive(true);
     slot->SetAttachedBlock(nullptr);
     slot->SetShowBackground(true);
-    return slot;
 }
 
 void BaseWritingGame::ShowIcon(Ref<Slot> slot, const std::shared_ptr<Sprite>& icon) {

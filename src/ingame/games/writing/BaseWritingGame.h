@@ -90,6 +90,7 @@ private:
     /// Returns the scale of the trial's slots and blocks. The width is logical.
     float LayOutSlots(int count, float width, const std::shared_ptr<Sprite>& icon);
     Ref<Slot> CreateSlot(Ref<SceneObject> parent, bool ignorePool);
+    void InitSlot(Ref<Slot> slot);
     void ShowIcon(Ref<Slot> slot, const std::shared_ptr<Sprite>& icon);
     void PlacePreviewParts(float scale);
     void LayOutChoices(const WritingLayout& layout, float scale);
@@ -110,6 +111,8 @@ private:
     void LockAnswer();
     void EndTrialUnsolved(TrialResult outcome);
     Routine WrongAnswerEvent(float waitTime, bool allowInteraction, float delayBeforeInteractive);
+    /// Unless the trial ends meanwhile.
+    Routine AllowInteractionAfterDelay(bool allow, float delay);
     void SendWrongPartsHome();
     Routine HandleWrongFeedbackAndEndTrial(float delay);
     Routine ShowCorrectParts();

@@ -118,11 +118,14 @@ Routine BaseWritingGame::WrongAnswerEvent(float waitTime, bool allowInteraction,
     co_await Seconds(waitTime);
     if (!IsAnswering(trial)) co_return;
     SendWrongPartsHome();
+    co_await AllowInteractionAfterDelay(allowInteraction, delayBeforeInteractive + RETURN_DELAY);
+    if (IsAnswering(trial)) HandleAnswerChanging();
+}
 
-    co_await Seconds(delayBeforeInteractive + RETURN_DELAY);
-    if (!IsAnswering(trial)) co_return;
-    AllowInteraction = allowInteraction;
-    HandleAnswerChanging();
+Routine BaseWritingGame::AllowInteractionAfterDelay(bool allow, float delay) {
+    const int trial = trialNumber;
+    if (delay > 0) co_await Seconds(delay);
+    if (IsAnswering(trial)) AllowInteraction = allow;
 }
 
 bool BaseWritingGame::IsAnswering(int trial) const {
