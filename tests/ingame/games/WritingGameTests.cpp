@@ -266,8 +266,8 @@ TEST_P(WritingEditionTest, StartedDirectlyItPlaysTheEditionsTestLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, WritingEditionTest,
     testing::Values(
-        // Until the adaptation of word pairs exists, this edition plays the common level.
-        EditionLevelCase{GameID::Pimora, "WordForming", AdaptationType::WordFormingAdaptation, true},
+        // Until the adaptation of word pairs exists, this edition plays its first writing level.
+        EditionLevelCase{GameID::Pimora, "WordForming-Game", AdaptationType::WordFormingAdaptation, false},
         EditionLevelCase{GameID::MorvelC, "WordForming_MissingSyllable", AdaptationType::WritingMissingPartAdaptation,
                          false},
         EditionLevelCase{GameID::WendraLearnEditable, "WordForming", AdaptationType::WordFormingAdaptation, true}),
