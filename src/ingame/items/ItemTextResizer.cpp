@@ -3,7 +3,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
@@ -58,11 +58,16 @@ float ItemTextResizer::GetFontWeight(int maxLetters) {
 
 float ItemTextResizer::ReadableFontSize(const Label& label) {
     constexpr float CAPITAL_HEIGHT = 0.71f;
-    const auto toScreen = [&label](Vec2 point) {
-        if (const Ref<RectTransform> rect = label.GetComponent<RectTransform>()) return rect->LocalToScreen(point);
-        return Vec2(Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(point, 0))));
-    };
-    const float pixelsPerUnit = glm::distance(toScreen({0, 0}), toScreen({0, 1}));
+    // On a canvas by its units, so that a card that pops in as it is dealt is measured at its size at rest.
+    float pixelsPerUnit = 0;
+    if (const Ref<Canvas> canvas = label.GetComponentInParent<Canvas>()) {
+        pixelsPerUnit = canvas->ScaleFactor();
+    } else {
+        const Camera& camera = *Camera::Main();
+        const Vec3 origin = label.transform->TransformPoint(Vec3(0));
+        pixelsPerUnit = glm::distance(camera.WorldToScreenPoint(origin),
+                                      camera.WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 1, 0))));
+    }
     return READABLE_CAPITAL_SHARE * static_cast<float>(Screen::Height()) / CAPITAL_HEIGHT / pixelsPerUnit;
 }
 

@@ -165,7 +165,8 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheS
 
 constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"},
                           {IngameModule::LadderGameClassic, "LadderGame"},
-                          {IngameModule::LadderGameModern, "LadderGameModern"}};
+                          {IngameModule::LadderGameModern, "LadderGameModern"},
+                          {IngameModule::PictureMatchingGame, "PictureMatchingGame"}};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;

@@ -145,15 +145,15 @@ protected:
 
 TEST_P(PictureMatchingShapeTest, SixCardsKeepTheirSizeAndShareOneFontSize) {
     StartLevel("Reading on:Rabbit and rocket");
-    const float width = Cards().at(0)->GetComponent<RectTransform>()->Width();
+    const Vec2 size = Cards().at(0)->GetComponent<RectTransform>()->Size();
     Play("RR");
     ASSERT_TRUE(WaitForAnswers());
     harness.Run(0.5);
     harness.SaveScreenshot(fmt::format("pictures-{}", GetParam().first));
     for (const Ref<UITrialObject>& card : Cards()) {
-        EXPECT_EQ(card->GetComponent<RectTransform>()->Size(), Vec2(width));
+        EXPECT_EQ(card->GetComponent<RectTransform>()->Size(), size);
         EXPECT_EQ(card->text->fontSize, Cards().front()->text->fontSize);
-        EXPECT_LE(card->text->TextBounds().size.x, width);
+        EXPECT_LE(card->text->TextBounds().size.x, size.x);
     }
 }
 

@@ -1,9 +1,14 @@
 #include "ingame/games/picturematching/PictureMatchingCards.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/objects/UITrialObject.h"
+
 
 namespace WendraGame {
 namespace {
@@ -53,21 +58,73 @@ void PictureMatchingContents::OnCreate() {
     GetComponent<RectTransform>()->sizeChanged.Add(this, &PictureMatchingContents::FitCells);
 }
 
-void PictureMatchingContents::Arrange(int cardCount) {
+void PictureMatchingContents::Arrange(const std::vector<Ref<UITrialObject>>& cards,
+                                      const std::vector<Ref<Label>>& words) {
+    const int cardCount = static_cast<int>(cards.size());
     const int columns = grid->constraintCount;
     const Vec2 cells(columns, std::max(1, (cardCount + columns - 1) / columns));
     grid->SetEnabled(true);
     grid->spacing = columns > 2 ? fullSpacing * 0.25f : fullSpacing;
+    wide = false;
 
     // The panel is square like the grid, so with a short grid it reaches unseen beyond the room.
+    const Vec2 room = Room();
     const float cardsWidth = std::min(room.x - 2 * padding, (room.y - 2 * padding) * cells.x / cells.y);
     GetComponent<RectTransform>()->SetSize(Vec2(cardsWidth + 2 * padding));
     FitCells();
+    if (!cards.empty() && !words.empty()) {
+        const float readable = ReadableWidth(*cards.front()->GetComponent<RectTransform>(), words);
+        if (readable > grid->cellSize.x) ArrangeWide(cardCount, readable);
+    }
     Layout::Rebuild(sceneObject);
-    board->SetSize(cells * grid->cellSize + (cells - 1.0f) * grid->spacing + 2 * padding);
+    const Vec2 used(grid->constraintCount,
+                    std::max(1, (cardCount + grid->constraintCount - 1) / grid->constraintCount));
+    board->SetSize(used * grid->cellSize + (used - 1.0f) * grid->spacing + 2 * padding);
+}
+
+/// A square card cannot hold a long word at a size that a beginning reader can read, so the cards of such a trial
+/// grow sideways, all alike, and lose some height; where they no longer fit across, a row wraps into more rows.
+void PictureMatchingContents::ArrangeWide(int cardCount, float cardWidth) {
+    const Vec2 room = Room() - 2 * padding;
+    int columns = grid->constraintCount;
+    const auto across = [&](int count) { return count * cardWidth + (count - 1) * grid->spacing.x; };
+    while (columns > 1 && across(columns) > room.x)
+        --columns;
+    const int rows = (cardCount + columns - 1) / columns;
+    const float height = std::min(grid->cellSize.y, (room.y - (rows - 1) * grid->spacing.y) / rows);
+    wide = true;
+    grid->constraintCount = columns;
+    grid->cellSize = {std::min(cardWidth, (room.x - (columns - 1) * grid->spacing.x) / columns), height};
+    GetComponent<RectTransform>()->SetSize(Vec2(across(columns), rows * height + (rows - 1) * grid->spacing.y) +
+                                           2 * padding);
+}
+
+float PictureMatchingContents::ReadableWidth(const RectTransform& card, const std::vector<Ref<Label>>& words) {
+    Label& label = *words.front();
+    const float share = label.rectTransform->AnchorMax().x - label.rectTransform->AnchorMin().x;
+    const float margin = -label.rectTransform->SizeDelta().x;
+    std::vector<float> sizes;
+    for (const Ref<Label>& word : words) {
+        sizes.push_back(word->fontSize);
+        word->fontSize = ItemTextResizer::ReadableFontSize(*word);
+    }
+    const float text = ItemTextResizer::WidestText(words);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i]->fontSize = sizes[i];
+    // With a little air beside the word, which the shared size would otherwise leave it.
+    constexpr float AIR = 1.05f;
+    return (text * AIR + margin) / std::max(share, 0.01f);
+}
+
+Vec2 PictureMatchingContents::Room() const {
+    constexpr Vec2 USUAL_SCREEN{1280, 720};
+    const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+    const Vec2 screen = canvas ? canvas->RootCanvas().GetComponent<RectTransform>()->Size() : USUAL_SCREEN;
+    return room + glm::max(Vec2(0), screen - USUAL_SCREEN);
 }
 
 void PictureMatchingContents::FitCells() {
+    if (wide) return;
     const Vec2 size = GetComponent<RectTransform>()->Size();
     const float free = std::min(size.x, size.y) - std::max(grid->spacing.x, grid->spacing.y) - 2 * padding;
     grid->cellSize = Vec2(free / static_cast<float>(grid->constraintCount));

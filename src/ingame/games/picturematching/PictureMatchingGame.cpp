@@ -1,6 +1,7 @@
 #include "ingame/games/picturematching/PictureMatchingGame.h"
 
 #include "content/GameLevel.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -55,21 +56,29 @@ std::optional<TrialItems> PictureMatchingGame::GenerateTrial() {
     const TrialItems items = activeTrial->items;
     PictureMatchingContents& contents = *contentGrid->GetComponent<PictureMatchingContents>();
     levelCanvas->SetActive(true);
+    // The cards are sized by what the screen shows of them, which a canvas just shown does not know yet.
+    Canvas::UpdateAll();
     StopImageFadeTweens();
     itemsToFade.clear();
 
     const auto cards = trialItemFactory.As<UIItemFactory>()->GenerateGridTrial(items, *contents.grid, false);
-    contents.Arrange(static_cast<int>(cards.size()));
     std::vector<Ref<Label>> words;
     for (const Ref<UITrialObject>& card : cards) {
         PrepareCard(card);
         if (itemType != MatchingItemType::Image) words.push_back(card->text);
         if (itemType == MatchingItemType::TextAndImageFading) itemsToFade.push_back(card);
     }
+    contents.Arrange(cards, words);
 
     SetTrialInstruction();
     PlayTrialInstruction();
     ItemTextResizer::NormalizeRichTextSize(words, true);
+    // The cards were made wide enough for this, where a long word needed it.
+    if (!words.empty()) {
+        const float readable = ItemTextResizer::ReadableFontSize(*words.front());
+        for (const Ref<Label>& word : words)
+            word->fontSize = std::max(word->fontSize, std::min(readable, word->fontSizeMax));
+    }
     FadeImagesDelayed(imageFadeDelay);
     return items;
 }
