@@ -1,8 +1,10 @@
 #include "content/GameLevels.h"
 #include "engine/base/Exceptions.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
+#include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/balloon/Balloon.h"
 #include "ingame/games/balloon/BalloonGame.h"
@@ -244,6 +246,52 @@ TEST_F(Balloons, TheFigureMayGrowOnlyAQuarter) {
     EXPECT_TRUE(balloons().OnAvatarScale(head, AvatarBodyPart::Head));
     EXPECT_EQ(head, Vec3(1.5f, 1.1f, 2));
 }
+
+class BalloonShapes : public testing::WithParamInterface<std::pair<int, int>>, public GameFixture {
+protected:
+    BalloonShapes() : GameFixture(GameID::Pimora, GetParam().first, GetParam().second) {}
+
+    /// Of the screen's height, as the label draws a capital.
+    static float CapitalShare(Label& label) {
+        label.GetLayout();
+        const Ref<Camera> camera = Camera::Main();
+        const Vec3 base = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
+        const Vec3 top =
+            camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
+        return glm::distance(base, top) / float(GetParam().second);
+    }
+};
+
+TEST_P(BalloonShapes, UpToTwelveBalloonsOfSyllablesShowCapitalsOfSixPercentOnTheScreen) {
+    const auto [width, height] = GetParam();
+    for (const int count : {6, 12}) {
+        SCOPED_TRACE(count);
+        std::string content;
+        for (const char* syllable : {"sa", "ku", "oo", "qu", "ai", "ee", "sh", "ch", "oa", "mi", "ne", "to"})
+            content += fmt::format("{}\n", syllable);
+        StartLevelText(
+            "template: BalloonGame\nadaptation: PseudoRandomAdaptation\nminItems: 4\nmaxItems: 4\ncontent:\n" +
+            content.substr(0, 3 * count));
+        harness.Run(1);
+        harness.SaveScreenshot(fmt::format("BalloonsAt{}x{}With{}", width, height, count));
+        const Ref<Camera> camera = Camera::Main();
+        for (const Ref<SceneObject>& balloon : game<BalloonGame>().balloons) {
+            const Vec3 middle = camera->WorldToScreenPoint(balloon->transform->Position());
+            const float radius = game<BalloonGame>().BalloonRadius() / camera->orthographicSize * float(height) / 2;
+            EXPECT_GE(middle.x - radius, -1.f);
+            EXPECT_LE(middle.x + radius, float(width) + 1);
+            EXPECT_LE(middle.y + radius, float(height) + 2) << "below the top edge";
+            if (const auto answer = balloon->GetComponent<BaseTrialObject>(); answer->Item())
+                EXPECT_GE(CapitalShare(*answer->text), 0.06f) << answer->text->text;
+        }
+        PlayToTheEnd();
+        LeaveLevel();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BalloonShapes,
+                         testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }
 }

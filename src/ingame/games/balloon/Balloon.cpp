@@ -2,6 +2,7 @@
 
 #include "avatar/PlayerAvatar.h"
 #include "engine/base/Random.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -11,7 +12,6 @@
 #include "ingame/items/effects/ItemHighlighter.h"
 #include "shell/Game.h"
 #include "ui/visuals/effects/Randomizers.h"
-#include "ui/visuals/geometry/SpriteLineRenderer.h"
 
 namespace WendraGame {
 
@@ -124,12 +124,12 @@ void BalloonTrialObject::ResetTrialObject() {
 }
 
 void BalloonLine::OnStart() {
-    _lineRenderer = GetComponent<SpriteLineRenderer>();
+    _lineRenderer = GetComponent<LineRenderer>();
     if (const Ref<SceneObject> hanger = SceneObject::Find("CharacterRopeHanger")) targetTransform = hanger->transform;
 }
 
 void BalloonLine::OnLateUpdate() {
-    if (targetTransform) _lineRenderer->endPoint = targetTransform->Position();
+    if (targetTransform) _lineRenderer->positions = {transform->Position(), targetTransform->Position()};
 }
 
 }

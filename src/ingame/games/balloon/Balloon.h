@@ -5,8 +5,8 @@
 
 namespace WendraGame {
 
+class LineRenderer;
 class SpriteColorHighlighter;
-class SpriteLineRenderer;
 
 namespace balloongame {
 
@@ -66,13 +66,14 @@ private:
     Ref<balloongame::Balloon> m_balloon;
 };
 
-/// The string from a balloon's knot to the child's hand.
+/// The string from a balloon's knot to the child's hand. It is a smooth line, which a thin stretched sprite is not at
+/// every angle.
 class BalloonLine : public Component {
 private:
     void OnStart() override;
     void OnLateUpdate() override;
 
-    Ref<SpriteLineRenderer> _lineRenderer;
+    Ref<LineRenderer> _lineRenderer;
     Ref<Transform> targetTransform;
 };
 
