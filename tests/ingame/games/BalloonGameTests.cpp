@@ -2,6 +2,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
@@ -12,6 +13,8 @@
 #include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "ui/visuals/geometry/GradientMesh.h"
+#include "ui/visuals/lighting/LightmapManager.h"
 
 namespace WendraGame {
 
@@ -237,6 +240,28 @@ TEST_F(Balloons, TheRopesGoStillInAPauseAndEachPopCutsItsOwn) {
                   1);
 }
 
+TEST_F(Balloons, TheLightsTintTheBalloonsAndTheBirdAndColourTheSky) {
+    static constexpr Color DUSK{0.8f, 0.6f, 0.5f, 1};
+    Start(
+        "BalloonGame", "", [](GameLevel&) {},
+        [](BalloonGame&) { FindComponent<LightmapManager>()->globalTint = DUSK; });
+    EXPECT_EQ(balloons().balloonColorTint, DUSK);
+    for (const Ref<SceneObject>& balloon : balloons().balloons) {
+        const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+        const Color shown = balloon->GetComponent<SpriteRenderer>()->color;
+        EXPECT_EQ(shown, look->OriginalColor);
+        EXPECT_LE(shown.r, DUSK.r);
+        EXPECT_LE(shown.g, DUSK.g);
+        EXPECT_LE(shown.b, DUSK.b);
+    }
+    // The bird is tinted twice over.
+    for (const Ref<SpriteRenderer>& sprite : balloons().aidingBird->GetComponentsInChildren<SpriteRenderer>()) {
+        EXPECT_LE(sprite->color.g, DUSK.g * DUSK.g + 1e-5f);
+        EXPECT_LE(sprite->color.b, DUSK.b * DUSK.b + 1e-5f);
+    }
+    EXPECT_TRUE(FindComponent<GradientMesh>()->Enabled());
+}
+
 TEST_F(Balloons, TheFigureMayGrowOnlyAQuarter) {
     Start("BalloonGame", "", 2);
     Vec3 whole{1.5f, 1.1f, 2};
@@ -292,6 +317,39 @@ TEST_P(BalloonShapes, UpToTwelveBalloonsOfSyllablesShowCapitalsOfSixPercentOnThe
 INSTANTIATE_TEST_SUITE_P(Shapes, BalloonShapes,
                          testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+struct BalloonEditions : testing::WithParamInterface<GameID>, GameFixture {
+    BalloonEditions() : GameFixture(GetParam()) {}
+};
+
+TEST_P(BalloonEditions, EveryShippedBalloonLevelIsPlayedToItsSummary) {
+    int played = 0;
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (!level->settings) continue;
+        const IngameModule kind = level->moduleSettings().gameModule;
+        if (kind != IngameModule::BalloonGameClassic && kind != IngameModule::BalloonGameContinuous) continue;
+        SCOPED_TRACE(level->FullName());
+        StartLevel(level->FullName());
+        // A first trial may offer the target alone.
+        Play(trial().GetTargetAnswerObject(false) ? "W" : "R");
+        PlayToTheEnd();
+        if (kind == IngameModule::BalloonGameClassic) {
+            WaitUntil([&] { return game<BalloonGame>().balloons.empty(); }, "the last pop");
+            harness.Run(2.5);
+            EXPECT_NEAR(game<BalloonGame>().characterHanger->Position().y,
+                        game<BalloonGame>().groundLevelTarget->Position().y, 0.01);
+        }
+        LeaveLevel();
+        while (const Ref<GameModule> screen = GameModule::FindModule()) {
+            screen->ExitModule();
+            harness.Run(1);
+        }
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BalloonEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable));
 
 }
 }
