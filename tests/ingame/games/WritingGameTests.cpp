@@ -220,6 +220,22 @@ TEST_F(WritingGameTest, PartsThatSpellNothingLeaveTheTrialPlayable) {
     EXPECT_EQ(WordShownLastAfterTyping("osi"), "");
 }
 
+TEST_F(WritingGameTest, AWordWithAPictureShowsItInTheFirstSlotAndComparesItWithItsInstructionWord) {
+    StartWord("group:\nkala itemType=\"MODEL\" target=\"true\" image=\"emoji/fish\"\n"
+              "kalat itemType=\"INSTRUCTION\" image=\"emoji/tropical-fish\"");
+    ASSERT_TRUE(writing().iconHolder);
+    ASSERT_EQ(writing().answerSlots.size(), 4u);
+    EXPECT_LT(writing().iconHolder->transform->Position().x, writing().answerSlots[0]->transform->Position().x);
+    harness.SaveScreenshot("writing-picture");
+    harness.Type("kala");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+    WaitUntil([] { return static_cast<bool>(SceneObject::Find("instruction")); }, "the instruction word");
+    harness.Run(1.5);
+    harness.SaveScreenshot("writing-picture-instruction");
+    WaitUntil([&] { return !SceneObject::Find("instruction"); }, "the end of the instruction word");
+    EXPECT_FALSE(writing().iconHolder);
+}
+
 TEST_F(WritingGameTest, ARightWordIsComparedWithTheInstructionWord) {
     StartWord("i,s,o");
     writing().Instruction = std::make_shared<TrialItem>("omena", "omena", "emoji/red-apple");
