@@ -1,7 +1,10 @@
+#include "engine/base/Palette.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
+#include "ingame/items/effects/AnswerParticles.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
@@ -98,6 +101,20 @@ TEST_F(PictureMatchingTest, PicturesFadeAfterThreeSecondsOfTheirOwnTrial) {
     Play("R");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(Pictures(), 4);
+}
+
+TEST_F(PictureMatchingTest, ARightCardBurstsARingAroundItselfRatherThanTintingItsFace) {
+    StartWith("ItemType=TextAndImage");
+    const Ref<UITrialObject> card = trial().GetTargetAnswerObject(true).As<UITrialObject>();
+    const Vec2 size = card->GetComponent<RectTransform>()->Size() * card->transform->WorldScale().x;
+    Answer(true);
+    harness.Step();
+    const Ref<Highlight> burst = FindComponent<Highlight>();
+    ASSERT_TRUE(burst);
+    const auto particles = burst->GetComponent<ParticleSystem>()->Particles();
+    ASSERT_EQ(particles.size(), 1u) << "no glow in the middle";
+    EXPECT_GE(particles.front().size, glm::length(size));
+    EXPECT_EQ(particles.front().color.g, Palette::MEADOW.g);
 }
 
 TEST_F(PictureMatchingTest, TheRightCardStaysPutWhileTheWrongOnesGo) {

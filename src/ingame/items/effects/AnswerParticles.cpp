@@ -1,14 +1,37 @@
 #include "ingame/items/effects/AnswerParticles.h"
 
+#include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
 #include "ingame/EventScheduler.h"
+#include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/motion/Followers.h"
 
 namespace WendraGame {
 
+namespace {
+
+/// Of the target's rectangle on a canvas, or else of what it draws.
+float WorldDiagonal(Ref<Transform> target) {
+    if (const Ref<RectTransform> rect = target->GetComponent<RectTransform>()) {
+        const Rect local = rect->LocalRect();
+        return glm::distance(target->TransformPoint(Vec3(local.Min(), 0)),
+                             target->TransformPoint(Vec3(local.Max(), 0)));
+    }
+    return glm::length(GameObjectExtensions::GetBounds(target->sceneObject, true, true).size);
+}
+
+}
+
 WENDRA_COMPONENT(Highlight);
+
+void Highlight::Describe(Description<Highlight>& d) {
+    d.Field("sizePerTargetDiagonal", &Highlight::sizePerTargetDiagonal);
+    d.Field("core", &Highlight::core);
+    d.Field("correctColor", &Highlight::correctColor);
+    d.Field("wrongColor", &Highlight::wrongColor);
+}
 
 Color32 Highlight::GetColor(HighlightType type) {
     switch (type) {
@@ -31,9 +54,13 @@ void Highlight::Emit(Ref<Transform> followTarget, Vec3 offset, HighlightType typ
 
     ParticleSystem& system = *GetComponent<ParticleSystem>();
     const float lifetime = system.startLifetime.Constant();
-    const float size = system.startSize.Constant();
-    system.Emit({position, Vec3(0), size, lifetime, Color(GetColor(type))});
-    system.Emit({position, Vec3(0), size * CORE_SIZE, lifetime, Color::WHITE});
+    const float size = sizePerTargetDiagonal > 0 && followTarget ? sizePerTargetDiagonal * WorldDiagonal(followTarget)
+                                                                 : system.startSize.Constant();
+    const Color color = type == HighlightType::CORRECT ? correctColor
+                        : type == HighlightType::WRONG ? wrongColor
+                                                       : Color(GetColor(type));
+    system.Emit({position, Vec3(0), size, lifetime, color});
+    if (core) system.Emit({position, Vec3(0), size * CORE_SIZE, lifetime, Color::WHITE});
     system.Play();
 
     if (!finished) return;

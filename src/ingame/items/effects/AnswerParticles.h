@@ -16,12 +16,23 @@ class Highlight : public Component {
 public:
     using Listener = std::function<void(Ref<SceneObject> highlight)>;
 
+    static void Describe(Description<Highlight>& d);
+
     static Color32 GetColor(HighlightType type);
 
     /// Bursts at the target plus the offset, and follows the target if it has a FollowTransform. Without a target the
     /// offset is the place. The listener is called when the burst is over.
     void Emit(Ref<Transform> followTarget, Vec3 offset, HighlightType type, Listener finished = {});
     void CallListener();
+
+    /// Above 0, the coloured particle's size over the diagonal of the target, in place of the system's own size: for
+    /// a ring that bursts out from around a large answer, rather than a glow that would tint its face.
+    float sizePerTargetDiagonal = 0;
+    /// Whether the white particle is emitted.
+    bool core = true;
+    /// Of the coloured particle.
+    Color correctColor = Color(GetColor(HighlightType::CORRECT));
+    Color wrongColor = Color(GetColor(HighlightType::WRONG));
 
 private:
     Listener listener;
