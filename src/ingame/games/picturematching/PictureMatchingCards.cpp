@@ -9,7 +9,6 @@
 #include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/objects/UITrialObject.h"
 
-
 namespace WendraGame {
 namespace {
 
