@@ -115,6 +115,23 @@ TEST_F(LadderGameTest, WithoutASingleClickTheGhostStillReachesTheTopAndTheBellRi
     WaitUntil([] { return static_cast<bool>(FindComponent<BellRocker>()); }, "the bell", 4);
 }
 
+TEST_F(LadderGameTest, WhenTheLevelsTimeRunsOutTheGhostStaysWhereItIsAndNoBellIsShown) {
+    StartLevelText("template: LadderGame\nadaptation: PseudoRandomAdaptation\ntrialCount: 8\nminItems: 3\n"
+                   "maxItems: 3\nlevelTimeOut: 2\ncontent:\na\ni\nu\ns\nt");
+    Play("R");
+    harness.Run(2.5);
+    Answer(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end");
+    EXPECT_EQ(harness.CountLogged("Level timeout"), 1);
+    harness.Run(4);
+    harness.SaveScreenshot("ladder-timeout");
+    EXPECT_EQ(ladder().CurrentFloorId, 2);
+    EXPECT_FALSE(ladder().GetFloor(ladder().CurrentFloorId)->IsLastFloor);
+    EXPECT_FALSE(SceneObject::Find("Bell"));
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 1);
+}
+
 TEST_F(LadderGameTest, TheShippedLevelsOfLettersAndLongWordsCanBePlayedThrough) {
     StartLevel("Practice:Letters Ladders");
     PlayToTheEnd();
