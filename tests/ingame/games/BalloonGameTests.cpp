@@ -204,7 +204,7 @@ TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
 TEST_F(Balloons, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     harness.StartScene("BalloonGame");
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(balloons().balloonsAtStart, 3) << "three trials and a balloon more for the last one's two answers";
+    EXPECT_EQ(balloons().balloonsAtStart, 3) << "one for each of the test level's three trials";
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return balloons().levelEnded(); }, "the level's end", 120);
 }
