@@ -10,8 +10,10 @@
 #include "ingame/games/balloon/Balloon.h"
 #include "ingame/games/balloon/BalloonGame.h"
 #include "ingame/games/balloon/CharacterHangerHinge.h"
+#include "ingame/items/effects/ItemHighlighter.h"
 #include "shell/Game.h"
 #include "shell/Tolvani.h"
+#include "support/Harness.h"
 #include "support/game/GameFixture.h"
 #include "ui/visuals/geometry/GradientMesh.h"
 #include "ui/visuals/lighting/LightmapManager.h"
@@ -43,6 +45,39 @@ TEST(BalloonRows, TakeTheLargestBalloonsThatFitAndShareThemOutOverTheRows) {
     // The smallest radius tried is 0.11, whose rows hold 51.
     float radius = 0;
     EXPECT_THROW(rows.CalculateBalloonRowStructure(52, 3, radius, capacities), InvalidOperationException);
+}
+
+TEST(BalloonLook, InflatesEvenlySqueezesAndLosesOnlyItsAnswerInAReset) {
+    Harness harness;
+    harness.StartSceneText("- template: games/balloon/Answer\n");
+    const Ref<SceneObject> object = harness.Find("Balloon");
+    const Ref<Balloon> balloon = object->GetComponent<Balloon>();
+    balloon->StartRoutine(balloon->Inflate(0.1f, 1.2f, 0.75f));
+    harness.Run(0.375);
+    EXPECT_NEAR(balloon->Scale(), 0.65f, 0.03f);
+    harness.Run(0.5);
+    EXPECT_FLOAT_EQ(balloon->Scale(), 1.2f);
+    balloon->SetScale(1.20005f);
+    EXPECT_FLOAT_EQ(balloon->Scale(), 1.2f) << "too small a change";
+
+    // A second squeeze while the first holds remembers the squeezed size.
+    balloon->StartRoutine(balloon->BalloonDownScaling());
+    harness.Step();
+    balloon->StartRoutine(balloon->BalloonDownScaling());
+    harness.Run(0.5);
+    EXPECT_NEAR(balloon->Scale(), 1.2f * 0.85f, 1e-4);
+
+    const Ref<BalloonTrialObject> answer = object->GetComponent<BalloonTrialObject>();
+    answer->SetItem(TrialItem::FromText("kuu"));
+    object->name = "kuu";
+    balloon->hilighter->SetSpriteColors(Color::GREEN);
+    answer->text->color.a = 0.3f;
+    answer->ResetTrialObject();
+    EXPECT_FALSE(answer->Item());
+    EXPECT_EQ(object->name, "Balloon");
+    EXPECT_EQ(object->GetComponent<SpriteRenderer>()->color, balloon->OriginalColor);
+    EXPECT_FALSE(answer->text->sceneObject->ActiveSelf() && answer->text->Enabled());
+    EXPECT_EQ(answer->text->color.a, 1);
 }
 
 class Balloons : public GameFixture {
