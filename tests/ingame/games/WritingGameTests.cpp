@@ -370,6 +370,21 @@ TEST_F(NarrowWritingGameTest, ARowOfManyChoicesStaysOnTheScreen) {
     EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
 }
 
+TEST_F(NarrowWritingGameTest, SixteenChoicesLieOnTwoLinesThatAFingerCanReach) {
+    StartWord("k,u,l,j,e,t,u,s,k,o | a,i,m,n,p,r");
+    harness.Run(2);
+    harness.SaveScreenshot("writing-two-lines-4x3");
+    ASSERT_EQ(writing().choiceObjects.size(), 16u);
+    for (const auto& block : writing().choiceObjects) {
+        const Vec2 point = harness.ScreenPointOf(block->sceneObject);
+        EXPECT_GT(point.x, 0);
+        EXPECT_LT(point.x, 1024);
+        EXPECT_GE(block->GetComponent<SpriteRenderer>()->WorldBounds().size.x * 384, 64);
+    }
+    harness.Type("kuljetusko");
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
 TEST_F(WritingGameTest, AResizedScreenKeepsThePlacedBlocksInTheirSlotsAndTheOthersInSight) {
     StartWord("s,t,a,m,p | a,e,o,i");
     harness.Type("st");
