@@ -353,36 +353,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, WritingWrongFeedbackTest,
                                          WrongFeedbackCase{"EndNoFeedback", false}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
-TEST_F(NarrowWritingGameTest, ARowOfManyChoicesStaysOnTheScreen) {
-    StartWord("s,t,a,m,p | a,e,o,i");
-    harness.Run(2);
-    harness.SaveScreenshot("writing-many-choices-4x3");
-    ASSERT_EQ(writing().choiceObjects.size(), 9u);
-    for (const auto& block : writing().choiceObjects) {
-        const Bounds shown = block->GetComponent<SpriteRenderer>()->WorldBounds();
-        const Vec2 left = harness.ScreenPointOf(block->sceneObject) - Vec2(shown.Extents().x * 384, 0);
-        const Vec2 right = harness.ScreenPointOf(block->sceneObject) + Vec2(shown.Extents().x * 384, 0);
-        EXPECT_GE(left.x, 0);
-        EXPECT_LE(right.x, 1024);
-        EXPECT_GE(right.x - left.x, 64);
+// Nine choices fit on one line at 4:3; sixteen go on two.
+TEST_F(NarrowWritingGameTest, ManyChoicesStayOnTheScreenAndBigEnoughToTouch) {
+    constexpr float PIXELS_PER_UNIT = 384;
+    const char* lines = "s,t,a,m,p | a,e,o,i\nk,u,l,j,e,t,u,s,k,o | a,i,m,n,p,r";
+    StartLevelText(fmt::format("template: WordForming\nadaptationParams: fixedOrder=true\ncontent:\n{}", lines));
+    for (const size_t choices : {9u, 16u}) {
+        harness.Run(2);
+        harness.SaveScreenshot(fmt::format("writing-{}-choices-4x3", choices));
+        ASSERT_EQ(writing().choiceObjects.size(), choices);
+        for (const auto& block : writing().choiceObjects) {
+            const float halfWidth = block->GetComponent<SpriteRenderer>()->WorldBounds().Extents().x * PIXELS_PER_UNIT;
+            const Vec2 middle = harness.ScreenPointOf(block->sceneObject);
+            EXPECT_GE(middle.x - halfWidth, 0);
+            EXPECT_LE(middle.x + halfWidth, 1024);
+            EXPECT_GE(2 * halfWidth, 64);
+        }
+        harness.Type(TrialWord());
+        EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+        WaitForAnswers();
     }
-    harness.Type("stamp");
-    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
-}
-
-TEST_F(NarrowWritingGameTest, SixteenChoicesLieOnTwoLinesThatAFingerCanReach) {
-    StartWord("k,u,l,j,e,t,u,s,k,o | a,i,m,n,p,r");
-    harness.Run(2);
-    harness.SaveScreenshot("writing-two-lines-4x3");
-    ASSERT_EQ(writing().choiceObjects.size(), 16u);
-    for (const auto& block : writing().choiceObjects) {
-        const Vec2 point = harness.ScreenPointOf(block->sceneObject);
-        EXPECT_GT(point.x, 0);
-        EXPECT_LT(point.x, 1024);
-        EXPECT_GE(block->GetComponent<SpriteRenderer>()->WorldBounds().size.x * 384, 64);
-    }
-    harness.Type("kuljetusko");
-    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
 }
 
 TEST_F(WritingGameTest, AResizedScreenKeepsThePlacedBlocksInTheirSlotsAndTheOthersInSight) {
