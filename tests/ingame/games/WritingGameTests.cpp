@@ -444,15 +444,17 @@ TEST(WritingLayout, BlocksShareOneWidthThatFitsTheScreenAndAFinger) {
         int perLine;
     };
     const Case cases[] = {
-        {2, 0, 2, 0.25f, 2},    {10, 0, 10, 0.152f, 10},  {5, 4, 9, 0.1933f, 9},
-        {10, 6, 16, 0.135f, 8}, {13, 0, 13, 0.1123f, 13}, {4, 2, 5, 0.23f, 5},
+        {2, 0, 2, 0.25f, 2},    {10, 0, 10, 0.139f, 10}, {5, 4, 9, 0.1567f, 9},
+        {10, 6, 16, 0.135f, 8}, {13, 0, 13, 0.1123f, 7}, {4, 2, 5, 0.23f, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} slots, {} extras", c.slots, c.extras));
         const WritingLayout layout = WritingLayout::Fitting(c.slots, c.extras, c.choices);
         EXPECT_NEAR(layout.width, c.width, 0.0005f);
         EXPECT_EQ(layout.perLine, c.perLine);
-        EXPECT_LE(layout.Row(0).Length(), WritingLayout::CHOICE_ROW_SPACE + 0.0001f);
+        // Clear of the figure at the left, and inside the wall at the right.
+        EXPECT_GE(layout.X(0) - layout.width / 2, WritingLayout::CHOICES_LEFT - 0.0001f);
+        EXPECT_LE(layout.X(layout.perLine - 1) + layout.width / 2, WritingLayout::CHOICES_RIGHT + 0.0001f);
         EXPECT_LE((WordRow{c.slots, layout.width}.Length()), WritingLayout::SLOT_ROW_SPACE + 0.0001f);
     }
 }

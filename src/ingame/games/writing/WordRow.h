@@ -21,11 +21,14 @@ struct WordRow {
 };
 
 /// The one width of a writing trial's slots and blocks, and the lines of its choices: one line while the blocks keep
-/// a size that a finger can hit, else two, the second resting on the first.
+/// a size that a finger can hit, else two, the second resting on the first. The choices keep clear of the child's
+/// figure, which stands at the left.
 struct WritingLayout {
     static constexpr float SLOT_ROW_SPACE = 1.7f;
-    /// Between the walls at the sides of the screen.
-    static constexpr float CHOICE_ROW_SPACE = 1.9f;
+    /// Where choices may lie: from the figure's right side to the wall at the screen's right edge.
+    static constexpr float CHOICES_LEFT = -0.62f;
+    static constexpr float CHOICES_RIGHT = 0.95f;
+    static constexpr float CHOICE_ROW_SPACE = CHOICES_RIGHT - CHOICES_LEFT;
     /// 64 px on a 4:3 screen 720 px high. Blocks are smaller only when their slots would not fit otherwise.
     static constexpr float MIN_BLOCK_WIDTH = 0.135f;
 
@@ -46,7 +49,9 @@ struct WritingLayout {
     /// The line of a choice, counted from the bottom, and its row.
     int Line(int choice) const { return choice / std::max(perLine, 1); }
     WordRow Row(int line) const { return {std::min(perLine, choices - line * perLine), width}; }
-    float X(int choice) const { return Row(Line(choice)).X(choice % std::max(perLine, 1)); }
+    /// The middle of the screen, unless a row that long would reach the figure.
+    float Centre() const { return std::max(0.0f, CHOICES_LEFT + Row(0).Length() / 2); }
+    float X(int choice) const { return Centre() + Row(Line(choice)).X(choice % std::max(perLine, 1)); }
 
     float width = 0;
     int perLine = 0;
