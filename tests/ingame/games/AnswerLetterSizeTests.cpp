@@ -179,5 +179,39 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Games, AnswerLetterSizeTest, testing::ValuesIn(Cases()), CaseName);
 
+using Tour = std::tuple<const char*, std::pair<int, int>>;
+
+class LongWordLevelTest : public testing::WithParamInterface<Tour>, public GameFixture {
+protected:
+    LongWordLevelTest() : GameFixture(GameID::Pimora, std::get<1>(GetParam()).first, std::get<1>(GetParam()).second) {}
+
+    void Picture(std::string_view moment) const {
+        const auto [level, size] = GetParam();
+        const std::string game = Text::Contains(level, "Pictures") ? "Pictures" : Text::Split(level, ' ').back();
+        harness.SaveScreenshot(fmt::format("long-words-{}-{}-{}", game, size.first, moment));
+    }
+};
+
+TEST_P(LongWordLevelTest, IsPlayedToItsEndByPointer) {
+    const char* level = std::get<0>(GetParam());
+    StartLevel(level);
+    harness.Run(1);
+    Picture("start");
+    Play("W");
+    Answer(true);
+    harness.Run(0.3);
+    Picture("middle");
+    PlayToTheEnd();
+    harness.Run(1.5);
+    Picture("end");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried(level), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongWordLevelTest,
+    testing::Combine(testing::Values("Fluency:Long words Classic", "Fluency:Long words Tower", "Words:Pictures 7"),
+                     testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720))));
+
 }
 }

@@ -104,16 +104,18 @@ TEST_F(PictureMatchingTest, PicturesFadeAfterThreeSecondsOfTheirOwnTrial) {
 }
 
 TEST_F(PictureMatchingTest, ARightCardBurstsARingAroundItselfRatherThanTintingItsFace) {
-    StartWith("ItemType=TextAndImage");
+    StartWith("ItemType=TextAndImage", "valas\nrapu\nhylje\ndelfiini\nsammakko\njoutsen");
     const Ref<UITrialObject> card = trial().GetTargetAnswerObject(true).As<UITrialObject>();
     const Vec2 size = card->GetComponent<RectTransform>()->Size() * card->transform->WorldScale().x;
     Answer(true);
     harness.Step();
+    harness.SaveScreenshot("pictures-burst");
     const Ref<Highlight> burst = FindComponent<Highlight>();
     ASSERT_TRUE(burst);
     const auto particles = burst->GetComponent<ParticleSystem>()->Particles();
     ASSERT_EQ(particles.size(), 1u) << "no glow in the middle";
-    EXPECT_GE(particles.front().size, glm::length(size));
+    // The ring's inner edge is clear of the card's corners.
+    EXPECT_GE(0.82f * particles.front().size, glm::length(size)) << size.x << " " << size.y;
     EXPECT_EQ(particles.front().color.g, Palette::MEADOW.g);
 }
 
