@@ -251,7 +251,7 @@ TEST_F(BalloonCinematic, AFlockPopsTheBalloonsLeftAndTheFigureLandsAsTheMusicFad
     harness.Run(bird().dashTime / 2);
     harness.SaveScreenshot("BalloonBirdDash");
     WaitUntil([&] { return bird().Dazed(); }, "the bump");
-    harness.Run(0.3);
+    harness.Run(0.7);
     harness.SaveScreenshot("BalloonBirdDazed");
     PlayToTheEnd();
     ASSERT_EQ(balloons().balloons.size(), 5u);
