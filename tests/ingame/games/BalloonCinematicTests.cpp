@@ -197,6 +197,8 @@ TEST_F(BalloonCinematic, TheOpeningComesCloseToTheCryingBirdAndThenShowsTheWhole
     const auto [flight, cry, retreat] = cinematic().startCinematicTimes;
     EXPECT_NEAR(camera().orthographicSize, 0.2f, 1e-4f);
     EXPECT_TRUE(bird().CinematicRunning());
+    const Ref<AudioSource> music = cinematic().GetComponent<AudioSource>();
+    EXPECT_TRUE(music->IsPlaying());
     harness.Run(flight + cry / 2);
     EXPECT_TRUE(Near(bird().transform->Position(), {-0.5f, -0.25f}, 0.01f));
     EXPECT_TRUE(Near(CameraPosition(), Vec2(bird().transform->Position()) - Vec2(0.1f, 0), 0.05f));
@@ -207,6 +209,7 @@ TEST_F(BalloonCinematic, TheOpeningComesCloseToTheCryingBirdAndThenShowsTheWhole
     harness.SaveScreenshot("BalloonOpeningRetreat");
     harness.Run(retreat / 2 + 0.05);
     EXPECT_EQ(openingEnded, 1);
+    EXPECT_FALSE(music->IsPlaying());
     EXPECT_FALSE(cinematic().StartCinematicPlaying());
     ExpectTheGamesView();
     EXPECT_TRUE(bird().Flying());
