@@ -308,7 +308,7 @@ protected:
 
 TEST_P(BalloonScreens, TheBirdStaysInViewFromTheOpeningToTheEnding) {
     const std::string shape = fmt::format("{}x{}", GetParam().first, GetParam().second);
-    Launch();
+    Launch("BalloonGameContinuous", "adaptationSettings.maxItems: 5");
     harness.Run(1.5);
     harness.SaveScreenshot("BalloonOpening" + shape);
     ASSERT_TRUE(WaitForAnswers());
@@ -326,6 +326,9 @@ TEST_P(BalloonScreens, TheBirdStaysInViewFromTheOpeningToTheEnding) {
     Play("RW");
     PlayToTheEnd();
     WaitUntil([&] { return cinematic().EndCinematicPlaying(); }, "the ending");
+    harness.Run(4.8);
+    harness.SaveScreenshot("BalloonFlock" + shape);
+    WaitUntil([&] { return balloons().balloons.empty(); }, "the last pop", 3);
     harness.Run(4);
     harness.SaveScreenshot("BalloonEnding" + shape);
     LeaveLevel();
