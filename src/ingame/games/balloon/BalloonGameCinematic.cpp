@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* SKIP_BUTTON = "graphics/controls2/SkipButton_old";
 constexpr float CLOSE_UP_SIZE = 0.2f;
-/// The camera looks a little ahead of the bird, which flies in from the left.
+/// The close-up starts a little behind the bird and then keeps a little ahead of it, as it flies in to the left.
 constexpr float CLOSE_UP_LEAD = 0.1f;
 constexpr Vec2 CRY_POINT{-0.5f, -0.25f};
 constexpr float CHEER_VOLUME = 0.25f;
