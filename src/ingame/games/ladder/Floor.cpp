@@ -1,5 +1,6 @@
 #include "ingame/games/ladder/Floor.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Description.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -16,8 +17,7 @@ constexpr float LADDER_GAP = 0.5f;
 
 /// Scales the part to that height in its own proportions, and puts it `depth` behind the background layer.
 void Fit(Ref<SceneObject> part, float height, float depth) {
-    part->transform->SetLocalScale(Math::ONE);
-    part->transform->SetLocalScale({Vec2(height / GetBounds(part, false, false).size.y), 1});
+    Floor::SetLogicalSize(part, {0, height}, true);
     SetObjectLayer(part, ObjectLayer::BACKGROUND);
     part->transform->Translate({0, 0, depth});
 }
@@ -103,6 +103,22 @@ void Floor::BuildLadders() {
         SetLogicalPosition(ladder, pitch * (i - (LadderCount - 1) / 2.0f), PLANK_HEIGHT * -1.25f);
         ladders.push_back(ladder);
     }
+}
+
+void Floor::SetLogicalSize(Ref<SceneObject> object, Vec2 size, bool keepAspectRatio) {
+    const Ref<Renderer> renderer = object->GetComponent<Renderer>();
+    if (!renderer) return;
+    const Vec2 bounds(renderer->WorldBounds().size);
+    const Vec3 scale = object->transform->LocalScale();
+    Vec2 shown(scale.x, size.y / bounds.y * scale.y);
+    if (size.x != 0) {
+        shown.x = size.x / bounds.x * scale.x;
+        if (size.y == 0) shown.y = keepAspectRatio ? shown.x : 1;
+    } else {
+        if (size.y == 0) return;
+        shown.x = keepAspectRatio ? shown.y : 1;
+    }
+    object->transform->SetLocalScale({shown, scale.z});
 }
 
 void Floor::HandleFloorResize(Ref<SceneObject> resized, float oldAspect, float newAspect) {

@@ -50,6 +50,9 @@ public:
     void InitFloor();
     /// Gives the parts back.
     void Clear();
+    /// Scales an object that has a renderer to a size in world units; a 0 follows the other length, in the object's
+    /// proportions when `keepAspectRatio` is set, else at scale 1. Both 0 leave it as it is.
+    static void SetLogicalSize(Ref<SceneObject> object, Vec2 size, bool keepAspectRatio);
 
     Ref<TrialResources> trialResources;
     /// Counted upwards from 0.

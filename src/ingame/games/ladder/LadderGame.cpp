@@ -28,6 +28,8 @@ void LadderGame::Describe(Description<LadderGame>& d) {
     d.Field("bellTemplate", &LadderGame::bellTemplate);
     d.Field("bellSound", &LadderGame::bellSound);
     d.Field("cameraTrackingSpeed", &LadderGame::cameraTrackingSpeed);
+    d.Field("correctAnimationTriggers", &LadderGame::correctAnimationTriggers);
+    d.Field("wrongAnimationTriggers", &LadderGame::wrongAnimationTriggers);
     d.Field("mainCam", &LadderGame::mainCam);
 }
 
@@ -67,9 +69,11 @@ bool LadderGame::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {
 }
 
 void LadderGame::PlayAvatarReaction(bool answerCorrect) {
-    constexpr const char* CORRECT_TRIGGERS[] = {"Correct1", "Correct2", "Correct3"};
-    constexpr const char* WRONG_TRIGGERS[] = {"Wrong1", "Wrong2", "Wrong3"};
-    if (avatarAnimator) avatarAnimator->SetTrigger(Random::Pick(answerCorrect ? CORRECT_TRIGGERS : WRONG_TRIGGERS));
+    const std::vector<std::string>& triggers = answerCorrect ? correctAnimationTriggers : wrongAnimationTriggers;
+    if (!avatarAnimator || triggers.empty()) return;
+    const std::string& trigger = triggers[Random::Range(0, static_cast<int>(triggers.size()))];
+    avatarAnimator->ResetTrigger(trigger);
+    avatarAnimator->SetTrigger(trigger);
 }
 
 Routine LadderGame::PlayGhostCinematics(bool end) {

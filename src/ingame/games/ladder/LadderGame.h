@@ -37,6 +37,9 @@ public:
 
     /// The floor that the ghost stands on or is climbing to.
     int CurrentFloorId = 0;
+    /// The answers of the running trial, and its first target.
+    std::vector<Ref<ItemHolder>> CurrentFloorItems;
+    TrialItemPtr TargetItem;
     Ref<ItemHolder> ClickedItem;
     Ref<Ghost> ghost;
 
@@ -63,7 +66,7 @@ private:
     // LadderGameItems.cpp
     TrialObjects PopulateCurrentFloor(const Trial& trial);
     int Capacity() const;
-    TrialItems ChooseItems(const Trial& trial) const;
+    TrialItems ChooseItems(const Trial& trial);
     Ref<BaseTrialObject> AddItem(const TrialItemPtr& item);
     /// Whether this floor's ladders and the next one's are enough.
     bool FitsOnLadders(Items items) const;
@@ -78,6 +81,9 @@ private:
     AudioClipPtr bellSound;
     /// Seconds of smoothing.
     float cameraTrackingSpeed = 0.2f;
+    /// The avatar's reactions, one drawn at random.
+    std::vector<std::string> correctAnimationTriggers{"Correct1", "Correct2", "Correct3"};
+    std::vector<std::string> wrongAnimationTriggers{"Wrong1", "Wrong2", "Wrong3"};
 
     bool itemsOnLadders = true;
     bool timeRanOut = false;

@@ -28,8 +28,11 @@ void LayoutItemRow(std::span<const Ref<BaseTrialObject>> row, float itemWidth, f
 
 std::optional<TrialItems> LadderGame::GenerateTrial() {
     TrialItems shown;
-    for (const Ref<BaseTrialObject>& object : PopulateCurrentFloor(*activeTrial))
+    CurrentFloorItems.clear();
+    for (const Ref<BaseTrialObject>& object : PopulateCurrentFloor(*activeTrial)) {
+        CurrentFloorItems.push_back(object->GetItemHolder());
         shown.push_back(object->Item());
+    }
     SetTrialInstruction();
     PlayTrialInstruction();
     return shown;
@@ -62,8 +65,9 @@ int LadderGame::Capacity() const {
 }
 
 /// Every target, and as many distractors as there is room for.
-TrialItems LadderGame::ChooseItems(const Trial& trial) const {
+TrialItems LadderGame::ChooseItems(const Trial& trial) {
     TrialItems items = trial.GetTargets();
+    TargetItem = items.empty() ? nullptr : items.front();
     TrialItems distractors = trial.GetDistractors();
     Random::Shuffle(distractors);
     const int room = std::min(Capacity(), levelSettings().adaptationSettings.maxItems);

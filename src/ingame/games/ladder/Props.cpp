@@ -15,9 +15,20 @@ namespace WendraGame::laddergame {
 
 WENDRA_COMPONENT(BellRocker);
 
+void BellRocker::Describe(Description<BellRocker>& d) {
+    d.Field("initAngle", &BellRocker::initAngle);
+    d.Field("initSpeed", &BellRocker::initSpeed);
+    d.Field("angleAcceleration", &BellRocker::angleAcceleration);
+}
+
+void BellRocker::OnStart() {
+    angle = initAngle;
+    angleSpeed = initSpeed;
+    transform->SetEulerAngles({0, 0, angle});
+}
+
 void BellRocker::OnUpdate() {
-    constexpr float ANGLE_ACCELERATION = 180;
-    angleSpeed += (angle > 0 ? -1 : 1) * ANGLE_ACCELERATION * Time::deltaTime;
+    angleSpeed += (angle > 0 ? -1 : 1) * angleAcceleration * Time::deltaTime;
     angle += angleSpeed * Time::deltaTime;
     transform->SetEulerAngles({0, 0, angle});
 }
@@ -60,7 +71,7 @@ void BalloonMovement::OnStart() {
     origPosition = transform->Position();
     origForward = transform->Forward();
     origRight = transform->Right();
-    heightOverTarget = origPosition.y - followTarget->Position().y;
+    targetDistance = origPosition - followTarget->Position();
     swayTimer = Random::Value();
     yawCounter = Random::Value();
 }
@@ -69,7 +80,7 @@ void BalloonMovement::OnUpdate() {
     swayTimer += swaySpeed * Time::deltaTime;
     yawCounter += 1.1f * yawSpeed * Time::deltaTime;
     const float x = origPosition.x * Camera::Main()->Aspect() + std::cos(swayTimer) * swayDistance;
-    const float y = Math::SmoothDamp(transform->Position().y, followTarget->Position().y + heightOverTarget, velocity,
+    const float y = Math::SmoothDamp(transform->Position().y, followTarget->Position().y + targetDistance.y, velocity,
                                      trackingSpeed, Time::deltaTime);
     transform->SetPosition({x, y, origPosition.z});
     const Vec3 facing = origForward + origRight * std::cos(yawCounter) * 0.275f * yawDistance;

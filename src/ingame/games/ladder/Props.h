@@ -4,14 +4,22 @@
 
 namespace WendraGame::laddergame {
 
-/// Swings its object about its pivot for ever.
+/// Swings its object about its pivot for ever, without damping.
 class BellRocker : public Component {
+public:
+    static void Describe(Description<BellRocker>& d);
+
+    /// Degrees, degrees a second, and degrees a second squared.
+    float initAngle = 0;
+    float initSpeed = -90;
+    float angleAcceleration = 180;
+
 private:
+    void OnStart() override;
     void OnUpdate() override;
 
     float angle = 0;
-    /// Degrees a second.
-    float angleSpeed = -90;
+    float angleSpeed = 0;
 };
 
 /// Widens a sliced answer sign with the screen, so that four always fill a row and long words get what room there is,
@@ -48,7 +56,7 @@ private:
     Vec3 origPosition{0};
     Vec3 origForward{0};
     Vec3 origRight{0};
-    float heightOverTarget = 0;
+    Vec3 targetDistance{0};
     float velocity = 0;
     float swayTimer = 0;
     float yawCounter = 0;
