@@ -24,6 +24,9 @@ void GhostEyes::Describe(Description<GhostEyes>& d) {
 }
 
 void GhostEyes::OnStart() {
+    const Camera& camera = *Camera::Main();
+    const float depth = -camera.transform->Position().z;
+    viewportSize = Vec2(camera.ViewportToWorldPoint({1, 1, depth}) - camera.ViewportToWorldPoint({0, 0, depth}));
     initPos = transform->LocalPosition();
     radius = GetComponent<SpriteRenderer>()->ShownSize().x * transform->LocalScale().x * eyeTravelDistance;
 }
@@ -38,7 +41,7 @@ Vec2 GhostEyes::Gaze() const {
     const Camera& camera = *Camera::Main();
     const float depth = -camera.transform->Position().z;
     const Vec3 point = target ? target->transform->Position() : CameraExtensions::MouseToWorldPoint(camera, depth);
-    return Math::ClampMagnitude(Vec2(point - transform->Position()) * camera.HalfViewSize(depth).x, 1);
+    return Math::ClampMagnitude(Vec2(point - transform->Position()) * (viewportSize.x * 0.5f), 1);
 }
 
 void GhostEyes::OnUpdate() {
@@ -55,52 +58,89 @@ void Ghost::Describe(Description<Ghost>& d) {
     d.Field("eyes", &Ghost::eyes);
     d.Field("ghostMoveSpeed", &Ghost::ghostMoveSpeed);
     d.Field("fallingSound", &Ghost::fallingSound);
-    d.Field("excitedSound", &Ghost::excitedSound);
+    d.Field("adhdAudioEffect", &Ghost::adhdAudioEffect);
     d.Field("rootAnimation", &Ghost::rootAnimation);
+    d.Field("adhdAnimation", &Ghost::adhdAnimation);
+    d.Field("jumpingAnimation", &Ghost::jumpingAnimation);
     d.Field("stunnedAnimation", &Ghost::stunnedAnimation);
-    d.Field("excitedParticles", &Ghost::excitedParticles);
+    d.Field("adhdParticles", &Ghost::adhdParticles);
     d.Field("stunnedParticles", &Ghost::stunnedParticles);
 }
 
 float Ghost::Speed() const {
-    return excited ? ghostMoveSpeed * 1.5f : ghostMoveSpeed;
+    return adhdEffects ? ghostMoveSpeed * 1.5f : ghostMoveSpeed;
 }
 
 bool Ghost::IsOnTop() const {
     const Ref<Floor> floor = game->GetFloor(game->CurrentFloorId);
-    if (!floor) Log::Error("Cannot find last floor: {}", game->CurrentFloorId);
-    return !floor || floor->IsLastFloor;
+    return floor && floor->IsLastFloor;
 }
 
-Routine Ghost::MoveTo(Vec3 near) {
-    State = GhostState::MOVING;
-    const float x = IsOnTop() ? near.x : game->FindClosestLadder(near).x;
-    const float distance = std::abs(x - transform->Position().x);
-    if (distance > 0) co_await TweenPositionAxis(transform, 0, x, distance / Speed());
-    // So that it stays by its ladder when the screen changes shape.
-    GameObjectExtensions::SetLogicalPositionX(sceneObject, GameObjectExtensions::GetLogicalPositionX(sceneObject));
-    State = GhostState::IDLE;
+/// A move that the level's end cut short leaves the ghost busy, so that is not waited for.
+Wait Ghost::UntilIdle() const {
+    return While([this] { return !GhostIdle() && !game->levelEnded(); });
+}
+
+void Ghost::MoveGhost(Vec3 target, MoveType type) {
+    if (State != GhostState::IDLE) return;
+    const Vec3 destination = IsOnTop() ? WithX(transform->Position(), target.x) : game->FindClosestLadder(target);
+    currentMoveType = type;
+    StartRoutine(PlayGhostHorizontalMoving(destination));
 }
 
 Routine Ghost::Climb(Vec3 near) {
-    co_await MoveTo(near);
-    if (game->levelEnded()) co_return;
-    State = GhostState::CLIMBING;
-    ++game->CurrentFloorId;
-    co_await TweenPositionAxis(transform, 1, Floor::logicalHeight, Floor::logicalHeight / Speed()).Relative();
-    State = GhostState::IDLE;
+    MoveGhost(near, MoveType::CLIMB);
+    co_await UntilIdle();
 }
 
 Routine Ghost::Fall(Vec3 near) {
+    MoveGhost(near, MoveType::FALL);
+    co_await UntilIdle();
+}
+
+Routine Ghost::ClimbTop(Vec3 near) {
+    co_await Seconds(0.5);
+    SetPlayAdhdEffects(true);
+    MoveGhost(near, MoveType::CLIMB_TOP);
+    co_await UntilIdle();
+    SetPlayAdhdEffects(false);
+}
+
+Routine Ghost::MoveTo(Vec3 near) {
+    MoveGhost(near, MoveType::NONE);
+    co_return;
+}
+
+Routine Ghost::PlayGhostHorizontalMoving(Vec3 position) {
+    State = GhostState::MOVING;
+    const float distance = std::abs(position.x - transform->Position().x);
+    if (distance > std::numeric_limits<float>::denorm_min()) {
+        co_await TweenPositionAxis(transform, 0, position.x, distance / Speed());
+        // So that it stays by its ladder when the screen changes shape.
+        GameObjectExtensions::SetLogicalPositionX(sceneObject, GameObjectExtensions::GetLogicalPositionX(sceneObject));
+    }
+    GhostMoveCompleted();
+}
+
+Routine Ghost::PlayGhostClimbing() {
+    ++game->CurrentFloorId;
+    State = GhostState::CLIMBING;
+    co_await TweenPositionAxis(transform, 1, Floor::logicalHeight, Floor::logicalHeight / Speed()).Relative();
+    GhostMoveCompleted();
+}
+
+Routine Ghost::PlayGhostFalling() {
     constexpr float HEIGHT = Floor::logicalHeight / 2;
-    co_await MoveTo(near);
-    if (game->levelEnded()) co_return;
-    State = GhostState::FALLING;
+    if (State != GhostState::FALLING) {
+        Log::Error("Unexpected ghost state: {}", EnumName(State));
+        GhostMoveCompleted();
+        co_return;
+    }
     co_await TweenPositionAxis(transform, 1, HEIGHT, HEIGHT / Speed()).Relative().Ease(Ease::QuintOut);
     if (!game->trialBehaviour->feedback.repeatSoundAfterWrong) SoundEngine::Instance()->Play(fallingSound);
     co_await TweenPositionAxis(transform, 1, -HEIGHT, HEIGHT / Speed()).Relative().Ease(Ease::QuintIn);
     co_await PlayStunEffect();
-    State = GhostState::IDLE;
+    GhostMoveCompleted();
 }
 
 Routine Ghost::PlayStunEffect() {
@@ -115,31 +155,54 @@ Routine Ghost::PlayStunEffect() {
     co_await Seconds(STUN_SECONDS);
 }
 
-Routine Ghost::ClimbTop(Vec3 near) {
-    co_await Seconds(0.5);
-    SetExcited(true);
-    for (; !IsOnTop() && !game->levelEnded(); near = transform->Position())
-        co_await Climb(near);
-    SetExcited(false);
+void Ghost::GhostMoveCompleted() {
+    if (game->levelEnded()) return;
+    switch (currentMoveType) {
+    case MoveType::NONE: State = GhostState::IDLE; return;
+    case MoveType::CLIMB:
+        currentMoveType = MoveType::NONE;
+        StartRoutine(PlayGhostClimbing());
+        return;
+    case MoveType::FALL:
+        State = GhostState::FALLING;
+        currentMoveType = MoveType::NONE;
+        StartRoutine(PlayGhostFalling());
+        return;
+    case MoveType::CLIMB_TOP: break;
+    }
+
+    // The last climb stays a CLIMB_TOP from floor to floor.
+    if (State == GhostState::MOVING) {
+        StartRoutine(PlayGhostClimbing());
+    } else if (State == GhostState::CLIMBING) {
+        const Ref<Floor> floor = game->GetFloor(game->CurrentFloorId);
+        if (!floor) Log::Error("Cannot find last floor: {}", game->CurrentFloorId);
+        if (floor && !floor->IsLastFloor) {
+            StartRoutine(PlayGhostHorizontalMoving(game->FindClosestLadder(transform->Position())));
+            return;
+        }
+        State = GhostState::IDLE;
+        currentMoveType = MoveType::NONE;
+    }
 }
 
-void Ghost::SetExcited(bool value) {
-    excited = value;
-    if (excited) {
-        if (excitedSound) SoundEngine::Instance()->Play(excitedSound);
-        rootAnimation->Play("Excited");
-        excitedParticles->Play();
+void Ghost::SetPlayAdhdEffects(bool value) {
+    if (std::exchange(adhdEffects, value) == value) return;
+    if (adhdEffects) {
+        if (adhdAudioEffect) SoundEngine::Instance()->Play(adhdAudioEffect);
+        rootAnimation->Play(adhdAnimation);
+        adhdParticles->Play();
     } else {
         rootAnimation->Stop();
-        rootAnimation->Sample("Excited");
-        excitedParticles->Stop();
+        rootAnimation->Sample(adhdAnimation);
+        adhdParticles->Stop();
     }
 }
 
 void Ghost::SetIsJumping(bool value) {
-    if (excited || std::exchange(isJumping, value) == value) return;
+    if (adhdEffects || std::exchange(isJumping, value) == value) return;
     if (isJumping)
-        rootAnimation->Play("Jump");
+        rootAnimation->Play(jumpingAnimation);
     else
         rootAnimation->SetWrapMode(WrapMode::Once);
 }
