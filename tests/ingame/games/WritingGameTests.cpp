@@ -2,6 +2,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/WorldLabel.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/games/writing/WordFormifyTool.h"
@@ -236,18 +237,38 @@ TEST_F(WritingGameTest, AWordWithAPictureShowsItInTheFirstSlotAndComparesItWithI
     EXPECT_FALSE(writing().iconHolder);
 }
 
-TEST_F(WritingGameTest, ARightWordIsComparedWithTheInstructionWord) {
+struct Shape {
+    int width, height;
+};
+
+struct WritingShapeTest : testing::WithParamInterface<Shape>, WritingGameTest {
+    WritingShapeTest() : WritingGameTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(WritingShapeTest, ARightWordIsComparedWithTheInstructionWordOnACardBelowTheSign) {
     StartWord("i,s,o");
     writing().Instruction = std::make_shared<TrialItem>("omena", "omena", "emoji/red-apple");
     harness.Type("iso");
     WaitUntil([] { return static_cast<bool>(SceneObject::Find("instruction")); }, "the instruction word");
-    harness.Run(1);
-    harness.SaveScreenshot("writing-instruction");
-    EXPECT_GE(harness.Find("instruction")->ChildCount(), 5);
+    harness.Run(2.5);
+    harness.SaveScreenshot(fmt::format("writing-instruction-{}", GetParam().width));
+    const Ref<SceneObject> holder = harness.Find("instruction");
+    EXPECT_GE(holder->ChildCount(), 5);
+    const Bounds card = harness.Find("instruction/Face")->GetComponent<SpriteRenderer>()->WorldBounds();
+    EXPECT_LT(card.Max().y, writing().board->WorldBounds().Min().y);
+    for (const Ref<WorldLabel>& letter : holder->GetComponentsInChildren<WorldLabel>()) {
+        if (letter->text.empty()) continue;
+        EXPECT_GT(letter->WorldTextBounds().Min().x, card.Min().x) << letter->text;
+        EXPECT_LT(letter->WorldTextBounds().Max().x, card.Max().x) << letter->text;
+    }
     WaitUntil([&] { return game().trialNumber == 1; }, "the trial's end");
     harness.Step();
     EXPECT_FALSE(SceneObject::Find("instruction"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WritingShapeTest,
+                         testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 struct EditionLevelCase {
     GameID edition;

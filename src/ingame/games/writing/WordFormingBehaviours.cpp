@@ -3,6 +3,7 @@
 #include "engine/base/Text.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
@@ -157,35 +158,41 @@ WordFormingTrialBehaviour::SpellOut(const TrialItem& item, Ref<WordFormingItem> 
         else
             letters.push_back(copy);
     }
-    if (!letters.empty()) AddFace(holder, LinedUpBounds(letters, picture));
+    if (!letters.empty()) SetOnCard(holder, letters, picture);
     return letters;
 }
 
-Bounds WordFormingTrialBehaviour::LinedUpBounds(const Blocks& letters, Ref<SpriteRenderer> picture) {
+void WordFormingTrialBehaviour::SetOnCard(Ref<SceneObject> holder, const Blocks& letters, Ref<SpriteRenderer> picture) {
     float length = 0;
     Bounds shown = letters.front()->text->WorldTextBounds();
     for (const Ref<WordFormingItem>& letter : letters) {
         length += SpacedTextWidth(letter);
         shown.Encapsulate(letter->text->WorldTextBounds());
     }
-    // As `MoveLetters` will leave them, in the middle of the holder.
-    Bounds word = Bounds::FromMinMax(Vec3(-length / 2, shown.Min().y, shown.Min().z),
+    // Where `MoveLetters` will leave the letters, in the middle of the holder, with the picture just before them.
+    Bounds card = Bounds::FromMinMax(Vec3(-length / 2, shown.Min().y, shown.Min().z),
                                      Vec3(length / 2, shown.Max().y, shown.Max().z));
-    if (picture) word.Encapsulate(picture->WorldBounds());
-    return word;
-}
-
-void WordFormingTrialBehaviour::AddFace(Ref<SceneObject> holder, Bounds word) {
-    if (!instructionFace) return;
-    word.Expand(FACE_MARGIN);
-    // The card may not reach up to the sign of the formed word.
-    if (const Ref<SpriteRenderer> sign = WritingGame().board) {
-        const float top = std::min(word.Max().y, sign->WorldBounds().Min().y - FACE_GAP);
-        word = Bounds::FromMinMax(word.Min(), Vec3(word.Max().x, top, word.Max().z));
+    if (picture) {
+        const Ref<Transform> copy = picture->transform->Parent();
+        // Unlike the letters, nothing moves the picture, so its body must not pull it back to the slot.
+        const Ref<WordFormingItem> block = copy->GetComponent<WordFormingItem>();
+        block->joint2D->SetEnabled(false);
+        block->rb2D->simulated = false;
+        const float width = picture->WorldBounds().size.x;
+        const float x = (-length / 2 - LETTER_SPACING - width / 2) / Camera::Main()->Aspect();
+        GameObjectExtensions::SetLogicalPosition(block->sceneObject, x, INSTRUCTION_Y);
+        card.Encapsulate(picture->WorldBounds());
     }
+    card.Expand(FACE_MARGIN);
+
+    // The word and its picture stand in the middle, and low enough to stay clear of the sign of the formed word.
+    const Ref<SpriteRenderer> sign = WritingGame().board;
+    const float lower = sign ? std::min(0.0f, sign->WorldBounds().Min().y - FACE_GAP - card.Max().y) : 0;
+    holder->transform->SetPosition(Vec3(-card.center.x, lower, 0));
+    if (!instructionFace) return;
     const Ref<SpriteRenderer> face = Clone(instructionFace, holder);
-    face->transform->SetPosition(Vec3(word.center.x, word.center.y, face->transform->Position().z));
-    face->size = Vec2(word.size);
+    face->transform->SetLocalPosition(Vec3(card.center.x, card.center.y, face->transform->LocalPosition().z));
+    face->size = Vec2(card.size);
 }
 
 Routine WordFormingTrialBehaviour::Speak(Blocks blocks, TrialItemPtr item, float pauseAfter) {

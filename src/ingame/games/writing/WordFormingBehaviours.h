@@ -36,10 +36,8 @@ private:
     Routine MoveLetters(Blocks answer, float targetY);
     Routine CreateInstruction(TrialItemPtr trialItem, Blocks formed);
     Blocks SpellOut(const TrialItem& item, Ref<WordFormingItem> original, Ref<SceneObject> holder);
-    /// Where the spelled word and its picture will stand once the letters have moved together.
-    static Bounds LinedUpBounds(const Blocks& letters, Ref<SpriteRenderer> picture);
-    /// Puts a plain card behind the spelled word, below the sign of the formed one.
-    void AddFace(Ref<SceneObject> holder, Bounds word);
+    /// Puts the spelled word and its picture together on a plain card, below the sign of the formed word.
+    void SetOnCard(Ref<SceneObject> holder, const Blocks& letters, Ref<SpriteRenderer> picture);
     /// Highlights the blocks while the item is spoken, or without an item the trial's own word.
     Routine Speak(Blocks blocks, TrialItemPtr item, float pauseAfter);
     static void HighlightObjects(const Blocks& blocks, bool highlight);
