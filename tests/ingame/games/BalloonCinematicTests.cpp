@@ -72,6 +72,18 @@ TEST_F(Bird, ItBlinksNowAndThen) {
     EXPECT_NEAR(eye->LocalScale().y, 1, 0.01f) << "and opens its eye again";
 }
 
+TEST_F(Bird, ItChirpsOnlyIntoSilence) {
+    SoundEngine::Instance()->StopAllSounds(true);
+    int chirps = 0;
+    SoundEngine::Instance()->OnPlayingStarted.Add(&*bird, [&](const PlayingSound&) { ++chirps; });
+    bird->ChirpOnce();
+    bird->ChirpOnce();
+    EXPECT_EQ(chirps, 1) << "the first chirp is still heard";
+    harness.Run(1);
+    bird->ChirpOnce();
+    EXPECT_EQ(chirps, 2);
+}
+
 TEST_F(Bird, ADashReachesTheBalloonAndItsFlightGoesOnAroundThere) {
     bird->SetFlying(true);
     std::vector<Vec2> reports;
