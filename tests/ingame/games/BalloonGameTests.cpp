@@ -167,6 +167,7 @@ TEST_F(Balloons, TheClassicKindMakesABalloonForEachTrial) {
         Start("BalloonGame", settings, trials);
         EXPECT_EQ(balloons().balloons.size(), count);
         EXPECT_EQ(balloons().balloonsAtStart, static_cast<int>(count));
+        harness.SaveScreenshot(fmt::format("BalloonsClassicStart{}", count));
         ExpectALanding(fmt::format("BalloonsClassic{}", count));
     }
 }
