@@ -1,4 +1,6 @@
 #include "content/GameLevels.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/items/factories/ItemFactory.h"
@@ -102,6 +104,29 @@ TEST_P(ClassicGameShapeTest, WordsShareOneSizeAndTheirBallsAreReused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClassicGameShapeTest, testing::Values(Shape{1024, 768}, Shape{1600, 720}));
+
+TEST_F(ClassicGameTest, LongBallsKeepTheirLettersReadableWhenTheScreenChangesShape) {
+    StartLevelText("template: ClassicGame\nadaptation: PseudoRandomAdaptation\nminItems: 4\nmaxItems: 4\n"
+                   "content:\nlen·to·ko·ne\nlu·mi·pal·lo\nsa·tu·kir·ja\nsam·mak·ko");
+    for (const Resolution size : {Resolution{1024, 768}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.5);
+        harness.SaveScreenshot(fmt::format("classic-long-balls-{}", size.width));
+        std::vector<Bounds> boxes;
+        for (const Ref<BaseTrialObject>& ball : game().ShownTrialObjects()) {
+            // A capital is 0.71 of the em, and the screen two units high.
+            const float capitals = 0.71f * ball->text->fontSize * ball->text->transform->WorldScale().y / 2;
+            EXPECT_GE(capitals, 0.06f) << size.width;
+            const Bounds box = ball->GetComponent<SpriteRenderer>()->WorldBounds();
+            // Neighbours may touch: a ball's sprite has room around its rim.
+            for (const Bounds& other : boxes) {
+                const Vec3 apart = glm::abs(box.center - other.center) - (box.size + other.size) / 2.0f;
+                EXPECT_TRUE(apart.x >= -0.001f || apart.y >= -0.001f) << size.width;
+            }
+            boxes.push_back(box);
+        }
+    }
+}
 
 }
 }
