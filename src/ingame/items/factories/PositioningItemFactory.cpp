@@ -196,7 +196,7 @@ void SpriteItemFactory::ResolutionChanged() {
 /// the line wraps into more rows when the long balls no longer fit across.
 void SpriteItemFactory::KeepTextReadable(const TrialObjects& objects, const std::vector<Ref<Label>>& labels) {
     // Of the long ball's height; more would crowd its rim.
-    constexpr float LONG_BALL_EM = 0.42f;
+    constexpr float LONG_BALL_EM = 0.46f;
     if (!keepTextReadable || labels.empty()) return;
     if (labels.front()->fontSize >= ItemTextResizer::ReadableFontSize(*labels.front())) return;
 
