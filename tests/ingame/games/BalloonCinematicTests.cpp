@@ -253,7 +253,12 @@ TEST_F(BalloonCinematic, ASkipInAnyStepShowsTheGameAtOnceAndForGood) {
         }
         EXPECT_TRUE(WaitForAnswers());
         EXPECT_EQ(openingEnded, 1);
+        // As in a scene without the opening, the cinematic is on, and so is the ending's fade to silence.
+        cinematic().SetEnabled(true);
         PlayToTheEnd();
+        WaitUntil([&] { return cinematic().EndCinematicPlaying(); }, "the ending");
+        harness.Run(cinematic().endSoundFadingTime + 0.05);
+        EXPECT_TRUE(SoundEngine::Instance()->IsPlaying()) << "the fanfare comes after the silence";
         LeaveLevel();
         openingEnded = 0;
     }
