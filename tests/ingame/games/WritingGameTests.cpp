@@ -1,7 +1,9 @@
+#include "content/GameLevels.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scenes.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
@@ -289,6 +291,11 @@ TEST_P(WritingEditionTest, StartedDirectlyItPlaysTheEditionsTestLevel) {
     EXPECT_EQ(level.templateName, GetParam().templateName);
     EXPECT_EQ(level.adaptationSettings().adaptation, GetParam().adaptation);
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+    // The first trial waits for a background scene, so the writing scene must name some.
+    const auto backgrounds = Scenes::Loaded();
+    EXPECT_TRUE(std::ranges::any_of(backgrounds, [](const Ref<Scene>& scene) {
+        return scene->name == "Farm" || scene->name == "Park" || scene->name == "Mountains";
+    }));
 
     harness.Run(1);
     const int parts = static_cast<int>(writing().answer.size());
@@ -326,6 +333,40 @@ TEST_F(WritingGameTest, TheFrenchTestLevelIsPlayedToTheSummary) {
     EXPECT_EQ(game().correctTrialsInLevel, 10);
     WaitForTheSummary();
 }
+
+struct ShippedWritingTest : testing::WithParamInterface<GameID>, WritingGameTest {
+    ShippedWritingTest() : WritingGameTest(1280, 720, GetParam()) {}
+};
+
+TEST_P(ShippedWritingTest, EveryShippedWritingLevelTakesARightAndAWrongWord) {
+    int played = 0;
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (!level->settings || level->moduleSettings().gameModule != IngameModule::BaseWritingGame) continue;
+        SCOPED_TRACE(level->FullName());
+        StartLevel(level->FullName());
+        harness.Run(1);
+        ASSERT_TRUE(writing().correctPartsOrder) << "no order of the blocks spells " << TrialWord();
+        TapRightWord();
+        EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+        if (WaitForAnswers()) {
+            harness.Run(1);
+            TapWrongWord();
+            EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
+        }
+        game().SkipLevel(true);
+        LeaveLevel();
+        while (const Ref<GameModule> screen = GameModule::FindModule()) {
+            screen->ExitModule();
+            harness.Run(1);
+        }
+        ++played;
+    }
+    EXPECT_GT(played, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ShippedWritingTest,
+                         testing::Values(GameID::Pimora, GameID::WendraLearn_EN_UK_Phoneme),
+                         [](const auto& info) { return EnumName(info.param); });
 
 TEST_F(WritingGameTest, TheRobotFinishesALevel) {
     StartLevel("Words:Writing 1");
