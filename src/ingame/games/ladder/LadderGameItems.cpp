@@ -95,7 +95,7 @@ bool LadderGame::FitsOnLadders(Items items) const {
 /// A sign whose word would come out smaller than a beginning reader can read grows sideways instead, every sign of the
 /// trial alike, so that none stands out. Rows of signs wrap to keep them on the screen; signs on ladders grow only as
 /// far as the next ladder, and rows only to two, where the letters give way rather than overlap. Returns how many
-/// signs a row holds.
+/// signs the upper row holds.
 int LadderGame::KeepTextReadable(Items items, bool onLadders) const {
     // The sign's rim and the air within it, in world units; the gap between signs, in logical ones.
     constexpr float FRAME = 0.14f;
@@ -119,13 +119,19 @@ int LadderGame::KeepTextReadable(Items items, bool onLadders) const {
     const float aspect = mainCam->Aspect();
     const float pitch = std::abs(GetLogicalPositionX(GetFloor(CurrentFloorId)->ladders.at(1)) -
                                  GetLogicalPositionX(GetFloor(CurrentFloorId)->ladders.at(0)));
-    int rowLength = std::min(ROW_LENGTH, count);
-    while (rowLength > (count + 1) / 2 && rowLength * (textWidth + FRAME) / aspect + (rowLength - 1) * GAP > ROW_ROOM)
-        --rowLength;
-    // Two rows as even as they can be, which keeps the middle of the lower one free more often.
-    if (rowLength < count) rowLength = (count + 1) / 2;
+    int across = std::min(ROW_LENGTH, count);
+    while (across > (count + 1) / 2 && across * (textWidth + FRAME) / aspect + (across - 1) * GAP > ROW_ROOM)
+        --across;
     const float room = onLadders ? (pitch - GAP / 2) * aspect
-                                 : ((ROW_ROOM - (rowLength - 1) * GAP) / static_cast<float>(rowLength)) * aspect;
+                                 : ((ROW_ROOM - (across - 1) * GAP) / static_cast<float>(across)) * aspect;
+    // The lower row is at the ghost's height, and the ghost often stands in the middle: an even number there leaves
+    // a gap where it is.
+    int first = std::min(across, count);
+    if (first < count) {
+        while (first > 1 && ((count - first) % 2 == 1 || count - first > across))
+            --first;
+        if ((count - first) % 2 == 1 || count - first > across) first = (count + 1) / 2;
+    }
     if (textWidth + FRAME > room) {
         fontSize *= (room - FRAME) / textWidth;
         textWidth = room - FRAME;
@@ -134,7 +140,7 @@ int LadderGame::KeepTextReadable(Items items, bool onLadders) const {
     }
     for (const Ref<BaseTrialObject>& item : items)
         if (const Ref<SignWidth> sign = item->GetComponent<SignWidth>()) sign->FitText(textWidth);
-    return rowLength;
+    return first;
 }
 
 /// On this floor's ladders and then the next one's.
