@@ -314,16 +314,20 @@ Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
         const Vec3 along = glm::normalize(side * neighbour->FindChild("Stub")->transform->Right());
         const Vec3 beside = neighbour->transform->Position() + along * BalloonRadius() - anchor;
         direction = glm::normalize(Vec3(Vec2(beside), 0));
+        // A neighbour that drifted to the end of its row must not lead the new balloon round below the hand.
+        const float halfArc = glm::radians(rows.balloonGroupAngle / 2);
+        const float angle = std::clamp(std::atan2(direction.x, direction.y), -halfArc, halfArc);
+        direction = {std::sin(angle), std::cos(angle), 0};
     }
     // The balloon stays upright, unlike its direction from the hand, so that its answer reads level.
     balloon->transform->SetPosition(anchor + direction * GetBalloonDistanceForRow(chosen, BalloonRadius()) +
                                     Vec3(0, 0, balloonZOffset));
-    const Ref<Balloon> look = balloon->GetComponent<Balloon>();
-    StartRoutine(look->Inflate(INFLATE_FROM, look->Scale(), INFLATE_SECONDS));
-
+    // Tied at its full size, so that the rope ends at its bottom however small it starts.
     characterAnchor->SetActive(true);
     const auto hinge = characterAnchor->GetComponent<CharacterHangerHinge>();
     hinge->joints.push_back(hinge->AttachBalloon(balloon, BalloonRadius()));
+    const Ref<Balloon> look = balloon->GetComponent<Balloon>();
+    StartRoutine(look->Inflate(INFLATE_FROM, look->Scale(), INFLATE_SECONDS));
     return trialObject;
 }
 
