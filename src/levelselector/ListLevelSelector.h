@@ -27,6 +27,8 @@ public:
     void ProcessLevelCheat() override;
 
 private:
+    friend class RobotListLevelSelector;
+
     void OnStart() override;
     Color StreamColor(const std::string& streamName) const;
     void ShowLevel(SceneObject& entry, const std::shared_ptr<GameLevel>& level);

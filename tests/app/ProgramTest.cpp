@@ -1,6 +1,7 @@
 #include "devtools/batch/RobotReport.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
+#include "shell/LaunchConfig.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,20 @@ TEST(TheProgram, RobotsPlayForAnHour) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(Report());
     EXPECT_TRUE(Report()->succeeded);
+}
+
+TEST(TheProgram, EndsARobotRunAtTheFirstErrorWithExitCode1) {
+    // A file where the players' folder belongs, so the robots' new player cannot be saved.
+    const fs::path edition =
+        fs::path(std::getenv("HOME")) / "data/.WendraGame" / LaunchConfig(GameID::Pimora).DataFolderName;
+    fs::create_directories(edition);
+    std::ofstream(edition / "players") << "not a folder";
+    const Outcome run = RunGame("--batch --seed 1");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    ASSERT_TRUE(Report());
+    EXPECT_FALSE(Report()->succeeded);
+    ASSERT_FALSE(Report()->logEntries.empty());
+    EXPECT_TRUE(Text::Contains(Report()->logEntries.back().message, (edition / "players").string()));
 }
 
 }

@@ -7,6 +7,8 @@
 #include "shell/watchers/Watchers.h"
 #include "support/Harness.h"
 
+#include <fstream>
+
 namespace WendraGame {
 
 namespace RobotRunner {
@@ -33,6 +35,21 @@ TEST(BatchRun, AnErrorEndsItAsFailedWithTheLastTenMessages) {
     ASSERT_EQ(report->logEntries.size(), 10u);
     EXPECT_EQ(report->logEntries.front().message, "warning 3");
     EXPECT_EQ(report->logEntries.back().message, "planted \"here\"\n");
+}
+
+TEST(BatchRun, AReportThatCannotBeWrittenIsLoggedAndTheRunFails) {
+    Harness harness;
+    Platform::Facts().isBatchMode = true;
+    GameConstants::SelectEdition(GameID::Pimora);
+    const std::filesystem::path blocker = std::filesystem::path(std::getenv("HOME")) / "blocker";
+    std::ofstream(blocker) << "not a folder";
+    RobotBatchRunner::reportExportPath = blocker / "reports";
+    harness.StartScene("RobotBatchRun");
+    harness.Run(1);
+    harness.ExpectError("Cannot write " + (blocker / "reports").string());
+    RobotBatchRunner::Exit(true);
+    ASSERT_TRUE(harness.RunUntil(Engine::IsQuitting));
+    EXPECT_EQ(ApplicationExit::exitCode, 1);
 }
 
 }

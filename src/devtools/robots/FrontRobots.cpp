@@ -1,13 +1,20 @@
 #include "devtools/robots/FrontRobots.h"
 
+#include "content/GameLevel.h"
+#include "content/GameLevelStream.h"
+#include "content/GameLevels.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "levelselector/DeskLevelSelector.h"
+#include "levelselector/ListLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
+#include "player/records/PlayedLevels.h"
+#include "shell/Game.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/selector/SelectablePlayer.h"
@@ -27,6 +34,7 @@ constexpr float WATCHDOG_TEST_INTERVAL = 30;
 
 WENDRA_COMPONENT(PlayerSelectorRobot);
 WENDRA_COMPONENT(RobotDeskLevelSelector);
+WENDRA_COMPONENT(RobotListLevelSelector);
 WENDRA_COMPONENT(PlayerAvatarCustomizationRobot);
 
 void PlayerSelectorRobot::OnEnable() {
@@ -36,17 +44,18 @@ void PlayerSelectorRobot::OnEnable() {
 
 Routine PlayerSelectorRobot::RunRobot() {
     co_await Seconds(1);
-    while (PlayerSelector::loadingStatus() != LoadingStatus::Loaded)
+    const auto selector = GameModule::FindModule<PlayerSelector>();
+    while (PlayerSelector::loadingStatus() != LoadingStatus::Loaded || selector->IsListingPlayers())
         co_await NextFrame();
 
-    const auto selector = GameModule::FindModule<PlayerSelector>();
-    const PlayerStrip::Entries entries = selector->strip->VisibleEntries();
-    const auto own = std::ranges::find_if(entries, [](const Ref<SelectablePlayer>& entry) {
-        return entry->PlayerData && entry->PlayerData->playerName() == selectPlayerName;
+    PlayerStrip::Entries players = selector->strip->VisibleEntries();
+    std::erase_if(players, [](const Ref<SelectablePlayer>& entry) { return !entry->PlayerData; });
+    const auto own = std::ranges::find_if(players, [](const Ref<SelectablePlayer>& entry) {
+        return !selectPlayerName.empty() && entry->PlayerData->playerName() == selectPlayerName;
     });
-    if (own == entries.end()) {
-        if (entries.size() > MOST_PROFILES)
-            DeleteOldRobotProfiles(*selector, std::max(entries.size() - MOST_PROFILES, FEWEST_DELETED));
+    if (own == players.end()) {
+        if (players.size() > MOST_PROFILES)
+            DeleteOldRobotProfiles(*selector, std::max(players.size() - MOST_PROFILES, FEWEST_DELETED));
         NewPlayerButton::StartNewPlayerCreation();
         co_return;
     }
@@ -58,12 +67,21 @@ Routine PlayerSelectorRobot::RunRobot() {
 
 std::optional<int64_t> PlayerSelectorRobot::RobotProfileKey(const std::string& playerName) {
     // Older names have no leading zeros in the month and the day.
-    static const std::regex pattern(R"(Robot_(\d{4})(1[12](?=\d{1,2}_)|\d(?=\d{1,2}_)|\d{2})(\d{1,2})_(\d{1,6}))",
+    static const std::regex pattern(R"(Robot_(\d{4})(1[12](?=\d{1,2}_)|\d(?=\d{1,2}_)|\d{2})(\d{1,2})_(\d+))",
                                     std::regex::icase);
     std::smatch match;
     if (!std::regex_search(playerName, match, pattern)) return {};
-    const auto number = [&](int group) { return std::stoll(match[group]); };
-    return ((number(1) * 100 + number(2)) * 100 + number(3)) * 1'000'000 + number(4);
+    try {
+        const auto number = [&](int group) { return std::stoll(match[group]); };
+        return ((number(1) * 100 + number(2)) * 100 + number(3)) * 1'000'000 + number(4);
+    } catch (const std::exception& failure) {
+        Log::Error("Failed to parse robot name: {} - {}", match.str(), failure.what());
+        std::string groups = "Groups:";
+        for (size_t i = 0; i < match.size(); ++i)
+            groups += fmt::format("\n- {} - {}", i, match.str(i));
+        Log::Info("{}", groups);
+        return {};
+    }
 }
 
 void PlayerSelectorRobot::DeleteOldRobotProfiles(const PlayerSelector& selector, size_t count) {
@@ -91,9 +109,49 @@ Routine RobotDeskLevelSelector::RunRobot() {
         const auto desk = GameModule::FindModule<DeskLevelSelector>();
         ClickObject(desk->levelButton->sceneObject);
         if (Time::time - lastWatchdogTest < WATCHDOG_TEST_INTERVAL) continue;
-        if (!desk->GetNextLevel()) GetComponent<Watchdog>()->Reset();
+        if (const Ref<Watchdog> watchdog = GetComponent<Watchdog>(); watchdog && !desk->GetNextLevel())
+            watchdog->Reset();
         lastWatchdogTest = Time::time;
     }
+}
+
+void RobotListLevelSelector::OnEnable() {
+    Robot::OnEnable();
+    StartRoutine(RunRobot());
+}
+
+Routine RobotListLevelSelector::RunRobot() {
+    while (true) {
+        co_await Seconds(1);
+        // A level that the robot plays in a loop starts by itself.
+        if (Game::IsLoadingNextModule() || ClickRandomClickable()) continue;
+        const auto list = GameModule::FindModule<ListLevelSelector>();
+        if (list->moduleChooser && list->moduleChooser->ActiveInHierarchy())
+            ClickObject(Random::Pick(list->moduleChooser->FindChild("ModuleButtons")->Children()));
+        else
+            ChooseLevel(*list);
+    }
+}
+
+void RobotListLevelSelector::ChooseLevel(ListLevelSelector& list) {
+    const PlayedLevels& played = *PlayerHandler::CurrentPlayer()->playedLevels();
+    std::optional<std::pair<size_t, size_t>> leastTried;
+    int fewestTries = std::numeric_limits<int>::max();
+    for (size_t stream = 0; stream < list.streams.size(); ++stream) {
+        const LevelList levels = GameLevels::Instance().CopyStream(list.streams[stream], true)->streamLevels;
+        for (size_t level = 0; level < levels.size(); ++level)
+            if (const int tries = played.GetTimesTried(levels[level]->FullName()); tries < fewestTries) {
+                fewestTries = tries;
+                leastTried = {stream, level};
+            }
+    }
+    if (!leastTried) return;
+    // The list shows one stream at a time, in the order of the levels file.
+    const auto [stream, level] = *leastTried;
+    if (stream == list.lastSelectedStreamIndex)
+        ClickObject(list.levelEntries.at(level));
+    else
+        ClickObject(list.streamButtonsPanel->Children().at(stream));
 }
 
 void PlayerAvatarCustomizationRobot::Describe(Description<PlayerAvatarCustomizationRobot>& d) {

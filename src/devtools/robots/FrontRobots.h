@@ -5,6 +5,7 @@
 namespace WendraGame {
 
 class Button;
+class ListLevelSelector;
 class PlayerSelector;
 
 /// Chooses the player that the creation form's robot has made, or else starts making one.
@@ -26,6 +27,15 @@ class RobotDeskLevelSelector : public Robot {
 private:
     void OnEnable() override;
     Routine RunRobot();
+};
+
+/// Plays every level of the list in turn, the least tried first, and picks any game for a level that leaves the choice
+/// open.
+class RobotListLevelSelector : public Robot {
+private:
+    void OnEnable() override;
+    Routine RunRobot();
+    static void ChooseLevel(ListLevelSelector& list);
 };
 
 /// Accepts the avatar as it is.

@@ -38,6 +38,8 @@ public:
     void PlayerSelected(Ref<SelectablePlayer> entry, bool codeOK);
     bool PlayerAlreadySelected() const;
     void CancelPlayerSelection();
+    /// The strip takes a player a frame, so a long list is still arriving for a while after the selector opens.
+    bool IsListingPlayers() const { return listRoutine.IsRunning(); }
 
     /// Returns the number of entries left on show.
     int UpdateSearchTerm(const std::string& term, bool resetView);
