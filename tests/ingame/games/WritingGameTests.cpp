@@ -456,6 +456,7 @@ TEST_F(WritingGameTest, AResizedScreenKeepsThePlacedBlocksInTheirSlotsAndTheOthe
             const Vec2 point = harness.ScreenPointOf(block->sceneObject);
             EXPECT_GT(point.x, 0);
             EXPECT_LT(point.x, width);
+            EXPECT_NEAR(block->transform->Position().x, block->home.x, 0.02f) << block->partText;
         }
     }
     harness.Type("amp");
