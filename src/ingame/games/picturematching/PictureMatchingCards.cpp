@@ -72,8 +72,8 @@ void PictureMatchingContents::Arrange(const std::vector<Ref<UITrialObject>>& car
     GetComponent<RectTransform>()->SetSize(Vec2(cardsWidth + 2 * padding));
     FitCells();
     if (!cards.empty() && !words.empty()) {
-        const float readable = ReadableWidth(*cards.front()->GetComponent<RectTransform>(), words);
-        if (readable > grid->cellSize.x) ArrangeWide(cardCount, readable);
+        const Vec2 readable = ReadableSize(words);
+        if (readable.x > grid->cellSize.x) ArrangeWide(cardCount, readable);
     }
     Layout::Rebuild(sceneObject);
     const Vec2 used(grid->constraintCount,
@@ -82,37 +82,45 @@ void PictureMatchingContents::Arrange(const std::vector<Ref<UITrialObject>>& car
 }
 
 /// A square card cannot hold a long word at a size that a beginning reader can read, so the cards of such a trial
-/// grow sideways, all alike, and lose some height; where they no longer fit across, a row wraps into more rows.
-void PictureMatchingContents::ArrangeWide(int cardCount, float cardWidth) {
+/// grow sideways, all alike, and lose some height; where they no longer fit across, a row wraps into more rows, as
+/// long as a card stays high enough for its picture and a line of the word.
+void PictureMatchingContents::ArrangeWide(int cardCount, Vec2 readable) {
     const Vec2 room = Room() - 2 * padding;
+    const Vec2 spacing = grid->spacing;
+    const auto across = [&](int columns) { return columns * readable.x + (columns - 1) * spacing.x; };
+    const auto rowsOf = [&](int columns) { return (cardCount + columns - 1) / columns; };
+    const auto heightOf = [&](int columns) {
+        const int rows = rowsOf(columns);
+        return std::min(grid->cellSize.y, (room.y - (rows - 1) * spacing.y) / rows);
+    };
     int columns = grid->constraintCount;
-    const auto across = [&](int count) { return count * cardWidth + (count - 1) * grid->spacing.x; };
-    while (columns > 1 && across(columns) > room.x)
+    while (columns > 1 && across(columns) > room.x && heightOf(columns - 1) >= readable.y)
         --columns;
-    const int rows = (cardCount + columns - 1) / columns;
-    const float height = std::min(grid->cellSize.y, (room.y - (rows - 1) * grid->spacing.y) / rows);
+
     wide = true;
     grid->constraintCount = columns;
-    grid->cellSize = {std::min(cardWidth, (room.x - (columns - 1) * grid->spacing.x) / columns), height};
-    GetComponent<RectTransform>()->SetSize(Vec2(across(columns), rows * height + (rows - 1) * grid->spacing.y) +
-                                           2 * padding);
+    grid->cellSize = {std::min(readable.x, (room.x - (columns - 1) * spacing.x) / columns), heightOf(columns)};
+    const Vec2 cells(columns, rowsOf(columns));
+    GetComponent<RectTransform>()->SetSize(cells * grid->cellSize + (cells - 1.0f) * spacing + 2 * padding);
 }
 
-float PictureMatchingContents::ReadableWidth(const RectTransform& card, const std::vector<Ref<Label>>& words) {
-    Label& label = *words.front();
-    const float share = label.rectTransform->AnchorMax().x - label.rectTransform->AnchorMin().x;
-    const float margin = -label.rectTransform->SizeDelta().x;
+Vec2 PictureMatchingContents::ReadableSize(const std::vector<Ref<Label>>& words) {
+    // The ink of a line with ascenders and descenders, rather than its full leading.
+    constexpr float LINE = 1.1f;
+    // With a little air beside the word, which the shared size would otherwise leave it.
+    constexpr float AIR = 1.05f;
+    const RectTransform& rect = *words.front()->rectTransform;
+    const Vec2 share = glm::max(rect.AnchorMax() - rect.AnchorMin(), Vec2(0.01f));
+    const Vec2 margin = -rect.SizeDelta();
     std::vector<float> sizes;
     for (const Ref<Label>& word : words) {
         sizes.push_back(word->fontSize);
         word->fontSize = ItemTextResizer::ReadableFontSize(*word);
     }
-    const float text = ItemTextResizer::WidestText(words);
+    const Vec2 text(ItemTextResizer::WidestText(words) * AIR, words.front()->fontSize * LINE);
     for (size_t i = 0; i < words.size(); ++i)
         words[i]->fontSize = sizes[i];
-    // With a little air beside the word, which the shared size would otherwise leave it.
-    constexpr float AIR = 1.05f;
-    return (text * AIR + margin) / std::max(share, 0.01f);
+    return (text + margin) / share;
 }
 
 Vec2 PictureMatchingContents::Room() const {

@@ -42,9 +42,9 @@ private:
     void OnCreate() override;
     void FitCells();
     Vec2 Room() const;
-    /// The card width at which the words fit at a readable size.
-    static float ReadableWidth(const RectTransform& card, const std::vector<Ref<Label>>& words);
-    void ArrangeWide(int cardCount, float cardWidth);
+    /// The card size at which the words fit at a readable size.
+    static Vec2 ReadableSize(const std::vector<Ref<Label>>& words);
+    void ArrangeWide(int cardCount, Vec2 readable);
 
     /// Kept free on each side.
     float padding = 25;

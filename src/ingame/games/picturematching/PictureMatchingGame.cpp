@@ -73,14 +73,23 @@ std::optional<TrialItems> PictureMatchingGame::GenerateTrial() {
     SetTrialInstruction();
     PlayTrialInstruction();
     ItemTextResizer::NormalizeRichTextSize(words, true);
-    // The cards were made wide enough for this, where a long word needed it.
-    if (!words.empty()) {
-        const float readable = ItemTextResizer::ReadableFontSize(*words.front());
-        for (const Ref<Label>& word : words)
-            word->fontSize = std::max(word->fontSize, std::min(readable, word->fontSizeMax));
-    }
+    RaiseToReadable(words);
     FadeImagesDelayed(imageFadeDelay);
     return items;
+}
+
+/// The shared size leaves long words some air, but not at the cost of a readable size where the cards were made wide
+/// enough for it.
+void PictureMatchingGame::RaiseToReadable(const std::vector<Ref<Label>>& words) {
+    if (words.empty()) return;
+    const std::vector<float> shared(words.size(), words.front()->fontSize);
+    const float readable = std::min(ItemTextResizer::ReadableFontSize(*words.front()), words.front()->fontSizeMax);
+    if (words.front()->fontSize >= readable) return;
+    for (const Ref<Label>& word : words)
+        word->fontSize = readable;
+    if (ItemTextResizer::WidestText(words) <= words.front()->rectTransform->Size().x) return;
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i]->fontSize = shared[i];
 }
 
 /// A card comes from the pool as the trial before left it: marked, faded or pulsing.

@@ -5,6 +5,7 @@
 
 namespace WendraGame {
 
+class Label;
 class RectTransform;
 class UITrialObject;
 
@@ -26,6 +27,7 @@ private:
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
 
     void PrepareCard(Ref<UITrialObject> card);
+    static void RaiseToReadable(const std::vector<Ref<Label>>& words);
     void FadeImagesDelayed(float delay);
     void StopImageFadeTweens();
 
