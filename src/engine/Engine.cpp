@@ -25,6 +25,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/web/WebRequest.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <thread>
 
@@ -97,10 +99,9 @@ void LetWorkersCatchUp() {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-void FreeWhatTheLastSceneUsed() {
-    Resources::UnloadUnused();
-    Rendering::ReleaseUnused();
-}
+/// Pictures are large, and the allocator would otherwise keep what a scene's pictures freed for the next ones, which
+/// seldom fit: the process would grow from scene to scene. Above this size a block goes back to the system when freed.
+constexpr int LARGEST_POOLED_BLOCK = 256 * 1024;
 
 void RunOnRealClocks() {
     auto previous = Clock::now();
@@ -123,6 +124,7 @@ void RunOnRealClocks() {
 }
 
 void Start(const Options& startOptions) {
+    mallopt(M_MMAP_THRESHOLD, LARGEST_POOLED_BLOCK);
     options = startOptions;
     mainThreadHold.emplace();
     requestedExitCode.reset();
@@ -160,10 +162,15 @@ void Step(double seconds) {
     Selectable::SelectFirstOnTab();
     Guarded(nullptr, "canvas layout", Canvas::UpdateAll);
     Audio::Submit();
+    // Before the new scene's first picture, so that the old scene's pictures do not share the graphics memory with it.
+    if (sceneWasReplaced) Rendering::ReleaseUnused();
     Draw();
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
-    if (std::exchange(sceneWasReplaced, false)) FreeWhatTheLastSceneUsed();
+    if (std::exchange(sceneWasReplaced, false)) {
+        Resources::UnloadUnused();
+        malloc_trim(0); // the old scene's many small blocks leave holes that the allocator would keep
+    }
     LetWorkersCatchUp();
 }
 

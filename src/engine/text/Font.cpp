@@ -86,7 +86,8 @@ struct OutlineFlattener {
 
 /// The font file as the shaper and the outline reader see it.
 struct Font::Face {
-    std::string bytes;
+    /// The file, mapped rather than read: only the tables and glyphs in use take memory.
+    hb_blob_t* bytes = nullptr;
     FT_Face outlines = nullptr;
     hb_font_t* shaper = nullptr;
     float emsPerUnit = 0;
@@ -95,22 +96,22 @@ struct Font::Face {
         const ResourceFile* file = Resources::Find(path, "ttf");
         if (!file) return nullptr;
         auto face = std::make_unique<Face>();
-        face->bytes = file->ReadAll();
-        const auto* data = reinterpret_cast<const FT_Byte*>(face->bytes.data());
-        if (FT_New_Memory_Face(FreeType(), data, face->bytes.size(), 0, &face->outlines) != 0) return nullptr;
-        hb_blob_t* blob =
-            hb_blob_create(face->bytes.data(), face->bytes.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        hb_face_t* tables = hb_face_create(blob, 0);
+        face->bytes = hb_blob_create_from_file_or_fail(file->location.c_str());
+        if (!face->bytes) return nullptr;
+        unsigned size = 0;
+        const auto* data = reinterpret_cast<const FT_Byte*>(hb_blob_get_data(face->bytes, &size));
+        if (FT_New_Memory_Face(FreeType(), data, size, 0, &face->outlines) != 0) return nullptr;
+        hb_face_t* tables = hb_face_create(face->bytes, 0);
         face->shaper = hb_font_create(tables);
         face->emsPerUnit = 1.0f / hb_face_get_upem(tables);
         hb_face_destroy(tables);
-        hb_blob_destroy(blob);
         return face;
     }
 
     ~Face() {
         hb_font_destroy(shaper);
         if (outlines) FT_Done_Face(outlines);
+        hb_blob_destroy(bytes);
     }
 };
 

@@ -113,6 +113,25 @@ TEST_F(Drawing, SkippingTheEmptyPartOfALargeSpriteLosesNothing) {
     }
 }
 
+TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApart) {
+    Start("- {name: Stripes, SpriteRenderer: {}}");
+    Picture stripes(64, 64);
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 64; x++) {
+            stripes.At(x, y) = x % 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+        }
+    }
+    const auto renderer = Get<SpriteRenderer>("Stripes");
+    renderer->sprite = Sprite::Create(Texture::FromPicture(stripes));
+    renderer->size = {0.64f, 0.64f};
+    const Picture full = Rendering::Screenshot();
+    EXPECT_THAT(Color(full.At(100, 100)), testing::AnyOf(Shows(Color::RED), Shows(Color::BLUE)));
+    EXPECT_NE(full.At(100, 100), full.At(101, 100));
+
+    renderer->size = {0.08f, 0.08f};
+    EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
+}
+
 TEST_F(Drawing, OverlayClipsAndMasksNest) {
     Start("");
     const auto quad = [](float from, float to) {

@@ -254,7 +254,7 @@ std::string Preamble(unsigned features) {
     return text;
 }
 
-/// Returns what the compiler had to say.
+/// Returns what the compiler had to say. The shader goes with the program's linking.
 std::string Attach(GLuint program, GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -267,6 +267,16 @@ std::string Attach(GLuint program, GLenum stage, const std::string& source) {
     return messages;
 }
 
+/// A linked program needs its shaders no more, and a driver keeps a compiled form of each while it is attached.
+void DetachShaders(GLuint program) {
+    GLuint shaders[2];
+    GLsizei count = 0;
+    glGetAttachedShaders(program, std::ssize(shaders), &count, shaders);
+    for (GLsizei i = 0; i < count; i++) {
+        glDetachShader(program, shaders[i]);
+    }
+}
+
 }
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
@@ -274,6 +284,7 @@ Program::Program(unsigned features) : id(glCreateProgram()) {
     std::string messages = Attach(id, GL_VERTEX_SHADER, Preamble(features).append(vertex));
     messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(fragment));
     glLinkProgram(id);
+    DetachShaders(id);
     GLint linked = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (!linked) {

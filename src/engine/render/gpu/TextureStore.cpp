@@ -49,6 +49,28 @@ std::vector<Vec2> FindSilhouette(const Picture& picture) {
     return cuts;
 }
 
+/// The next smaller level of a mipmap: each texel the mean of the 2x2 below it. The driver could make these, but a
+/// software one draws them with a program that it must compile first, and keeps what it drew with.
+Picture HalfSize(const Picture& picture) {
+    Picture half(std::max(picture.width / 2, 1), std::max(picture.height / 2, 1));
+    const auto at = [&](int x, int y) -> const Color32& {
+        return picture.pixels[std::min(y, picture.height - 1) * picture.width + std::min(x, picture.width - 1)];
+    };
+    for (int y = 0; y < half.height; y++) {
+        for (int x = 0; x < half.width; x++) {
+            const Color32* quad[] = {&at(2 * x, 2 * y), &at(2 * x + 1, 2 * y), &at(2 * x, 2 * y + 1),
+                                     &at(2 * x + 1, 2 * y + 1)};
+            const auto mean = [&](std::uint8_t Color32::* channel) {
+                return static_cast<std::uint8_t>(
+                    (quad[0]->*channel + quad[1]->*channel + quad[2]->*channel + quad[3]->*channel + 2) / 4);
+            };
+            half.pixels[y * half.width + x] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b),
+                                               mean(&Color32::a)};
+        }
+    }
+    return half;
+}
+
 /// A picture that cannot be read is reported once and stays clear.
 Picture PixelsOf(const Texture& texture) {
     try {
@@ -123,9 +145,11 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
     entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
     const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.width, picture.height);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    picture.pixels.data());
-    if (entry.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 0; level < levels; level++) {
+        if (level > 0) picture = HalfSize(picture);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture.pixels.data());
+    }
 }
 
 void TextureStore::UploadChangedRows(const Texture& texture) {
