@@ -45,6 +45,7 @@ std::optional<int> requestedExitCode;
 bool isSuspended = false;
 bool isFocused = true;
 bool sceneWasReplaced = false;
+bool speakersAwaited = false;
 /// Game time that the fixed steps have not covered yet.
 double fixedStepDebt = 0;
 
@@ -135,8 +136,7 @@ void Start(const Options& startOptions) {
     Screen::SetResolution(options.width, options.height, false);
     if (options.window) Window::Open(options.title, options.width, options.height);
     [[maybe_unused]] static const int canvasOverlay = Rendering::AddOverlay(Canvas::DrawOverlays);
-
-    if (options.window) Audio::Open(Audio::Output::Speakers);
+    speakersAwaited = options.window;
 }
 
 const Options& StartOptions() {
@@ -165,6 +165,8 @@ void Step(double seconds) {
     // Before the new scene's first picture, so that the old scene's pictures do not share the graphics memory with it.
     if (sceneWasReplaced) Rendering::ReleaseUnused();
     Draw();
+    // Finding a sound device can take a good part of a second, so the first picture does not wait for it.
+    if (std::exchange(speakersAwaited, false)) Audio::Open(Audio::Output::Speakers);
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
     if (std::exchange(sceneWasReplaced, false)) {
