@@ -3,6 +3,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
@@ -169,6 +170,26 @@ TEST_F(Balloons, TheClassicKindMakesABalloonForEachTrial) {
         EXPECT_EQ(balloons().balloonsAtStart, static_cast<int>(count));
         harness.SaveScreenshot(fmt::format("BalloonsClassicStart{}", count));
         ExpectALanding(fmt::format("BalloonsClassic{}", count));
+    }
+}
+
+TEST_F(Balloons, ThePopComesAtTheTrialsEndingDelayOrTheDashWhicheverIsLonger) {
+    for (const float delay : {2.f, 0.1f}) {
+        SCOPED_TRACE(delay);
+        Start("BalloonGame", fmt::format("moduleParams: MinimumTrialEndingDelay={}", delay));
+        const float dash = balloons().aidingBird->dashTime;
+        const float expected = std::max(delay, dash);
+        const size_t before = balloons().balloons.size();
+        ASSERT_TRUE(WaitForAnswers());
+        const Ref<SceneObject> picked = trial().GetTargetAnswerObject(true)->sceneObject;
+        Answer(true);
+        const double clicked = Time::time;
+        // The pick takes its balloon out of the bunch at once; the pop comes when the bird arrives.
+        EXPECT_EQ(balloons().balloons.size(), before - 1);
+        WaitUntil([&] { return !picked; }, "the pop");
+        EXPECT_NEAR(Time::time - clicked, expected, 0.05);
+        PlayToTheEnd();
+        LeaveLevel();
     }
 }
 
