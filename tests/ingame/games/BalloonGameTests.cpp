@@ -193,6 +193,20 @@ TEST_F(Balloons, ThePopComesAtTheTrialsEndingDelayOrTheDashWhicheverIsLonger) {
     }
 }
 
+TEST_F(Balloons, UnderForceCorrectTheAnswersWaitForTheDazedBird) {
+    Start("BalloonGame", "moduleParams: TrialWrongFeedback=ForceCorrect");
+    const BirdScript& bird = *balloons().aidingBird;
+    const double expected = std::max(balloons().MinimumTrialEndingDelay(), bird.dashTime) + bird.dazedAfterWrong;
+    const size_t before = balloons().balloons.size();
+    Answer(false);
+    const double clicked = Time::time;
+    WaitUntil([&] { return trial().ItemsClickableStatus && !game().levelAnimPlaying(); }, "the answers again");
+    EXPECT_NEAR(Time::time - clicked, expected, 0.1);
+    EXPECT_EQ(balloons().balloons.size(), before) << "a bump pops nothing";
+    PlayToTheEnd();
+    LeaveLevel();
+}
+
 TEST_F(Balloons, TheContinuousKindReplacesThemAndAFlockEndsIt) {
     Start("BalloonGameContinuous", "adaptationSettings.trialCount: 6\nadaptationSettings.maxItems: 5");
     Play("RRWR");
