@@ -298,6 +298,10 @@ TEST_F(Balloons, TheRopesGoStillInAPauseAndEachPopCutsItsOwn) {
     Game::SetPaused(true, PauseCause::game);
     for (const Ref<Joint2D>& joint : hinge->joints)
         EXPECT_FALSE(joint->Enabled());
+    // Nothing floats off while the ropes are slack: the pause stops the clock too.
+    const Vec3 before = balloons().balloons.front()->transform->Position();
+    harness.Run(1);
+    EXPECT_EQ(balloons().balloons.front()->transform->Position(), before);
     Game::SetPaused(false, PauseCause::game);
     for (const Ref<Joint2D>& joint : hinge->joints)
         EXPECT_TRUE(joint->Enabled());
