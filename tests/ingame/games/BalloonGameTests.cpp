@@ -424,7 +424,8 @@ TEST_P(BalloonEditions, EveryShippedBalloonLevelIsPlayedToItsSummary) {
     EXPECT_GT(played, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, BalloonEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable));
+INSTANTIATE_TEST_SUITE_P(Editions, BalloonEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 }
 }
