@@ -57,7 +57,7 @@ public:
     // The layout. Once worked out, the rows stay for the level whatever count is asked for.
 
     float BalloonRadius();
-    /// Also scales the balloons to it.
+    /// Also sets the scale that balloons are made at.
     void SetBalloonRadius(float value);
     float BalloonScale() const { return _balloonScale; }
     float GetBalloonDistanceForRow(int row, float radius) const { return rows.GetBalloonDistanceForRow(row, radius); }
@@ -110,7 +110,7 @@ private:
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
     Routine BirdDash(bool correct);
     void TriggerAvatar(const char* trigger) const;
-    /// The outermost rows of the structure that hold no balloons are left out.
+    /// The outermost row of the structure that holds any balloons.
     int TopRow() const;
 
     float minBalloonDistance = 0.5f, maxBalloonDistance = 1.5f;
