@@ -272,14 +272,6 @@ TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
     }
 }
 
-TEST_F(Balloons, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
-    harness.StartScene("BalloonGame");
-    ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(balloons().balloonsAtStart, 3) << "one for each of the test level's three trials";
-    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
-    WaitUntil([&] { return balloons().levelEnded(); }, "the level's end", 120);
-}
-
 TEST_F(Balloons, TheRopesGoStillInAPauseAndEachPopCutsItsOwn) {
     Start("BalloonGame", "", 4);
     const Ref<CharacterHangerHinge> hinge = balloons().characterAnchor->GetComponent<CharacterHangerHinge>();
@@ -422,6 +414,17 @@ TEST_P(BalloonEditions, EveryShippedBalloonLevelIsPlayedToItsSummary) {
         ++played;
     }
     EXPECT_GT(played, 0);
+}
+
+TEST_P(BalloonEditions, TheRobotPlaysTheTestLevelOfTheEditionsKind) {
+    harness.StartScene("BalloonGame");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(game<BalloonGame>().regenerateBalloons, GetParam() != GameID::Pimora);
+    // Three trials with a balloon each, or three answers at most.
+    EXPECT_EQ(game<BalloonGame>().balloonsAtStart, 3);
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 120);
+    WaitUntil([&] { return game<BalloonGame>().balloons.empty(); }, "the last pop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BalloonEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
