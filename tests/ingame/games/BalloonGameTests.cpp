@@ -83,6 +83,8 @@ TEST(BalloonLook, InflatesEvenlySqueezesAndLosesOnlyItsAnswerInAReset) {
 
 class Balloons : public GameFixture {
 protected:
+    explicit Balloons(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+
     /// Each letter of the content is one trial.
     static std::string Level(const std::string& kind, const std::string& settings, int trials = 8) {
         std::string content;
@@ -98,8 +100,8 @@ protected:
 
     /// For what a levels file cannot say: the level is changed, and the game before its scene starts.
     void Start(const std::string& kind, const std::string& settings, const std::function<void(GameLevel&)>& level,
-               const std::function<void(BalloonGame&)>& game = {}) {
-        LoadLevels("#Test:Level\n" + Level(kind, settings));
+               const std::function<void(BalloonGame&)>& game = {}, int trials = 8) {
+        LoadLevels("#Test:Level\n" + Level(kind, settings, trials));
         const auto copy = GameLevels::Instance().GetLevel("Test:Level")->DeepCopy();
         level(*copy);
         ASSERT_TRUE(GameHandler::Instance().StartLevel(copy));
@@ -384,6 +386,25 @@ TEST_P(BalloonShapes, UpToTwelveBalloonsOfSyllablesShowCapitalsOfSixPercentOnThe
 INSTANTIATE_TEST_SUITE_P(Shapes, BalloonShapes,
                          testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+struct ThreeUnitView : Balloons {
+    ThreeUnitView() : Balloons(1080, 720) {}
+};
+
+TEST_F(ThreeUnitView, TenBalloonsGetTheLayoutsRadiusAndRows) {
+    // The scene's own bounds are tighter than the defaults, which this uses.
+    Start(
+        "BalloonGame", "", [](GameLevel&) {},
+        [](BalloonGame& game) {
+            game.minBalloonDistance = 0.5f;
+            game.maxBalloonDistance = 1.5f;
+        },
+        10);
+    EXPECT_NEAR(balloons().RowWidth(), 3, 1e-4);
+    EXPECT_NEAR(balloons().BalloonRadius(), 0.2f, 1e-4);
+    EXPECT_EQ(balloons().GetBalloonRowStructure(10), (std::vector<int>{2, 4, 4}));
+    EXPECT_EQ(balloons().balloons.size(), 10u);
+}
 
 struct BalloonEditions : testing::WithParamInterface<GameID>, GameFixture {
     BalloonEditions() : GameFixture(GetParam()) {}

@@ -94,6 +94,8 @@ public:
     /// The lighting's global tint, which the balloons and the bird take on.
     Color balloonColorTint = Color::WHITE;
     bool showStartCinematic = true;
+    /// The rows' bounds from the hand, read when the scene starts.
+    float minBalloonDistance = 0.5f, maxBalloonDistance = 1.5f;
 
 private:
     void OnCreate() override;
@@ -113,7 +115,6 @@ private:
     /// The outermost row of the structure that holds any balloons.
     int TopRow() const;
 
-    float minBalloonDistance = 0.5f, maxBalloonDistance = 1.5f;
     BalloonRows rows;
     float balloonZOffset = 0;
     Ref<BalloonGameCinematic> cinematic;
