@@ -88,8 +88,12 @@ void Draw() {
     Rendering::UpdateVisibility();
     if (!Window::IsOpen() || isSuspended) return;
     Rendering::DrawFrame();
-    const GameLock::Release unlocked;
-    Rendering::Present();
+    {
+        const GameLock::Release unlocked;
+        Rendering::Present();
+    }
+    // Finding a sound device can take a good part of a second, so the first picture does not wait for it.
+    if (std::exchange(speakersAwaited, false)) Audio::Open(Audio::Output::Speakers);
 }
 
 /// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
@@ -103,6 +107,12 @@ void LetWorkersCatchUp() {
 /// Pictures are large, and the allocator would otherwise keep what a scene's pictures freed for the next ones, which
 /// seldom fit: the process would grow from scene to scene. Above this size a block goes back to the system when freed.
 constexpr int LARGEST_POOLED_BLOCK = 256 * 1024;
+
+void FreeWhatTheLastSceneUsed() {
+    Resources::UnloadUnused();
+    Rendering::ReleaseUnused();
+    malloc_trim(0); // the old scene's many small blocks leave holes that the allocator would keep
+}
 
 void RunOnRealClocks() {
     auto previous = Clock::now();
@@ -162,17 +172,15 @@ void Step(double seconds) {
     Selectable::SelectFirstOnTab();
     Guarded(nullptr, "canvas layout", Canvas::UpdateAll);
     Audio::Submit();
-    // Before the new scene's first picture, so that the old scene's pictures do not share the graphics memory with it.
-    if (sceneWasReplaced) Rendering::ReleaseUnused();
-    Draw();
-    // Finding a sound device can take a good part of a second, so the first picture does not wait for it.
-    if (std::exchange(speakersAwaited, false)) Audio::Open(Audio::Output::Speakers);
+    // The frame that replaces a scene is not shown: the old scene's pictures would share the graphics memory with the
+    // new one's. The screen keeps the picture before it.
+    if (sceneWasReplaced)
+        Rendering::UpdateVisibility();
+    else
+        Draw();
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
-    if (std::exchange(sceneWasReplaced, false)) {
-        Resources::UnloadUnused();
-        malloc_trim(0); // the old scene's many small blocks leave holes that the allocator would keep
-    }
+    if (std::exchange(sceneWasReplaced, false)) FreeWhatTheLastSceneUsed();
     LetWorkersCatchUp();
 }
 

@@ -99,6 +99,7 @@ void Rendering::UpdateVisibility() {
 void Rendering::DrawFrame() {
     Device& device = Device::Instance();
     device.textures.FreeForgotten();
+    device.textures.BeginFrame();
     device.statistics = {};
     device.driverTime = {};
     const auto start = std::chrono::steady_clock::now();

@@ -96,7 +96,8 @@ TextureStore::TextureStore() {
 }
 
 void TextureStore::Bind(const Texture& texture, bool repeat) {
-    const Entry& entry = Find(texture);
+    Entry& entry = Find(texture);
+    entry.lastFrame = frame;
     glBindTexture(GL_TEXTURE_2D, entry.handle);
     glBindSampler(0, samplers[entry.mipmapped][repeat]);
     UploadChangedRows(texture);
@@ -111,7 +112,11 @@ void TextureStore::Forget(const Texture& texture) {
 }
 
 void TextureStore::FreeReloadable() {
-    std::erase_if(entries, [](const auto& entry) { return entry.first->file || !entry.first->encoded.empty(); });
+    std::erase_if(entries, [this](const auto& entry) {
+        const auto& [texture, stored] = entry;
+        return (texture->file || !texture->encoded.empty()) && stored.lastFrame != frame;
+    });
+    frame++; // what is kept now goes at the next call unless a frame draws with it again
     for (auto& [texture, entry] : entries) {
         if (entry.surface) entry.surface->StopMultisampling();
     }

@@ -12,13 +12,16 @@ class TextureStore {
 public:
     TextureStore();
 
+    /// Counts the frames, so that the store knows which textures the latest one drew with.
+    void BeginFrame() { frame++; }
     void Bind(const Texture& texture, bool repeat);
     Surface& SurfaceOf(const RenderTexture& texture);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
     void Forget(const Texture& texture);
     void FreeForgotten() { forgotten.clear(); }
-    /// Frees every texture that can be sent again, and the extra buffers of the rest.
+    /// Frees every texture that can be sent again and that the latest frame did not draw with, and the extra buffers of
+    /// the rest.
     void FreeReloadable();
 
 private:
@@ -26,6 +29,7 @@ private:
         TextureHandle handle;
         bool mipmapped = false;
         std::unique_ptr<Surface> surface;
+        int lastFrame = 0;
     };
 
     Entry& Find(const Texture& texture);
@@ -34,6 +38,7 @@ private:
 
     std::unordered_map<const Texture*, Entry> entries;
     std::vector<Entry> forgotten;
+    int frame = 0;
     /// By whether they use mipmaps, then by whether they repeat.
     Sampler samplers[2][2];
 };
