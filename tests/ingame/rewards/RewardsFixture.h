@@ -14,8 +14,8 @@ namespace WendraGame {
 /// The running game with a chosen player, in a scene that has only a level's canvases and a landscape.
 class RewardsFixture : public testing::Test {
 protected:
-    RewardsFixture() {
-        GameConstants::SelectEdition(GameID::Pimora);
+    explicit RewardsFixture(GameID edition = GameID::Pimora) {
+        GameConstants::SelectEdition(edition);
         harness.StartSceneText(R"(
             - template: GUI/UIHolder
             - {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true}}

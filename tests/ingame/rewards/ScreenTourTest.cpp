@@ -1,0 +1,154 @@
+#include "RewardsFixture.h"
+#include "adaptation/PlayerKnowledge.h"
+#include "content/GameLevel.h"
+#include "engine/base/Random.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/scorebar/BaseScoreBar.h"
+#include "ingame/scorebar/CoinCollector.h"
+#include "ingame/scorebar/ScoreBarRadial.h"
+#include "ingame/screens/LearnedLettersScreen.h"
+#include "ingame/screens/ProgressFeedbackModule.h"
+#include "ingame/screens/RewardScreen.h"
+#include "support/game/ScreenCheck.h"
+
+namespace WendraGame {
+namespace {
+
+struct Setting {
+    const char* name;
+    GameID edition;
+    int width, height;
+};
+
+/// Every screen around a level, in both editions and at every shape of screen, as a parent would look at it.
+class ScreenTour : public testing::WithParamInterface<Setting>, public RewardsFixture {
+protected:
+    ScreenTour() : RewardsFixture(GetParam().edition) {
+        Screen::SetResolution(GetParam().width, GetParam().height, false);
+        harness.Step();
+    }
+
+    void Look(std::string_view picture) {
+        const std::string name = fmt::format("tour-{}-{}", picture, GetParam().name);
+        ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), name);
+        harness.SaveScreenshot(name);
+    }
+
+    void ShowSummary(std::string_view templateName, LevelResultStats stats) {
+        summary = Instantiate(templateName)->GetComponent<LevelSummaryBase>();
+        routine = harness.Find("Camera")->transform->StartRoutine(
+            summary->ShowSummaryRoutine(level, std::make_shared<LevelResultStats>(stats)));
+    }
+
+    std::shared_ptr<GameLevel> level = std::make_shared<GameLevel>("ClassicGame");
+    Ref<LevelSummaryBase> summary;
+    RoutineHandle routine;
+};
+
+TEST_P(ScreenTour, TheSummaryThatCountsRightAndWrong) {
+    GameSettings::adventureMapSettings.collectProgress = true;
+    level->moduleSettings().progressType = 1;
+    ShowSummary("LevelSummaryCorrectAndWrong", {.answersCorrect = 9, .answersWrong = 2, .rewardCoins = 12});
+    ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }));
+    harness.Run(3.5);
+    Look("SummaryCorrectAndWrong");
+}
+
+TEST_P(ScreenTour, TheStarsSummary) {
+    GameSettings::rewardSettings.hideLevelSummaryDetails = false;
+    ShowSummary("LevelSummary", {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 40});
+    harness.Run(3.7);
+    Look("SummaryStars");
+    ASSERT_TRUE(harness.RunUntil([&] { return !summary; }, 8));
+    ShowSummary("LevelSummary", {.answersCorrect = 2, .answersWrong = 6, .failReason = "Liian monta väärää"});
+    harness.Run(3.7);
+    Look("SummaryStarsFailed");
+}
+
+TEST_P(ScreenTour, TheSummaryWithTheAvatar) {
+    ShowSummary("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 2, .rewardCoins = 12});
+    harness.Step(2);
+    harness.Press(KeyCode::Escape);
+    harness.Run(2.4);
+    Look("SummaryAvatar");
+}
+
+TEST_P(ScreenTour, TheRewardScreen) {
+    progress().ChangeCoinCount(20);
+    RewardScreen::correctCount = 11;
+    RewardScreen::wrongCount = 2;
+    RewardScreen::coins = 14;
+    RewardScreen::levelWasPassed = true;
+    harness.StartScene("RewardScreen");
+    harness.Run(1.3);
+    Look("RewardScreen");
+}
+
+TEST_P(ScreenTour, TheLearnedLetters) {
+    if (GameSettings::generalSettings.letterScreenLetters.empty()) GTEST_SKIP() << "an edition without the screen";
+    for (const char* letter : {"A", "I", "S", "U", "E"})
+        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
+    AddLog("Letters", {Answer("M", "N"), Answer("M", "M"), Answer("M", "N"), Answer("M", "M"), Answer("M", "M")});
+    LearnedLettersScreen::newLetters = {"S", "U"};
+    harness.StartScene("LearnedLettersScreen");
+    harness.Run(4.5);
+    Look("LearnedLetters");
+    harness.Click("Letter M");
+    harness.Run(2);
+    Look("LearnedLettersConfusion");
+}
+
+TEST_P(ScreenTour, TheProgressBars) {
+    if (!GameSettings::adventureMapSettings.collectProgress) GTEST_SKIP() << "an edition without the screen";
+    for (const char* letter : {"A", "i", "S", "U", "e", "E"})
+        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
+    progress().PutToDictionary(ProgressID::ProgressFeedback, 1, 49);
+    for (const int type : {0, 1, 1, 2})
+        ProgressFeedbackModule::AddProgress(type);
+    harness.StartScene("ProgressFeedback");
+    harness.Run(4.4);
+    Look("ProgressFeedback");
+}
+
+TEST_P(ScreenTour, TheSpeedGraphs) {
+    for (const char* syllable : {"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai"}) {
+        std::vector<ProtoMiniLogTrial> trials;
+        for (int i = Random::Range(8, 34); i > 0; i--)
+            trials.push_back(Answer(syllable, syllable, 1 + 0.08f * i + Random::Range(0.0f, 0.4f)));
+        AddLog("Fluency", trials);
+    }
+    harness.StartScene("SpeedFeedbackScreen");
+    harness.Run(1);
+    Look("SpeedFeedback");
+}
+
+TEST_P(ScreenTour, TheScoreRingAndTheCoinsInALevel) {
+    const Ref<CoinCollector> collector =
+        Instantiate("CoinCollector", harness.Find("rightlayout"))->GetComponent<CoinCollector>();
+    const Ref<ScoreBarRadial> bar =
+        BaseScoreBar::Create(ScoreMeterType::RADIAL, 10, ScoreMeterProgressType::CORRECT_AND_INCORRECT,
+                             harness.Find("rightlayout"))
+            .As<ScoreBarRadial>();
+    bar->SetCurrentValue(6);
+    bar->SetCurrentWrongValue(2);
+    collector->resultStats->rewardCoins = 123;
+    collector->UpdateText();
+    harness.Run(1);
+    Look("ScoreBar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour,
+                         testing::Values(Setting{"fi-4x3", GameID::Pimora, 1024, 768},
+                                         Setting{"fi-16x9", GameID::Pimora, 1280, 720},
+                                         Setting{"fi-20x9", GameID::Pimora, 1600, 720},
+                                         Setting{"en-4x3", GameID::WendraLearnEditable, 1024, 768},
+                                         Setting{"en-16x9", GameID::WendraLearnEditable, 1280, 720},
+                                         Setting{"en-20x9", GameID::WendraLearnEditable, 1600, 720}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::ranges::replace(name, '-', '_');
+                             return name;
+                         });
+
+}
+}
