@@ -13,19 +13,13 @@
 namespace WendraGame {
 namespace {
 
-struct Setting {
-    const char* name;
-    GameID edition;
-    int width, height;
-};
-
 class NothingLeft : public LevelChooser {
     LevelList FindNextPlayLevels(int, IGenericModuleChooser&, const std::vector<std::string>&) override { return {}; }
 };
 
 /// The screens that offer the next level, and those around the title, as a parent would look at them in both
 /// editions and at every shape of screen.
-class ScreenTour : public testing::WithParamInterface<Setting>, public testing::Test {
+class ScreenTour : public testing::WithParamInterface<ScreenShape>, public testing::Test {
 protected:
     ScreenTour() : harness(GetParam().width, GetParam().height) {
         GameConstants::SelectEdition(GetParam().edition);
@@ -82,18 +76,7 @@ TEST_P(ScreenTour, TheCreditsTheNoticeAndTheSplash) {
     Look("Splash");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour,
-                         testing::Values(Setting{"fi-4x3", GameID::Pimora, 1024, 768},
-                                         Setting{"fi-16x9", GameID::Pimora, 1280, 720},
-                                         Setting{"fi-20x9", GameID::Pimora, 1600, 720},
-                                         Setting{"en-4x3", GameID::WendraLearnEditable, 1024, 768},
-                                         Setting{"en-16x9", GameID::WendraLearnEditable, 1280, 720},
-                                         Setting{"en-20x9", GameID::WendraLearnEditable, 1600, 720}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::ranges::replace(name, '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour, EveryEditionAndShape(), ShapeName);
 
 }
 }

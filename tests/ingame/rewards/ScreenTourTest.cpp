@@ -14,14 +14,8 @@
 namespace WendraGame {
 namespace {
 
-struct Setting {
-    const char* name;
-    GameID edition;
-    int width, height;
-};
-
 /// Every screen around a level, in both editions and at every shape of screen, as a parent would look at it.
-class ScreenTour : public testing::WithParamInterface<Setting>, public RewardsFixture {
+class ScreenTour : public testing::WithParamInterface<ScreenShape>, public RewardsFixture {
 protected:
     ScreenTour() : RewardsFixture(GetParam().edition) {
         Screen::SetResolution(GetParam().width, GetParam().height, false);
@@ -137,18 +131,7 @@ TEST_P(ScreenTour, TheScoreRingAndTheCoinsInALevel) {
     Look("ScoreBar");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour,
-                         testing::Values(Setting{"fi-4x3", GameID::Pimora, 1024, 768},
-                                         Setting{"fi-16x9", GameID::Pimora, 1280, 720},
-                                         Setting{"fi-20x9", GameID::Pimora, 1600, 720},
-                                         Setting{"en-4x3", GameID::WendraLearnEditable, 1024, 768},
-                                         Setting{"en-16x9", GameID::WendraLearnEditable, 1280, 720},
-                                         Setting{"en-20x9", GameID::WendraLearnEditable, 1600, 720}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::ranges::replace(name, '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour, EveryEditionAndShape(), ShapeName);
 
 }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "shell/GameID.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 
 namespace WendraGame {
@@ -14,6 +18,29 @@ namespace WendraGame {
 /// Rolling text may reach past the screen's edges.
 enum class Edges { Hold, MayBePassed };
 void ExpectTidyScreen(Vec2 screenSize, const std::string& where, Edges edges = Edges::Hold);
+
+/// An edition on a screen of one shape, for tests that go through every screen.
+struct ScreenShape {
+    const char* name;
+    GameID edition;
+    int width, height;
+};
+
+/// Both editions at 4:3, 16:9 and 20:9.
+inline auto EveryEditionAndShape() {
+    return testing::Values(ScreenShape{"fi-4x3", GameID::Pimora, 1024, 768},
+                           ScreenShape{"fi-16x9", GameID::Pimora, 1280, 720},
+                           ScreenShape{"fi-20x9", GameID::Pimora, 1600, 720},
+                           ScreenShape{"en-4x3", GameID::WendraLearnEditable, 1024, 768},
+                           ScreenShape{"en-16x9", GameID::WendraLearnEditable, 1280, 720},
+                           ScreenShape{"en-20x9", GameID::WendraLearnEditable, 1600, 720});
+}
+
+inline std::string ShapeName(const testing::TestParamInfo<ScreenShape>& info) {
+    std::string name = info.param.name;
+    std::ranges::replace(name, '-', '_');
+    return name;
+}
 
 /// The contrast of two colours as the web's accessibility rules define it, from 1 to 21.
 float ContrastRatio(struct Color a, struct Color b);
