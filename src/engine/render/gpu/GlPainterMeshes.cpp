@@ -178,8 +178,9 @@ void GlPainter::FilterJaggedEdges() {
     if (!jagged) return;
     const DriverScope scope;
     const Rect area = Grown(*std::exchange(jagged, std::nullopt), 2).Intersection(viewport);
-    surface.BindCopyOf(Grown(area, FILTER_REACH).Intersection(whole));
-    device.UseProgram(EDGE_FILTER).Set("texel", Vec3(1.0f / whole.Size(), 0));
+    const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
+    const Vec2 copySize = surface.BindCopyOf(copied);
+    device.UseProgram(EDGE_FILTER).Set("copy", Vec4(1.0f / copySize, copied.Min()));
     for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE}) {
         glDisable(capability);
     }

@@ -68,11 +68,11 @@ void main() {
 
 constexpr std::string_view FILTER_FRAGMENT = R"(
 uniform sampler2D image;
-uniform vec3 texel;
+uniform vec4 copy; // the size of a texel, and where the copy begins on the surface
 out vec4 result;
 
 vec4 At(vec2 offset) {
-    return texture(image, (gl_FragCoord.xy + offset) * texel.xy);
+    return texture(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy);
 }
 
 void main() {

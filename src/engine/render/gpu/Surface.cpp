@@ -68,17 +68,21 @@ void Surface::End() const {
     if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
 }
 
-void Surface::BindCopyOf(const Rect& pixels) {
-    if (!copy) {
+Vec2 Surface::BindCopyOf(const Rect& pixels) {
+    const glm::ivec2 needed(std::ceil(pixels.width), std::ceil(pixels.height));
+    if (!copy || needed.x > copySize.x || needed.y > copySize.y) {
+        copySize = glm::max(copySize, needed);
         glBindTexture(GL_TEXTURE_2D, copy.emplace());
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, copySize.x, copySize.y);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, *copy);
     glBindSampler(0, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, pixels.x, pixels.y, pixels.x, pixels.y, pixels.width, pixels.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), needed.x,
+                        needed.y);
+    return Vec2(copySize);
 }
 
 Picture Surface::Read() const {

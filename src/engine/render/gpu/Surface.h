@@ -23,10 +23,15 @@ public:
     void End() const;
     bool IsMultisampled() const { return samples != nullptr; }
     void StopMultisampling() { samples.reset(); }
+    void FreeCopy() {
+        copy.reset();
+        copySize = {0, 0};
+    }
 
-    /// Binds a texture of the same size in which that rectangle holds what has been drawn so far. Not for a
-    /// multisampled surface.
-    void BindCopyOf(const Rect& pixels);
+    /// Binds a texture whose lower left corner holds what has been drawn so far in that rectangle, and returns the
+    /// texture's size: that of the largest rectangle yet, since a filtered area is mostly far smaller than the
+    /// surface. Not for a multisampled surface.
+    Vec2 BindCopyOf(const Rect& pixels);
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
@@ -46,6 +51,7 @@ private:
     std::optional<Renderbuffer> depth;
     std::unique_ptr<Samples> samples;
     std::optional<TextureHandle> copy;
+    glm::ivec2 copySize{0, 0};
 };
 
 }

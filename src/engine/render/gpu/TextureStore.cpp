@@ -118,7 +118,9 @@ void TextureStore::FreeReloadable() {
     });
     frame++; // what is kept now goes at the next call unless a frame draws with it again
     for (auto& [texture, entry] : entries) {
-        if (entry.surface) entry.surface->StopMultisampling();
+        if (!entry.surface) continue;
+        entry.surface->StopMultisampling();
+        entry.surface->FreeCopy();
     }
 }
 
