@@ -45,6 +45,9 @@ protected:
 TEST_P(ScreenTour, TheDeskWithALevelAndWithTheDiploma) {
     Open(SceneName::DeskLevelSelector);
     Look("Desk");
+    Instantiate("SessionTimeout");
+    harness.Run(0.5);
+    Look("TimeIsUp");
     GameSettings::levelSelection->levelChooser = std::make_shared<NothingLeft>();
     Open(SceneName::DeskLevelSelector);
     Look("Diploma");
