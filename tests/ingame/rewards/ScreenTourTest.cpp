@@ -1,6 +1,7 @@
 #include "RewardsFixture.h"
 #include "adaptation/PlayerKnowledge.h"
 #include "content/GameLevel.h"
+#include "content/GameLevels.h"
 #include "engine/base/Random.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/scorebar/BaseScoreBar.h"
@@ -9,6 +10,7 @@
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "ingame/screens/RewardScreen.h"
+#include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 
 namespace WendraGame {
@@ -132,6 +134,46 @@ TEST_P(ScreenTour, TheScoreRingAndTheCoinsInALevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTour, EveryEditionAndShape(), ShapeName);
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+/// The first level of the edition played to its end by pointer, its summary over the level's scene, and each screen
+/// that follows it, left by its button, up to the selector.
+class LevelTour : public testing::WithParamInterface<ScreenShape>, public GameFixture {
+protected:
+    LevelTour() : GameFixture(GetParam().edition, GetParam().width, GetParam().height) {}
+
+    void Look(std::string_view picture) {
+        const std::string name = fmt::format("tour-{}-{}", picture, GetParam().name);
+        ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), name);
+        harness.SaveScreenshot(name);
+    }
+};
+
+TEST_P(LevelTour, TheSummaryOverTheLevelAndTheScreensThatFollowIt) {
+    StartLevel(GameLevels::Instance().GetLevelList().at(0)->FullName());
+    PlayToTheEnd();
+    if (GameSettings::rewardSettings.levelSummary != LevelSummaryType::None) {
+        WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+        harness.Run(3.6);
+        Look("SummaryInLevel");
+    }
+    LeaveLevel();
+    for (int screens = 0; screens < 4 && Scenes::Active()->name != EnumName(SELECTOR); screens++) {
+        const std::string screen = Scenes::Active()->name;
+        harness.Run(3);
+        Look(screen + "AfterLevel");
+        harness.Click("NextButton");
+        WaitUntil([&] { return Scenes::Active()->name != screen; }, "the next screen", 10);
+    }
+    EXPECT_EQ(Scenes::Active()->name, EnumName(SELECTOR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelTour, EveryEditionAndShape(), ShapeName);
 
 }
 }
