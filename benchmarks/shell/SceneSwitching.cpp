@@ -1,9 +1,13 @@
 // How long a child waits between tapping and seeing the next screen: from the switch's call to the first frame drawn
-// in the new scene. Each frame counts as at least 1/60 s, as on a display that shows sixty pictures a second.
+// in the new scene without the loading spinner. Each frame counts as at least 1/60 s, as on a display that shows sixty
+// pictures a second.
 #include "engine/Engine.h"
 #include "engine/render/Rendering.h"
+#include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
+#include "shell/FullScreenLoadAnim.h"
 #include "shell/Game.h"
+#include "shell/Tolvani.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 
@@ -28,19 +32,30 @@ Harness& Runtime() {
     return harness;
 }
 
-/// One frame as the window would show it; its length in seconds.
+/// One frame as the window would show it; its length in seconds. As in a window, the frame that replaces the scene
+/// is not drawn.
 double DrawnFrame() {
     const auto start = Clock::now();
+    const Ref<Scene> before = Scenes::Active();
     Engine::Step();
-    Rendering::DrawFrame();
-    Rendering::Present();
+    if (Scenes::Active() == before) {
+        Rendering::DrawFrame();
+        Rendering::Present();
+    }
     return std::max(std::chrono::duration<double>(Clock::now() - start).count(), DISPLAY_FRAME_SECONDS);
+}
+
+/// A trial game keeps the loading picture until its background has loaded, and then takes its spinner away while the
+/// picture fades out.
+bool StillLoading() {
+    const Ref<SceneObject> overlay = Tolvani::TolvaniInstance()->GetLoadingAnimation()->sceneObject;
+    return Game::IsLoadingNextModule() || (overlay->ActiveInHierarchy() && overlay->FindChild("Spinner")->ActiveSelf());
 }
 
 double Switch(SceneName scene) {
     double seconds = 0;
     Game::Instance()->ActivateModule(scene, true);
-    while (Game::IsLoadingNextModule())
+    while (StillLoading())
         seconds += DrawnFrame();
     return seconds + DrawnFrame();
 }
