@@ -12,6 +12,7 @@
 #include "ingame/games/balloon/BalloonGame.h"
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/Harness.h"
@@ -116,6 +117,9 @@ protected:
         harness.Run(2.5);
         harness.SaveScreenshot(screenshot);
         EXPECT_NEAR(balloons().characterHanger->Position().y, balloons().groundLevelTarget->Position().y, 0.01);
+        WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+        harness.Run(6);
+        harness.SaveScreenshot(fmt::format("{}Summary", screenshot));
         LeaveLevel();
     }
 
