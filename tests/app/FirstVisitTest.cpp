@@ -51,7 +51,7 @@ TEST_P(FirstVisit, LeadsFromTheSplashToALevel) {
     harness.Press(KeyCode::End);
     harness.Type("no");
     Press("CreateButton");
-    Press("CreateButton");
+    if (SceneObject::Find("SettingsPage")) Press("CreateButton");
     ASSERT_NO_FATAL_FAILURE(Reach(SceneName::PlayerAvatarCustomization));
     Press("ApplyButton");
 

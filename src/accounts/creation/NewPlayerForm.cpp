@@ -141,9 +141,13 @@ void NewPlayerForm::ResearchCodeChecked(WendraStatusCode status) {
 }
 
 void NewPlayerForm::ProceedWithPlayerCreation() {
-    if (currentFormState == FormState::NameAndGender)
-        SwitchFormState(immigrantVersion ? FormState::SelectContentLanguage : FormState::PlayerSettings);
-    else if (currentFormState == FormState::SelectContentLanguage && !AdjustImmigrantContentLanguage)
+    // An edition that offers no settings for the new player leaves out their page rather than show it empty.
+    const bool settingsFollow =
+        currentFormState == FormState::NameAndGender ||
+        (currentFormState == FormState::SelectContentLanguage && !AdjustImmigrantContentLanguage);
+    if (currentFormState == FormState::NameAndGender && immigrantVersion)
+        SwitchFormState(FormState::SelectContentLanguage);
+    else if (settingsFollow && PlayerSettingsMenu::HaveSettingsForPlayer(*playerData))
         SwitchFormState(FormState::PlayerSettings);
     else
         CreatePlayer();
