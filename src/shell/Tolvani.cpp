@@ -75,6 +75,7 @@ void Tolvani::ApplyScreenRules() {
     const int refreshRate = Screen::CurrentResolution().refreshRate;
     Engine::targetFrameRate = refreshRate < 31 || refreshRate == 59 ? 60 : refreshRate;
     Input::multiTouchEnabled = false;
+    Screen::SetAllowedOrientations(Screen::Orientations::Landscape);
     if (!IsMobile) return;
 
     Log::Info("Screen res: {} x {}", Screen::Width(), Screen::Height());

@@ -3,6 +3,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -90,12 +91,13 @@ protected:
     Ref<Tolvani> game;
 };
 
-TEST(Splash, AFirstStartMakesTheDataFolderAndGoesOnToTheLogin) {
+TEST(Splash, AFirstStartMakesTheDataFolderKeepsToLandscapeAndGoesOnToTheLogin) {
     Harness harness;
     GameConstants::SelectEdition(GameID::Pimora);
     harness.StartScene("SponsorScreen");
     harness.Run(1);
     EXPECT_TRUE(std::filesystem::exists(DataStorage::Instance().GetCommonFile("settings.ini")));
+    EXPECT_EQ(Screen::AllowedOrientations(), Screen::Orientations::Landscape);
     EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name == "LoginScreen"; }, 3));
 }
 

@@ -34,6 +34,11 @@ Resolution CurrentResolution();
 /// The display's modes, smallest first.
 std::vector<Resolution> Resolutions();
 
+/// Which ways up a handheld device may turn the picture; a desktop system takes no notice.
+enum class Orientations { Any, Landscape, Portrait };
+Orientations AllowedOrientations();
+void SetAllowedOrientations(Orientations allowed);
+
 /// Whether the display is kept from going to sleep.
 bool KeepAwake();
 void SetKeepAwake(bool keepAwake);

@@ -25,6 +25,7 @@ int screenWidth = 1280;
 int screenHeight = 720;
 bool isFullScreen = false;
 bool keepsAwake = true;
+Screen::Orientations allowedOrientations = Screen::Orientations::Any;
 
 [[noreturn]] void Fail(std::string_view problem) {
     const std::string detail = SDL_GetError();
@@ -228,6 +229,17 @@ std::vector<Resolution> Screen::Resolutions() {
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     if (modes.empty()) modes.push_back(CurrentResolution());
     return modes;
+}
+
+Screen::Orientations Screen::AllowedOrientations() {
+    return allowedOrientations;
+}
+
+void Screen::SetAllowedOrientations(Orientations allowed) {
+    allowedOrientations = allowed;
+    constexpr const char* NAMES[] = {"LandscapeLeft LandscapeRight Portrait PortraitUpsideDown",
+                                     "LandscapeLeft LandscapeRight", "Portrait PortraitUpsideDown"};
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, NAMES[static_cast<int>(allowed)]);
 }
 
 bool Screen::KeepAwake() {
