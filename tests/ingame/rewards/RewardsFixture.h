@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
+#include "ingame/screens/RewardScreen.h"
 #include "player/logs/MiniLogs.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
@@ -39,6 +40,16 @@ protected:
     void AddLog(const std::string& levelName, std::vector<ProtoMiniLogTrial> trials) {
         const ProtoMiniLog log{.levelName = levelName, .startDate = ++lastLogDate, .trials = std::move(trials)};
         player().MiniLogs()->SaveMiniLog(std::make_shared<ProtoMiniLog>(log));
+    }
+
+    /// After a passed level of 11 right and 2 wrong answers that earned 14 coins, for a player who has 20.
+    void OpenRewardScreen() {
+        progress().ChangeCoinCount(20);
+        RewardScreen::correctCount = 11;
+        RewardScreen::wrongCount = 2;
+        RewardScreen::coins = 14;
+        RewardScreen::levelWasPassed = true;
+        harness.StartScene("RewardScreen");
     }
 
     Harness harness;

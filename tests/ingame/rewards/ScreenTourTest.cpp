@@ -9,7 +9,6 @@
 #include "ingame/scorebar/ScoreBarRadial.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
-#include "ingame/screens/RewardScreen.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 
@@ -70,12 +69,7 @@ TEST_P(ScreenTour, TheSummaryWithTheAvatar) {
 }
 
 TEST_P(ScreenTour, TheRewardScreen) {
-    progress().ChangeCoinCount(20);
-    RewardScreen::correctCount = 11;
-    RewardScreen::wrongCount = 2;
-    RewardScreen::coins = 14;
-    RewardScreen::levelWasPassed = true;
-    harness.StartScene("RewardScreen");
+    OpenRewardScreen();
     harness.Run(1.3);
     Look("RewardScreen");
 }

@@ -7,7 +7,6 @@
 #include "ingame/GameHandler.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
-#include "ingame/screens/RewardScreen.h"
 #include "ingame/screens/SpeedFeedbackScreen.h"
 
 namespace WendraGame {
@@ -85,12 +84,7 @@ TEST_F(AfterLevel, ProgressIsStoredAtOnceAndPouredInPointByPoint) {
 }
 
 TEST_F(AfterLevel, TheRewardScreenCountsCoinsForShowAndMovesOnByItself) {
-    progress().ChangeCoinCount(20);
-    RewardScreen::correctCount = 11;
-    RewardScreen::wrongCount = 2;
-    RewardScreen::coins = 14;
-    RewardScreen::levelWasPassed = true;
-    harness.StartScene("RewardScreen");
+    OpenRewardScreen();
     harness.Run(1.3);
     harness.SaveScreenshot("RewardScreen");
     EXPECT_EQ(TextOf("Correct Counter"), "11");
