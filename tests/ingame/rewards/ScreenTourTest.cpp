@@ -1,14 +1,10 @@
 #include "RewardsFixture.h"
-#include "adaptation/PlayerKnowledge.h"
 #include "content/GameLevel.h"
 #include "content/GameLevels.h"
-#include "engine/base/Random.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/scorebar/BaseScoreBar.h"
 #include "ingame/scorebar/CoinCollector.h"
 #include "ingame/scorebar/ScoreBarRadial.h"
-#include "ingame/screens/LearnedLettersScreen.h"
-#include "ingame/screens/ProgressFeedbackModule.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 
@@ -76,11 +72,7 @@ TEST_P(ScreenTour, TheRewardScreen) {
 
 TEST_P(ScreenTour, TheLearnedLetters) {
     if (GameSettings::generalSettings.letterScreenLetters.empty()) GTEST_SKIP() << "an edition without the screen";
-    for (const char* letter : {"A", "I", "S", "U", "E"})
-        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
-    AddLog("Letters", {Answer("M", "N"), Answer("M", "M"), Answer("M", "N"), Answer("M", "M"), Answer("M", "M")});
-    LearnedLettersScreen::newLetters = {"S", "U"};
-    harness.StartScene("LearnedLettersScreen");
+    OpenLearnedLetters();
     harness.Run(4.5);
     Look("LearnedLetters");
     harness.Click("Letter M");
@@ -90,23 +82,13 @@ TEST_P(ScreenTour, TheLearnedLetters) {
 
 TEST_P(ScreenTour, TheProgressBars) {
     if (!GameSettings::adventureMapSettings.collectProgress) GTEST_SKIP() << "an edition without the screen";
-    for (const char* letter : {"A", "i", "S", "U", "e", "E"})
-        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
-    progress().PutToDictionary(ProgressID::ProgressFeedback, 1, 49);
-    for (const int type : {0, 1, 1, 2})
-        ProgressFeedbackModule::AddProgress(type);
-    harness.StartScene("ProgressFeedback");
+    OpenProgressBars();
     harness.Run(4.4);
     Look("ProgressFeedback");
 }
 
 TEST_P(ScreenTour, TheSpeedGraphs) {
-    for (const char* syllable : {"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai"}) {
-        std::vector<ProtoMiniLogTrial> trials;
-        for (int i = Random::Range(8, 34); i > 0; i--)
-            trials.push_back(Answer(syllable, syllable, 1 + 0.08f * i + Random::Range(0.0f, 0.4f)));
-        AddLog("Fluency", trials);
-    }
+    AddFluencyLogs({"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai"});
     harness.StartScene("SpeedFeedbackScreen");
     harness.Run(1);
     Look("SpeedFeedback");

@@ -1,7 +1,5 @@
 #include "RewardsFixture.h"
-#include "adaptation/PlayerKnowledge.h"
 #include "content/ProgressCounters.h"
-#include "engine/base/Random.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "ingame/GameHandler.h"
@@ -26,11 +24,7 @@ protected:
 TEST_F(AfterLevel, NewLettersAreCelebratedInTurnAndThenTheTilesAnswer) {
     GameSettings::adventureMapSettings.collectProgress = false;
     progress().SetSetting(ProgressID::letterCase, ItemCase::UpperCase);
-    for (const char* letter : {"A", "I", "S", "U", "E"})
-        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
-    AddLog("Letters", {Answer("M", "N"), Answer("M", "M"), Answer("M", "N"), Answer("M", "M"), Answer("M", "M")});
-    LearnedLettersScreen::newLetters = {"S", "U"};
-    harness.StartScene("LearnedLettersScreen");
+    OpenLearnedLetters();
 
     harness.Run(1.5);
     EXPECT_TRUE(Shows("Letter A/Known") && Shows("Letter S/Known") && Shows("Letter M/Warning"));
@@ -63,12 +57,7 @@ TEST_F(AfterLevel, OnlyRecentMistakesWithALetterCount) {
 }
 
 TEST_F(AfterLevel, ProgressIsStoredAtOnceAndPouredInPointByPoint) {
-    for (const char* letter : {"A", "i", "S", "U", "e", "E"})
-        PlayerKnowledge::IncreaseItemKnowledge(letter, 5);
-    progress().PutToDictionary(ProgressID::ProgressFeedback, 1, 49);
-    for (const int type : {0, 1, 1, 2})
-        ProgressFeedbackModule::AddProgress(type);
-    harness.StartScene("ProgressFeedback");
+    OpenProgressBars();
     harness.Step();
     EXPECT_EQ(ProgressCounters::GetCurrentValue(0), 5);
     EXPECT_EQ(ProgressCounters::GetCurrentValue(1), 51);
@@ -108,13 +97,7 @@ TEST_F(AfterLevel, SpeedsComeFromRightAnswersOfFluencyLevelsNewestFirst) {
 }
 
 TEST_F(AfterLevel, SpeedGraphsAreDrawnAsTheyComeIntoView) {
-    const char* syllables[] = {"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai", "ju", "han", "kuu", "sä", "te"};
-    for (const char* syllable : syllables) {
-        std::vector<ProtoMiniLogTrial> trials;
-        for (int i = Random::Range(8, 34); i > 0; i--)
-            trials.push_back(Answer(syllable, syllable, 1 + 0.08f * i + Random::Range(0.0f, 0.4f)));
-        AddLog("Fluency", trials);
-    }
+    AddFluencyLogs({"ka", "lo", "mis", "su", "ta", "pöy", "ri", "ne", "vai", "ju", "han", "kuu", "sä", "te"});
     harness.StartScene("SpeedFeedbackScreen");
     harness.Step(2);
     harness.SaveScreenshot("SpeedFeedback");
