@@ -43,12 +43,18 @@ std::vector<ShippedLevel> ShippedLevels(IngameModule module) {
     std::vector<ShippedLevel> levels;
     for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
         if (!level->settings || level->moduleSettings().gameModule != module) continue;
-        const auto sets = ContentParser::ParseGroupedSets(level->contentRawData, ItemCase::Undefined, *level->settings,
-                                                          ContentParser::OnMalformedLine::LogAndSkip);
         ShippedLevel& shipped = levels.emplace_back();
-        for (const TrialItems& set : sets)
-            for (const TrialItemPtr& item : set)
+        for (const std::string& line : level->contentRawData) {
+            // A line is a grouped set when it has a bar, and else one item with its tags.
+            TrialItems items;
+            if (Text::Contains(line, "|")) {
+                items = ContentParser::ParseSimpleGroupedSet(line, ItemCase::Undefined, *level->settings);
+            } else if (const TrialItemPtr item = ContentParser::ParseItem(line, ItemCase::Undefined, "")) {
+                items.push_back(item);
+            }
+            for (const TrialItemPtr& item : items)
                 if (!item->RichText().empty()) shipped.words.insert(Text::Replace(item->RichText(), "-", "·"));
+        }
         // The picture game shows every word of its level in each trial.
         const bool allAtOnce = module == IngameModule::PictureMatchingGame;
         shipped.answers = allAtOnce ? static_cast<int>(shipped.words.size()) : level->adaptationSettings().maxItems;
