@@ -1,5 +1,6 @@
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayedLevels.h"
@@ -65,6 +66,9 @@ TEST_P(ScreenTour, TheListOfLevels) {
 TEST_P(ScreenTour, TheCreditsTheNoticeAndTheSplash) {
     Open(SceneName::Credits, 6);
     Look("Credits", Edges::MayBePassed);
+    const float textLowest = ScreenRectOf(*harness.Find("Sky")->GetComponent<RectTransform>()).y;
+    for (const Ref<SceneObject>& figure : harness.Find("Figures")->Children())
+        EXPECT_LE(ScreenRectOf(*figure->GetComponent<RectTransform>()).Max().y, textLowest) << figure->name;
 
     InfoLookup::lookup = Game::PersistentObject()->AddComponent<InfoLookup>();
     InfoLookup::lookup->notice = {.TextToShow = "Uusi versio on saatavilla. Päivitä peli kaupasta, niin saat uudet "

@@ -173,6 +173,10 @@ void ExpectLargeTargets(Vec2 screenSize, const std::string& where) {
 
 }
 
+Rect ScreenRectOf(const RectTransform& rect) {
+    return OnScreen(rect, rect.LocalRect());
+}
+
 float ContrastRatio(Color a, Color b) {
     const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);

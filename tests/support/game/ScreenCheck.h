@@ -42,6 +42,9 @@ inline std::string ShapeName(const testing::TestParamInfo<ScreenShape>& info) {
     return name;
 }
 
+/// Where the rectangle is on the screen, in pixels from the bottom left corner.
+Rect ScreenRectOf(const class RectTransform& rect);
+
 /// The contrast of two colours as the web's accessibility rules define it, from 1 to 21.
 float ContrastRatio(struct Color a, struct Color b);
 
