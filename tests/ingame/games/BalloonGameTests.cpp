@@ -358,29 +358,62 @@ protected:
             camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
         return glm::distance(base, top) / float(GetParam().second);
     }
+
+    static Rect ScreenRect(const Bounds& bounds) {
+        const Ref<Camera> camera = Camera::Main();
+        const Vec3 low = camera->WorldToScreenPoint(bounds.Min());
+        const Vec3 high = camera->WorldToScreenPoint(bounds.Max());
+        return {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
 };
 
-TEST_P(BalloonShapes, UpToTwelveBalloonsOfSyllablesShowCapitalsOfSixPercentOnTheScreen) {
+TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUncutAndApart) {
     const auto [width, height] = GetParam();
-    for (const int count : {6, 12}) {
-        SCOPED_TRACE(count);
+    // Syllables on six and twelve balloons; the five-letter words of the classic levels on a full bunch; and the
+    // longest words of the Finnish word list, with their syllable marks, on the four balloons of its sky level.
+    const struct {
+        std::string name, kind;
+        int count;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"Syllables6", "BalloonGame", 6, {"sa", "ku", "oo", "qu", "ai", "ee"}},
+        {"Syllables12", "BalloonGame", 12, {"sa", "ku", "oo", "qu", "ai", "ee", "sh", "ch", "oa", "mi", "ne", "to"}},
+        {"Words12",
+         "BalloonGame",
+         12,
+         {"toast", "sukka", "point", "light", "kukka", "matto", "kissa", "pallo", "right", "sheep", "down", "join"}},
+        {"LongWords4",
+         "BalloonGameContinuous",
+         4,
+         {"lu·mi·pal·lo", "sa·tu·kir·ja", "len·to·ko·ne", "tu·li·vuo·ri", "pa·lo·au·to", "o·pet·ta·ja"}},
+    };
+    for (const auto& [name, kind, count, answers] : cases) {
+        SCOPED_TRACE(name);
         std::string content;
-        for (const char* syllable : {"sa", "ku", "oo", "qu", "ai", "ee", "sh", "ch", "oa", "mi", "ne", "to"})
-            content += fmt::format("{}\n", syllable);
-        StartLevelText(
-            "template: BalloonGame\nadaptation: PseudoRandomAdaptation\nminItems: 4\nmaxItems: 4\ncontent:\n" +
-            content.substr(0, 3 * count));
+        for (const std::string& answer : answers)
+            content += answer + "\n";
+        StartLevelText(fmt::format("template: {}\nadaptation: PseudoRandomAdaptation\nminItems: 4\nmaxItems: 4\n"
+                                   "trialCount: {}\ncontent:\n{}",
+                                   kind, count, content));
         harness.Run(1);
-        harness.SaveScreenshot(fmt::format("BalloonsAt{}x{}With{}", width, height, count));
-        const Ref<Camera> camera = Camera::Main();
+        harness.SaveScreenshot(fmt::format("BalloonsAt{}x{}{}", width, height, name));
+        EXPECT_EQ(std::ssize(game<BalloonGame>().balloons), count);
+        std::vector<Rect> letters;
         for (const Ref<SceneObject>& balloon : game<BalloonGame>().balloons) {
-            const Vec3 middle = camera->WorldToScreenPoint(balloon->transform->Position());
-            const float radius = game<BalloonGame>().BalloonRadius() / camera->orthographicSize * float(height) / 2;
-            EXPECT_GE(middle.x - radius, -1.f);
-            EXPECT_LE(middle.x + radius, float(width) + 1);
-            EXPECT_LE(middle.y + radius, float(height) + 2) << "below the top edge";
-            if (const auto answer = balloon->GetComponent<BaseTrialObject>(); answer->Item())
-                EXPECT_GE(CapitalShare(*answer->text), 0.06f) << answer->text->text;
+            const Rect face = ScreenRect(balloon->GetComponent<SpriteRenderer>()->WorldBounds());
+            EXPECT_GE(face.x, -1.f);
+            EXPECT_LE(face.Max().x, float(width) + 1);
+            EXPECT_LE(face.Max().y, float(height) + 2) << "below the top edge";
+            const auto answer = balloon->GetComponent<BaseTrialObject>();
+            if (!answer->Item()) continue;
+            EXPECT_GE(CapitalShare(*answer->text), 0.06f) << answer->text->text;
+            // The letters as drawn, on their own balloon's face and clear of every other answer's.
+            const Rect drawn = ScreenRect(answer->text->WorldTextBounds());
+            EXPECT_GE(drawn.x, face.x) << answer->text->text;
+            EXPECT_LE(drawn.Max().x, face.Max().x) << answer->text->text;
+            for (const Rect& other : letters)
+                EXPECT_FALSE(drawn.Overlaps(other)) << answer->text->text;
+            letters.push_back(drawn);
         }
         PlayToTheEnd();
         LeaveLevel();

@@ -2,7 +2,9 @@
 
 #include "avatar/PlayerAvatar.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -10,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/items/objects/AnswerWidth.h"
 #include "shell/Game.h"
 #include "ui/visuals/effects/Randomizers.h"
 
@@ -40,6 +43,8 @@ void Balloon::OnCreate() {
     hilighter->baseColor = colors.empty() ? RandomItemColors::GetNiceRandomColor() : Random::Pick(colors);
     SetColor(OriginalColor = hilighter->baseColor);
     stub = sceneObject->FindChild("Stub")->transform;
+    if (const Ref<SceneObject> child = sceneObject->FindChild("Shine")) shine = child->GetComponent<SpriteRenderer>();
+    oval = GetComponent<BoxCollider2D>();
     if (const Ref<SceneObject> avatar = PlayerAvatar::FindActivePlayerAvatar())
         if (const auto hinge = avatar->GetComponentInChildren<CharacterHangerHinge>()) ropePosition = hinge->transform;
     stubDistance = originalStubDistance = glm::length(stub->Position() - transform->Position());
@@ -103,6 +108,15 @@ Routine Balloon::Inflate(float from, float to, float duration) {
         co_await NextFrame();
 }
 
+void Balloon::FitText(float width) {
+    const Ref<AnswerWidth> answerWidth = GetComponent<AnswerWidth>();
+    if (!answerWidth) return;
+    answerWidth->FitText(width);
+    const float shown = GetComponent<SpriteRenderer>()->size.x;
+    if (shine) shine->size.x = shown;
+    if (oval) oval->SetEnabled(shown > 1);
+}
+
 void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {
     d.Base<TrialObject>();
 }
@@ -118,6 +132,7 @@ void BalloonTrialObject::ResetTrialObject() {
     const Ref<Balloon> balloon = GetBalloon();
     balloon->hilighter->baseColor = balloon->OriginalColor;
     balloon->hilighter->SetSpriteColors(balloon->OriginalColor);
+    balloon->FitText(0);
     SetItemState(TrialItemState::DISABLED);
     SetTextEnabled(false);
     if (text) text->color.a = 1;

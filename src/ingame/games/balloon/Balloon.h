@@ -5,8 +5,10 @@
 
 namespace WendraGame {
 
+class BoxCollider2D;
 class LineRenderer;
 class SpriteColorHighlighter;
+class SpriteRenderer;
 
 namespace balloongame {
 
@@ -32,6 +34,9 @@ public:
     Routine BalloonDownScaling();
     /// Grows from one size to the other, evenly over the time.
     Routine Inflate(float from, float to, float duration);
+    /// Stretches the balloon sideways into an oval until a text that wide, in its own units, fits on its face between
+    /// the round ends; 0 makes it round again. Its height, knot and rope stay as they are.
+    void FitText(float width);
 
     Color OriginalColor;
     /// The point that the knot turns towards: the child's hand.
@@ -48,6 +53,9 @@ private:
     std::vector<Color> colors;
     float _scale = 1;
     Ref<Transform> stub;
+    Ref<SpriteRenderer> shine;
+    /// Holds an oval apart from its neighbours; a round balloon has only its circle.
+    Ref<BoxCollider2D> oval;
     float stubDistance = 0;
     Vec3 originalScale{1};
     float originalStubDistance = 0;

@@ -375,8 +375,26 @@ std::optional<TrialItems> BalloonGame::GenerateTrial() {
         Log::Error("Balloongame has 0 balloons left, and we're still trying to start a new trial. The level should "
                    "already have ended.");
     ItemTextResizer::NormalizeRichTextSize(labels, true);
+    KeepAnswersReadable(labels);
     PlayTrialInstruction(0, {}, false);
     return shown;
+}
+
+/// A round balloon of the layout's size holds a letter or a syllable large enough for a beginning reader, but a longer
+/// word would come out smaller. Then the letters take the readable size and every balloon of the trial stretches
+/// sideways into an oval that holds the widest of them, all to one width so that no shape gives an answer away.
+void BalloonGame::KeepAnswersReadable(const std::vector<Ref<Label>>& labels) const {
+    if (labels.empty()) return;
+    // A balloon that is still inflating asks for larger letters in its own units than it will need at its size.
+    float readable = std::numeric_limits<float>::infinity();
+    for (const Ref<Label>& label : labels)
+        readable = std::min(readable, ItemTextResizer::ReadableFontSize(*label));
+    if (labels.front()->fontSize >= readable) return;
+    for (const Ref<Label>& label : labels)
+        label->fontSize = readable;
+    const float width = ItemTextResizer::WidestText(labels);
+    for (const Ref<Label>& label : labels)
+        if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) balloon->FitText(width);
 }
 
 void BalloonGame::ClickCinematic(Ref<SceneObject> balloon, bool counts) {

@@ -9,6 +9,7 @@
 namespace WendraGame {
 
 class GradientMesh;
+class Label;
 class LightmapManager;
 
 namespace balloongame {
@@ -109,6 +110,7 @@ private:
     void LightingChanged(Ref<LightmapManager> manager);
     /// The items for the balloons there are: when some must stay out, distractors from the end of the list.
     TrialItems ItemsThatFit(const TrialItems& items) const;
+    void KeepAnswersReadable(const std::vector<Ref<Label>>& labels) const;
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
     Routine BirdDash(bool correct);
     void TriggerAvatar(const char* trigger) const;
