@@ -178,6 +178,7 @@ void GlPainter::FilterJaggedEdges() {
     if (!jagged) return;
     const DriverScope scope;
     const Rect area = Grown(*std::exchange(jagged, std::nullopt), 2).Intersection(viewport);
+    if (area.width <= 0 || area.height <= 0) return; // the meshes lay outside the view
     const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
     const Vec2 copySize = surface.BindCopyOf(copied);
     device.UseProgram(EDGE_FILTER).Set("copy", Vec4(1.0f / copySize, copied.Min()));
