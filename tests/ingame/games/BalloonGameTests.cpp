@@ -17,6 +17,7 @@
 #include "shell/Tolvani.h"
 #include "support/Harness.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/visuals/geometry/GradientMesh.h"
 #include "ui/visuals/lighting/LightmapManager.h"
 
@@ -276,6 +277,34 @@ TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
         EXPECT_EQ(balloons().wrongTrialsInLevel, 2);
         LeaveLevel();
     }
+}
+
+TEST_F(Balloons, AWrongPickShowsARedRimWhileItsLettersStayReadable) {
+    Start("BalloonGame", "moduleParams: TrialWrongFeedback=ForceCorrect");
+    ASSERT_TRUE(WaitForAnswers());
+    const Ref<SceneObject> picked = trial().GetTargetAnswerObject(false)->sceneObject;
+    const Ref<Label> letters = picked->GetComponent<BaseTrialObject>()->text;
+    const Ref<SpriteRenderer> face = picked->GetComponent<SpriteRenderer>();
+    const Ref<SpriteRenderer> rim = picked->FindChild("Rim")->GetComponent<SpriteRenderer>();
+    const Color own = face->color;
+    harness.Click(picked);
+    // The flash lasts the bird's dash, and the letters stay as clear on the face all through it.
+    float least = 21;
+    bool rimShown = false;
+    for (double end = Time::time + balloons().aidingBird->dashTime + 0.3; Time::time < end;) {
+        harness.Run(0.05);
+        least = std::min(least, ContrastRatio(letters->color, face->color));
+        if (rim->Enabled() && rim->color.r > 0.8f && rim->color.g < 0.3f) {
+            if (!rimShown) harness.SaveScreenshot("BalloonWrongFlash");
+            rimShown = true;
+        }
+    }
+    EXPECT_GE(least, 7.f);
+    EXPECT_TRUE(rimShown) << "a red rim shows the mistake";
+    EXPECT_FALSE(rim->Enabled()) << "and goes with the flash";
+    EXPECT_EQ(face->color, own);
+    PlayToTheEnd();
+    LeaveLevel();
 }
 
 TEST_F(Balloons, TheRopesGoStillInAPauseAndEachPopCutsItsOwn) {

@@ -25,6 +25,9 @@ namespace {
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
 constexpr float SQUEEZE = 0.85f;
 constexpr float SQUEEZE_SECONDS = 0.15f;
+/// The share of a flash's colour that the face takes over white: red at this share leaves ink letters 8:1, where a
+/// wholly red face left them 3.4:1.
+constexpr float FLASH_FACE_SHARE = 0.3f;
 
 }
 
@@ -44,6 +47,7 @@ void Balloon::OnCreate() {
     SetColor(OriginalColor = hilighter->baseColor);
     stub = sceneObject->FindChild("Stub")->transform;
     if (const Ref<SceneObject> child = sceneObject->FindChild("Shine")) shine = child->GetComponent<SpriteRenderer>();
+    if (const Ref<SceneObject> child = sceneObject->FindChild("Rim")) rim = child->GetComponent<SpriteRenderer>();
     oval = GetComponent<BoxCollider2D>();
     if (const Ref<SceneObject> avatar = PlayerAvatar::FindActivePlayerAvatar())
         if (const auto hinge = avatar->GetComponentInChildren<CharacterHangerHinge>()) ropePosition = hinge->transform;
@@ -87,9 +91,14 @@ void Balloon::SetColor(Color value) {
 
 Routine Balloon::ChangeColors(Color color, float seconds) {
     const Color shown = GetColor();
-    SetColor(color);
+    SetColor(Color::Lerp(Color::WHITE, color, FLASH_FACE_SHARE));
+    if (rim) {
+        rim->color = color;
+        rim->SetEnabled(true);
+    }
     co_await Seconds(seconds);
     SetColor(shown);
+    if (rim) rim->SetEnabled(false);
 }
 
 Routine Balloon::BalloonDownScaling() {
@@ -114,6 +123,7 @@ void Balloon::FitText(float width) {
     answerWidth->FitText(width);
     const float shown = GetComponent<SpriteRenderer>()->size.x;
     if (shine) shine->size.x = shown;
+    if (rim) rim->size.x = shown;
     if (oval) oval->SetEnabled(shown > 1);
 }
 

@@ -28,7 +28,8 @@ public:
     /// Shows the colour; `OriginalColor` stays as it is.
     void SetColor(Color value);
     void ChangeColors(Color color) { SetColor(color); }
-    /// Shows the colour for that many seconds, and then the one that was shown before.
+    /// A flash of the colour for that many seconds: the rim takes it, and the face only a light tint of it, so that the
+    /// letters keep their contrast. Then the colour shown before comes back.
     Routine ChangeColors(Color color, float seconds);
     /// A brief squeeze, when the bird bumps into it.
     Routine BalloonDownScaling();
@@ -54,6 +55,7 @@ private:
     float _scale = 1;
     Ref<Transform> stub;
     Ref<SpriteRenderer> shine;
+    Ref<SpriteRenderer> rim;
     /// Holds an oval apart from its neighbours; a round balloon has only its circle.
     Ref<BoxCollider2D> oval;
     float stubDistance = 0;
