@@ -10,6 +10,7 @@
 #include "ui/objects/GameObjectExtensions.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace WendraGame {
@@ -87,8 +88,8 @@ Vec2 ToScreen(Label& label, Vec3 local) {
     return Vec2(Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(local)));
 }
 
-/// In pixels, of a canvas object's rectangle or of everything that a scene object draws.
-Rect ScreenBox(Ref<SceneObject> object) {
+/// In pixels, of a canvas object's rectangle or of everything that a scene object draws as the camera shows it.
+Rect ScreenBox(Ref<SceneObject> object, const Camera& camera = *Camera::Main()) {
     Bounds box;
     if (const Ref<RectTransform> rect = object->GetComponent<RectTransform>();
         rect && object->GetComponentInParent<Canvas>()) {
@@ -96,8 +97,7 @@ Rect ScreenBox(Ref<SceneObject> object) {
         box = Bounds::FromMinMax(Vec3(rect->LocalToScreen(local.Min()), 0), Vec3(rect->LocalToScreen(local.Max()), 0));
     } else {
         const Bounds world = GameObjectExtensions::GetBounds(object, true, true);
-        box = Bounds::FromMinMax(Camera::Main()->WorldToScreenPoint(world.Min()),
-                                 Camera::Main()->WorldToScreenPoint(world.Max()));
+        box = Bounds::FromMinMax(camera.WorldToScreenPoint(world.Min()), camera.WorldToScreenPoint(world.Max()));
         box = Bounds::FromMinMax(glm::min(box.Min(), box.Max()), glm::max(box.Min(), box.Max()));
     }
     return Rect::FromMinMax(Vec2(box.Min()), Vec2(box.Max()));
@@ -123,37 +123,58 @@ float CapitalShare(Label& label) {
     return pixels / static_cast<float>(Screen::Height());
 }
 
+std::string Describe(Rect box) {
+    return fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", box.x, box.y, box.Max().x, box.Max().y);
+}
+
+bool Overlap(Rect one, Rect other) {
+    return one.Intersection(other).width > 1 && one.Intersection(other).height > 1;
+}
+
 class AnswerLetterSizeTest : public testing::WithParamInterface<Case>, public GameFixture {
 protected:
     AnswerLetterSizeTest() : GameFixture(GetParam().edition, GetParam().width, GetParam().height) {}
+
+    /// Plays a trial of the widest words that the edition ships in one level of the kind; false when it has none.
+    bool StartTrialOfTheWidestWords() {
+        const Kind kind = GetParam().kind;
+        const std::vector<ShippedLevel> levels = ShippedLevels(kind.module);
+        std::set<std::string> everyWord;
+        for (const ShippedLevel& level : levels)
+            everyWord.insert(level.words.begin(), level.words.end());
+        if (everyWord.empty()) return false;
+        // The level of the widest word, with as many of its other wide words as a trial shows.
+        const std::string longest = ByWidth(everyWord).front();
+        const ShippedLevel& level = *std::ranges::max_element(levels, {}, [&](const ShippedLevel& candidate) {
+            return candidate.words.contains(longest) ? candidate.answers : -1;
+        });
+        std::vector<std::string> widest = ByWidth(level.words);
+        widest.resize(std::min<size_t>(widest.size(), level.answers));
+        std::string content;
+        for (const std::string& word : widest)
+            content += word + "\n";
+        // The picture game's own adaptation shows every word of the level in each trial.
+        const std::string choice =
+            kind.module == IngameModule::PictureMatchingGame
+                ? ""
+                : fmt::format("adaptation: PseudoRandomAdaptation\nminItems: {0}\nmaxItems: {0}\n", widest.size());
+        StartLevelText(fmt::format("template: {}\n{}content:\n{}", kind.levelTemplate, choice, content));
+        harness.Run(1);
+        harness.SaveScreenshot(CaseName({GetParam(), 0}));
+        return true;
+    }
+
+    /// On screen beside the answers: the child's figure in the classic game.
+    std::optional<Rect> CharacterBox() const {
+        switch (GetParam().kind.module) {
+        case IngameModule::ClassicGame: return ScreenBox(game().sceneAvatar, *game().sceneCam);
+        default: return std::nullopt;
+        }
+    }
 };
 
 TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheScreen) {
-    const Kind kind = GetParam().kind;
-    const std::vector<ShippedLevel> levels = ShippedLevels(kind.module);
-    std::set<std::string> everyWord;
-    for (const ShippedLevel& level : levels)
-        everyWord.insert(level.words.begin(), level.words.end());
-    if (everyWord.empty()) GTEST_SKIP() << "The edition has no such level";
-    // The level of the widest word, with as many of its other wide words as a trial shows.
-    const std::string longest = ByWidth(everyWord).front();
-    const ShippedLevel& level = *std::ranges::max_element(levels, {}, [&](const ShippedLevel& candidate) {
-        return candidate.words.contains(longest) ? candidate.answers : -1;
-    });
-    std::vector<std::string> widest = ByWidth(level.words);
-    widest.resize(std::min<size_t>(widest.size(), level.answers));
-    std::string content;
-    for (const std::string& word : widest)
-        content += word + "\n";
-    // The picture game's own adaptation shows every word of the level in each trial.
-    const std::string choice =
-        kind.module == IngameModule::PictureMatchingGame
-            ? ""
-            : fmt::format("adaptation: PseudoRandomAdaptation\nminItems: {0}\nmaxItems: {0}\n", widest.size());
-    StartLevelText(fmt::format("template: {}\n{}content:\n{}", kind.levelTemplate, choice, content));
-    harness.Run(1);
-    harness.SaveScreenshot(CaseName({GetParam(), 0}));
-
+    if (!StartTrialOfTheWidestWords()) GTEST_SKIP() << "The edition has no such level";
     const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     std::vector<Rect> boxes;
     for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
@@ -164,9 +185,20 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheS
         EXPECT_TRUE(Within(box, screen));
         EXPECT_TRUE(Within(InkBox(label), box));
         for (const Rect& other : boxes)
-            EXPECT_FALSE(box.Intersection(other).width > 1 && box.Intersection(other).height > 1) << "overlaps";
+            EXPECT_FALSE(Overlap(box, other)) << "overlaps";
         boxes.push_back(box);
     }
+}
+
+TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
+    if (!StartTrialOfTheWidestWords()) GTEST_SKIP() << "The edition has no such level";
+    const std::optional<Rect> character = CharacterBox();
+    if (!character) GTEST_SKIP() << "No character stands beside these answers";
+    EXPECT_GT(character->width, 10);
+    for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects())
+        EXPECT_FALSE(Overlap(ScreenBox(answer->sceneObject), *character))
+            << answer->text->text << " at " << Describe(ScreenBox(answer->sceneObject)) << " over "
+            << Describe(*character);
 }
 
 constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"},

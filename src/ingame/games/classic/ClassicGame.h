@@ -15,6 +15,7 @@ private:
     void OnStart() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     void BeginRest();
+    std::optional<Rect> FigureArea() const;
 
     Ref<SceneObject> skipButton;
 };

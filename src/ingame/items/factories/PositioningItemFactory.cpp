@@ -20,6 +20,9 @@ namespace {
 
 constexpr float SMALLEST_ITEM_SIZE = 0.01f;
 constexpr float POSTVIEW_Y = -0.5f;
+constexpr Rect AREA = PositioningItemFactory::DEFAULT_ITEM_AREA;
+/// The item area without its top, where a ball in the corner would reach the pause button.
+constexpr Rect BELOW_PAUSE_BUTTON{AREA.x, -0.78f, AREA.width, AREA.y + AREA.height + 0.78f};
 
 bool IsChoice(const TrialItem& item) {
     return item.itemType == ItemType::SELECTION || item.itemType == ItemType::DISTRACTOR;
@@ -188,6 +191,7 @@ void SpriteItemFactory::ResolutionChanged() {
     PlaceItems(shown, *lastLayout);
     ItemTextResizer::NormalizeRichTextSize(labels, true);
     KeepTextReadable(shown, labels);
+    KeepFigureInSight(shown);
 }
 
 /// A ball whose word would come out smaller than a beginning reader can read grows sideways into a long ball, with the
@@ -217,17 +221,64 @@ void SpriteItemFactory::KeepTextReadable(const TrialObjects& objects, const std:
     for (const Ref<BaseTrialObject>& object : widened)
         object->GetComponent<AnswerWidth>()->FitText(textWidth);
 
-    const float aspect = Camera::Main()->Aspect();
-    const Vec2 size = Vec2(widened.front()->GetComponent<SpriteRenderer>()->WorldBounds().size) / Vec2(aspect, 1);
-    // Below the pause button, which a long ball would reach in the top corner.
-    const Rect area{DEFAULT_ITEM_AREA.x, -0.78f, DEFAULT_ITEM_AREA.width, DEFAULT_ITEM_AREA.Max().y + 0.78f};
-    const int across = std::max(1, static_cast<int>(area.width / size.x));
+    const Vec2 size = LogicalSize(*widened.front());
+    const ReadableFit fit = FitInto(BELOW_PAUSE_BUTTON, static_cast<int>(widened.size()), size);
+    PlaceItems(widened, fit.layout, fit.itemWidth, fit.area);
+}
+
+SpriteItemFactory::ReadableFit SpriteItemFactory::FitInto(Rect area, int count, Vec2 size) const {
     LayoutParameter wrapped = *lastLayout;
+    const int across = std::max(1, static_cast<int>(area.width / size.x));
     wrapped.maxColumns = wrapped.maxColumns > 0 ? std::min(wrapped.maxColumns, across) : across;
     // Only when the rows would overlap do the letters get smaller than readable.
-    const int rows = (static_cast<int>(widened.size()) + wrapped.maxColumns - 1) / wrapped.maxColumns;
-    const float itemWidth = size.x * std::min(1.0f, area.height / (static_cast<float>(rows) * size.y));
-    PlaceItems(widened, wrapped, itemWidth, area);
+    const int rows = (count + wrapped.maxColumns - 1) / wrapped.maxColumns;
+    return {area, wrapped, size.x * std::min(1.0f, area.height / (static_cast<float>(rows) * size.y))};
+}
+
+/// The figure that looks on is part of the page, and a ball over its face hides it while the child answers. When
+/// the answers would cover it, they move into the part of the area above the figure or, failing that, beside it,
+/// at the same size and with as many rows as that part needs. Moving them costs the child nothing, whereas smaller
+/// letters would cost the reading: when neither part holds them at their size, they stay where they were.
+void SpriteItemFactory::KeepFigureInSight(const TrialObjects& objects) const {
+    // Air between a ball and the figure, which sways and cheers; logical units.
+    constexpr float FIGURE_MARGIN = 0.04f;
+    const std::optional<Rect> figure = keepClearOf && !HasCustomLayout() ? keepClearOf() : std::nullopt;
+    if (!figure) return;
+    TrialObjects placed;
+    std::ranges::copy_if(objects, std::back_inserter(placed), [](const Ref<BaseTrialObject>& object) {
+        return IsInLayout(object->Item()) && object->GetComponent<SpriteRenderer>();
+    });
+    if (placed.empty()) return;
+
+    const Rect clear = Rect::FromMinMax(figure->Min() - FIGURE_MARGIN, figure->Max() + FIGURE_MARGIN);
+    const Vec2 size = LogicalSize(*placed.front());
+    const auto covers = [&](Vec2 at) {
+        const Rect ball = Rect::FromMinMax(at - size / 2.0f, at + size / 2.0f);
+        return ball.Intersection(clear).width > 0 && ball.Intersection(clear).height > 0;
+    };
+    if (std::ranges::none_of(placed, [&](const Ref<BaseTrialObject>& object) {
+            return covers({GameObjectExtensions::GetLogicalPositionX(object->sceneObject),
+                           GameObjectExtensions::GetLogicalPositionY(object->sceneObject)});
+        }))
+        return;
+
+    const Rect area = BELOW_PAUSE_BUTTON;
+    const Rect above = Rect::FromMinMax(area.Min(), {area.Max().x, std::min(area.Max().y, clear.Min().y)});
+    const Rect beside = Rect::FromMinMax({std::max(area.Min().x, clear.Max().x), area.Min().y}, area.Max());
+    const int count = static_cast<int>(placed.size());
+    for (const Rect& part : {above, beside}) {
+        if (part.width < size.x || part.height < size.y) continue;
+        const ReadableFit fit = FitInto(part, count, size);
+        const LineLayout line =
+            LineLayout::Compute(count, fit.layout, fit.itemWidth, fit.area, Camera::Main()->Aspect());
+        if (fit.itemWidth < size.x || std::ranges::any_of(line.positions, covers)) continue;
+        PlaceItems(placed, fit.layout, fit.itemWidth, fit.area);
+        return;
+    }
+}
+
+Vec2 SpriteItemFactory::LogicalSize(const BaseTrialObject& object) {
+    return Vec2(object.GetComponent<SpriteRenderer>()->WorldBounds().size) / Vec2(Camera::Main()->Aspect(), 1);
 }
 
 TrialObjects SpriteItemFactory::GenerateTrial(Trial& activeTrial, const LayoutParameter& layout,
@@ -243,6 +294,7 @@ TrialObjects SpriteItemFactory::GenerateTrial(Trial& activeTrial, const LayoutPa
     }
     ItemTextResizer::NormalizeRichTextSize(labels, true);
     KeepTextReadable(objects, labels);
+    KeepFigureInSight(objects);
     return objects;
 }
 

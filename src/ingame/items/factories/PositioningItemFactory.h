@@ -3,6 +3,9 @@
 #include "ingame/items/factories/ItemFactory.h"
 #include "ingame/items/factories/LineLayout.h"
 
+#include <functional>
+#include <optional>
+
 namespace WendraGame {
 
 class Material;
@@ -93,13 +96,24 @@ public:
     std::shared_ptr<Sprite> wrongSprite;
     /// Whether answers that carry an AnswerWidth widen, rather than shrink their text below a readable size.
     bool keepTextReadable = false;
+    /// What readable answers keep clear of, as a logical rectangle: the figure that looks on, set by its game.
+    std::function<std::optional<Rect>()> keepClearOf;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    struct ReadableFit {
+        Rect area;
+        LayoutParameter layout;
+        float itemWidth;
+    };
+
     void ResolutionChanged();
+    ReadableFit FitInto(Rect area, int count, Vec2 size) const;
+    void KeepFigureInSight(const TrialObjects& objects) const;
+    static Vec2 LogicalSize(const BaseTrialObject& object);
     void KeepTextReadable(const TrialObjects& objects, const std::vector<Ref<Label>>& labels);
 };
 
