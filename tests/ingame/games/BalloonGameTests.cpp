@@ -1,6 +1,7 @@
 #include "content/GameLevels.h"
 #include "engine/base/Exceptions.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
@@ -25,6 +26,24 @@ namespace WendraGame {
 
 namespace balloongame {
 namespace {
+
+/// Of the screen's height, as the label draws a capital.
+float CapitalShare(Label& label) {
+    label.GetLayout();
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 base = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
+    const Vec3 top = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
+    return glm::distance(base, top) / float(Screen::Height());
+}
+
+/// Every answer on show, at its balloon's full size.
+void ExpectReadableAnswers(const BalloonGame& game) {
+    for (const Ref<SceneObject>& balloon : game.balloons)
+        if (const auto answer = balloon->GetComponent<BaseTrialObject>(); answer->Item())
+            EXPECT_GE(CapitalShare(*answer->text) / balloon->GetComponent<Balloon>()->Scale() * game.BalloonScale(),
+                      0.06f)
+                << answer->text->text;
+}
 
 TEST(BalloonRows, TakeTheLargestBalloonsThatFitAndShareThemOutOverTheRows) {
     const struct {
@@ -378,16 +397,6 @@ class BalloonShapes : public testing::WithParamInterface<std::pair<int, int>>, p
 protected:
     BalloonShapes() : GameFixture(GameID::Pimora, GetParam().first, GetParam().second) {}
 
-    /// Of the screen's height, as the label draws a capital.
-    static float CapitalShare(Label& label) {
-        label.GetLayout();
-        const Ref<Camera> camera = Camera::Main();
-        const Vec3 base = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
-        const Vec3 top =
-            camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
-        return glm::distance(base, top) / float(GetParam().second);
-    }
-
     static Rect ScreenRect(const Bounds& bounds) {
         const Ref<Camera> camera = Camera::Main();
         const Vec3 low = camera->WorldToScreenPoint(bounds.Min());
@@ -398,8 +407,9 @@ protected:
 
 TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUncutAndApart) {
     const auto [width, height] = GetParam();
-    // Syllables on six and twelve balloons; the five-letter words of the classic levels on a full bunch; and the
-    // longest words of the Finnish word list, with their syllable marks, on the four balloons of its sky level.
+    // Syllables on six and twelve balloons; the five-letter words of the classic levels on the fullest bunch that a
+    // shipped level makes; and the longest words of the Finnish word list, with their syllable marks, on the four
+    // balloons of its sky level.
     const struct {
         std::string name, kind;
         int count;
@@ -407,10 +417,11 @@ TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUnc
     } cases[] = {
         {"Syllables6", "BalloonGame", 6, {"sa", "ku", "oo", "qu", "ai", "ee"}},
         {"Syllables12", "BalloonGame", 12, {"sa", "ku", "oo", "qu", "ai", "ee", "sh", "ch", "oa", "mi", "ne", "to"}},
-        {"Words12",
+        {"Words14",
          "BalloonGame",
-         12,
-         {"toast", "sukka", "point", "light", "kukka", "matto", "kissa", "pallo", "right", "sheep", "down", "join"}},
+         14,
+         {"toast", "sukka", "point", "light", "kukka", "matto", "kissa", "pallo", "right", "sheep", "down", "join",
+          "town", "tree"}},
         {"LongWords4",
          "BalloonGameContinuous",
          4,
@@ -484,6 +495,7 @@ TEST_P(BalloonEditions, EveryShippedBalloonLevelIsPlayedToItsSummary) {
         if (kind != IngameModule::BalloonGameClassic && kind != IngameModule::BalloonGameContinuous) continue;
         SCOPED_TRACE(level->FullName());
         StartLevel(level->FullName());
+        ExpectReadableAnswers(game<BalloonGame>());
         // A first trial may offer the target alone.
         Play(trial().GetTargetAnswerObject(false) ? "W" : "R");
         PlayToTheEnd();

@@ -3,6 +3,7 @@
 #include "avatar/PlayerAvatar.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
@@ -125,6 +126,11 @@ void Balloon::FitText(float width) {
     if (shine) shine->size.x = shown;
     if (rim) rim->size.x = shown;
     if (oval) oval->SetEnabled(shown > 1);
+    // An oval keeps the place it is given while it carries an answer; a round balloon floats on its rope.
+    if (const Ref<RigidBody2D> body = GetComponent<RigidBody2D>()) {
+        body->isKinematic = shown > 1;
+        body->velocity = Vec2(0);
+    }
 }
 
 void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {

@@ -393,8 +393,48 @@ void BalloonGame::KeepAnswersReadable(const std::vector<Ref<Label>>& labels) con
     for (const Ref<Label>& label : labels)
         label->fontSize = readable;
     const float width = ItemTextResizer::WidestText(labels);
-    for (const Ref<Label>& label : labels)
-        if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) balloon->FitText(width);
+    std::vector<Ref<SceneObject>> ovals;
+    for (const Ref<Label>& label : labels) {
+        if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) {
+            balloon->FitText(width);
+            ovals.push_back(balloon->sceneObject);
+        }
+    }
+    PlaceOvals(ovals);
+}
+
+/// Ovals do not fit on the arcs of round balloons, and pushed about among them they come to lie over one another or in
+/// front of the figure. So they float to rows of their own across the top of the view, each row as full as the view is
+/// wide and as near above the hand as the view allows, and they hold still there while they carry their answers.
+void BalloonGame::PlaceOvals(std::vector<Ref<SceneObject>> ovals) const {
+    constexpr float TOP_MARGIN = 0.05f, GAP = 0.02f, SIDE_MARGIN = 0.03f, GLIDE_SECONDS = 0.3f;
+    // The pause button's corner, top left, which an oval must leave free for the touch that it is there for.
+    constexpr float CORNER = 0.28f;
+    if (ovals.empty()) return;
+    const Ref<Camera> camera = sceneCam ? sceneCam : Camera::Main();
+    const Vec3 centre = camera->transform->Position();
+    const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->Aspect();
+    const Vec2 size = Vec2(ovals.front()->GetComponent<SpriteRenderer>()->WorldBounds().size);
+    const float left = centre.x - halfWidth + SIDE_MARGIN, right = centre.x + halfWidth - SIDE_MARGIN;
+    const int perRow = std::max(1, static_cast<int>((right - left + GAP) / (size.x + GAP)));
+    std::ranges::sort(ovals, std::less(), [](const Ref<SceneObject>& oval) { return oval->transform->Position().x; });
+    const Vec3 anchor = characterAnchor->transform->Position();
+    const auto rowWidth = [&](int count) { return float(count) * size.x + float(count - 1) * GAP; };
+    // The top row moves right of the corner where it can, and else all rows start below it.
+    const bool besideCorner = rowWidth(std::min(perRow, static_cast<int>(ovals.size()))) <= right - left - CORNER;
+    const float top = centre.y + halfHeight - (besideCorner ? TOP_MARGIN : CORNER);
+    for (int row = 0; row * perRow < std::ssize(ovals); ++row) {
+        const int count = std::min(perRow, static_cast<int>(std::ssize(ovals)) - row * perRow);
+        const float width = rowWidth(count);
+        const float from = (row == 0 && besideCorner ? left + CORNER : left) + width / 2;
+        const float x = std::clamp(anchor.x, from, std::max(from, right - width / 2));
+        const float y = top - size.y / 2 - float(row) * (size.y + GAP);
+        for (int i = 0; i < count; ++i) {
+            const Ref<SceneObject>& oval = ovals[row * perRow + i];
+            const float at = x - width / 2 + size.x / 2 + float(i) * (size.x + GAP);
+            TweenPosition(oval->transform, {at, y, oval->transform->Position().z}, GLIDE_SECONDS);
+        }
+    }
 }
 
 void BalloonGame::ClickCinematic(Ref<SceneObject> balloon, bool counts) {

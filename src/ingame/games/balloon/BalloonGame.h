@@ -111,6 +111,7 @@ private:
     /// The items for the balloons there are: when some must stay out, distractors from the end of the list.
     TrialItems ItemsThatFit(const TrialItems& items) const;
     void KeepAnswersReadable(const std::vector<Ref<Label>>& labels) const;
+    void PlaceOvals(std::vector<Ref<SceneObject>> ovals) const;
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
     Routine BirdDash(bool correct);
     void TriggerAvatar(const char* trigger) const;
