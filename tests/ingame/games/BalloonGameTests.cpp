@@ -397,6 +397,30 @@ class BalloonShapes : public testing::WithParamInterface<std::pair<int, int>>, p
 protected:
     BalloonShapes() : GameFixture(GameID::Pimora, GetParam().first, GetParam().second) {}
 
+    void ExpectAnswersReadableApartAndInView() {
+        const auto [width, height] = GetParam();
+        const float hand =
+            Camera::Main()->WorldToScreenPoint(game<BalloonGame>().characterAnchor->transform->Position()).y;
+        std::vector<Rect> letters;
+        for (const Ref<SceneObject>& balloon : game<BalloonGame>().balloons) {
+            const Rect face = ScreenRect(balloon->GetComponent<SpriteRenderer>()->WorldBounds());
+            EXPECT_GE(face.x, -1.f);
+            EXPECT_LE(face.Max().x, float(width) + 1);
+            EXPECT_LE(face.Max().y, float(height) + 2) << "below the top edge";
+            const auto answer = balloon->GetComponent<BaseTrialObject>();
+            if (!answer->Item()) continue;
+            EXPECT_GE(CapitalShare(*answer->text), 0.06f) << answer->text->text;
+            if (face.width > face.height * 1.05f) EXPECT_GE(face.y, hand) << "an oval clear of the figure";
+            // The letters as drawn, on their own balloon's face and clear of every other answer's.
+            const Rect drawn = ScreenRect(answer->text->WorldTextBounds());
+            EXPECT_GE(drawn.x, face.x) << answer->text->text;
+            EXPECT_LE(drawn.Max().x, face.Max().x) << answer->text->text;
+            for (const Rect& other : letters)
+                EXPECT_FALSE(drawn.Overlaps(other)) << answer->text->text;
+            letters.push_back(drawn);
+        }
+    }
+
     static Rect ScreenRect(const Bounds& bounds) {
         const Ref<Camera> camera = Camera::Main();
         const Vec3 low = camera->WorldToScreenPoint(bounds.Min());
@@ -435,25 +459,14 @@ TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUnc
         StartLevelText(fmt::format("template: {}\nadaptation: PseudoRandomAdaptation\nminItems: 4\nmaxItems: 4\n"
                                    "trialCount: {}\ncontent:\n{}",
                                    kind, count, content));
-        harness.Run(1);
-        harness.SaveScreenshot(fmt::format("BalloonsAt{}x{}{}", width, height, name));
         EXPECT_EQ(std::ssize(game<BalloonGame>().balloons), count);
-        std::vector<Rect> letters;
-        for (const Ref<SceneObject>& balloon : game<BalloonGame>().balloons) {
-            const Rect face = ScreenRect(balloon->GetComponent<SpriteRenderer>()->WorldBounds());
-            EXPECT_GE(face.x, -1.f);
-            EXPECT_LE(face.Max().x, float(width) + 1);
-            EXPECT_LE(face.Max().y, float(height) + 2) << "below the top edge";
-            const auto answer = balloon->GetComponent<BaseTrialObject>();
-            if (!answer->Item()) continue;
-            EXPECT_GE(CapitalShare(*answer->text), 0.06f) << answer->text->text;
-            // The letters as drawn, on their own balloon's face and clear of every other answer's.
-            const Rect drawn = ScreenRect(answer->text->WorldTextBounds());
-            EXPECT_GE(drawn.x, face.x) << answer->text->text;
-            EXPECT_LE(drawn.Max().x, face.Max().x) << answer->text->text;
-            for (const Rect& other : letters)
-                EXPECT_FALSE(drawn.Overlaps(other)) << answer->text->text;
-            letters.push_back(drawn);
+        // In the first trial, and in the next, after the bunch has lost a balloon or grown a new one.
+        for (const int trial : {1, 2}) {
+            harness.Run(1);
+            harness.SaveScreenshot(fmt::format("BalloonsAt{}x{}{}Trial{}", width, height, name, trial));
+            ExpectAnswersReadableApartAndInView();
+            Play("R");
+            ASSERT_TRUE(WaitForAnswers());
         }
         PlayToTheEnd();
         LeaveLevel();
