@@ -118,19 +118,21 @@ Routine Balloon::Inflate(float from, float to, float duration) {
         co_await NextFrame();
 }
 
-void Balloon::FitText(float width) {
+bool Balloon::FitText(float width) {
     const Ref<AnswerWidth> answerWidth = GetComponent<AnswerWidth>();
-    if (!answerWidth) return;
+    if (!answerWidth) return false;
     answerWidth->FitText(width);
     const float shown = GetComponent<SpriteRenderer>()->size.x;
     if (shine) shine->size.x = shown;
     if (rim) rim->size.x = shown;
-    if (oval) oval->SetEnabled(shown > 1);
+    const bool isOval = shown > 1;
+    if (oval) oval->SetEnabled(isOval);
     // An oval keeps the place it is given while it carries an answer; a round balloon floats on its rope.
     if (const Ref<RigidBody2D> body = GetComponent<RigidBody2D>()) {
-        body->isKinematic = shown > 1;
-        body->velocity = Vec2(0);
+        body->isKinematic = isOval;
+        if (isOval) body->velocity = Vec2(0);
     }
+    return isOval;
 }
 
 void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {

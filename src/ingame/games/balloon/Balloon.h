@@ -36,8 +36,8 @@ public:
     /// Grows from one size to the other, evenly over the time.
     Routine Inflate(float from, float to, float duration);
     /// Stretches the balloon sideways into an oval until a text that wide, in its own units, fits on its face between
-    /// the round ends; 0 makes it round again. Its height, knot and rope stay as they are.
-    void FitText(float width);
+    /// the round ends; 0 makes it round again. Its height, knot and rope stay as they are. True when it is an oval.
+    bool FitText(float width);
 
     Color OriginalColor;
     /// The point that the knot turns towards: the child's hand.

@@ -396,8 +396,8 @@ void BalloonGame::KeepAnswersReadable(const std::vector<Ref<Label>>& labels) con
     std::vector<Ref<SceneObject>> ovals;
     for (const Ref<Label>& label : labels) {
         if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) {
-            balloon->FitText(width);
-            ovals.push_back(balloon->sceneObject);
+            // A text that a round face still holds leaves its balloon round, on its row.
+            if (balloon->FitText(width)) ovals.push_back(balloon->sceneObject);
         }
     }
     PlaceOvals(ovals);
