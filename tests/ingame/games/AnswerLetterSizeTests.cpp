@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/text/WorldLabel.h"
+#include "ingame/games/ladder/LadderGame.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -164,10 +165,12 @@ protected:
         return true;
     }
 
-    /// On screen beside the answers: the child's figure in the classic game.
+    /// On screen beside the answers: the child's figure in the classic game, the ghost in the tower's rows. Signs on
+    /// ladders hang where their ladders are, and their readable width may reach the ghost between them.
     std::optional<Rect> CharacterBox() const {
         switch (GetParam().kind.module) {
         case IngameModule::ClassicGame: return ScreenBox(game().sceneAvatar, *game().sceneCam);
+        case IngameModule::LadderGameModern: return ScreenBox(game<laddergame::LadderGame>().ghost->sceneObject);
         default: return std::nullopt;
         }
     }
@@ -194,6 +197,9 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
     if (!StartTrialOfTheWidestWords()) GTEST_SKIP() << "The edition has no such level";
     const std::optional<Rect> character = CharacterBox();
     if (!character) GTEST_SKIP() << "No character stands beside these answers";
+    // Two of the widest signs and the ghost between them are wider than a 4:3 screen.
+    if (GetParam().kind.module == IngameModule::LadderGameModern && Camera::Main()->Aspect() < 1.5f)
+        GTEST_SKIP() << "The lower row cannot open wide enough for the ghost";
     EXPECT_GT(character->width, 10);
     for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects())
         EXPECT_FALSE(Overlap(ScreenBox(answer->sceneObject), *character))

@@ -1,5 +1,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/text/Label.h"
 #include "ingame/games/ladder/LadderGame.h"
 #include "ingame/games/ladder/Props.h"
 #include "support/game/GameFixture.h"
@@ -93,6 +94,30 @@ TEST_F(LadderGameTest, TwoRowsOfAnswersFitEveryScreen) {
         ExpectAnswersInView();
         harness.SaveScreenshot(fmt::format("ladder-rows-{}", size.width));
         Play("R");
+    }
+}
+
+TEST_F(LadderGameTest, TheLowerRowOfSignsLeavesTheGhostInSightWhereverItStands) {
+    StartFixedLevel("LadderGameModern", 5);
+    const auto expectGhostInSight = [&](std::string_view moment) {
+        ASSERT_TRUE(WaitForAnswers());
+        ExpectAnswersInView();
+        // As seen from the front: they stand at different depths.
+        const auto face = [](const Bounds& box) { return Rect::FromMinMax(Vec2(box.Min()), Vec2(box.Max())); };
+        const Rect ghost = face(GameObjectExtensions::GetBounds(ladder().ghost->sceneObject, true, true));
+        for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
+            const Rect shared =
+                face(GameObjectExtensions::GetBounds(answer->sceneObject, false, false)).Intersection(ghost);
+            EXPECT_FALSE(shared.width > 0 && shared.height > 0) << answer->text->text << " " << moment;
+        }
+        harness.SaveScreenshot(fmt::format("ladder-five-{}", moment));
+    };
+    // The ghost starts in the middle, and then stands at the ladder that it climbed.
+    expectGhostInSight("start");
+    for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        Play("R");
+        expectGhostInSight(std::to_string(size.width));
     }
 }
 

@@ -73,6 +73,7 @@ private:
     int KeepTextReadable(Items items, bool onLadders) const;
     void HangOnLadders(Items items) const;
     void LayoutRows(Items items, int rowLength) const;
+    void StepAsideFromGhost(Items row, float itemWidth) const;
 
     Ref<TrialResources> trialResources;
     Ref<SceneObject> floorsHolder;

@@ -7,6 +7,8 @@
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
 
+#include <algorithm>
+
 namespace WendraGame::laddergame {
 namespace {
 
@@ -18,10 +20,12 @@ void PositionOnLadder(const BaseTrialObject& item, const Floor& floor, size_t in
     SetLogicalPosition(item.sceneObject, GetLogicalPositionX(ladder), y);
 }
 
+/// Between two signs of a row, in logical units.
+constexpr float ROW_GAP = 0.1f;
+
 void LayoutItemRow(std::span<const Ref<BaseTrialObject>> row, float itemWidth, float y) {
-    constexpr float GAP = 0.1f;
     for (size_t i = 0; i < row.size(); ++i)
-        SetLogicalPosition(row[i]->sceneObject, (itemWidth + GAP) * (i - (row.size() - 1) / 2.0f), y);
+        SetLogicalPosition(row[i]->sceneObject, (itemWidth + ROW_GAP) * (i - (row.size() - 1) / 2.0f), y);
 }
 
 }
@@ -163,6 +167,42 @@ void LadderGame::LayoutRows(Items items, int rowLength) const {
     const size_t first = std::min(items.size(), static_cast<size_t>(rowLength));
     LayoutItemRow(items.first(first), width, top);
     LayoutItemRow(items.subspan(first), width, top + Floor::logicalHeight);
+    StepAsideFromGhost(items.subspan(first), width);
+}
+
+/// The lower row stands at the ghost's height, and a sign over the ghost hides the one who climbs for the child. The
+/// row opens where the ghost stands: the signs left of it close up to its left side and the others to its right,
+/// each keeping its place in the row, and the row moves back onto the screen only as far as it must. A row
+/// that would then not fit on the screen stays as it was.
+void LadderGame::StepAsideFromGhost(Items row, float itemWidth) const {
+    // Air beside the ghost, and how far from the screen's middle a sign may reach; logical units.
+    constexpr float MARGIN = 0.03f;
+    constexpr float EDGE = 0.96f;
+    if (row.empty() || !ghost) return;
+    const Bounds body = GetBounds(ghost->sceneObject, true, true);
+    const float aspect = mainCam->Aspect();
+    const float left = body.Min().x / aspect - MARGIN;
+    const float right = body.Max().x / aspect + MARGIN;
+    const float middle = (left + right) / 2;
+    const auto x = [](const Ref<BaseTrialObject>& sign) { return GetLogicalPositionX(sign->sceneObject); };
+    if (std::ranges::none_of(
+            row, [&](const auto& sign) { return std::abs(x(sign) - middle) < (right - left + itemWidth) / 2; }))
+        return;
+
+    // The ghost goes to the side with more room when a sign stands right over it.
+    const auto onTheLeft = [&](const auto& sign) { return x(sign) < middle || (x(sign) == middle && middle > 0); };
+    const auto leftCount = static_cast<size_t>(std::ranges::count_if(row, onTheLeft));
+    std::vector<float> places;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const float step = itemWidth + ROW_GAP;
+        places.push_back(i < leftCount ? left - itemWidth / 2 - static_cast<float>(leftCount - 1 - i) * step
+                                       : right + itemWidth / 2 + static_cast<float>(i - leftCount) * step);
+    }
+    const float reach = EDGE - itemWidth / 2;
+    if (places.back() - places.front() > 2 * reach) return;
+    const float shift = std::clamp(0.0f, -reach - places.front(), reach - places.back());
+    for (size_t i = 0; i < row.size(); ++i)
+        SetLogicalPosition(row[i]->sceneObject, places[i] + shift, GetLogicalPositionY(row[i]->sceneObject));
 }
 
 void LadderGame::TakeItemsOutOfTrial() {
