@@ -518,11 +518,7 @@ TEST_P(BalloonEditions, EveryShippedBalloonLevelIsPlayedToItsSummary) {
             EXPECT_NEAR(game<BalloonGame>().characterHanger->Position().y,
                         game<BalloonGame>().groundLevelTarget->Position().y, 0.01);
         }
-        LeaveLevel();
-        while (const Ref<GameModule> screen = GameModule::FindModule()) {
-            screen->ExitModule();
-            harness.Run(1);
-        }
+        LeaveLevelAndItsScreens();
         ++played;
     }
     EXPECT_GT(played, 0);

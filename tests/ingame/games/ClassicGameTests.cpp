@@ -68,11 +68,7 @@ TEST_P(ClassicGameEditionTest, EveryShippedClassicLevelTakesAnswersAndEnds) {
         Play("R");
         if (WaitForAnswers() && trial().GetTargetAnswerObject(false)) Play("W");
         game().SkipLevel(true);
-        LeaveLevel();
-        while (const Ref<GameModule> screen = GameModule::FindModule()) {
-            screen->ExitModule();
-            harness.Run(1);
-        }
+        LeaveLevelAndItsScreens();
         ++played;
     }
     EXPECT_GT(played, 0);

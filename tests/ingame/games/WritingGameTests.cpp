@@ -354,11 +354,7 @@ TEST_P(ShippedWritingTest, EveryShippedWritingLevelTakesARightAndAWrongWord) {
             EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
         }
         game().SkipLevel(true);
-        LeaveLevel();
-        while (const Ref<GameModule> screen = GameModule::FindModule()) {
-            screen->ExitModule();
-            harness.Run(1);
-        }
+        LeaveLevelAndItsScreens();
         ++played;
     }
     EXPECT_GT(played, 5);

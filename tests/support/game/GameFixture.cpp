@@ -120,4 +120,12 @@ void GameFixture::LeaveLevel() {
         "the scene after the level");
 }
 
+void GameFixture::LeaveLevelAndItsScreens() {
+    LeaveLevel();
+    while (const Ref<GameModule> screen = GameModule::FindModule()) {
+        screen->ExitModule();
+        harness.Run(1);
+    }
+}
+
 }

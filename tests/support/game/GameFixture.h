@@ -36,6 +36,8 @@ protected:
     void PlayToTheEnd();
     /// Sits through the ending and the summary, until the scene changes.
     void LeaveLevel();
+    /// Leaves the level and then every screen queued after it, one a second.
+    void LeaveLevelAndItsScreens();
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);
 
     template <class T = BaseTrialGame>
