@@ -71,21 +71,28 @@ void RobotBatchRunner::OnStart() {
     const Ref<Watchdog> watchdog = Game::PersistentObject()->GetOrAddComponent<Watchdog>();
     watchdog->sceneObject->name = "Global Watchdog";
     watchdog->timeoutValue = maxPlayingTime;
-    watchdog->WatchdogTimeoutListeners.Add([] { Exit(true); });
+    watchdog->WatchdogTimeoutListeners.Add(HandleWatchdogTimeout);
     PlayerSelector::StartPlayerSelector();
 }
 
 void RobotBatchRunner::LogHandler(const WendraGame::LogEntry& entry) {
     const LogType type = ReportedType(entry.type);
-    {
-        const std::lock_guard lock(logMutex);
-        if (exitRequested) return;
-        if (lastLogEntries.size() == LOG_ENTRY_QUEUE_SIZE) lastLogEntries.pop_front();
-        lastLogEntries.push_back({type, DateTime::Now(), entry.text, entry.trace});
-    }
+    if (exitRequested) return;
+    AddLogEntry({type, DateTime::Now(), entry.text, entry.trace});
     if (type != LogType::Error && type != LogType::Exception) return;
+    if (filterList.contains(entry.text)) return;
     Exit(false);
     MainThread::Post([] { ErrorLog::LogInfo("About to exit the application due an error."); });
+}
+
+void RobotBatchRunner::AddLogEntry(LogEntry entry) {
+    const std::lock_guard lock(logMutex);
+    if (lastLogEntries.size() >= LOG_ENTRY_QUEUE_SIZE) lastLogEntries.pop_front();
+    lastLogEntries.push_back(std::move(entry));
+}
+
+void RobotBatchRunner::HandleWatchdogTimeout() {
+    Exit(true);
 }
 
 void RobotBatchRunner::Exit(bool success) {
@@ -100,13 +107,18 @@ void RobotBatchRunner::Finish(bool success) {
     currentReport.runTime = RunTime();
     currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
     try {
-        currentReport.Serialize(reportExportPath / (currentReport.projectName + SERIALIZED_REPORT_FILE_EXTENSION));
+        SaveSerializedReportTo(currentReport, reportExportPath);
     } catch (const std::exception& failure) {
         Log::Exception(failure);
         success = false;
     }
     ApplicationExit::exitCode = success ? 0 : 1;
     Tolvani::ExitGameDelayed(EXIT_DELAY, true);
+}
+
+void RobotBatchRunner::SaveSerializedReportTo(const RobotReport& report, const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    report.Serialize(folder / (report.projectName + SERIALIZED_REPORT_FILE_EXTENSION));
 }
 
 }

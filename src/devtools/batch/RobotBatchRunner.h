@@ -4,6 +4,8 @@
 #include "engine/scene/Component.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace WendraGame {
 
@@ -21,6 +23,8 @@ public:
     static constexpr float maxPlayingTime = 3600;
 
     static inline std::filesystem::path reportExportPath;
+    /// Errors of the platform layer that are harmless and do not end a run; none is known yet.
+    static inline std::set<std::string> filterList;
     /// Stays set once a run has begun.
     static inline bool isRunning = false;
 
@@ -33,7 +37,11 @@ private:
     void OnStart() override;
 
     static void LogHandler(const WendraGame::LogEntry& entry);
+    static void AddLogEntry(LogEntry entry);
+    static void HandleWatchdogTimeout();
     static void Finish(bool success);
+    /// Throws when the report cannot be written.
+    static void SaveSerializedReportTo(const RobotReport& report, const std::filesystem::path& folder);
 };
 
 }
