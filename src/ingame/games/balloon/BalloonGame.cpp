@@ -251,9 +251,7 @@ Ref<BaseTrialObject> BalloonGame::CreateBalloon() {
     return trialObject;
 }
 
-Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
-    // A single balloon has already left the list when its replacement is made, so an empty bunch is no error here.
-    const int top = TopRow();
+std::vector<std::vector<Ref<SceneObject>>> BalloonGame::BalloonsByRow(int top) {
     std::vector<float> squared(top + 1);
     for (int row = 0; row <= top; ++row)
         squared[row] = std::pow(GetBalloonDistanceForRow(row, BalloonRadius()), 2.f);
@@ -279,7 +277,14 @@ Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
             break;
         }
     }
+    return byRow;
+}
 
+Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
+    // A single balloon has already left the list when its replacement is made, so an empty bunch is no error here.
+    const int top = TopRow();
+    const std::vector<std::vector<Ref<SceneObject>>> byRow = BalloonsByRow(top);
+    const Vec3 anchor = characterAnchor->transform->Position();
     const Ref<SceneObject> topFirst = byRow[top].empty() ? nullptr : byRow[top].front();
     int chosen = top;
     Ref<SceneObject> neighbour = topFirst;

@@ -117,6 +117,8 @@ private:
     void TriggerAvatar(const char* trigger) const;
     /// The outermost row of the structure that holds any balloons.
     int TopRow() const;
+    /// The balloons in the air by the row that their distance from the hand puts them in, each row from left to right.
+    std::vector<std::vector<Ref<SceneObject>>> BalloonsByRow(int top);
 
     BalloonRows rows;
     float balloonZOffset = 0;
