@@ -5,7 +5,8 @@
 
 #include <string>
 
-/// Which scene and which class play each kind of game. Both throw for `Generic` and for an unknown kind.
+/// Which scene and which class play each kind of game, as the games' descriptors say. Both throw for `Generic` and
+/// for a kind that no game plays.
 namespace WendraGame::IngameModuleFinder {
 
 SceneName GetGameModuleScene(IngameModule type);

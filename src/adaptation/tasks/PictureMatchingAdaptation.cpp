@@ -1,7 +1,7 @@
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
 
 #include "adaptation/PlayerKnowledge.h"
-#include "content/params/ModuleParams.h"
+#include "content/params/PictureMatchingGameParams.h"
 #include "player/Player.h"
 #include "player/records/PlayerProgress.h"
 

@@ -2,8 +2,8 @@
 
 #include "content/params/Param.h"
 
-// The parameters a level can give its game on a "moduleParams:" line. They are declared apart from the games so that
-// the levels file can be read without them; a game names its own with `using ModuleParams = BalloonGameParams;`.
+// The parameters a level can give its game on a "moduleParams:" line: those every game understands, and those of the
+// kinds whose game is not written yet. A written game declares its own in its folder and names them in its descriptor.
 
 namespace WendraGame {
 
@@ -15,8 +15,6 @@ WENDRA_ENUM(TrialCorrectFeedback, int32_t, NoFeedback, ShowCorrect);
 WENDRA_ENUM(FlashlightTrialType, int32_t, Dialog, ImageSelection);
 WENDRA_ENUM(FlashingWordsTrialType, int32_t, FlashWords, FlashLetters);
 WENDRA_ENUM(PhonologyTaskType, int32_t, SameOrDifferent, SelectOddOneOut);
-/// What the cards of the picture-matching game show.
-WENDRA_ENUM(MatchingItemType, int32_t, Image, TextAndImage, TextAndImageFading, Text);
 
 // clang-format off
 
@@ -39,14 +37,6 @@ WENDRA_PARAMS(BaseModuleParams,
     (ScoreBarIgnoresPracticeTrials, bool),
     (DimensionLimit, std::string),
     (ShowLevelSummary, bool))
-
-WENDRA_PARAMS(BalloonGameParams,
-    (RequireMinimumItemCount, bool),
-    (RegenerateBalloons, bool),
-    (MinimumTrialEndingDelay, float))
-
-WENDRA_PARAMS(LadderGameParams,
-    (ClassicLadderGame, bool))
 
 WENDRA_PARAMS(QuizGameParams,
     (HelpText, std::string))
@@ -94,9 +84,6 @@ WENDRA_PARAMS(PhonologyTaskUIParams,
     (taskType, PhonologyTaskType),
     (clickablePreviews, bool))
 
-WENDRA_PARAMS(PictureMatchingGameParams,
-    (ItemType, MatchingItemType))
-
 WENDRA_PARAMS(QuestionnaireGameParams,
     (textCharacterSpacing, float),
     (pauseTimeOutTimerWhenTrialIsNotActive, bool))
@@ -114,13 +101,6 @@ WENDRA_PARAMS(StoryGameParams,
 
 WENDRA_PARAMS(TempleGameParams,
     (useTextItems, bool))
-
-WENDRA_PARAMS(BaseWritingGameParams,
-    (RightToLeft, bool),
-    (lockCorrectWordParts, bool),
-    (playWrongWordSound, bool),
-    (letsPlaySound, std::string),
-    (applyAnswerAutomatically, bool))
 
 WENDRA_PARAMS(BubbleGameParams,
     (bubblingDuration, float),

@@ -1,5 +1,6 @@
 #include "content/params/ParamsMappers.h"
 
+#include "content/games/GameDescriptor.h"
 #include "content/params/AdaptationParams.h"
 #include "content/params/ModuleParams.h"
 #include "engine/base/Exceptions.h"
@@ -19,15 +20,10 @@ struct OwnedParams {
 template <class E>
 constexpr ParamSet ALL = DeclaredParams(E{});
 
-constexpr OwnedParams<IngameModule> MODULE_PARAMS[] = {
-    {IngameModule::WordFormingGame, ALL<BaseWritingGameParams>},
-    {IngameModule::LadderGameClassic, ALL<LadderGameParams>},
-    {IngameModule::LadderGameModern, ALL<LadderGameParams>},
+/// The kinds whose game is not written yet. A written game names its parameters in its descriptor.
+constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
     {IngameModule::LetterSoundTest, ALL<LetterSoundTestParams>},
-    {IngameModule::BaseWritingGame, ALL<BaseWritingGameParams>},
-    {IngameModule::BalloonGameClassic, ALL<BalloonGameParams>},
-    {IngameModule::BalloonGameContinuous, ALL<BalloonGameParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::QuizGame, ALL<QuizGameParams>},
     {IngameModule::PhonologyTest, ALL<PhonologyTestParams>},
@@ -37,7 +33,6 @@ constexpr OwnedParams<IngameModule> MODULE_PARAMS[] = {
     {IngameModule::SegmentationTask, ALL<SegmentationTaskParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
-    {IngameModule::PictureMatchingGame, ALL<PictureMatchingGameParams>},
     {IngameModule::Karaoke, ALL<KaraokeParams>},
     {IngameModule::FreestyleForming, ALL<FreestyleFormingParams>},
     {IngameModule::TempleGame, ALL<TempleGameParams>},
@@ -93,11 +88,15 @@ ParamSet ParamsOf(const auto& table, auto owner) {
 ParamSet ModuleParamsMapper::GetParams(IngameModule gameModule) {
     if (gameModule == IngameModule::Generic) throw InvalidOperationException("Cannot instantiate Generic module");
     if (!IsDefined(gameModule)) throw NotSupportedException(fmt::format("Unknown game module {}", gameModule));
-    return ParamsOf(MODULE_PARAMS, gameModule);
+    if (const GameDescriptor* game = GameDescriptors::FindGame(gameModule)) return game->params;
+    return ParamsOf(UNWRITTEN_GAME_PARAMS, gameModule);
 }
 
 const ParamType& ModuleParamsMapper::GetExpectedType(ParamKey key) {
-    if (Declares(ALL<BaseModuleParams>, key) || AnyDeclares(MODULE_PARAMS, key)) return key.ValueType();
+    if (Declares(ALL<BaseModuleParams>, key) || AnyDeclares(UNWRITTEN_GAME_PARAMS, key) ||
+        AnyDeclares(GameDescriptors::All(), key)) {
+        return key.ValueType();
+    }
     throw Exception(fmt::format("{} not mapped - does the module class have ModuleParams enum with the Types "
                                 "specified with a template attribute?",
                                 key.Name()));

@@ -117,7 +117,7 @@ constexpr NamedRecipe TEMPLATES[] = {
         r.Base(IngameModule::BaseWritingGame);
         r.level.levelIcon = "LevelIcons/DurationWriting.png";
         r.adaptation.adaptation = AdaptationType::AuditoryDurationWritingAdaptation;
-        r.Module(BaseWritingGameParams::playWrongWordSound, true);
+        r.Module("playWrongWordSound", true);
     }},
     {"WordForming_Kelvast", [](Recipe& r) {
         r.Base(IngameModule::WordFormingGame);

@@ -1,4 +1,5 @@
 #include "content/FreeStyleItemKnownChecker.h"
+#include "content/games/GameDescriptor.h"
 #include "content/templates/LevelSettingsExtensions.h"
 #include "content/templates/Recipe.h"
 #include "shell/LaunchConfig.h"
@@ -22,18 +23,6 @@ void LetterSoundAssessment(Recipe& r) {
     r.level.background = "DefaultBackgrounds/AssessmentBG.jpg";
     r.module.maxItemsOnScreen = -1;
     r.LimitPauses();
-}
-
-void WritingGame(Recipe& r) {
-    r.module.gameModule = IngameModule::BaseWritingGame;
-    r.adaptation.adaptation = AdaptationType::WordFormingAdaptation;
-    r.Adaptation(WordFormingAdaptationParams::fixedOrder, true);
-    r.Adaptation(WordFormingAdaptationParams::tries, 2);
-    r.Adaptation(WordFormingAdaptationParams::playItemSounds, true);
-    r.Module(BaseWritingGameParams::lockCorrectWordParts, true);
-    r.item.allowChangeItemCase = true;
-    r.pass.levelPassType = LevelPassType::Always;
-    r.analysis.levelIntention = LevelIntention::LEVEL;
 }
 
 void PhonologyTest(Recipe& r) {
@@ -61,27 +50,11 @@ struct KindSettings {
 };
 
 // clang-format off
+/// The kinds whose game is not written yet. A written game gives its own in its descriptor.
 constexpr KindSettings BASE_SETTINGS[] = {
-    {IngameModule::ClassicGame, [](Recipe& r) { r.analysis.levelIntention = LevelIntention::LEVEL; }},
-    {IngameModule::PlainClassicGame, [](Recipe& r) {
-        r.analysis.levelIntention = LevelIntention::LEVEL;
-        r.module.maxItemsOnScreen = -1;
-    }},
-    {IngameModule::WordFormingGame, WritingGame},
-    {IngameModule::BaseWritingGame, WritingGame},
     {IngameModule::PirateGame, [](Recipe& r) {
         r.analysis.levelIntention = LevelIntention::LEVEL;
         r.module.maxItemsOnScreen = 8;
-    }},
-    {IngameModule::LadderGameClassic, [](Recipe& r) {
-        r.Module(LadderGameParams::ClassicLadderGame, true);
-        r.module.maxItemsOnScreen = 5;
-        r.analysis.levelIntention = LevelIntention::LEVEL;
-    }},
-    {IngameModule::LadderGameModern, [](Recipe& r) {
-        r.Module(LadderGameParams::ClassicLadderGame, false);
-        r.module.maxItemsOnScreen = 8;
-        r.analysis.levelIntention = LevelIntention::LEVEL;
     }},
     {IngameModule::StoryGame, [](Recipe& r) {
         r.adaptation.adaptation = AdaptationType::StoryAdaptation;
@@ -122,16 +95,6 @@ constexpr KindSettings BASE_SETTINGS[] = {
     {IngameModule::StarGame, [](Recipe& r) {
         r.analysis.levelIntention = LevelIntention::LEVEL;
         r.module.maxItemsOnScreen = 10;
-    }},
-    {IngameModule::BalloonGameClassic, [](Recipe& r) {
-        r.analysis.levelIntention = LevelIntention::LEVEL;
-        r.adaptation.maximumTrialCount = 20;
-        r.module.maxItemsOnScreen = 20;
-    }},
-    {IngameModule::BalloonGameContinuous, [](Recipe& r) {
-        r.Module(BalloonGameParams::RegenerateBalloons, true);
-        r.analysis.levelIntention = LevelIntention::LEVEL;
-        r.module.maxItemsOnScreen = 20;
     }},
     {IngameModule::JoinDemo, [](Recipe& r) {
         r.adaptation.adaptation = AdaptationType::JoinDemoAdaptation;
@@ -239,18 +202,6 @@ constexpr KindSettings BASE_SETTINGS[] = {
     {IngameModule::FlashlightGame, TextReadingGame},
     {IngameModule::FlashingTextGame, TextReadingGame},
     {IngameModule::Karaoke, TextReadingGame},
-    {IngameModule::PictureMatchingGame, [](Recipe& r) {
-        r.adaptation.adaptation = AdaptationType::PictureMatchingAdaptation;
-        r.item.allowChangeItemCase = true;
-        r.adaptation.maxItems = 4;
-        r.Adaptation(PictureMatchingAdaptationParams::correctPerItemNeeded, 3);
-        r.reward.scoreMeterType = ScoreMeterType::RADIAL;
-        r.pass.levelPassType = LevelPassType::Always;
-        r.trial.automatedReplayStimuliTime = 10;
-        r.trial.imageFolder = "graphics/picturematching";
-        r.trial.soundFolder = "sound/picturematching";
-        r.module.maxItemsOnScreen = 9;
-    }},
     {IngameModule::FreestyleForming, [](Recipe& r) {
         r.adaptation.adaptation = AdaptationType::FreestyleFormingAdaptation;
         r.Adaptation(FreestyleFormingAdaptationParams::itemKnownChecker, std::make_shared<FreeStyleItemKnownChecker>());
@@ -369,12 +320,7 @@ constexpr KindSettings BASE_SETTINGS[] = {
 };
 // clang-format on
 
-constexpr std::pair<IngameModule, std::string_view> SHARED_ICONS[] = {
-    {IngameModule::PlainClassicGame, "LevelIcons/ClassicGame.png"},
-    {IngameModule::LadderGameClassic, "LevelIcons/LadderGame.png"},
-    {IngameModule::LadderGameModern, "LevelIcons/LadderGame.png"},
-    {IngameModule::BalloonGameClassic, "LevelIcons/BalloonGame.png"},
-    {IngameModule::BalloonGameContinuous, "LevelIcons/BalloonGame.png"},
+constexpr std::pair<IngameModule, std::string_view> UNWRITTEN_GAME_ICONS[] = {
     {IngameModule::StoryDemo, "LevelIcons/StoryGame"},
     {IngameModule::LetterSoundTestGrouped, "LevelIcons/LetterSoundTest.png"},
     {IngameModule::FreestyleForming, "LevelIcons/SentenceForming.png"},
@@ -385,16 +331,24 @@ constexpr std::pair<IngameModule, std::string_view> SHARED_ICONS[] = {
 void LevelSettingsExtensions::SetBaseSettings(LevelSettings& settings, IngameModule ingameModule) {
     settings.levelIcon = GetOverrideLevelIcon(ingameModule);
 
-    const auto* row = std::ranges::find(BASE_SETTINGS, ingameModule, &KindSettings::kind);
-    if (row == std::end(BASE_SETTINGS)) throw ArgumentException(fmt::format("Module {} not supported", ingameModule));
+    Recipe::Steps steps = nullptr;
+    if (const GameKind* written = GameDescriptors::FindKind(ingameModule)) {
+        steps = written->baseSettings;
+    } else if (const auto* row = std::ranges::find(BASE_SETTINGS, ingameModule, &KindSettings::kind);
+               row != std::end(BASE_SETTINGS)) {
+        steps = row->steps;
+    } else {
+        throw ArgumentException(fmt::format("Module {} not supported", ingameModule));
+    }
 
     settings.moduleSettings.gameModule = ingameModule;
     Recipe recipe{settings};
-    row->steps(recipe);
+    if (steps) steps(recipe);
 }
 
 std::string_view LevelSettingsExtensions::GetOverrideLevelIcon(IngameModule gameModule) {
-    for (const auto& [kind, icon] : SHARED_ICONS) {
+    if (const GameKind* written = GameDescriptors::FindKind(gameModule)) return written->icon;
+    for (const auto& [kind, icon] : UNWRITTEN_GAME_ICONS) {
         if (kind == gameModule) return icon;
     }
     return {};

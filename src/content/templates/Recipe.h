@@ -18,6 +18,8 @@ struct Recipe {
     void Edition();
 
     void Module(ParamKey key, ParamValue value) { module.AddModuleParam(key, std::move(value)); }
+    /// A parameter that the tree's kind of game declares, by name. Throws when the game has none of that name.
+    void Module(std::string_view name, ParamValue value);
     void Adaptation(ParamKey key, ParamValue value) { adaptation.AddAdaptationParam(key, std::move(value)); }
     void Feedback(TrialWrongFeedback wrong, TrialCorrectFeedback correct);
     void Pass(LevelPassType type, int parameter);

@@ -1,6 +1,7 @@
 #include "../AdaptationTest.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "content/params/ModuleParams.h"
+#include "content/params/PictureMatchingGameParams.h"
 #include "player/Player.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"

@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "ingame/EventScheduler.h"
+#include "ingame/games/balloon/BalloonGameParams.h"
 #include "ingame/games/balloon/BalloonRows.h"
 #include "ingame/games/balloon/BirdScript.h"
 #include "ingame/level/BaseTrialGame.h"

@@ -2,6 +2,7 @@
 
 #include "ingame/games/ladder/Floor.h"
 #include "ingame/games/ladder/Ghost.h"
+#include "ingame/games/ladder/LadderGameParams.h"
 #include "ingame/level/BaseTrialGame.h"
 
 #include <span>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/params/PictureMatchingGameParams.h"
 #include "engine/tween/Tween.h"
 #include "ingame/level/BaseTrialGame.h"
 

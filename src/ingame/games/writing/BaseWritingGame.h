@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ingame/games/writing/BaseWritingGameParams.h"
 #include "ingame/games/writing/Slot.h"
 #include "ingame/games/writing/WordFormingItem.h"
 #include "ingame/level/BaseTrialGame.h"

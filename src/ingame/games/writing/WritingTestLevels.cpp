@@ -3,8 +3,8 @@
 #include "adaptation/AdaptationFinder.h"
 #include "content/GameLevels.h"
 #include "content/params/AdaptationParams.h"
-#include "content/params/ModuleParams.h"
 #include "engine/base/Log.h"
+#include "ingame/games/writing/BaseWritingGameParams.h"
 #include "shell/settings/GameSettings.h"
 
 #include <utility>
