@@ -11,4 +11,5 @@ target_link_libraries(common_libraries INTERFACE PkgConfig::COMMON Threads::Thre
 pkg_check_modules(ENGINE REQUIRED IMPORTED_TARGET
     sdl2 glesv2 freetype2 harfbuzz icu-uc icu-i18n openal sndfile bullet libcurl yaml-cpp stb)
 add_library(engine_libraries INTERFACE)
-target_link_libraries(engine_libraries INTERFACE PkgConfig::ENGINE box2d)
+# Recast and Detour come without pkg-config files.
+target_link_libraries(engine_libraries INTERFACE PkgConfig::ENGINE box2d Recast Detour DetourCrowd)

@@ -1,0 +1,86 @@
+#pragma once
+
+// Inside the navigation folder only: the library's types stay out of every header that the game sees.
+
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/Navigation.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace WendraGame {
+
+/// One baked mesh with a query of its own. Agents keep the mesh they stand on until they move to a newer one.
+struct BakedNavMesh {
+    BakedNavMesh(dtNavMesh* mesh, dtNavMeshQuery* query) : mesh(mesh), query(query) {}
+    ~BakedNavMesh();
+    BakedNavMesh(const BakedNavMesh&) = delete;
+
+    dtNavMesh* mesh;
+    dtNavMeshQuery* query;
+};
+
+/// What a bake needs, copied out of the scene so that a worker may build from it.
+struct NavBakeJob {
+    struct Carve {
+        NavObstacleShape shape = NavObstacleShape::Box;
+        /// A box's corners on the ground plane, x and z.
+        float corners[4][2] = {};
+        Vec3 base{0};
+        float radius = 0;
+        float bottom = 0;
+        float top = 0;
+    };
+
+    void Build();
+
+    Bounds volume;
+    float cellSize = 0.25f;
+    float cellHeight = 0.1f;
+    float agentRadius = 0.5f;
+    float agentHeight = 2;
+    float maxClimb = 0.4f;
+    float maxSlope = 45;
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    /// The library's area of each triangle: 0 for none, else the area plus one.
+    std::vector<unsigned char> areas;
+    std::vector<Carve> carves;
+
+    std::shared_ptr<BakedNavMesh> result;
+    double gatherMilliseconds = 0;
+    double buildMilliseconds = 0;
+    std::string error;
+    std::atomic<bool> done = false;
+};
+
+namespace NavMeshes {
+
+/// Every enabled surface's mesh, newest last.
+std::vector<std::shared_ptr<BakedNavMesh>> All();
+/// Grows whenever a mesh comes or goes.
+uint64_t Generation();
+void SurfaceChanged();
+std::vector<NavMeshSurface*>& Surfaces();
+std::vector<NavMeshObstacle*>& Obstacles();
+
+/// The filter of an area mask.
+dtQueryFilter Filter(int areaMask);
+/// The nearest polygon of any mesh within the half extents.
+struct Nearest {
+    std::shared_ptr<BakedNavMesh> mesh;
+    dtPolyRef polygon = 0;
+    Vec3 point{0};
+};
+std::optional<Nearest> FindNearest(Vec3 point, Vec3 halfExtents, int areaMask);
+NavPath PlanPath(const BakedNavMesh& mesh, dtPolyRef start, Vec3 from, Vec3 to, int areaMask,
+                 std::vector<dtPolyRef>* polygons = nullptr);
+
+}
+
+}

@@ -1,0 +1,272 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/platform/GameLock.h"
+#include "engine/platform/ThreadPool.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(NavMeshSurface);
+WENDRA_COMPONENT(NavMeshModifier);
+WENDRA_COMPONENT(NavMeshObstacle);
+
+namespace {
+
+/// The library's area for a triangle of the given area and normal.
+unsigned char SourceArea(int area, Vec3 normal, float minUpness) {
+    if (area == Navigation::NOT_WALKABLE || area < 0 || area >= Navigation::AREA_COUNT) return 0;
+    const float length = glm::length(normal);
+    if (!(length > 0) || normal.y / length < minUpness) return 0;
+    return static_cast<unsigned char>(area + 1);
+}
+
+int SourceAreaOf(const Renderer& renderer, int defaultArea, bool& ignored) {
+    const Ref<NavMeshModifier> modifier = renderer.GetComponentInParent<NavMeshModifier>();
+    ignored = modifier && modifier->Enabled() && modifier->ignoreFromBuild;
+    return modifier && modifier->Enabled() && modifier->overrideArea ? modifier->area : defaultArea;
+}
+
+void AddSource(NavBakeJob& job, const Mesh& mesh, const Mat4& matrix, int area) {
+    const float minUpness = std::cos(job.maxSlope * Math::DEG_TO_RAD);
+    const bool mirrored = IsMirrored(matrix);
+    const Vec3 low = job.volume.Min();
+    const Vec3 high = job.volume.Max();
+    const int base = static_cast<int>(job.vertices.size() / 3);
+    for (const Vec3& vertex : mesh.vertices) {
+        const Vec3 world = Math::MultiplyPoint(matrix, vertex);
+        job.vertices.insert(job.vertices.end(), {world.x, world.y, world.z});
+    }
+    const auto at = [&](std::uint32_t index) {
+        return Vec3(job.vertices[(base + index) * 3], job.vertices[(base + index) * 3 + 1],
+                    job.vertices[(base + index) * 3 + 2]);
+    };
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const Vec3 a = at(mesh.triangles[i]);
+        const Vec3 b = at(mesh.triangles[i + 1]);
+        const Vec3 c = at(mesh.triangles[i + 2]);
+        const Vec3 min = glm::min(a, glm::min(b, c));
+        const Vec3 max = glm::max(a, glm::max(b, c));
+        if (max.x < low.x || min.x > high.x || max.z < low.z || min.z > high.z || max.y < low.y || min.y > high.y)
+            continue;
+        Vec3 normal = glm::cross(b - a, c - a);
+        if (mirrored) normal = -normal;
+        job.triangles.insert(job.triangles.end(), {base + static_cast<int>(mesh.triangles[i]),
+                                                   base + static_cast<int>(mesh.triangles[i + 1]),
+                                                   base + static_cast<int>(mesh.triangles[i + 2])});
+        job.areas.push_back(SourceArea(area, normal, minUpness));
+    }
+}
+
+NavBakeJob::Carve CarveOf(const NavMeshObstacle& obstacle) {
+    const Mat4& matrix = obstacle.transform->LocalToWorld();
+    NavBakeJob::Carve carve;
+    carve.shape = obstacle.shape;
+    const Vec3 half = obstacle.size * 0.5f;
+    if (obstacle.shape == NavObstacleShape::Capsule) {
+        const Vec3 scale = glm::abs(obstacle.transform->WorldScale());
+        const Vec3 middle = Math::MultiplyPoint(matrix, obstacle.center);
+        carve.radius = half.x * std::max(scale.x, scale.z);
+        carve.bottom = middle.y - half.y * scale.y;
+        carve.top = middle.y + half.y * scale.y;
+        carve.base = {middle.x, carve.bottom, middle.z};
+        return carve;
+    }
+    carve.bottom = Math::INFINITE;
+    carve.top = -Math::INFINITE;
+    const Vec2 signs[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        for (const float y : {-1.0f, 1.0f}) {
+            const Vec3 corner = Math::MultiplyPoint(
+                matrix, obstacle.center + Vec3(signs[i].x * half.x, y * half.y, signs[i].y * half.z));
+            carve.bottom = std::min(carve.bottom, corner.y);
+            carve.top = std::max(carve.top, corner.y);
+            carve.corners[i][0] = corner.x;
+            carve.corners[i][1] = corner.z;
+        }
+    }
+    return carve;
+}
+
+Bounds VolumeOf(const NavMeshSurface& surface) {
+    return {surface.transform->Position() + surface.center, surface.size};
+}
+
+}
+
+std::vector<std::shared_ptr<BakedNavMesh>> AllNavMeshes() {
+    std::vector<std::shared_ptr<BakedNavMesh>> meshes;
+    for (NavMeshSurface* surface : NavMeshes::Surfaces())
+        if (std::shared_ptr<BakedNavMesh> mesh = surface->mesh) meshes.push_back(std::move(mesh));
+    return meshes;
+}
+
+std::vector<std::shared_ptr<BakedNavMesh>> NavMeshes::All() {
+    return AllNavMeshes();
+}
+
+void NavMeshSurface::Describe(Description<NavMeshSurface>& d) {
+    d.Field("center", &NavMeshSurface::center);
+    d.Field("size", &NavMeshSurface::size);
+    d.Field("layers", &NavMeshSurface::layers);
+    d.Field("defaultArea", &NavMeshSurface::defaultArea);
+    d.Field("agentRadius", &NavMeshSurface::agentRadius);
+    d.Field("agentHeight", &NavMeshSurface::agentHeight);
+    d.Field("maxClimb", &NavMeshSurface::maxClimb);
+    d.Field("maxSlope", &NavMeshSurface::maxSlope);
+    d.Field("cellSize", &NavMeshSurface::cellSize);
+    d.Field("cellHeight", &NavMeshSurface::cellHeight);
+    d.Operation("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
+}
+
+NavMeshSurface::NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() = default;
+
+void NavMeshSurface::OnEnable() {
+    NavMeshes::Surfaces().push_back(this);
+    if (mesh) NavMeshes::SurfaceChanged();
+}
+
+void NavMeshSurface::OnDisable() {
+    std::erase(NavMeshes::Surfaces(), this);
+    if (mesh) NavMeshes::SurfaceChanged();
+}
+
+bool NavMeshSurface::HasData() const {
+    return mesh != nullptr;
+}
+
+bool NavMeshSurface::IsBaking() const {
+    return running != nullptr;
+}
+
+std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
+    const auto started = std::chrono::steady_clock::now();
+    auto job = std::make_shared<NavBakeJob>();
+    job->volume = VolumeOf(*this);
+    job->cellSize = std::max(cellSize, 0.01f);
+    job->cellHeight = std::max(cellHeight, 0.01f);
+    job->agentRadius = agentRadius;
+    job->agentHeight = agentHeight;
+    job->maxClimb = maxClimb;
+    job->maxSlope = maxSlope;
+    for (Renderer* renderer : Renderer::All()) {
+        const auto* source = dynamic_cast<const MeshRenderer*>(renderer);
+        if (!source || !layers.Contains(renderer->sceneObject->layer)) continue;
+        if (!renderer->WorldBounds().Intersects(job->volume) || renderer->GetComponentInParent<NavMeshAgent>())
+            continue;
+        bool ignored = false;
+        const int area = SourceAreaOf(*renderer, defaultArea, ignored);
+        const Mesh* posed = source->PosedMesh();
+        if (ignored || !posed) continue;
+        AddSource(*job, *posed, renderer->transform->LocalToWorld(), area);
+    }
+    for (const NavMeshObstacle* obstacle : NavMeshes::Obstacles())
+        if (obstacle->carve) job->carves.push_back(CarveOf(*obstacle));
+    job->gatherMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return job;
+}
+
+void NavMeshSurface::BuildNavMesh() {
+    const std::shared_ptr<NavBakeJob> job = Gather();
+    job->Build();
+    // A background bake still running was gathered earlier, so its mesh must not replace this one.
+    if (running) {
+        runningSuperseded = true;
+        bakeAgain = false;
+    }
+    Install(job->result, job->gatherMilliseconds + job->buildMilliseconds);
+}
+
+void NavMeshSurface::UpdateNavMeshAsync() {
+    if (running) {
+        bakeAgain = true;
+        return;
+    }
+    running = Gather();
+    ThreadPool::Run([job = running] {
+        {
+            GameLock::Release release;
+            try {
+                job->Build();
+            } catch (const std::exception& exception) {
+                job->error = exception.what();
+            }
+        }
+        job->done = true;
+    });
+}
+
+void NavMeshSurface::OnUpdate() {
+    if (running && running->done) FinishBake();
+}
+
+void NavMeshSurface::FinishBake() {
+    const std::shared_ptr<NavBakeJob> job = std::move(running);
+    const bool superseded = std::exchange(runningSuperseded, false);
+    if (!superseded && job->error.empty())
+        Install(job->result, job->gatherMilliseconds + job->buildMilliseconds);
+    else if (!superseded)
+        Log::Error("Navigation bake of {} failed: {}", sceneObject->name, job->error);
+    if (bakeAgain) {
+        bakeAgain = false;
+        UpdateNavMeshAsync();
+    }
+}
+
+void NavMeshSurface::Install(std::shared_ptr<BakedNavMesh> baked, double milliseconds) {
+    mesh = std::move(baked);
+    lastBakeMilliseconds = milliseconds;
+    NavMeshes::SurfaceChanged();
+}
+
+void NavMeshModifier::Describe(Description<NavMeshModifier>& d) {
+    d.Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild);
+    d.Field("overrideArea", &NavMeshModifier::overrideArea);
+    d.Field("area", &NavMeshModifier::area);
+}
+
+void NavMeshObstacle::Describe(Description<NavMeshObstacle>& d) {
+    d.Field("shape", &NavMeshObstacle::shape);
+    d.Field("center", &NavMeshObstacle::center);
+    d.Field("size", &NavMeshObstacle::size);
+    d.Field("carve", &NavMeshObstacle::carve);
+    d.Field("moveThreshold", &NavMeshObstacle::moveThreshold);
+}
+
+void NavMeshObstacle::OnEnable() {
+    NavMeshes::Obstacles().push_back(this);
+    carvedAt = transform->Position();
+    Recarve();
+}
+
+void NavMeshObstacle::OnDisable() {
+    std::erase(NavMeshes::Obstacles(), this);
+    Recarve();
+}
+
+void NavMeshObstacle::OnLateUpdate() {
+    if (!carve || glm::distance(transform->Position(), carvedAt) <= moveThreshold) return;
+    carvedAt = transform->Position();
+    Recarve();
+}
+
+void NavMeshObstacle::Recarve() const {
+    if (!carve) return;
+    const Vec3 position = transform->Position();
+    const Vec3 reach = glm::abs(size * transform->WorldScale()) + Vec3(1);
+    const Bounds around{position + center, reach};
+    for (NavMeshSurface* surface : NavMeshes::Surfaces())
+        if (surface->HasData() && VolumeOf(*surface).Intersects(around)) surface->UpdateNavMeshAsync();
+}
+
+}
