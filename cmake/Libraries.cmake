@@ -9,7 +9,7 @@ target_link_libraries(common_libraries INTERFACE PkgConfig::COMMON Threads::Thre
 
 # Only the engine sees these.
 pkg_check_modules(ENGINE REQUIRED IMPORTED_TARGET
-    sdl2 glesv2 freetype2 harfbuzz icu-uc icu-i18n openal sndfile bullet libcurl yaml-cpp stb)
+    sdl2 glesv2 freetype2 harfbuzz icu-uc icu-i18n openal sndfile bullet libcurl yaml-cpp stb libpng)
 add_library(engine_libraries INTERFACE)
 # Recast and Detour come without pkg-config files.
 target_link_libraries(engine_libraries INTERFACE PkgConfig::ENGINE box2d Recast Detour DetourCrowd)

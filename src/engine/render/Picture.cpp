@@ -2,14 +2,17 @@
 
 #include "engine/base/Exceptions.h"
 
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
+
+#include <memory>
 
 namespace WendraGame {
 
 namespace {
 
 constexpr int CHANNELS = 4;
+constexpr size_t PNG_SIGNATURE_BYTES = 8;
 
 /// Files store the top row first.
 std::vector<Color32> FlippedRows(const Color32* pixels, int width, int height) {
@@ -19,6 +22,25 @@ std::vector<Color32> FlippedRows(const Color32* pixels, int width, int height) {
         flipped.insert(flipped.end(), pixels + (row - 1) * width, pixels + row * width);
     }
     return flipped;
+}
+
+/// Drops what libpng holds for a read that began.
+struct PngRead {
+    png_image image{.version = PNG_IMAGE_VERSION};
+    ~PngRead() { png_image_free(&image); }
+
+    void Fail(std::string_view stage) const {
+        throw FormatException(fmt::format("The picture cannot be {}: {}", stage, image.message));
+    }
+};
+
+/// Checked on the header alone, before a byte of pixels is allocated.
+void CheckSize(const png_image& image) {
+    if (image.width > Picture::MAX_SIDE || image.height > Picture::MAX_SIDE ||
+        size_t{image.width} * image.height * CHANNELS > Picture::MAX_BYTES) {
+        throw FormatException(fmt::format("A picture of {}x{} is larger than {}x{} or {} bytes", image.width,
+                                          image.height, Picture::MAX_SIDE, Picture::MAX_SIDE, Picture::MAX_BYTES));
+    }
 }
 
 void AppendBytes(void* output, void* data, int size) {
@@ -38,13 +60,27 @@ Picture::Picture(int width, int height, Color32 fill) : width(width), height(hei
 }
 
 Picture Picture::Decode(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < PNG_SIGNATURE_BYTES || png_sig_cmp(bytes.data(), 0, PNG_SIGNATURE_BYTES) != 0)
+        throw FormatException("The picture is not a PNG");
+    PngRead read;
+    if (!png_image_begin_read_from_memory(&read.image, bytes.data(), bytes.size())) read.Fail("read");
+    CheckSize(read.image);
+    read.image.format = PNG_FORMAT_RGBA;
     Picture picture;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes.data(), bytes.size(), &picture.width, &picture.height, nullptr, CHANNELS),
-        stbi_image_free);
-    if (!decoded) throw FormatException("The picture cannot be decoded");
-    picture.pixels = FlippedRows(reinterpret_cast<const Color32*>(decoded.get()), picture.width, picture.height);
+    picture.width = static_cast<int>(read.image.width);
+    picture.height = static_cast<int>(read.image.height);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    // A negative stride stores the file's top row last, as Picture keeps it.
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(read.image));
+    if (!png_image_finish_read(&read.image, nullptr, picture.pixels.data(), -stride, nullptr)) read.Fail("decoded");
     return picture;
+}
+
+std::pair<int, int> Picture::SizeOfFile(const std::filesystem::path& file) {
+    PngRead read;
+    if (!png_image_begin_read_from_file(&read.image, file.c_str())) read.Fail("read");
+    CheckSize(read.image);
+    return {static_cast<int>(read.image.width), static_cast<int>(read.image.height)};
 }
 
 std::vector<std::uint8_t> Picture::EncodePng() const {

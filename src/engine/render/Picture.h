@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -13,8 +14,15 @@ struct Picture {
     Picture() = default;
     Picture(int width, int height, Color32 fill = {0, 0, 0, 0});
 
-    /// Reads PNG or JPEG; throws FormatException for anything else.
+    /// The largest picture that is decoded: a side in pixels, and the whole in bytes.
+    static constexpr unsigned MAX_SIDE = 8192;
+    static constexpr size_t MAX_BYTES = 64 << 20;
+
+    /// Reads PNG alone, whoever made the bytes; throws FormatException for anything else, and for a picture over the
+    /// limits before its pixels take any memory.
     static Picture Decode(std::span<const std::uint8_t> bytes);
+    /// The size that a PNG file's header gives, checked against the same limits.
+    static std::pair<int, int> SizeOfFile(const std::filesystem::path& file);
 
     std::vector<std::uint8_t> EncodePng() const;
     std::vector<std::uint8_t> EncodeJpeg(int quality = 75) const;

@@ -5,8 +5,6 @@
 #include "engine/render/gpu/Device.h"
 #include "engine/resources/Resources.h"
 
-#include <stb_image.h>
-
 namespace WendraGame {
 
 Texture::Texture(int width, int height) : width(width), height(height) {
@@ -19,8 +17,10 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::LoadResource(const ResourceFile& file) {
     int width = 0, height = 0;
-    if (!stbi_info(file.location.c_str(), &width, &height, nullptr)) {
-        throw FormatException(fmt::format("{} is not a picture", file.location.string()));
+    try {
+        std::tie(width, height) = Picture::SizeOfFile(file.location);
+    } catch (const FormatException& failure) {
+        throw FormatException(fmt::format("{} is not a picture: {}", file.location.string(), failure.what()));
     }
     const std::shared_ptr<Texture> texture(new Texture(width, height));
     texture->name = file.Name();

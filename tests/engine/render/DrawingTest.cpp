@@ -254,7 +254,10 @@ TEST_F(Drawing, ARenderTextureIsDrawnOnDemandReadBackAndShown) {
     const Picture picture = Picture::Decode(camera->targetTexture->ReadPixels().EncodePng());
     EXPECT_THAT(Color(picture.At(16, 24)), Shows(Color::RED.WithAlpha(0.5f)));
     EXPECT_EQ(picture.At(16, 8).a, 0);
-    EXPECT_THAT(Color(Picture::Decode(picture.EncodeJpeg(100)).At(16, 24)), Shows(Color::RED));
+    const std::vector<std::uint8_t> jpeg = picture.EncodeJpeg(100);
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(std::vector(jpeg.begin(), jpeg.begin() + 2), std::vector<std::uint8_t>({0xFF, 0xD8}));
+    EXPECT_EQ(std::vector(jpeg.end() - 2, jpeg.end()), std::vector<std::uint8_t>({0xFF, 0xD9}));
 
     Get<SpriteRenderer>("Frame")->sprite = Sprite::Create(camera->targetTexture);
     EXPECT_THAT(At(0, 0.5f), Shows(Color{0.5f, 0, 0}));
