@@ -231,6 +231,20 @@ TEST_F(LevelsFile, ReplacementsCannotGrowALineWithoutEnd) {
     EXPECT_THROW(Load(text + "#S:L\ndescription: $0_"), FormatException);
 }
 
+TEST_F(LevelsFile, ReplacementsCannotGrowTheWholeFileWithoutEnd) {
+    // Each line stays below the limit of a line, at 512 KiB, but a hundred of them would take 50 MiB.
+    std::string text = "[DefaultSettings]\n";
+    for (int i = 0; i < 15; ++i)
+        text += fmt::format("${0}_ = ${1}_${1}_\n", i, i + 1);
+    text += "$15_ = 0123456789abcdef\n#S:L\n";
+    for (int i = 0; i < 100; ++i)
+        text += "description: $0_\n";
+    harness.AllowError("Error reading levels file");
+    const std::string error = LoadError(text);
+    EXPECT_THAT(error, HasSubstr("Error reading levels file:test.txt\n  Line: 35."));
+    EXPECT_THAT(error, HasSubstr("String replacements make the file longer"));
+}
+
 TEST_F(LevelsFile, ADamagedOrTruncatedFileEitherLoadsOrReportsAnError) {
     harness.AllowError("");
     Log::SetPrintThreshold(static_cast<LogType>(99));

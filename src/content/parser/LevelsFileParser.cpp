@@ -21,6 +21,8 @@ namespace {
 constexpr std::string_view QUOTATION_MARKS[] = {"“", "”", "„", "‟"};
 /// Replacements that feed each other can double a line with every key.
 constexpr size_t MAX_REPLACED_LINE_BYTES = 1 << 20;
+/// What replacements may add to one load, over all its lines and the files they refer to.
+constexpr size_t MAX_REPLACED_GROWTH_BYTES = 8 << 20;
 
 }
 
@@ -124,12 +126,19 @@ void LevelsFileParser::AddStringReplacement(const std::string& key, std::string 
 }
 
 std::string LevelsFileParser::ApplyReplacements(std::string line) const {
+    const size_t original = line.size();
     for (const auto& [key, value] : shared.stringReplacements) {
         if (line.find(key) == std::string::npos) continue;
         line = Text::Replace(line, key, value);
         if (line.size() > MAX_REPLACED_LINE_BYTES) {
             throw FormatException(Location() + ". String replacements make the line too long.");
         }
+    }
+    if (line.size() > original) shared.replacedGrowth += line.size() - original;
+    if (shared.replacedGrowth > MAX_REPLACED_GROWTH_BYTES) {
+        throw FormatException(
+            fmt::format("{}. String replacements make the file longer than {} bytes more than it was.", Location(),
+                        MAX_REPLACED_GROWTH_BYTES));
     }
     for (const std::string_view mark : QUOTATION_MARKS) {
         if (line.find(mark) != std::string::npos) line = Text::Replace(line, mark, "\"");

@@ -27,6 +27,8 @@ private:
         OrderedMap<std::string, std::string> stringReplacements;
         /// The texts now being parsed, outermost first. One file has many spellings of its path, but only one text.
         std::vector<std::string_view> openFiles;
+        /// The bytes that replacements have added so far.
+        size_t replacedGrowth = 0;
     };
 
     struct LevelOrigin {
