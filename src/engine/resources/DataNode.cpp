@@ -25,6 +25,18 @@ std::string_view Interned(std::string_view fileName) {
     return *names.emplace(fileName).first;
 }
 
+/// Aliases copy their anchor's tree, so a short file can ask for an endless one.
+constexpr size_t MAX_ALIASES = 10'000;
+constexpr size_t MAX_ALIASED_BYTES = 16 << 20;
+
+/// What a tree takes in memory, roughly.
+size_t Weight(const DataNode& node) {
+    size_t weight = sizeof(DataNode) + node.key.size() + node.text.size();
+    for (const DataNode& item : node.items)
+        weight += Weight(item);
+    return weight;
+}
+
 /// Turns the parser's events into nodes.
 class TreeBuilder final : public YAML::EventHandler {
 public:
@@ -36,8 +48,14 @@ public:
     void OnDocumentEnd() override {}
     void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(At(mark, DataNode::Kind::Null), anchor); }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-        if (!anchors.contains(anchor)) At(mark, DataNode::Kind::Null).Fail("an alias stands inside its own anchor");
-        Add(anchors[anchor], 0);
+        const auto found = anchors.find(anchor);
+        if (found == anchors.end()) At(mark, DataNode::Kind::Null).Fail("an alias stands inside its own anchor");
+        aliasedBytes += found->second.weight;
+        if (++aliases > MAX_ALIASES || aliasedBytes > MAX_ALIASED_BYTES) {
+            At(mark, DataNode::Kind::Null)
+                .Fail(fmt::format("the aliases copy more than {} times or {} bytes", MAX_ALIASES, MAX_ALIASED_BYTES));
+        }
+        Add(found->second.node, 0);
     }
     void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& text) override {
         DataNode node = At(mark, DataNode::Kind::Scalar);
@@ -67,7 +85,7 @@ private:
     }
 
     void Add(DataNode node, YAML::anchor_t anchor) {
-        if (anchor) anchors[anchor] = node;
+        if (anchor) anchors[anchor] = {node, Weight(node)};
         if (open.empty()) {
             document = std::move(node);
             return;
@@ -108,7 +126,13 @@ private:
 
     std::string_view file;
     std::vector<Container> open;
-    std::map<YAML::anchor_t, DataNode> anchors;
+    struct Anchored {
+        DataNode node;
+        size_t weight = 0;
+    };
+    std::map<YAML::anchor_t, Anchored> anchors;
+    size_t aliases = 0;
+    size_t aliasedBytes = 0;
 };
 
 template <class Number>

@@ -126,6 +126,34 @@ TEST(SceneFile, AFaultNamesTheFileAndLineAndLeavesTheOldScene) {
     }
 }
 
+/// A list of the alias, the given number of times.
+std::string Aliases(std::string_view anchor, int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i)
+        list += fmt::format("{}*{}", i ? ", " : "", anchor);
+    return list + "]";
+}
+
+TEST(SceneFile, AliasesThatWouldCopyWithoutEndFailWithTheirLine) {
+    Harness harness;
+    // Each level holds ten of the one above it: the last would be 10^9 copies of the first.
+    std::string deep = "- name: Bomb\n  x0: &a0 [lol]\n";
+    for (int level = 1; level < 10; ++level)
+        deep += fmt::format("  x{0}: &a{0} {1}\n", level, Aliases(fmt::format("a{}", level - 1), 10));
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "scenes/Test.yaml:7: the aliases copy more than 10000 times or 16777216 bytes"},
+        {"- name: Bomb\n  x: &a 1\n  y: " + Aliases("a", 10'001), "scenes/Test.yaml:3: the aliases copy more"},
+    };
+    for (const auto& [text, message] : cases) {
+        harness.ExpectError(message);
+        harness.StartSceneText(text);
+        EXPECT_FALSE(SceneObject::Find("Bomb"));
+    }
+
+    harness.StartSceneText("- &probe {name: Twin, Probe: {number: 3}}\n- *probe");
+    EXPECT_EQ(FindComponents<Probe>().size(), 2u);
+}
+
 TEST(SceneFile, InstantiatesTemplatesWithParametersAndOverrides) {
     Harness harness;
     harness.StartSceneText(R"(
