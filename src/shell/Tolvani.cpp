@@ -125,8 +125,15 @@ void Tolvani::DiskSpaceWarning() {
 }
 
 void Tolvani::ShowDiskSpaceWarning() {
-    Log::Info("Showing disk space warning");
     shouldWarnAboutDiskSpace = false;
+    if (Platform::Facts().isBatchMode) {
+        // Nobody is there to close the dialog, and the exit that a run may have begun would be stopped with the rest.
+        Log::Error("The disk is full or nearly full; the unattended run ends.");
+        ApplicationExit::exitCode = 1;
+        ExitGame();
+        return;
+    }
+    Log::Info("Showing disk space warning");
     SetPaused(true, PauseCause::game);
     StopAllRoutines();
     if (const Ref<GameModule> module = GameModule::FindModule()) module->StopAllRoutines();

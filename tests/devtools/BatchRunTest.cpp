@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "shell/watchers/Watchers.h"
@@ -50,6 +51,29 @@ TEST(BatchRun, AReportThatCannotBeWrittenIsLoggedAndTheRunFails) {
     RobotBatchRunner::Exit(true);
     ASSERT_TRUE(harness.RunUntil(Engine::IsQuitting));
     EXPECT_EQ(ApplicationExit::exitCode, 1);
+}
+
+/// The disk fills while the robots play, or after they have begun to exit.
+void FillTheDisk(bool duringExit) {
+    Harness harness;
+    Platform::Facts().isBatchMode = true;
+    GameConstants::SelectEdition(GameID::Pimora);
+    harness.StartScene("RobotBatchRun");
+    harness.Run(1);
+    harness.ExpectError("The disk is full or nearly full; the unattended run ends.");
+    harness.AllowError("RobotRunner failed!");
+    if (duringExit) RobotBatchRunner::Exit(true);
+    Tolvani::TolvaniInstance()->DiskSpaceWarning();
+    ASSERT_TRUE(harness.RunUntil(Engine::IsQuitting));
+    EXPECT_EQ(ApplicationExit::exitCode, 1);
+}
+
+TEST(BatchRun, AFullDiskEndsItAsFailed) {
+    FillTheDisk(false);
+}
+
+TEST(BatchRun, AFullDiskEndsItAsFailedEvenDuringItsDelayedExit) {
+    FillTheDisk(true);
 }
 
 }
