@@ -10,9 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace WendraGame {
 
@@ -28,14 +30,41 @@ struct Freer {
 template <class T, auto FREE>
 using Owned = std::unique_ptr<T, Freer<FREE>>;
 
-/// What all requests have in common. Never destroyed, since one may still run while the process exits.
+/// What all requests have in common. Never destroyed: the process's exit ends and joins the transfers instead.
 struct Client {
     static Client& Instance() {
         static Client& client = *new Client;
         return client;
     }
 
-    Client() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    Client() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Registered after the TLS library's own clean-up, so it runs before it: no transfer thread is still in
+        // that library when it is taken down.
+        std::atexit([] { Instance().EndAll(); });
+    }
+
+    /// Aborts every running request and joins every thread. Takes the lock.
+    void EndAll() {
+        std::unique_lock lock(mutex);
+        shuttingDown = true;
+        transferEnded.wait(lock, [&] { return running == 0; });
+        for (auto& [id, thread] : threads)
+            thread.join();
+        threads.clear();
+        ended.clear();
+        shuttingDown = false;
+    }
+
+    /// Joins the threads whose transfers have ended; the caller holds the lock.
+    void JoinEnded() {
+        for (const std::thread::id id : ended) {
+            const auto found = threads.find(id);
+            found->second.join();
+            threads.erase(found);
+        }
+        ended.clear();
+    }
 
     /// Also guards every transfer's reply.
     std::mutex mutex;
@@ -44,6 +73,10 @@ struct Client {
     int running = 0;
     std::map<std::string, int> connectionsByHost;
     std::atomic<bool> shuttingDown = false;
+    /// A thread is joined once it has said that its transfer ended, so that all it did is ordered before what
+    /// follows.
+    std::map<std::thread::id, std::thread> threads;
+    std::vector<std::thread::id> ended;
 };
 
 constexpr int MAX_CONNECTIONS_PER_HOST = 4;
@@ -232,7 +265,8 @@ WebRequest WebRequest::Send(WebRequestOptions options) {
         transfer->done = true;
         return WebRequest(transfer);
     }
-    std::thread([transfer, host, &client] {
+    client.JoinEnded();
+    std::thread thread([transfer, host, &client] {
         std::unique_lock lock(client.mutex);
         int& connections = client.connectionsByHost[host];
         client.transferEnded.wait(lock, [&] { return connections < MAX_CONNECTIONS_PER_HOST; });
@@ -243,8 +277,10 @@ WebRequest WebRequest::Send(WebRequestOptions options) {
         --connections;
         transfer->done = true;
         --client.running;
+        client.ended.push_back(std::this_thread::get_id());
         client.transferEnded.notify_all();
-    }).detach();
+    });
+    client.threads.emplace(thread.get_id(), std::move(thread));
     ++client.running;
     return WebRequest(transfer);
 }
@@ -270,12 +306,8 @@ bool WebRequest::IsReservedHost(std::string_view host) {
 }
 
 void WebRequest::Shutdown() {
-    Client& client = Client::Instance();
     const GameLock::Release release;
-    std::unique_lock lock(client.mutex);
-    client.shuttingDown = true;
-    client.transferEnded.wait(lock, [&] { return client.running == 0; });
-    client.shuttingDown = false;
+    Client::Instance().EndAll();
 }
 
 bool WebRequest::IsDone() const {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <latch>
+#include <thread>
 
 namespace WendraGame {
 
@@ -82,6 +84,28 @@ TEST_F(WebRequests, EndOnTimeOutAndAbort) {
     const WebRequest request = WebRequest::Get(address + "/silent");
     request.Abort();
     EXPECT_EQ(Finished(request).Error(), "Request aborted");
+}
+
+/// Stands for the clean-up that a library does as a thread ends, after the transfer has said it is done.
+struct SlowThreadEnd {
+    ~SlowThreadEnd() {
+        for (int i = 0; i < 1000; ++i)
+            std::this_thread::yield();
+        ended = true;
+    }
+    static inline std::atomic<bool> ended = false;
+};
+
+TEST_F(WebRequests, ShutdownReturnsOnlyOnceEveryTransferThreadHasEnded) {
+    ServePlain();
+    const auto touch = [](ByteSpan) {
+        thread_local SlowThreadEnd slow;
+        return true;
+    };
+    const WebRequest request = WebRequest::Send({.url = address + "/text", .onData = touch});
+    request.Wait();
+    WebRequest::Shutdown();
+    EXPECT_TRUE(SlowThreadEnd::ended);
 }
 
 TEST_F(WebRequests, ReservedHostsFailAtOnce) {
