@@ -1,5 +1,6 @@
 #include "devtools/robots/FrontRobots.h"
 #include "accounts/UserHandler.h"
+#include "accounts/creation/NewPlayerForm.h"
 #include "content/GameLevel.h"
 #include "content/GameLevelStream.h"
 #include "content/GameLevels.h"
@@ -7,6 +8,8 @@
 #include "devtools/batch/RobotBatchRunner.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/Time.h"
 #include "player/Player.h"
@@ -119,6 +122,37 @@ TEST_F(FrontRobots, ADeskWithNothingLeftToPlayIsNotCountedAsStuck) {
     RunFor(2 * Robot::robotIdleTimeout);
     EXPECT_EQ(timeouts, 0);
     EXPECT_EQ(Game::Instance()->CurrentSceneName(), SceneName::DeskLevelSelector);
+}
+
+TEST_F(FrontRobots, TheFormsRobotFindsAFreeNameAtOnceThoughEarlierRunsTookTheNamesAhead) {
+    // Names of twenty letters, as the form cuts them, that runs a moment before took for the next ten minutes.
+    std::set<std::string> taken;
+    const DateTime now = DateTime::Now();
+    for (int ahead = 0; ahead < 700; ahead += 10)
+        taken.insert(("robot_" + (now + TimeSpan::FromSeconds(ahead)).ToString("yyyyMMdd_HHmmss")).substr(0, 20));
+    int64_t id = -1;
+    for (const std::string& name : taken)
+        CreateSavedPlayer(name, id--);
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = playercreation::NewPlayerFormRobot::FreeName();
+        EXPECT_TRUE(taken.insert(name).second) << name;
+        CreateSavedPlayer(name, id--);
+    }
+
+    Open(SceneName::NewPlayerForm);
+    ASSERT_TRUE(harness.RunUntil(
+        [] { return Game::Instance()->CurrentSceneName() == SceneName::PlayerAvatarCustomization; }, 30));
+    const std::string name = PlayerSelectorRobot::selectPlayerName;
+    EXPECT_EQ(Text::Length(name), 20);
+    EXPECT_FALSE(taken.contains(name)) << name;
+    EXPECT_TRUE(PlayerSelectorRobot::RobotProfileKey(name));
+}
+
+TEST_F(FrontRobots, TheFormsRobotSaysWhatTheFormRefuses) {
+    Open(SceneName::NewPlayerForm);
+    GameModule::FindModule<playercreation::BasePlayerCreationForm>()->playerNameField->characterLimit = 2;
+    RunFor(3);
+    EXPECT_EQ(harness.CountLogged("The new-player form refuses to go on: the name 'ro' is shorter than 3 letters"), 1);
 }
 
 class EnglishBatchRun : public FrontRobots {

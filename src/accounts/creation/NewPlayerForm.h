@@ -71,9 +71,15 @@ private:
 
 /// Fills in the form for a player named after the time, who is left out of research.
 class NewPlayerFormRobot : public Robot {
+public:
+    /// A robot's name that no player of the group has, within the form's limit.
+    static std::string FreeName();
+
 private:
     void OnEnable() override;
     Routine FillIn();
+    /// Why the form does not let the robot go on.
+    static std::string Refusal(const BasePlayerCreationForm& form);
 };
 
 }
