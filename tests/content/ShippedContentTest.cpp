@@ -1,3 +1,7 @@
+#include <numbers>
+#include <numeric>
+#include <span>
+
 #include "adaptation/AdaptationBase.h"
 #include "content/GameLevels.h"
 #include "engine/audio/AudioClip.h"
@@ -18,16 +22,77 @@ struct Course {
     /// Spellings that all sound different.
     std::string sounds;
     size_t fewestLevels, fewestItems, fewestPictures;
+    /// How long a lone p, t or k breathes before the voice starts, in seconds at the least.
+    float shortestBreath;
 };
 
-/// In decibels, leaving out the pauses.
+constexpr float RATE = 22050;
+
+float Decibels(float power) {
+    return 10 * std::log10(power + 1e-12f);
+}
+
+/// Each sample through a filter of two poles and two zeros, with the leading coefficient of `a` being 1.
+std::vector<float> Filtered(std::vector<float> samples, std::array<double, 3> b, std::array<double, 3> a) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& sample : samples) {
+        const double y = b[0] * sample + b[1] * x1 + b[2] * x2 - a[1] * y1 - a[2] * y2;
+        x2 = std::exchange(x1, sample);
+        y2 = std::exchange(y1, y);
+        sample = float(y);
+    }
+    return samples;
+}
+
+/// In decibels as the ear weighs pitches (a shelf of +4 dB above 1.7 kHz, the lows below 38 Hz cut), leaving out
+/// the pauses.
 float Loudness(const std::vector<float>& samples) {
+    const double shelfK = std::tan(std::numbers::pi * 1681.97 / RATE), gain = std::pow(10, 4.0 / 20), q = 0.70718;
+    const double mid = std::pow(gain, 0.49967) * shelfK / q, shelfA = 1 + shelfK / q + shelfK * shelfK;
+    const double lowK = std::tan(std::numbers::pi * 38.135 / RATE), lowQ = 0.50033;
+    const double lowA = 1 + lowK / lowQ + lowK * lowK;
+    const std::vector<float> heard = Filtered(
+        Filtered(samples,
+                 {(gain + mid + shelfK * shelfK) / shelfA, 2 * (shelfK * shelfK - gain) / shelfA,
+                  (gain - mid + shelfK * shelfK) / shelfA},
+                 {1, 2 * (shelfK * shelfK - 1) / shelfA, (1 - shelfK / q + shelfK * shelfK) / shelfA}),
+        {1 / lowA, -2 / lowA, 1 / lowA}, {1, 2 * (lowK * lowK - 1) / lowA, (1 - lowK / lowQ + lowK * lowK) / lowA});
     constexpr size_t FRAME = 441;
-    std::vector<float> powers(samples.size() / FRAME + 1);
-    for (size_t i = 0; i < samples.size(); ++i)
-        powers[i / FRAME] += samples[i] * samples[i] / FRAME;
+    std::vector<float> powers(heard.size() / FRAME + 1);
+    for (size_t i = 0; i < heard.size(); ++i)
+        powers[i / FRAME] += heard[i] * heard[i] / FRAME;
     std::erase_if(powers, [loudest = std::ranges::max(powers)](float power) { return power < loudest / 100; });
-    return 10 * std::log10(std::reduce(powers.begin(), powers.end()) / float(powers.size()));
+    return Decibels(std::reduce(powers.begin(), powers.end()) / float(powers.size()));
+}
+
+float Power(std::span<const float> samples) {
+    return std::transform_reduce(samples.begin(), samples.end(), 0.f, std::plus<>(),
+                                 [](float sample) { return sample * sample; }) /
+           float(samples.size());
+}
+
+/// Seconds to the first 5 ms that is louder than -45 dBFS.
+float Onset(const std::vector<float>& samples) {
+    constexpr size_t FRAME = 110;
+    for (size_t start = 0; start + FRAME <= samples.size(); start += FRAME)
+        if (Decibels(Power(std::span(samples).subspan(start, FRAME))) > -45) return float(start) / RATE;
+    return float(samples.size()) / RATE;
+}
+
+/// Seconds to the first 20 ms that is loud and repeats itself at a pitch of a voice (80 to 400 Hz).
+float VoiceOnset(const std::vector<float>& samples) {
+    constexpr size_t WINDOW = 441, HOP = 110;
+    for (size_t start = 0; start + WINDOW <= samples.size(); start += HOP) {
+        const std::span window = std::span(samples).subspan(start, WINDOW);
+        if (Decibels(Power(window)) < -35) continue;
+        for (size_t lag = 55; lag <= 275; ++lag) {
+            const auto early = window.first(WINDOW - lag), late = window.last(WINDOW - lag);
+            const float likeness = std::inner_product(early.begin(), early.end(), late.begin(), 0.f) /
+                                   std::sqrt(Power(early) * Power(late) * float(early.size() * early.size()));
+            if (likeness > 0.6f) return float(start) / RATE;
+        }
+    }
+    return float(samples.size()) / RATE;
 }
 
 /// Every distinct match of the pattern's last part in the project's code and scenes.
@@ -99,14 +164,43 @@ TEST_P(ShippedContent, SpeechIsEvenlyLoudAndStartsAtOnce) {
     const auto language = std::ranges::find_if(
         index, [](auto* file) { return file->location.parent_path().filename() == GetParam().language; });
     ASSERT_NE(language, index.end());
+    std::map<std::string, float> loudness;
     for (const std::string& path : Text::SplitLines((*language)->ReadAll())) {
         if (!ResourceList::IsSoundResource(path)) continue;
         const AudioClipPtr clip = Resources::Load<AudioClip>(path);
         const std::vector<float> samples = clip->ReadSamples();
-        const auto onset = std::ranges::find_if(samples, [](float sample) { return std::abs(sample) > 0.002f; });
         EXPECT_EQ(clip->Frequency(), 22050) << path;
-        EXPECT_NEAR(Loudness(samples), -18.4f, 3) << path;
-        EXPECT_LT(float(onset - samples.begin()) / 22050, 0.03f) << path;
+        EXPECT_LT(Onset(samples), 0.03f) << path;
+        loudness[path] = Loudness(samples);
+    }
+    ASSERT_GT(loudness.size(), GetParam().fewestItems);
+    std::vector<float> levels;
+    for (const auto& [path, level] : loudness)
+        levels.push_back(level);
+    std::ranges::nth_element(levels, levels.begin() + levels.size() / 2);
+    const float common = levels[levels.size() / 2];
+    for (const auto& [path, level] : loudness)
+        EXPECT_NEAR(level, common, 3) << path;
+}
+
+TEST_P(ShippedContent, ALoneStopBurstsAndIsLongEnoughToHear) {
+    struct Stop {
+        float length, onset, voice;
+    };
+    const auto measure = [](const std::string& letter) {
+        const std::vector<float> samples = Resources::Load<AudioClip>(GetParam().itemFolder + letter)->ReadSamples();
+        return Stop{float(samples.size()) / RATE, Onset(samples), VoiceOnset(samples)};
+    };
+    for (const auto& [voiceless, voiced] : {std::pair{"p", "b"}, {"t", "d"}, {"k", "g"}}) {
+        SCOPED_TRACE(fmt::format("{} and {}", voiceless, voiced));
+        const Stop breathed = measure(voiceless), plain = measure(voiced);
+        for (const Stop& stop : {breathed, plain}) {
+            EXPECT_GE(stop.length, 0.15f);
+            // The burst, well above the noise floor, comes before the voice.
+            EXPECT_GT(stop.voice - stop.onset, 0.004f);
+        }
+        EXPECT_GE(breathed.voice - breathed.onset, GetParam().shortestBreath);
+        EXPECT_GE((breathed.voice - breathed.onset) - (plain.voice - plain.onset), 0.02f);
     }
 }
 
@@ -120,10 +214,10 @@ TEST_P(ShippedContent, LettersThatSoundDifferentHaveDifferentClips) {
 INSTANTIATE_TEST_SUITE_P(
     , ShippedContent,
     testing::Values(Course{GameID::Pimora, "fi", "sound/kirjainaanet/", "a b d e f g h i j k l m n o p r s t u v y ä ö",
-                           40, 550, 150},
+                           40, 550, 150, 0.02f},
                     Course{GameID::WendraLearnEditable, "en", "sound/phonics/",
                            "a b c d e f g h i j l m n o p qu r s t u v w x y z sh ch th ng ai ee igh oa oo ar or ow oi",
-                           40, 240, 100}),
+                           40, 240, 100, 0.04f}),
     [](const auto& info) { return info.param.language; });
 
 }

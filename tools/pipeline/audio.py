@@ -12,8 +12,9 @@ def decode(wav, rate):
     return np.frombuffer(run("sox", "-v", 0.5, "-t", "wav", "-", *RAW, "-r", rate, "-", feed=wav), "f4").astype(float)
 
 
-def save(samples, rate, target):
-    run("sox", "-R", *RAW, "-r", rate, "-", "-C", 4, target, feed=samples.astype("f4").tobytes())
+def save(samples, rate, target, quality=4):
+    """At a lower quality the encoder drops the highest pitches, which an s or a t is made of."""
+    run("sox", "-R", *RAW, "-r", rate, "-", "-C", quality, target, feed=samples.astype("f4").tobytes())
 
 
 def rms(samples):

@@ -19,10 +19,38 @@ def trimmed(samples, threshold=0.01):
     return samples[audible[0] : audible[-1] + 1]
 
 
-def loudness(samples):
-    """The root mean square of the frames that are not pauses."""
-    powers = np.mean(np.pad(samples, (0, -len(samples) % FRAME)).reshape(-1, FRAME) ** 2, axis=1)
+def k_weighted(samples, rate):
+    """As loud as the ear finds each pitch: the lows cut, the highs raised by 4 dB, as broadcast loudness meters do."""
+    shelf_k = np.tan(np.pi * 1681.97 / rate)
+    shelf_gain, shelf_q = 10 ** (4.0 / 20), 0.70718
+    shelf_mid = shelf_gain**0.49967 * shelf_k / shelf_q
+    shelf = ([shelf_gain + shelf_mid + shelf_k**2, 2 * (shelf_k**2 - shelf_gain), shelf_gain - shelf_mid + shelf_k**2],
+             [1 + shelf_k / shelf_q + shelf_k**2, 2 * (shelf_k**2 - 1), 1 - shelf_k / shelf_q + shelf_k**2])
+    low_k, low_q = np.tan(np.pi * 38.135 / rate), 0.50033
+    low_cut = ([1, -2, 1], [1 + low_k / low_q + low_k**2, 2 * (low_k**2 - 1), 1 - low_k / low_q + low_k**2])
+    # Filtered as one long product of spectra; the padding holds the filters' ringing.
+    size = len(samples) + rate // 10
+    z = np.exp(-1j * np.linspace(0, np.pi, size // 2 + 1))
+    response = np.ones_like(z)
+    for b, a in (shelf, low_cut):
+        response *= np.polyval(b[::-1], z) / np.polyval(a[::-1], z)
+    return np.fft.irfft(np.fft.rfft(samples, size) * response, size)[: len(samples)]
+
+
+def loudness(samples, rate=22050):
+    """The root mean square, as heard, of the frames that are not pauses."""
+    weighted = k_weighted(samples, rate)
+    powers = np.mean(np.pad(weighted, (0, -len(weighted) % FRAME)).reshape(-1, FRAME) ** 2, axis=1)
     return np.sqrt(powers[powers > 0.01 * powers.max()].mean())
+
+
+def started(samples, floor, lead=0.005, rate=22050):
+    """From a moment before the first 5 ms that is louder than the floor, so that speech is heard at once."""
+    size = int(0.005 * rate)
+    energy = np.concatenate([[0], np.cumsum(samples**2)])
+    powers = (energy[size:] - energy[:-size]) / size
+    first = np.flatnonzero(powers > floor**2)[0]
+    return samples[max(0, first - int(lead * rate)) :]
 
 
 def levelled(samples, target):
