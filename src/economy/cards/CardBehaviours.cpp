@@ -2,6 +2,7 @@
 
 #include "avatar/AvatarColors.h"
 #include "economy/cards/Card.h"
+#include "economy/shop/ShopContents.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Description.h"
 #include "player/PlayerHandler.h"
@@ -26,8 +27,8 @@ void CoinsCard::Describe(Description<CoinsCard>& d) {
 bool CoinsCard::Use() {
     const float share = distributionCurve.Evaluate(Random::Value());
     const int coins = Math::TruncateToInt(share * (maxCoins - minCoins) + minCoins);
-    // PENDING(economy/shops): pass the coins through ShopContents::ConvertCardPrice, class LOW, not for buying
-    PlayerHandler::CurrentPlayer()->progress()->ChangeCoinCount(coins);
+    const int32_t given = ShopContents::ConvertCardPrice(coins, {}, CardPriceCategory::LOW, false);
+    PlayerHandler::CurrentPlayer()->progress()->ChangeCoinCount(given);
     return true;
 }
 
