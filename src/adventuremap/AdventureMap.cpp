@@ -1,0 +1,240 @@
+#include "adventuremap/AdventureMap.h"
+
+#include "adventuremap/MapSerialization.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "player/Player.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/ErrorLog.h"
+
+#include <limits>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AdventureMap);
+
+namespace {
+
+PlayerProgress* CurrentProgress() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    return player ? player->progress().get() : nullptr;
+}
+
+}
+
+/// One object entry of a record, read and checked but not applied yet.
+struct AdventureMap::Entry {
+    int32_t id = 0;
+    MapObjectType type = MapObjectType::Deleted;
+    Ref<SaveableMapObject> saveable;
+    SaveableBody body;
+    std::optional<DynamicMapObject::Record> dynamic;
+};
+
+void AdventureMap::Describe(Description<AdventureMap>& d) {
+    d.Priority(-100);
+    d.Field("dynamicMapAssets", &AdventureMap::dynamicMapAssets);
+    d.Field("levelNodesHolder", &AdventureMap::levelNodesHolder);
+    d.Field("isInteriorMap", &AdventureMap::isInteriorMap);
+    d.Field("levelNodeTemplate", &AdventureMap::levelNodeTemplate);
+    d.Field("autoActivationDistMul", &AdventureMap::autoActivationDistMul);
+    d.Field("ambientLight", &AdventureMap::ambientLight);
+    d.Field("sunLightColor", &AdventureMap::sunLightColor);
+    d.Field("sunLightIntensity", &AdventureMap::sunLightIntensity);
+    d.Field("overrideLighting", &AdventureMap::overrideLighting);
+}
+
+void AdventureMap::OnCreate() {
+    if (instance)
+        Log::Warning("AdventureMap instance already exists, overriding the singleton: {}. This may cause issues!",
+                     instance->sceneObject->name);
+    instance = Ref<AdventureMap>(this);
+    ErrorLog::LogWithoutConsole(fmt::format("Using AdventureMap from scene {}..",
+                                            sceneObject->GetScene() ? sceneObject->GetScene()->name : ""));
+}
+
+void AdventureMap::OnDestroy() {
+    if (instance.Get() == this) instance = {};
+}
+
+void AdventureMap::DeleteSavedData(const std::string& mapName) {
+    PlayerProgress* progress = CurrentProgress();
+    const auto saves = progress ? progress->GetDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves) : nullptr;
+    if (saves && !saves->empty() && saves->erase(mapName) > 0)
+        progress->SetSetting(ProgressID::AdventureMapSaves, saves);
+}
+
+Ref<IdentifiableMapObject> AdventureMap::FindMapObjectByID(int32_t objectID) const {
+    const IdentifiableObjectInfo* info = mappedObjects.TryGet(objectID);
+    if (!info || info->mapObjectType == MapObjectType::Deleted) return {};
+    return info->identifiableObject;
+}
+
+bool AdventureMap::RegisterMapObject(const IdentifiableMapObject& object, int32_t& mapObjectID,
+                                     IdentifiableObjectInfo info) {
+    if (mapObjectID != 0 && !mappedObjects.TryGet(mapObjectID)) {
+        mappedObjects.insert_or_assign(mapObjectID, std::move(info));
+        return false;
+    }
+    if (mapObjectID != 0)
+        Log::Warning("Map object ID {} of {} is already reserved, registering a new one", mapObjectID,
+                     object.sceneObject->Path());
+    int32_t drawn = 0;
+    while (drawn == 0 || mappedObjects.TryGet(drawn))
+        drawn = Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    mapObjectID = drawn;
+    mappedObjects.insert_or_assign(drawn, std::move(info));
+    return true;
+}
+
+void AdventureMap::DeleteMapObject(int32_t mapObjectID) {
+    if (mapObjectID == 0) throw ArgumentException("Map Object ID cannot be 0");
+    const IdentifiableObjectInfo* info = mappedObjects.TryGet(mapObjectID);
+    if (info && info->IsDynamic()) {
+        mappedObjects.erase(mapObjectID);
+        return;
+    }
+    mappedObjects.insert_or_assign(mapObjectID, IdentifiableObjectInfo{MapObjectType::Deleted, {}});
+}
+
+Bytes AdventureMap::ContentRecord() {
+    ByteWriter writer;
+    writer.WriteByte(MAP_SAVE_BIN_VERSION);
+    writer.WriteByte(0);
+    writer.WriteInt32(startPortalID);
+    for (const auto& [id, info] : mappedObjects) {
+        if (info.mapObjectType == MapObjectType::Identifiable) continue;
+        if (info.mapObjectType == MapObjectType::Deleted) {
+            writer.WriteInt32(id);
+            writer.WriteByte(static_cast<uint8_t>(MapObjectType::Deleted));
+            continue;
+        }
+        if (!info.identifiableObject) {
+            if (info.IsDynamic()) continue;
+            throw InvalidOperationException(
+                fmt::format("Saveable map object {} was destroyed without being deleted from the map", id));
+        }
+        const Ref<SaveableMapObject> saveable = info.identifiableObject.As<SaveableMapObject>();
+        if (!saveable) throw InvalidOperationException(fmt::format("Map object {} cannot be saved", id));
+        const Bytes record = saveable->Serialize();
+        writer.WriteInt32(id);
+        writer.WriteByte(static_cast<uint8_t>(info.mapObjectType));
+        writer.WriteInt32(static_cast<int32_t>(record.size()));
+        writer.WriteBytes(record);
+    }
+    return std::move(writer.bytes);
+}
+
+void AdventureMap::SaveContent() {
+    Bytes record = ContentRecord();
+    const size_t size = record.size();
+    if (PlayerProgress* progress = CurrentProgress())
+        progress->PutToDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, SaveName, std::move(record));
+    ErrorLog::LogWithoutConsole(fmt::format("Saved map {} ({} bytes)", SaveName, size));
+    std::vector<int32_t> gone;
+    for (const auto& [id, info] : mappedObjects)
+        if (info.IsDynamic() && !info.identifiableObject) gone.push_back(id);
+    for (const int32_t id : gone)
+        mappedObjects.erase(id);
+    // PENDING(adventuremap): OnMapSaved of the random nodes' map callbacks
+}
+
+std::vector<AdventureMap::Entry> AdventureMap::ReadRecord(ByteSpan record) {
+    ByteReader reader(record);
+    const int version = reader.ReadByte();
+    if (version > MAP_SAVE_BIN_VERSION)
+        Log::Warning("Loading newer map save, doesn't work most likely! {} vs {}", version, MAP_SAVE_BIN_VERSION);
+    reader.ReadByte();
+    std::vector<Entry> entries;
+    Entry header;
+    header.id = reader.ReadInt32();
+    entries.push_back(std::move(header));
+    while (!reader.AtEnd()) {
+        Entry entry;
+        entry.id = reader.ReadInt32();
+        entry.type = static_cast<MapObjectType>(reader.ReadByte());
+        if (entry.type == MapObjectType::Deleted) {
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        const int32_t length = MapSerialization::ReadLength(reader);
+        if (length < 1) throw IOException(fmt::format("Invalid data length while loading object {}", entry.id));
+        const ByteSpan bytes = reader.ReadSpan(length);
+        if (entry.type == MapObjectType::Dynamic) {
+            try {
+                entry.dynamic = DynamicMapObject::Record::Read(bytes);
+            } catch (const std::exception& exception) {
+                Log::Error("Failed to load dynamic object with ID {}: {}", entry.id, exception.what());
+                continue;
+            }
+        } else if (entry.type == MapObjectType::Saveable) {
+            const Ref<IdentifiableMapObject> found = FindMapObjectByID(entry.id);
+            if (!found) {
+                Log::Warning("Could not find saveable scene object with ID {}", entry.id);
+                continue;
+            }
+            entry.saveable = found.As<SaveableMapObject>();
+            if (!entry.saveable) throw IOException(fmt::format("Map object {} is not a saveable object", entry.id));
+            ByteReader body(bytes);
+            body.ReadByte();
+            body.ReadInt32();
+            entry.body = SaveableBody::Read(body);
+        } else {
+            throw IOException(fmt::format("Unsupported map object type {}", EnumName(entry.type)));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void AdventureMap::Apply(std::vector<Entry>& entries) {
+    startPortalID = entries.front().id;
+    std::vector<Ref<SaveableMapObject>> loaded;
+    for (Entry& entry : std::span(entries).subspan(1)) {
+        if (entry.type == MapObjectType::Deleted) {
+            if (const Ref<IdentifiableMapObject> object = FindMapObjectByID(entry.id)) DestroyNow(object->sceneObject);
+            DeleteMapObject(entry.id);
+        } else if (entry.dynamic) {
+            try {
+                loaded.emplace_back(DynamicMapObject::LoadObject(*entry.dynamic, this));
+            } catch (const std::exception& exception) {
+                Log::Error("Failed to load dynamic object with ID {}: {}", entry.id, exception.what());
+            }
+        } else if (entry.saveable) {
+            entry.saveable->mapObjectID = entry.id;
+            entry.saveable->LoadData(entry.body);
+            loaded.push_back(entry.saveable);
+        }
+    }
+    for (const Ref<SaveableMapObject>& object : loaded)
+        if (object) object->LoadSaveableScripts();
+    for (const Ref<SaveableMapObject>& child : loaded) {
+        if (!child || child->ParentMapObjectID() == 0) continue;
+        const Ref<IdentifiableMapObject> parent = FindMapObjectByID(child->ParentMapObjectID());
+        if (!parent) {
+            Log::Warning("Could not find parent object with ID {} for saveable object {}", child->ParentMapObjectID(),
+                         child->mapObjectID);
+            continue;
+        }
+        child->sceneObject->SetParent(parent->sceneObject, Keep::LocalPose);
+        child->ApplyChildLocalTransform();
+    }
+    // PENDING(adventuremap): OnMapLoaded of the random nodes' map callbacks
+}
+
+bool AdventureMap::LoadContent() {
+    PlayerProgress* progress = CurrentProgress();
+    const Bytes record =
+        progress ? progress->GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, SaveName) : Bytes();
+    if (record.empty()) return false;
+    std::vector<Entry> entries = ReadRecord(record);
+    Apply(entries);
+    return true;
+}
+
+}

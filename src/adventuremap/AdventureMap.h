@@ -1,0 +1,74 @@
+#pragma once
+
+#include "adventuremap/MapObjects.h"
+#include "engine/base/Color.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace WendraGame {
+
+/// The root of a loaded map scene: the registry of its map objects by ID, the map's settings, and the saving and
+/// loading of what a visit of the map holds.
+class AdventureMap : public Component {
+public:
+    static constexpr uint8_t MAP_SAVE_BIN_VERSION = 1;
+
+    static void Describe(Description<AdventureMap>& d);
+
+    static AdventureMap* Instance() { return instance.Get(); }
+    static bool HasInstance() { return instance.Get() != nullptr; }
+    /// Removes the saved content of one visit from the current player's progress.
+    static void DeleteSavedData(const std::string& mapName);
+
+    /// None for an unknown ID and for a deleted object.
+    Ref<IdentifiableMapObject> FindMapObjectByID(int32_t objectID) const;
+    /// True when the object was given a new ID, which is written back into `mapObjectID`.
+    bool RegisterMapObject(const IdentifiableMapObject& object, int32_t& mapObjectID, IdentifiableObjectInfo info);
+    /// Drops a dynamic object's entry; a scene object's becomes a tombstone that the content saves.
+    void DeleteMapObject(int32_t mapObjectID);
+    const OrderedMap<int32_t, IdentifiableObjectInfo>& MappedObjects() const { return mappedObjects; }
+
+    /// Stores this visit's record under SaveName; an error leaves the last stored record as it was.
+    void SaveContent();
+    /// Restores this visit's record; false when there is none. The whole record is read and checked before
+    /// anything of the scene changes, so a damaged record leaves the scene as authored.
+    bool LoadContent();
+    /// The record as SaveContent stores it.
+    Bytes ContentRecord();
+
+    std::shared_ptr<DynamicMapAssets> dynamicMapAssets;
+    Ref<IdentifiableMapObject> levelNodesHolder;
+    bool isInteriorMap = false;
+    Ref<SceneObject> levelNodeTemplate;
+    float autoActivationDistMul = 1;
+    Color ambientLight{0.5f, 0.5f, 0.5f, 1};
+    Color sunLightColor{1, 1, 1, 1};
+    float sunLightIntensity = 1;
+    bool overrideLighting = false;
+
+    std::string SaveName;
+    int32_t startPortalID = 0;
+    int32_t endPortalID = 0;
+    std::optional<Vec3> avatarDefaultScale;
+
+protected:
+    /// Becomes the map of the scene, before the objects of the scene register.
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    struct Entry;
+
+    std::vector<Entry> ReadRecord(ByteSpan record);
+    void Apply(std::vector<Entry>& entries);
+
+    static inline Ref<AdventureMap> instance;
+
+    OrderedMap<int32_t, IdentifiableObjectInfo> mappedObjects;
+};
+
+}

@@ -1,0 +1,333 @@
+#include "adventuremap/MapObjects.h"
+
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/MapSerialization.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "shell/Game.h"
+#include "shell/settings/GameSettings.h"
+
+#include <set>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(IdentifiableMapObject);
+WENDRA_COMPONENT(SaveableMapObject);
+WENDRA_COMPONENT(DynamicMapObject);
+
+namespace {
+
+namespace MS = MapSerialization;
+
+void WarnIfNewer(int version, int known, std::string_view what) {
+    if (version > known) Log::Warning("Loading newer data version ({}), may not work..", what);
+}
+
+/// The edition's replacement for a template, when it names one that loads.
+Ref<SceneObject> TemplateOverride(const std::string& templateID) {
+    const auto& overrides = GameSettings::adventureMapSettings.PrefabOverride;
+    const auto found = overrides.find(templateID);
+    if (found == overrides.end()) return {};
+    if (!Resources::Find(found->second, "yaml")) {
+        Log::Error("Could not load override resource: {} maps to missing resource {}", templateID, found->second);
+        return {};
+    }
+    return Resources::LoadTemplate(found->second);
+}
+
+}
+
+void IdentifiableMapObject::Describe(Description<IdentifiableMapObject>& d) {
+    d.Field("mapObjectID", &IdentifiableMapObject::mapObjectID);
+}
+
+void IdentifiableMapObject::OnCreate() {
+    if (!parentMap) RegisterToMap();
+}
+
+void IdentifiableMapObject::OnDestroy() {
+    if (parentMap) UnregisterFromMap();
+}
+
+void IdentifiableMapObject::RegisterToMap() {
+    AdventureMap* map = AdventureMap::Instance();
+    if (map)
+        map->RegisterMapObject(*this, mapObjectID, {mapObjectType(), Ref<IdentifiableMapObject>(this)});
+    else
+        Log::Error("Didn't find adventure map for scene {}",
+                   sceneObject->GetScene() ? sceneObject->GetScene()->name : "");
+    parentMap = map;
+}
+
+void IdentifiableMapObject::UnregisterFromMap() {
+    parentMap = {};
+}
+
+void SaveableScript::Describe(Description<SaveableScript>& d) {
+    d.Field("scriptSaveID", &SaveableScript::scriptSaveID);
+}
+
+SaveableBody SaveableBody::Read(ByteReader& reader) {
+    SaveableBody body;
+    body.active = reader.ReadBool();
+    body.stationary = reader.ReadBool();
+    if (!body.stationary) {
+        body.position = MS::ReadVector3(reader);
+        body.rotation = MS::ReadQuaternion(reader);
+        body.scale = MS::ReadVector3(reader);
+    }
+    body.parentMapObjectID = reader.ReadInt32();
+    if (body.parentMapObjectID != 0 && !body.stationary) {
+        body.localPos = MS::ReadVector3(reader);
+        body.localRot = MS::ReadQuaternion(reader);
+    }
+    body.scriptData = MS::ReadBytesOrNull(reader);
+    return body;
+}
+
+void SaveableMapObject::Describe(Description<SaveableMapObject>& d) {
+    d.Base<IdentifiableMapObject>();
+    d.Field("isStationary", &SaveableMapObject::isStationary);
+}
+
+Bytes SaveableMapObject::Serialize() {
+    ByteWriter writer;
+    writer.WriteByte(SAVEABLE_OBJ_VERSION);
+    writer.WriteInt32(mapObjectID);
+    SaveData(writer);
+    return std::move(writer.bytes);
+}
+
+void SaveableMapObject::Deserialize(ByteSpan bytes) {
+    ByteReader reader(bytes);
+    WarnIfNewer(reader.ReadByte(), SAVEABLE_OBJ_VERSION, "SaveableMapObject");
+    const int32_t id = reader.ReadInt32();
+    const SaveableBody body = SaveableBody::Read(reader);
+    mapObjectID = id;
+    LoadData(body);
+}
+
+void SaveableMapObject::SaveData(ByteWriter& writer) {
+    writer.WriteBool(sceneObject->ActiveSelf());
+    writer.WriteBool(isStationary);
+    if (!isStationary) {
+        MS::WriteVector3(writer, transform->Position());
+        MS::WriteQuaternion(writer, transform->Rotation());
+        MS::WriteVector3(writer, transform->LocalScale());
+    }
+    const Ref<SceneObject> parent = sceneObject->Parent();
+    const Ref<IdentifiableMapObject> parentObject = parent ? parent->GetComponent<IdentifiableMapObject>() : nullptr;
+    const int32_t parentID = parentObject ? parentObject->mapObjectID : 0;
+    writer.WriteInt32(parentID);
+    if (parentID != 0 && !isStationary) {
+        MS::WriteVector3(writer, transform->LocalPosition());
+        MS::WriteQuaternion(writer, transform->LocalRotation());
+    }
+    MS::WriteBytesOrZero(writer, SaveAdditionalScriptData());
+}
+
+void SaveableMapObject::LoadData(const SaveableBody& body) {
+    sceneObject->SetActive(body.active);
+    isStationary = body.stationary;
+    if (!isStationary) {
+        transform->SetPosition(body.position);
+        transform->SetRotation(body.rotation);
+        transform->SetLocalScale(body.scale);
+    }
+    parentMapObjectID = body.parentMapObjectID;
+    localPos = body.localPos;
+    localRot = body.localRot;
+    extraScriptDataBytes = body.scriptData;
+}
+
+void SaveableMapObject::ApplyChildLocalTransform() {
+    if (parentMapObjectID == 0) return;
+    transform->SetLocalPosition(localPos);
+    transform->SetLocalRotation(localRot);
+}
+
+void SaveableMapObject::LoadSaveableScripts() {
+    if (extraScriptDataBytes) LoadAdditionalScriptData(*extraScriptDataBytes);
+    extraScriptDataBytes.reset();
+}
+
+std::vector<Ref<SaveableScript>> SaveableMapObject::GetSaveAbleComponents() const {
+    std::vector<Ref<SaveableScript>> scripts;
+    const std::function<void(const Ref<SceneObject>&)> collect = [&](const Ref<SceneObject>& object) {
+        for (const Ref<SaveableScript>& script : object->GetComponents<SaveableScript>())
+            scripts.push_back(script);
+        for (const Ref<SceneObject>& child : object->Children()) {
+            const Ref<SaveableMapObject> own = child->GetComponent<SaveableMapObject>();
+            if (own && own.Get() != this) continue;
+            collect(child);
+        }
+    };
+    collect(sceneObject);
+    return scripts;
+}
+
+std::optional<Bytes> SaveableMapObject::SaveAdditionalScriptData() {
+    const std::vector<Ref<SaveableScript>> scripts = GetSaveAbleComponents();
+    const auto saving = std::ranges::count_if(scripts, [](const auto& script) { return script->NeedsToSave(); });
+    if (saving == 0) return std::nullopt;
+    ByteWriter writer;
+    writer.WriteUInt16(static_cast<uint16_t>(saving));
+    std::set<std::string> written;
+    for (const Ref<SaveableScript>& script : scripts) {
+        if (!script->NeedsToSave()) continue;
+        std::optional<Bytes> bytes;
+        try {
+            bytes = script->SerializeBytes();
+        } catch (const std::exception& exception) {
+            Log::Error("Error while serializing script '{}': {}", script->scriptSaveID, exception.what());
+            throw;
+        }
+        writer.WriteString(script->scriptSaveID);
+        if (!written.insert(script->scriptSaveID).second)
+            Log::Error("Duplicate saveable script id ({}) in object {}", script->scriptSaveID, sceneObject->name);
+        MS::WriteBytesOrZero(writer, bytes && !bytes->empty() ? bytes : std::nullopt);
+    }
+    return std::move(writer.bytes);
+}
+
+void SaveableMapObject::LoadAdditionalScriptData(ByteSpan bytes) {
+    const std::vector<Ref<SaveableScript>> scripts = GetSaveAbleComponents();
+    if (bytes.empty() || scripts.empty()) return;
+    ByteReader reader(bytes);
+    const int count = reader.ReadUInt16();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = reader.ReadString();
+        const int32_t length = MS::ReadLength(reader);
+        if (length <= 0) continue;
+        const ByteSpan data = reader.ReadSpan(length);
+        const auto script = std::ranges::find_if(scripts, [&](const auto& each) { return each->scriptSaveID == id; });
+        if (script != scripts.end())
+            (*script)->DeserializeBytes(data);
+        else if (Game::IsDebugBuild)
+            Log::Warning("Could not find saveable script with ID '{}', while deserializing {}", id, sceneObject->name);
+    }
+}
+
+void DynamicMapObject::Describe(Description<DynamicMapObject>& d) {
+    d.Base<SaveableMapObject>();
+    d.Field("templatePath", &DynamicMapObject::templatePath);
+}
+
+Bytes DynamicMapObject::Serialize() {
+    ByteWriter writer;
+    writer.WriteByte(DYNAMIC_OBJ_VERSION);
+    writer.WriteByte(SAVEABLE_OBJ_VERSION);
+    writer.WriteString(templatePath);
+    writer.WriteInt32(mapObjectID);
+    SaveData(writer);
+    return std::move(writer.bytes);
+}
+
+void DynamicMapObject::Deserialize(ByteSpan) {
+    throw InvalidOperationException("Use DynamicMapObject.LoadObject() to deserialize!");
+}
+
+DynamicMapObject::Record DynamicMapObject::Record::Read(ByteSpan bytes) {
+    ByteReader reader(bytes);
+    WarnIfNewer(reader.ReadByte(), DYNAMIC_OBJ_VERSION, "DynamicMapObject");
+    WarnIfNewer(reader.ReadByte(), SAVEABLE_OBJ_VERSION, "SaveableMapObject");
+    Record record;
+    record.templatePath = reader.ReadString();
+    record.mapObjectID = reader.ReadInt32();
+    record.body = SaveableBody::Read(reader);
+    return record;
+}
+
+Ref<SceneObject> DynamicMapObject::FindTemplate(const std::string& templatePath, const AdventureMap* map) {
+    if (map && map->dynamicMapAssets) {
+        if (Ref<SceneObject> overridden = TemplateOverride(templatePath)) return overridden;
+        if (Ref<SceneObject> listed = map->dynamicMapAssets->GetAsset(templatePath)) return listed;
+    }
+    // Only a template of the resource index; the path never reaches the file system as it stands.
+    if (!Resources::Find(templatePath, "yaml")) return {};
+    return Resources::LoadTemplate(templatePath);
+}
+
+Ref<SceneObject> DynamicMapObject::InstantiateTemplate(Ref<SceneObject> original, AdventureMap* map) {
+    const std::string assetID = map && map->dynamicMapAssets ? map->dynamicMapAssets->GetAssetID(original) : "";
+    const Ref<SceneObject> overridden = assetID.empty() ? nullptr : TemplateOverride(assetID);
+    const Ref<SceneObject> copy = Clone(overridden ? overridden : original);
+    Ref<DynamicMapObject> dynamic = copy->GetComponent<DynamicMapObject>();
+    if (!dynamic) dynamic = copy->AddComponent<DynamicMapObject>();
+    if (dynamic->templatePath.empty()) dynamic->templatePath = assetID;
+    if (dynamic->templatePath.empty())
+        Log::Error("The template {} must be listed in the map's dynamic assets, or be a resource named on its "
+                   "DynamicMapObject, so that the saved map can make it again",
+                   original->name);
+    return copy;
+}
+
+void DynamicMapObject::DestroyDynamic(Ref<SceneObject> object) {
+    if (!object) return;
+    const Ref<DynamicMapObject> dynamic = object->GetComponent<DynamicMapObject>();
+    if (dynamic && dynamic->ParentMap()) dynamic->ParentMap()->DeleteMapObject(dynamic->mapObjectID);
+    Destroy(object);
+}
+
+Ref<DynamicMapObject> DynamicMapObject::LoadObject(const Record& record, AdventureMap* map) {
+    if (map) {
+        const Ref<IdentifiableMapObject> existing = map->FindMapObjectByID(record.mapObjectID);
+        if (const Ref<DynamicMapObject> survivor = existing.As<DynamicMapObject>()) {
+            if (survivor->templatePath != record.templatePath)
+                Log::Warning("Dynamic object {} was made from {}, the record names {}", record.mapObjectID,
+                             survivor->templatePath, record.templatePath);
+            survivor->LoadData(record.body);
+            return survivor;
+        }
+    }
+    if (record.templatePath.empty())
+        throw ArgumentException(fmt::format("Dynamic object {} has no template path", record.mapObjectID));
+    const Ref<SceneObject> original = FindTemplate(record.templatePath, map);
+    if (!original) throw IOException(fmt::format("No template {}", record.templatePath));
+
+    // The copy is made inactive so that it registers under its saved ID, with its saved state, when it wakes.
+    const bool templateActive = original->ActiveSelf();
+    original->SetActive(false);
+    const Ref<SceneObject> copy = Clone(original);
+    original->SetActive(templateActive);
+    Ref<DynamicMapObject> dynamic = copy->GetComponent<DynamicMapObject>();
+    if (!dynamic) dynamic = copy->AddComponent<DynamicMapObject>();
+    dynamic->templatePath = record.templatePath;
+    dynamic->mapObjectID = record.mapObjectID;
+    dynamic->LoadData(record.body);
+    const bool savedActive = copy->ActiveSelf();
+    copy->SetActive(templateActive);
+    copy->SetActive(savedActive);
+    return dynamic;
+}
+
+void DynamicMapAssets::Asset::Describe(Description<Asset>& d) {
+    d.Field("assetID", &Asset::assetID);
+    d.Field("assetTemplate", &Asset::assetTemplate);
+}
+
+void DynamicMapAssets::Describe(Description<DynamicMapAssets>& d) {
+    d.Field("assets", &DynamicMapAssets::assets);
+}
+
+Ref<SceneObject> DynamicMapAssets::GetAsset(const std::string& assetID) const {
+    if (assetID.empty()) throw ArgumentException("assetID: Cannot be empty/null!");
+    if (assets.empty()) return {};
+    if (Ref<SceneObject> overridden = TemplateOverride(assetID)) return overridden;
+    for (const Asset& asset : assets)
+        if (asset.assetID == assetID) return asset.assetTemplate;
+    return {};
+}
+
+std::string DynamicMapAssets::GetAssetID(const Ref<SceneObject>& original) const {
+    if (!original) throw ArgumentException("Asset can't be null!");
+    for (const Asset& asset : assets)
+        if (asset.assetTemplate == original) return asset.assetID;
+    return "";
+}
+
+}

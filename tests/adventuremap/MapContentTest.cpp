@@ -1,0 +1,180 @@
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/MapSerialization.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+
+/// A counter that map content keeps.
+class Tally : public SaveableScript {
+public:
+    static void Describe(Description<Tally>& d) { d.Base<SaveableScript>(); }
+
+    bool NeedsToSave() const override { return count > 0; }
+    std::optional<Bytes> SerializeBytes() override { return Bytes{static_cast<uint8_t>(count)}; }
+    void DeserializeBytes(ByteSpan bytes) override { count = bytes[0], ++loads; }
+
+    int count = 0;
+    int loads = 0;
+};
+WENDRA_COMPONENT(Tally);
+
+namespace {
+
+class MapContentTest : public PlayerFixture {
+protected:
+    MapContentTest() { Load(); }
+
+    void Load() {
+        harness.StartSceneText(R"(
+- name: Map
+  AdventureMap: {dynamicMapAssets: {assets: [{assetID: stone, assetTemplate: res:adventuremap/Stone}]}}
+- {name: Marker, IdentifiableMapObject: {mapObjectID: 5}}
+- name: Chest
+  position: [1, 0, 2]
+  SaveableMapObject: {mapObjectID: 7}
+  Tally: {scriptSaveID: tally}
+  children:
+    - {name: Lid, Tally: {scriptSaveID: lid}}
+    - {name: Gem, SaveableMapObject: {mapObjectID: 8, isStationary: true}, Tally: {scriptSaveID: tally}}
+- {name: Rock, SaveableMapObject: {mapObjectID: 9, isStationary: true}}
+)");
+        map = AdventureMap::Instance();
+        map->SaveName = "1_Meadow";
+    }
+
+    Ref<Tally> TallyOf(std::string_view path) const { return harness.Find(path)->GetComponent<Tally>(); }
+    Bytes Stored() const {
+        return progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_Meadow");
+    }
+
+    AdventureMap* map = nullptr;
+};
+
+TEST_F(MapContentTest, OnlyIdentifiableObjectsSaveTheHeaderAndADeletedOneItsTombstone) {
+    DestroyNow(harness.Find("Chest"));
+    map->DeleteMapObject(7);
+    map->DeleteMapObject(8);
+    DestroyNow(harness.Find("Rock"));
+    map->DeleteMapObject(9);
+    map->startPortalID = 0x01020304;
+    // The header, then an ID and the type 0 for each deleted object.
+    const std::string tombstones = "0100"
+                                   "04030201"
+                                   "0700000000"
+                                   "0800000000"
+                                   "0900000000";
+    map->SaveContent();
+    EXPECT_EQ(ToHex(Stored()), tombstones);
+
+    Load();
+    EXPECT_TRUE(map->LoadContent());
+    EXPECT_EQ(map->startPortalID, 0x01020304);
+    EXPECT_THROW(harness.Find("Chest"), Exception);
+    EXPECT_FALSE(map->FindMapObjectByID(9));
+    EXPECT_TRUE(map->FindMapObjectByID(5));
+    map->SaveContent();
+    EXPECT_EQ(ToHex(Stored()), tombstones);
+}
+
+TEST_F(MapContentTest, ASavedObjectComesBackWhereItWasWithItsScriptsAndItsStationaryChild) {
+    harness.Find("Chest")->transform->SetPosition({4, 0.5f, -3});
+    TallyOf("Chest")->count = 3;
+    TallyOf("Chest/Lid")->count = 2;
+    TallyOf("Chest/Gem")->count = 1;
+    harness.Find("Rock")->SetActive(false);
+    map->SaveContent();
+    // The rock: version 1, ID 9, inactive, stationary, no parent, no script data.
+    EXPECT_NE(ToHex(Stored()).find("09000000"
+                                   "02"
+                                   "0f000000"
+                                   "01"
+                                   "09000000"
+                                   "00"
+                                   "01"
+                                   "00000000"
+                                   "00000000"),
+              std::string::npos);
+
+    Load();
+    ASSERT_TRUE(map->LoadContent());
+    EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(4, 0.5f, -3));
+    EXPECT_EQ(TallyOf("Chest")->count, 3);
+    EXPECT_EQ(TallyOf("Chest/Lid")->count, 2);
+    EXPECT_EQ(TallyOf("Chest/Gem")->count, 1);
+    EXPECT_EQ(TallyOf("Chest/Gem")->loads, 1);
+    EXPECT_FALSE(harness.Find("Chest")->FindChild("../Rock"));
+    EXPECT_FALSE(map->FindMapObjectByID(9)->sceneObject->ActiveSelf());
+}
+
+TEST_F(MapContentTest, AnObjectMadeDuringPlayIsMadeAgainFromItsAssetUnderItsParent) {
+    const Ref<SceneObject> stone =
+        DynamicMapObject::InstantiateTemplate(Resources::LoadTemplate("adventuremap/Stone"), map);
+    stone->SetParent(harness.Find("Chest"), Keep::LocalPose);
+    stone->transform->SetLocalPosition({0, 1, 0});
+    stone->GetComponent<Tally>()->count = 4;
+    const int32_t id = stone->GetComponent<DynamicMapObject>()->mapObjectID;
+    EXPECT_NE(id, 0);
+    map->SaveContent();
+
+    Load();
+    ASSERT_TRUE(map->LoadContent());
+    const Ref<IdentifiableMapObject> again = map->FindMapObjectByID(id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->sceneObject->Parent(), harness.Find("Chest"));
+    EXPECT_EQ(again->transform->LocalPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(again->GetComponent<Tally>()->count, 4);
+}
+
+TEST_F(MapContentTest, ATemplatePathIsLookedUpAmongTheMapsAssetsAndTheResourcesOnly) {
+    harness.ExpectError("Failed to load dynamic object with ID 66");
+    ByteWriter record;
+    record.WriteByte(1);
+    record.WriteByte(1);
+    record.WriteString("../../../../etc/passwd");
+    record.WriteInt32(66);
+    record.WriteBool(true);
+    record.WriteBool(true);
+    record.WriteInt32(0);
+    record.WriteInt32(0);
+    ByteWriter content;
+    content.WriteByte(1);
+    content.WriteByte(0);
+    content.WriteInt32(0);
+    content.WriteInt32(66);
+    content.WriteByte(3);
+    content.WriteInt32(static_cast<int32_t>(record.bytes.size()));
+    content.WriteBytes(record.bytes);
+    progress().PutToDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_Meadow", content.bytes);
+    EXPECT_TRUE(map->LoadContent());
+    EXPECT_FALSE(map->FindMapObjectByID(66));
+    EXPECT_FALSE(DynamicMapObject::FindTemplate("../tests/assets/adventuremap/Stone.yaml", map));
+}
+
+TEST_F(MapContentTest, ADamagedRecordChangesNothingInTheScene) {
+    harness.Find("Chest")->transform->SetPosition({4, 0, 4});
+    map->SaveContent();
+    const Bytes good = Stored();
+    Load();
+    for (const Bytes& damaged : {[&] {
+                                     Bytes bytes = good;
+                                     bytes.push_back(0x2a), bytes.push_back(0), bytes.push_back(0), bytes.push_back(0);
+                                     bytes.push_back(7);
+                                     return bytes;
+                                 }(),
+                                 [&] {
+                                     Bytes bytes = good;
+                                     for (uint8_t byte : {0x2a, 0, 0, 0, 2, 0xff, 0xff, 0xff, 0x7f})
+                                         bytes.push_back(byte);
+                                     return bytes;
+                                 }(),
+                                 Bytes(good.begin(), good.end() - 3)}) {
+        progress().PutToDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_Meadow", damaged);
+        EXPECT_THROW(map->LoadContent(), Exception);
+        EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(1, 0, 2));
+    }
+}
+
+}
+}
