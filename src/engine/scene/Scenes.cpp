@@ -10,6 +10,8 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneFile.h"
 
+#include <map>
+
 namespace WendraGame {
 
 std::vector<Ref<SceneObject>> Scene::Roots() const {
@@ -40,8 +42,23 @@ std::vector<std::unique_ptr<Scene>>& LoadedScenes() {
     return scenes;
 }
 
+constexpr std::string_view YAML[] = {"yaml"};
+
+/// The scene's name, or empty for a file that is not a scene: "scenes/Menu" and "games/ladder/scenes/Menu" hold
+/// the scene "Menu".
+std::string_view SceneNameOf(const ResourceFile& file) {
+    const std::string_view path = file.path;
+    if (Text::StartsWithIgnoreCase(path, "scenes/")) return path.substr(7);
+    const size_t name = path.rfind('/') + 1;
+    return Text::EndsWithIgnoreCase(path.substr(0, name), "/scenes/") ? path.substr(name) : std::string_view();
+}
+
 const ResourceFile* FileOf(std::string_view name) {
-    return Resources::Find("scenes/" + std::string(name), "yaml");
+    if (name.empty()) return nullptr;
+    if (const ResourceFile* file = Resources::Find("scenes/" + std::string(name), "yaml")) return file;
+    for (const ResourceFile* file : Resources::List("", YAML))
+        if (Text::EqualsIgnoreCase(SceneNameOf(*file), name)) return file;
+    return nullptr;
 }
 
 void UnloadAll() {
@@ -77,10 +94,13 @@ bool Exists(std::string_view name) {
 }
 
 std::vector<std::string> AllNames() {
-    static constexpr std::string_view EXTENSIONS[] = {"yaml"};
+    std::map<std::string, std::string> byKey;
+    for (const ResourceFile* file : Resources::List("", YAML))
+        if (const std::string_view name = SceneNameOf(*file); !name.empty())
+            byKey.try_emplace(Text::ToLower(name), name);
     std::vector<std::string> names;
-    for (const ResourceFile* file : Resources::List("scenes", EXTENSIONS))
-        names.push_back(file->path.substr(file->path.find('/') + 1));
+    for (auto& [key, name] : byKey)
+        names.push_back(std::move(name));
     return names;
 }
 

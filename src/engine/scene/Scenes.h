@@ -39,7 +39,8 @@ public:
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
-/// The loaded scenes. A scene named X is the resource "scenes/X".
+/// The loaded scenes. A scene named X is the resource "scenes/X", or else a file X in a folder "scenes" further
+/// down, such as "games/ladder/scenes/X", so that a game keeps its scene with its other files.
 namespace Scenes {
 
 /// Raised after the OnCreate of the scene's objects.

@@ -5,6 +5,9 @@
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
 #include "support/Harness.h"
+#include "support/TemporaryHome.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,27 @@ TEST(SceneLoad, CreatesByPriorityThenTellsWaitersAndOnlyThenStarts) {
     Scenes::Load("Test", LoadMode::Additive);
     harness.Step();
     EXPECT_EQ(FindComponents<EarlyProbe>().size(), 2u);
+}
+
+TEST(SceneLoad, FindsAGamesSceneInItsOwnFolderButTakesNoTemplateForAScene) {
+    Harness harness;
+    const std::filesystem::path layer = TemporaryHome::Path() / "game-folders";
+    for (const auto& [file, text] : {std::pair{"scenes/Menu.yaml", "- name: Menu"},
+                                     {"games/toy/scenes/ToyGame.yaml", "- name: Toy"},
+                                     {"games/toy/Piece.yaml", "name: Piece"},
+                                     {"games/toy/scenesetter/Stage.yaml", "- name: Stage"}}) {
+        std::filesystem::create_directories((layer / file).parent_path());
+        std::ofstream(layer / file) << text;
+    }
+    Resources::SetBaseLayers({layer.string()});
+
+    EXPECT_EQ(Scenes::AllNames(), (std::vector<std::string>{"Menu", "ToyGame"}));
+    EXPECT_TRUE(Scenes::Exists("toygame"));
+    EXPECT_FALSE(Scenes::Exists("Piece"));
+    EXPECT_FALSE(Scenes::Exists("Stage"));
+    EXPECT_FALSE(Scenes::Exists(""));
+    harness.StartScene("ToyGame");
+    EXPECT_TRUE(SceneObject::Find("Toy"));
 }
 
 TEST(SceneFile, AFaultNamesTheFileAndLineAndLeavesTheOldScene) {
