@@ -8,6 +8,7 @@
 #include "content/choosers/EditionChoosers.h"
 #include "content/choosers/GenericModuleChooser.h"
 #include "content/choosers/LevelSelectionSettings.h"
+#include "economy/ScreenExits.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
@@ -34,6 +35,9 @@ PlayerProgress* ProgressOf(const Player* player) {
 PlayerProgress* CurrentProgress() {
     return ProgressOf(PlayerHandler::CurrentPlayer().get());
 }
+
+/// The screens of the economy lie below the selectors and go back to them through this.
+const bool HANDED_TO_ECONOMY = (ScreenExits::startLevelSelector = &BaseLevelSelector::StartLevelSelector, true);
 
 /// In these editions only those who had already begun on the map screen stay on it.
 bool HasMovedToAdventureMap() {

@@ -4,6 +4,7 @@
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
+#include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopInventory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -108,6 +109,10 @@ float ProgressShare() {
 
 void ShopContents::Describe(Description<ShopContents>& d) {
     d.Field("inventoryPrefab", &ShopContents::inventoryPrefab);
+    d.Field("m_cardPrefab", &ShopContents::m_cardPrefab);
+    d.Field("loadingAnim", &ShopContents::loadingAnim);
+    d.Field("nonVisibleCardsParent", &ShopContents::nonVisibleCardsParent);
+    d.Operation("ScrollPanelMoved", &ShopContents::ScrollPanelMoved);
 }
 
 std::string ShopContents::InventoryPrefabName() const {

@@ -3,6 +3,7 @@
 #include "economy/cards/CardsMap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/FlagsField.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Game.h"
@@ -28,8 +29,8 @@ PlayerProgress* CurrentProgress() {
 const ShopInventory::CardComparer ShopInventory::CARD_COMPARER;
 
 void ShopInventory::Describe(Description<ShopInventory>& d) {
-    d.Field("categories", &ShopInventory::categories);
-    d.Field("features", &ShopInventory::features);
+    FlagsField(d, "categories", &ShopInventory::categories);
+    FlagsField(d, "features", &ShopInventory::features);
     d.Field("blacklistedCardIDs", &ShopInventory::blacklistedCardIDs);
     d.Field("whitelistedCardIDs", &ShopInventory::whitelistedCardIDs);
 }

@@ -1,0 +1,184 @@
+#include "economy/shop/ShopScreen.h"
+
+#include "core/sound/SoundEngine.h"
+#include "economy/ScreenExits.h"
+#include "economy/cards/Card.h"
+#include "economy/shop/Purchase.h"
+#include "economy/shop/ShopCard.h"
+#include "economy/shop/ShopContents.h"
+#include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShowCardSelector.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/widgets/ScrollView.h"
+#include "engine/canvas/widgets/Selectable.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/Game.h"
+#include "shell/settings/GameSettings.h"
+
+#include <cmath>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(ShopScreen);
+WENDRA_COMPONENT(ShopButton);
+WENDRA_COMPONENT(ShopButtonScroll);
+
+namespace {
+
+constexpr int CHEAT_COINS = 1000;
+/// How far the grid must scroll, as a share of its length, to close the shown card.
+constexpr float DESELECT_SCROLL = 0.01f;
+constexpr float SCROLL_END = 0.001f;
+
+void SetInteractable(const Ref<SceneObject>& object, bool value) {
+    if (!object) return;
+    for (const Ref<Selectable>& control : object->GetComponentsInChildren<Selectable>(Inactive::Include))
+        control->SetInteractable(value);
+}
+
+}
+
+void ShopScreen::Describe(Description<ShopScreen>& d) {
+    d.Base<GameModule>();
+    d.Field("debugShopInventory", &ShopScreen::debugShopInventory);
+    d.Field("cardSelector", &ShopScreen::cardSelector);
+    d.Field("shopContents", &ShopScreen::shopContents);
+    d.Field("transactionSound", &ShopScreen::transactionSound);
+    d.Field("clickSound", &ShopScreen::clickSound);
+    d.Field("refuseSound", &ShopScreen::refuseSound);
+    d.Field("menuButton", &ShopScreen::menuButton);
+    d.Field("inventoryButton", &ShopScreen::inventoryButton);
+    d.Field("avatarButton", &ShopScreen::avatarButton);
+    d.Field("shopKeeper", &ShopScreen::shopKeeper);
+    d.Field("scrollPanel", &ShopScreen::scrollPanel);
+    d.Field("avatarMotion", &ShopScreen::avatarMotion);
+    d.Operation("HandleShopScrolled", &ShopScreen::HandleShopScrolled);
+    d.Operation("ForceExitModule", &ShopScreen::ForceExitModule);
+}
+
+void ShopScreen::OnCreate() {
+    if (GameSettings::shopSettings.shopSystem != ShopSettings::ShopSystemType::AppearingShopkeeper && shopKeeper)
+        shopKeeper->SetActive(false);
+    if (cardSelector) {
+        cardSelector->CardInstaBuyListeners.Add(this, &ShopScreen::CardInstaBuy);
+        cardSelector->CardSelectedListeners.Add(this, &ShopScreen::HandleCardSelected);
+        cardSelector->CardBoughtListeners.Add(this, &ShopScreen::HandleCardBuying);
+    }
+    // PENDING(economy/inventory): the inventory panel's card events and its activator's opened and closed events
+    const Ref<ShopInventory> shop = shopInventory ? shopInventory : debugShopInventory;
+    shopInventory = nullptr;
+    if (shop && shopContents) {
+        shopContents->inventoryPrefab = shop;
+        shopContents->Reload();
+    }
+    if (scrollPanel) lastScrollPos = scrollPanel->HorizontalPosition();
+}
+
+void ShopScreen::OnDestroy() {
+    Game::SetPaused(false, PauseCause::game);
+}
+
+bool ShopScreen::ExitModule() {
+    if (cardSelector && cardSelector->SelectedShopCard()) {
+        cardSelector->HideCurrentCard();
+        return false;
+    }
+    ForceExitModule();
+    return true;
+}
+
+void ShopScreen::ForceExitModule() {
+    DisableGUIButtons();
+    ScreenExits::StartLevelSelector();
+}
+
+void ShopScreen::ProcessModuleCheat() {
+    Log::Info("Add money");
+    if (const Shared<Player>& player = PlayerHandler::CurrentPlayer()) player->progress()->ChangeCoinCount(CHEAT_COINS);
+}
+
+void ShopScreen::SetEnableInputs(bool value) {
+    if (value == enableInputs) return;
+    enableInputs = value;
+    for (const Ref<SceneObject>& button : {exitButton, menuButton, inventoryButton, avatarButton})
+        SetInteractable(button, value);
+}
+
+void ShopScreen::HandleShopScrolled() {
+    if (shopContents) shopContents->ScrollPanelMoved();
+    if (!cardSelector || !scrollPanel || !cardSelector->SelectedShopCard()) return;
+    if (cardSelector->State() != ShowCardSelector::CardState::VISIBLE) return;
+    const float x = scrollPanel->HorizontalPosition();
+    if (x > SCROLL_END && x < 1 - SCROLL_END && std::abs(lastScrollPos - x) > DESELECT_SCROLL) {
+        cardSelector->HideCurrentCard();
+        lastScrollPos = x;
+    }
+}
+
+void ShopScreen::HandleCardSelected(Ref<ShopCard> shopCard) {
+    if (scrollPanel) lastScrollPos = scrollPanel->HorizontalPosition();
+    if (clickSound) SoundEngine::Instance()->Play(clickSound);
+    if (avatarMotion && avatarMotion->GetClip("Look")) avatarMotion->Play("Look");
+}
+
+void ShopScreen::CardInstaBuy(Ref<ShopCard> shopCard) {
+    BuyCard(shopCard);
+    if (cardSelector) cardSelector->UpdateBuyButton();
+}
+
+void ShopScreen::BuyCard(Ref<ShopCard> shopCard) {
+    if (!shopCard || !shopCard->GetCard()) return;
+    const PurchaseResult result = WendraGame::BuyCard(shopCard->GetCard(), shopCard->Price());
+    if (result != PurchaseResult::Bought) {
+        Log::Warning("Did not buy {}: {}", shopCard->sceneObject->name, result);
+        if (refuseSound) SoundEngine::Instance()->Play(refuseSound);
+        return;
+    }
+    // PENDING(adventuremap): Shopkeeper::boughtSomething = true, which starts the appearing shopkeeper's departure
+    if (transactionSound) SoundEngine::Instance()->Play(transactionSound);
+    if (shopContents) shopContents->ColorizePriceTags();
+    if (shopCard->GetCard()->IsPermanent()) shopCard->SetSoldOut(true);
+    if (avatarMotion && avatarMotion->GetClip("Catch")) avatarMotion->Play("Catch");
+    // PENDING(economy/inventory): AvatarButtonManager::UpdateButtonsAvailability
+}
+
+void ShopButtonScroll::Describe(Description<ShopButtonScroll>& d) {
+    d.Field("scrollRect", &ShopButtonScroll::scrollRect);
+    d.Field("leftButton", &ShopButtonScroll::leftButton);
+    d.Field("rightButton", &ShopButtonScroll::rightButton);
+    d.Operation("ScrollLeft", &ShopButtonScroll::ScrollLeft);
+    d.Operation("ScrollRight", &ShopButtonScroll::ScrollRight);
+}
+
+void ShopButtonScroll::UpdateButtons() {
+    if (!scrollRect || !scrollRect->content || !leftButton || !rightButton) return;
+    const Ref<RectTransform> view = scrollRect->GetComponent<RectTransform>();
+    const bool canScroll = view && scrollRect->content->Width() > view->Width();
+    const float position = scrollRect->HorizontalPosition();
+    leftButton->SetActive(canScroll && position > SCROLL_END);
+    rightButton->SetActive(canScroll && position < 1 - SCROLL_END);
+}
+
+void ShopButtonScroll::AutoScrollToPos(float direction) {
+    if (!scrollRect) return;
+    const Ref<RectTransform> view = scrollRect->GetComponent<RectTransform>();
+    // Content moves against the way the child wants to look.
+    if (view) scrollRect->velocity += Vec2(-view->Width() * direction * 2, 0);
+}
+
+void ShopButton::Describe(Description<ShopButton>& d) {
+    d.Field("shopInventoryPrefab", &ShopButton::shopInventoryPrefab);
+    d.Operation("OpenShop", &ShopButton::OpenShop);
+}
+
+void ShopButton::OpenShop() {
+    ShopScreen::shopInventory = shopInventoryPrefab;
+    Game::Instance()->ActivateModule(SceneName::ShopScreen);
+}
+
+}

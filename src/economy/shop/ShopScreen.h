@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "shell/GameModule.h"
+
+namespace WendraGame {
+
+class AnimationPlayer;
+class ScrollView;
+class ShopCard;
+class ShopContents;
+class ShopInventory;
+class ShowCardSelector;
+
+/// The module of the shop scene: a shop's offer in a scrolling grid, the panel of the tapped card with its buy button,
+/// and the child's avatar, which looks at the tapped card and catches the bought one. Leaving goes back to the level
+/// selector.
+class ShopScreen : public GameModule {
+public:
+    static void Describe(Description<ShopScreen>& d);
+
+    /// The shop to show next; whoever opens the scene sets it, and the screen takes it when it starts.
+    static inline Ref<ShopInventory> shopInventory;
+
+    /// With a card shown, only closes its panel.
+    bool ExitModule() override;
+    void ForceExitModule();
+    void ProcessModuleCheat() override;
+    bool EnableInputs() const { return enableInputs; }
+    void SetEnableInputs(bool value);
+    /// To be called whenever the grid scrolls: scrolling away from a shown card closes it.
+    void HandleShopScrolled();
+
+    void BuyCard(Ref<ShopCard> shopCard);
+    void CardInstaBuy(Ref<ShopCard> shopCard);
+    void HandleCardBuying(Ref<ShopCard> shopCard) { BuyCard(shopCard); }
+    void HandleCardSelected(Ref<ShopCard> shopCard);
+
+    Ref<ShopInventory> debugShopInventory;
+    Ref<ShowCardSelector> cardSelector;
+    Ref<ShopContents> shopContents;
+    AudioClipPtr transactionSound;
+    AudioClipPtr clickSound;
+    AudioClipPtr refuseSound;
+    Ref<SceneObject> menuButton;
+    Ref<SceneObject> inventoryButton;
+    Ref<SceneObject> avatarButton;
+    Ref<SceneObject> shopKeeper;
+    Ref<ScrollView> scrollPanel;
+    /// The avatar's clips "Look" and "Catch", when it has them.
+    Ref<AnimationPlayer> avatarMotion;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    float lastScrollPos = 0;
+    bool enableInputs = true;
+};
+
+/// The arrows beside the grid: each shows while there is more to scroll to on its side, and gives the grid a push.
+class ShopButtonScroll : public Component {
+public:
+    static void Describe(Description<ShopButtonScroll>& d);
+
+    void UpdateButtons();
+    /// -1 to the left, 1 to the right.
+    void AutoScrollToPos(float direction);
+    void ScrollLeft() { AutoScrollToPos(-1); }
+    void ScrollRight() { AutoScrollToPos(1); }
+
+    Ref<ScrollView> scrollRect;
+    Ref<SceneObject> leftButton;
+    Ref<SceneObject> rightButton;
+
+protected:
+    void OnLateUpdate() override { UpdateButtons(); }
+};
+
+/// Opens the shop scene on its shop.
+class ShopButton : public Component {
+public:
+    static void Describe(Description<ShopButton>& d);
+
+    void OpenShop();
+
+    Ref<ShopInventory> shopInventoryPrefab;
+};
+
+}

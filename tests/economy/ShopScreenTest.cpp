@@ -1,0 +1,134 @@
+#include "economy/shop/ShopScreen.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
+#include "economy/shop/ShopCard.h"
+#include "economy/shop/ShopContents.h"
+#include "economy/shop/ShowCardSelector.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/ScrollView.h"
+#include "engine/scene/Scenes.h"
+#include "player/records/PlayerDataSaver.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+namespace {
+
+using CardState = ShowCardSelector::CardState;
+
+class ShopScreenTest : public testing::Test {
+protected:
+    explicit ShopScreenTest(int width = 1280, int height = 720) : harness(width, height) {}
+
+    PlayerProgress& progress() const { return *session.player->progress(); }
+
+    void SaveAndRestart() {
+        PlayerDataSaver::Instance().SaveToDisk();
+        session.Restart();
+    }
+
+    void Open() {
+        harness.StartScene("ShopScreen");
+        ASSERT_TRUE(harness.RunUntil([] {
+            const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+            return shop && shop->shopContents->AllCardsLoaded();
+        }));
+        harness.Run(0.5);
+        shop = GameModule::FindModule<ShopScreen>();
+    }
+
+    Ref<ShopCard> FirstWearable() const {
+        for (const Ref<ShopCard>& tile : shop->shopContents->CurrentCards())
+            if (tile->GetCard()->Category() == CardCategory::WEARABLE && tile->sceneObject->ActiveInHierarchy())
+                return tile;
+        return nullptr;
+    }
+
+    Harness harness;
+    PlayerSession session;
+    Ref<ShopScreen> shop;
+};
+
+class SquareShopScreen : public ShopScreenTest {
+protected:
+    SquareShopScreen() : ShopScreenTest(1024, 768) {}
+};
+
+class WideShopScreen : public ShopScreenTest {
+protected:
+    WideShopScreen() : ShopScreenTest(1600, 720) {}
+};
+
+TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
+    progress().ChangeCoinCount(100);
+    Open();
+    harness.SaveScreenshot("ShopScreen");
+    const Ref<ShopCard> tile = FirstWearable();
+    ASSERT_TRUE(tile);
+    const int32_t price = tile->Price();
+    const int32_t cardID = tile->GetCard()->prefabID;
+    EXPECT_FALSE(tile->TooExpensive());
+
+    harness.Click(tile->sceneObject);
+    harness.Run(0.6);
+    EXPECT_EQ(shop->cardSelector->State(), CardState::VISIBLE);
+    EXPECT_EQ(shop->cardSelector->SelectedShopCard(), tile);
+    harness.SaveScreenshot("ShopScreenCardShown");
+
+    // Taps as fast as a child can: the first buys, the rest find the panel on its way out or the card owned.
+    const Vec2 buy = harness.ScreenPointOf(harness.Find("BuyButton"));
+    for (int tap = 0; tap < 6; tap++) {
+        harness.Click(buy);
+    }
+    harness.Run(1.5);
+    EXPECT_EQ(progress().CoinCount(), 100 - price);
+    EXPECT_TRUE(tile->SoldOut());
+    EXPECT_EQ(std::ranges::count(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), cardID), 1);
+    EXPECT_EQ(shop->cardSelector->State(), CardState::HIDDEN);
+    harness.SaveScreenshot("ShopScreenBought");
+
+    // Shown again, the sold card cannot be bought.
+    harness.Click(tile->sceneObject);
+    harness.Run(0.6);
+    EXPECT_FALSE(harness.Find("BuyButton")->GetComponent<Button>()->IsInteractable());
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.5);
+    EXPECT_EQ(Scenes::Active()->name, "ShopScreen");
+    EXPECT_EQ(shop->cardSelector->State(), CardState::HIDDEN);
+
+    SaveAndRestart();
+    EXPECT_EQ(std::ranges::count(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), cardID), 1);
+    EXPECT_EQ(progress().CoinCount(), 100 - price);
+}
+
+TEST_F(WideShopScreen, TooFewCoinsLeaveTheBuyButtonOffAndTheCoinsAtZero) {
+    Open();
+    harness.SaveScreenshot("ShopScreenWide");
+    const Ref<ShopCard> tile = FirstWearable();
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(tile->TooExpensive());
+    harness.Click(tile->sceneObject);
+    harness.Run(0.6);
+    EXPECT_FALSE(harness.Find("BuyButton")->GetComponent<Button>()->IsInteractable());
+    shop->BuyCard(tile);
+    EXPECT_EQ(progress().CoinCount(), 0);
+    EXPECT_FALSE(PlayerInventory::Of(progress())->HasCard(tile->GetCard()->prefabID));
+    harness.SaveScreenshot("ShopScreenWideCard");
+
+    // Coins that arrive now turn the price tag back at once.
+    progress().ChangeCoinCount(tile->Price());
+    EXPECT_FALSE(tile->TooExpensive());
+}
+
+TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) {
+    Open();
+    harness.SaveScreenshot("ShopScreenSquare");
+    harness.Click("RightArrow");
+    harness.Run(1);
+    EXPECT_GT(shop->scrollPanel->HorizontalPosition(), 0.05f);
+    harness.SaveScreenshot("ShopScreenSquareScrolled");
+    harness.Click("BackButton");
+    EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "ShopScreen"; }));
+}
+
+}
+}
