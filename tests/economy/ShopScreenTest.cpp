@@ -117,6 +117,23 @@ TEST_F(WideShopScreen, TooFewCoinsLeaveTheBuyButtonOffAndTheCoinsAtZero) {
     // Coins that arrive now turn the price tag back at once.
     progress().ChangeCoinCount(tile->Price());
     EXPECT_FALSE(tile->TooExpensive());
+
+    // Buying at once with Shift charges for an owned permanent card only the first time.
+    shop->CardInstaBuy(tile);
+    shop->CardInstaBuy(tile);
+    EXPECT_EQ(progress().CoinCount(), 0);
+    EXPECT_TRUE(PlayerInventory::Of(progress())->HasCard(tile->GetCard()->prefabID));
+}
+
+TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {
+    harness.StartScene("ShopScreen");
+    harness.Step(2);
+    const Ref<ShopContents> grid = GameModule::FindModule<ShopScreen>()->shopContents;
+    EXPECT_FALSE(grid->AllCardsLoaded());
+    harness.StartScene("DeskLevelSelector");
+    harness.Run(2);
+    EXPECT_FALSE(grid);
+    EXPECT_EQ(harness.CountLogged("filling a shop tile"), 0);
 }
 
 TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) {
