@@ -197,9 +197,6 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
     if (!StartTrialOfTheWidestWords()) GTEST_SKIP() << "The edition has no such level";
     const std::optional<Rect> character = CharacterBox();
     if (!character) GTEST_SKIP() << "No character stands beside these answers";
-    // Two of the widest signs and the ghost between them are wider than a 4:3 screen.
-    if (GetParam().kind.module == IngameModule::LadderGameModern && Camera::Main()->Aspect() < 1.5f)
-        GTEST_SKIP() << "The lower row cannot open wide enough for the ghost";
     EXPECT_GT(character->width, 10);
     for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects())
         EXPECT_FALSE(Overlap(ScreenBox(answer->sceneObject), *character))

@@ -75,6 +75,7 @@ private:
     void HangOnLadders(Items items) const;
     void LayoutRows(Items items, int rowLength) const;
     void StepAsideFromGhost(Items row, float itemWidth) const;
+    void RiseAboveGhost(Items upper, Items lower) const;
 
     Ref<TrialResources> trialResources;
     Ref<SceneObject> floorsHolder;

@@ -1,4 +1,5 @@
 #include "content/GameLevel.h"
+#include "core/math/VectorExtensions.h"
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
 #include "ingame/games/ladder/LadderGame.h"
@@ -168,6 +169,7 @@ void LadderGame::LayoutRows(Items items, int rowLength) const {
     LayoutItemRow(items.first(first), width, top);
     LayoutItemRow(items.subspan(first), width, top + Floor::logicalHeight);
     StepAsideFromGhost(items.subspan(first), width);
+    RiseAboveGhost(items.first(first), items.subspan(first));
 }
 
 /// The lower row stands at the ghost's height, and a sign over the ghost hides the one who climbs for the child. The
@@ -203,6 +205,41 @@ void LadderGame::StepAsideFromGhost(Items row, float itemWidth) const {
     const float shift = std::clamp(0.0f, -reach - places.front(), reach - places.back());
     for (size_t i = 0; i < row.size(); ++i)
         SetLogicalPosition(row[i]->sceneObject, places[i] + shift, GetLogicalPositionY(row[i]->sceneObject));
+}
+
+/// On a narrow screen two signs of long words and the ghost between them are wider than the view, and the lower row
+/// cannot open for it. Then both rows rise: the lower one until it clears the ghost's head, the upper one with it,
+/// a gap above it and below the pause button's corner. Rows that would not fit there stay where they were.
+void LadderGame::RiseAboveGhost(Items upper, Items lower) const {
+    // World units: air above the ghost, which floats up and down a little; the band of the pause button at the top
+    // of the view; and the most and the least room between the rows.
+    constexpr float MARGIN = 0.05f;
+    constexpr float CORNER = 0.24f;
+    constexpr float WIDEST_GAP = 0.12f;
+    constexpr float NARROWEST_GAP = 0.03f;
+    if (lower.empty() || !ghost) return;
+    const Bounds body = GetBounds(ghost->sceneObject, true, true);
+    const auto box = [](const Ref<BaseTrialObject>& sign) { return GetBounds(sign->sceneObject, false, false); };
+    const auto covers = [&](const Ref<BaseTrialObject>& sign) {
+        const Bounds face = box(sign);
+        return face.Min().x < body.Max().x && body.Min().x < face.Max().x && face.Min().y < body.Max().y &&
+               body.Min().y < face.Max().y;
+    };
+    if (std::ranges::none_of(lower, covers)) return;
+
+    const float height = box(lower.front()).size.y;
+    const float bottom = body.Max().y + MARGIN;
+    const float top = CameraGoal() + mainCam->orthographicSize - CORNER;
+    const float room = top - bottom - (upper.empty() ? 1.0f : 2.0f) * height;
+    if (room < (upper.empty() ? 0 : NARROWEST_GAP)) return;
+    const float gap = std::min(room, WIDEST_GAP);
+    const auto moveTo = [](const Ref<BaseTrialObject>& sign, float y) {
+        sign->transform->SetPosition(WithY(sign->transform->Position(), y));
+    };
+    for (const Ref<BaseTrialObject>& sign : lower)
+        moveTo(sign, bottom + height / 2);
+    for (const Ref<BaseTrialObject>& sign : upper)
+        moveTo(sign, bottom + height * 1.5f + gap);
 }
 
 void LadderGame::TakeItemsOutOfTrial() {
