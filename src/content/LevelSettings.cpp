@@ -52,6 +52,13 @@ void LevelSettings::AdaptationSettings::AddAdaptationParam(ParamKey key, ParamVa
     Store(adaptationParams, key, std::move(value));
 }
 
+std::optional<ParamKey> LevelSettings::AdaptationSettings::FindKey(std::string_view name) const {
+    for (const Param& param : adaptationParams) {
+        if (param.key.Name() == name) return param.key;
+    }
+    return std::nullopt;
+}
+
 const ParamValue* LevelSettings::AdaptationSettings::Find(std::string_view name) const {
     for (const Param& param : adaptationParams) {
         if (param.key.Name() == name) return &param.value;

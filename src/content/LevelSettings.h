@@ -85,6 +85,8 @@ public:
             return GetAdaptationParam<std::string>(key, defaultValue);
         }
 
+        /// The key under which a parameter of that name is kept; empty when there is none.
+        std::optional<ParamKey> FindKey(std::string_view name) const;
         std::vector<LogEventParameter> GetLoggableAdaptationParams() const;
         /// Warns of every name that occurs twice.
         void VerifyAdaptationParamNames(std::string_view levelName) const;

@@ -15,9 +15,7 @@ void CheckIsPlayed(IngameModule type) {
 
 SceneName GetGameModuleScene(IngameModule type) {
     CheckIsPlayed(type);
-    const std::string_view scene = GameDescriptors::FindKind(type)->scene;
-    if (const auto name = ParseEnum<SceneName>(scene)) return *name;
-    throw NotSupportedException(fmt::format("{} is played in {}, which is not a SceneName", type, scene));
+    return GameDescriptors::FindKind(type)->scene;
 }
 
 std::string GetGameModuleType(IngameModule type) {

@@ -2,27 +2,22 @@
 
 #include "content/LevelEnums.h"
 #include "content/params/Param.h"
+#include "shell/SceneName.h"
 
 #include <span>
 #include <string_view>
 
 namespace WendraGame {
 
-struct Recipe;
-
-/// One kind of game that a level can name, and what a level of that kind starts from.
+/// One kind of game that a level can name, and the scene that plays it.
 struct GameKind {
     IngameModule kind;
-    /// The scene that plays it, by its `SceneName`.
-    std::string_view scene;
-    /// Writes what the kind needs before the level's template and lines; null when it needs nothing.
-    void (*baseSettings)(Recipe&) = nullptr;
-    /// The level icon when it is not "LevelIcons/<kind>".
-    std::string_view icon = {};
+    SceneName scene;
 };
 
 /// What the framework knows of one mini-game. Each game writes one in its own folder and registers it with
-/// WENDRA_GAME; the tables from a kind to its scene, parameters, base settings and icon are built from these.
+/// WENDRA_GAME; the tables from a kind to its scene, class and parameters are built from these. What a level of
+/// each kind starts from is data: the "kinds" rows of the game's levels file.
 struct GameDescriptor {
     /// The game's component class, as its scene file lists it. WENDRA_GAME fills it in.
     std::string_view className;

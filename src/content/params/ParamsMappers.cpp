@@ -27,6 +27,7 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::QuizGame, ALL<QuizGameParams>},
     {IngameModule::PhonologyTest, ALL<PhonologyTestParams>},
+    {IngameModule::PhonologyTestLarge, ALL<PhonologyTestParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
     {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
     {IngameModule::LetterSoundTestGrouped, ALL<LetterSoundTestParams>},
@@ -115,6 +116,13 @@ const ParamType& AdaptationParamsMapper::GetExpectedType(ParamKey key) {
     throw Exception(fmt::format("{} not mapped - does the adaptation class have AdaptationParams enum with the Types "
                                 "specified with a template attribute?",
                                 key.Name()));
+}
+
+std::optional<ParamKey> AdaptationParamsMapper::FindAnyParam(std::string_view name) {
+    for (const auto& row : ADAPTATION_PARAMS) {
+        if (const auto key = ParamKey::Find(row.params, name)) return key;
+    }
+    return std::nullopt;
 }
 
 }

@@ -22,6 +22,9 @@ namespace AdaptationParamsMapper {
 ParamSet GetParams(AdaptationType adaptation);
 /// Throws when the key is not an adaptation parameter.
 const ParamType& GetExpectedType(ParamKey key);
+/// The parameter of that name of the first adaptation that has one; empty when none has. Adaptations read their
+/// parameters by name.
+std::optional<ParamKey> FindAnyParam(std::string_view name);
 
 }
 

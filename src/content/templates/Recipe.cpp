@@ -1,25 +1,6 @@
 #include "content/templates/Recipe.h"
 
-#include "content/params/ParamsMappers.h"
-#include "content/templates/LevelSettingsExtensions.h"
-#include "engine/base/Exceptions.h"
-#include "shell/LaunchConfig.h"
-
 namespace WendraGame {
-
-void Recipe::Base(IngameModule kind) {
-    LevelSettingsExtensions::SetBaseSettings(level, kind);
-}
-
-void Recipe::Edition() {
-    LevelSettingsExtensions::SetGameSettings(level, LaunchConfig::Instance().gameID);
-}
-
-void Recipe::Module(std::string_view name, ParamValue value) {
-    const auto key = ParamKey::Find(ModuleParamsMapper::GetParams(module.gameModule), name);
-    if (!key) throw ArgumentException(fmt::format("{} has no module parameter {}", module.gameModule, name));
-    Module(*key, std::move(value));
-}
 
 void Recipe::Feedback(TrialWrongFeedback wrong, TrialCorrectFeedback correct) {
     Module(BaseModuleParams::TrialWrongFeedback, wrong);

@@ -4,22 +4,14 @@
 #include "content/params/AdaptationParams.h"
 #include "content/params/ModuleParams.h"
 
-#include <span>
-
 namespace WendraGame {
 
-/// The vocabulary in which templates, base settings and edition adjustments write into a settings tree.
+/// The vocabulary in which the edition adjustments write into a settings tree.
 struct Recipe {
     /// Later steps overwrite earlier ones, and what no step names is left as it was.
     using Steps = void (*)(Recipe&);
 
-    void Base(IngameModule kind);
-    /// Applies the adjustments of the running edition.
-    void Edition();
-
     void Module(ParamKey key, ParamValue value) { module.AddModuleParam(key, std::move(value)); }
-    /// A parameter that the tree's kind of game declares, by name. Throws when the game has none of that name.
-    void Module(std::string_view name, ParamValue value);
     void Adaptation(ParamKey key, ParamValue value) { adaptation.AddAdaptationParam(key, std::move(value)); }
     void Feedback(TrialWrongFeedback wrong, TrialCorrectFeedback correct);
     void Pass(LevelPassType type, int parameter);
@@ -37,13 +29,5 @@ struct Recipe {
     LevelSettings::TrialSettings& trial = level.trialSettings;
     LevelSettings::ItemSettings& item = level.itemSettings;
 };
-
-struct NamedRecipe {
-    std::string_view name;
-    Recipe::Steps steps;
-};
-
-std::span<const NamedRecipe> GameTemplates();
-std::span<const NamedRecipe> AssessmentTemplates();
 
 }

@@ -1,7 +1,6 @@
 #include "content/games/GameDescriptor.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Scenes.h"
-#include "shell/SceneName.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +35,7 @@ TEST(GameDescriptors, EachNamesARegisteredClassAndScenesThatExist) {
         EXPECT_NE(ClassInfo::Find(game.className), nullptr);
         EXPECT_FALSE(game.kinds.empty());
         for (const GameKind& row : game.kinds) {
-            EXPECT_TRUE(ParseEnum<SceneName>(row.scene)) << row.scene;
-            EXPECT_TRUE(Scenes::Exists(row.scene)) << row.scene;
+            EXPECT_TRUE(Scenes::Exists(EnumName(row.scene))) << EnumName(row.scene);
         }
     }
 }

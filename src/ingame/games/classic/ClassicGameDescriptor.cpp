@@ -1,18 +1,12 @@
 #include "content/games/GameDescriptor.h"
-#include "content/templates/Recipe.h"
 
 namespace WendraGame {
 
 namespace {
 
 constexpr GameKind CLASSIC_KINDS[] = {
-    {IngameModule::ClassicGame, "ClassicGame", [](Recipe& r) { r.analysis.levelIntention = LevelIntention::LEVEL; }},
-    {IngameModule::PlainClassicGame, "PlainClassicGame",
-     [](Recipe& r) {
-         r.analysis.levelIntention = LevelIntention::LEVEL;
-         r.module.maxItemsOnScreen = -1;
-     },
-     "LevelIcons/ClassicGame.png"},
+    {IngameModule::ClassicGame, SceneName::ClassicGame},
+    {IngameModule::PlainClassicGame, SceneName::PlainClassicGame},
 };
 
 }

@@ -1,5 +1,4 @@
 #include "content/games/GameDescriptor.h"
-#include "content/templates/Recipe.h"
 #include "ingame/games/ladder/LadderGameParams.h"
 
 namespace WendraGame {
@@ -7,20 +6,8 @@ namespace WendraGame {
 namespace {
 
 constexpr GameKind LADDER_KINDS[] = {
-    {IngameModule::LadderGameClassic, "LadderGame",
-     [](Recipe& r) {
-         r.Module(LadderGameParams::ClassicLadderGame, true);
-         r.module.maxItemsOnScreen = 5;
-         r.analysis.levelIntention = LevelIntention::LEVEL;
-     },
-     "LevelIcons/LadderGame.png"},
-    {IngameModule::LadderGameModern, "LadderGame",
-     [](Recipe& r) {
-         r.Module(LadderGameParams::ClassicLadderGame, false);
-         r.module.maxItemsOnScreen = 8;
-         r.analysis.levelIntention = LevelIntention::LEVEL;
-     },
-     "LevelIcons/LadderGame.png"},
+    {IngameModule::LadderGameClassic, SceneName::LadderGame},
+    {IngameModule::LadderGameModern, SceneName::LadderGame},
 };
 
 }
