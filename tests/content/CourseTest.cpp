@@ -3,6 +3,7 @@
 #include "content/GameLevels.h"
 #include "engine/resources/Resources.h"
 #include "shell/ResourceList.h"
+#include "support/Files.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {
@@ -39,6 +40,35 @@ protected:
 class EnglishCourse : public Course {
 protected:
     EnglishCourse() : Course(GameID::WendraLearnEditable) {}
+};
+
+class FinnishCourse : public Course {
+protected:
+    FinnishCourse() : Course(GameID::Pimora) {}
+
+    /// The lines of a list of the course, without its comments.
+    static std::vector<std::string> ListOf(const std::string& path) {
+        std::vector<std::string> lines = Text::SplitLines(Resources::Load<TextAsset>(path)->text);
+        std::erase_if(lines, [](const std::string& line) { return Text::Trim(line).empty() || line.starts_with(";"); });
+        return lines;
+    }
+
+    /// Every word that a level asks for, with the hyphens between syllables where the level has them.
+    static std::set<std::string> Words() {
+        std::set<std::string> words;
+        for (const auto& level : GameLevels::Instance().GetLevelList()) {
+            if (level->analysisSettings().contentType != ContentType::Words) continue;
+            for (const std::string& line : level->contentRawData) {
+                const std::vector<std::string> pieces = ReadPieces(line);
+                // The blocks of a word to build are letters and syllables, not words.
+                if (Text::Contains(line, ","))
+                    words.insert(pieces.back());
+                else
+                    words.insert(pieces.begin(), pieces.end());
+            }
+        }
+        return words;
+    }
 };
 
 }
@@ -80,6 +110,44 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
             }
         }
     }
+}
+
+TEST_F(FinnishCourse, NoWordComesBeforeTheLettersItNeeds) {
+    const std::vector<std::string> letters = ListOf("levels/letters");
+    size_t known = 0;
+    for (const std::string& word : ListOf("levels/words")) {
+        // How many letters a child must know to read it; one that is never taught counts as one past them all.
+        size_t needed = 0;
+        for (const char32_t letter : Text::ToCodePoints(Text::Replace(word, "-", ""))) {
+            const auto place = std::ranges::find(letters, Text::ToUpper(Text::FromCodePoint(letter)));
+            needed = std::max(needed, size_t(place - letters.begin()) + 1);
+        }
+        EXPECT_GE(needed, known) << word << " needs only the first " << needed
+                                 << " letters and comes after a word that "
+                                 << "needs " << known;
+        known = std::max(known, needed);
+    }
+}
+
+TEST_F(FinnishCourse, EveryWordIsSpelledAndSplitIntoSyllablesAsTheDictionarySays) {
+    // Words that the dictionary does not know or splits otherwise, but that a school reader uses as they stand here.
+    const std::set<std::string> allowed = {};
+    std::string list;
+    for (const std::string& word : Words())
+        if (!allowed.contains(word)) list += word + "\n";
+    ASSERT_GT(list.size(), 1000u);
+    PutFile("words.txt", list);
+    PutFile("check.py", R"(import sys, libvoikko
+dictionary = libvoikko.Voikko("fi")
+for word in open(sys.argv[1], encoding="utf-8").read().split():
+    plain = word.replace("-", "")
+    if not dictionary.spell(plain):
+        print(word, "is not a word")
+    elif "-" in word and dictionary.hyphenate(plain) != word:
+        print(word, "is split", dictionary.hyphenate(plain))
+)");
+    const auto home = TemporaryHome::Path().string();
+    EXPECT_EQ(OutputOf(fmt::format("/usr/bin/python3 '{0}/check.py' '{0}/words.txt' 2>&1", home)), "");
 }
 
 }
