@@ -80,26 +80,31 @@ Routine VersionCheck::Fetch(std::string_view ourPlatform) {
         ReadDocument(request.BodyText(), ourPlatform);
 }
 
-void VersionCheck::ReadDocument(const std::string& text, std::string_view ourPlatform) {
+std::optional<VersionCheck::Offer> VersionCheck::FindOffer(const std::string& text, std::string_view ourPlatform) {
     pugi::xml_document document;
-    if (const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size()); !parsed)
-        return Log::Info("{}\n{}", parsed.description(), text);
-
+    if (const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size()); !parsed) {
+        Log::Info("{}\n{}", parsed.description(), text);
+        return std::nullopt;
+    }
     for (const pugi::xml_node version : document.child("versions").children("version")) {
         try {
             const std::string offered = Text::Trim(version.child_value("link"));
-            if (!Applies(version, ourPlatform) || !IsWebAddress(offered)) continue;
-            link = offered;
+            if (Applies(version, ourPlatform) && IsWebAddress(offered))
+                return Offer{offered, version.child_value("buttontext")};
         } catch (const FormatException& error) {
             Log::Info("{}\n{}", error.what(), text);
-            continue;
         }
-        button->SetActive(true); // first, so that the document's text replaces the button's translated one
-        const std::string_view buttonText = version.child_value("buttontext");
-        if (const Ref<Label> label = button->GetComponentInChildren<Label>(); label && !buttonText.empty())
-            label->text = buttonText;
-        return;
     }
+    return std::nullopt;
+}
+
+void VersionCheck::ReadDocument(const std::string& text, std::string_view ourPlatform) {
+    const std::optional<Offer> offer = FindOffer(text, ourPlatform);
+    if (!offer) return;
+    link = offer->link;
+    button->SetActive(true); // first, so that the document's text replaces the button's translated one
+    if (const Ref<Label> label = button->GetComponentInChildren<Label>(); label && !offer->buttonText.empty())
+        label->text = offer->buttonText;
 }
 
 void VersionCheck::Clicked() {
