@@ -7,7 +7,7 @@ namespace WendraGame {
 
 Ref<BaseSoundEngine> CurrentSpeechEngine() {
     const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
-    if (game && game->trialSoundEngine) return game->trialSoundEngine;
+    if (game && game->trialSoundEngine()) return game->trialSoundEngine();
     return SoundEngine::Instance();
 }
 

@@ -3,7 +3,9 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Description.h"
 #include "ingame/instructions/LevelInstructions.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Tolvani.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -37,7 +39,7 @@ void TestRobot::OnEnable() {
 void TestRobot::OnStart() {
     performanceChance = GetWeighedRandomVal();
     Module = GameModule::FindModule<BaseTrialGame>();
-    if (Module) trialBehaviour = Module->trialBehaviour;
+    if (Module) trialBehaviour = Module->trialBehaviour();
     StartRobot();
 }
 
@@ -61,7 +63,7 @@ Routine TestRobot::TryToFindTargetAnswer() {
     while (RobotIsOn()) {
         if (trialBehaviour && !ClickRandomClickable()) {
             if (WantsReplay())
-                ClickObject(Module->replayButton);
+                ClickObject(Module->replayButton());
             else
                 Answer();
         }
@@ -70,7 +72,7 @@ Routine TestRobot::TryToFindTargetAnswer() {
 }
 
 bool TestRobot::WantsReplay() const {
-    const Ref<SceneObject> button = Module->replayButton;
+    const Ref<SceneObject> button = Module->replayButton();
     return Module->levelSettings().analysisSettings.levelIntention != LevelIntention::DEMO && button &&
            button->ActiveInHierarchy() && GameObjectExtensions::IsClickable(button) && Random::Chance(REPLAY_CHANCE);
 }
@@ -86,7 +88,7 @@ bool TestRobot::DetermineCorrectness() const {
 
     const TrialItems& items = trialBehaviour->activeTrialItems;
     const auto target = std::ranges::find_if(items, &TrialItem::IsTarget);
-    const int* mistakes = target != items.end() ? Module->itemMistakes.TryGet((*target)->name) : nullptr;
+    const int* mistakes = target != items.end() ? Module->itemMistakes().TryGet((*target)->name) : nullptr;
     return mistakes && *mistakes > 0;
 }
 

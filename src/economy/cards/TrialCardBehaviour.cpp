@@ -3,6 +3,7 @@
 #include "economy/cards/Card.h"
 #include "engine/scene/Description.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 
 namespace WendraGame {
 
@@ -12,7 +13,7 @@ Ref<BaseTrialGame> TrialCardBehaviour::gameModule() {
 
 std::shared_ptr<AdaptationBase> TrialCardBehaviour::Adaptation() {
     if (!gameModule()) return nullptr;
-    return gameModule()->adaptation;
+    return gameModule()->adaptation();
 }
 
 bool TrialCardBehaviour::CanUse() {
@@ -25,8 +26,8 @@ void ExpiringTrialCardBehaviour::Describe(Description<ExpiringTrialCardBehaviour
 }
 
 void ExpiringTrialCardBehaviour::OnCreate() {
-    if (!gameModule() || !gameModule()->trialBehaviour) return;
-    TrialEvents& events = gameModule()->trialBehaviour->trialEvents;
+    if (!gameModule() || !gameModule()->trialBehaviour()) return;
+    TrialEvents& events = gameModule()->trialBehaviour()->trialEvents;
     events.TrialActiveEvent.Add(this, &ExpiringTrialCardBehaviour::TrialActive);
     events.TrialEndingEvent.Add(this, &ExpiringTrialCardBehaviour::OnTrialEnding);
     events.TrialFinishedEvent.Add(this, &ExpiringTrialCardBehaviour::TrialFinished);

@@ -1,6 +1,8 @@
 // Setting a level up, from the creation of the game's object to StartLevel.
 #include "ingame/level/BaseTrialGame.h"
 
+#include "adaptation/AdaptationBase.h"
+#include "content/params/ModuleParams.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -11,11 +13,15 @@
 #include "ingame/LevelResultStats.h"
 #include "ingame/background/BackgroundSelector.h"
 #include "ingame/items/effects/AnswerParticles.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/level/FeedbackTestSettings.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/scorebar/CoinCollector.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/timing/TrialTimeCounter.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "player/PlayerHandler.h"
 #include "player/logs/GameLogger.h"
 #include "player/logs/MiniLogger.h"
@@ -47,35 +53,44 @@ void CopyPose(const Transform& from, Transform& to) {
 
 void BaseTrialGame::Describe(Description<BaseTrialGame>& d) {
     d.Base<GameModule>();
-    d.Field("trialItemFactory", &BaseTrialGame::trialItemFactory);
-    d.Field("trialBehaviour", &BaseTrialGame::trialBehaviour);
-    d.Field("itemBehaviour", &BaseTrialGame::itemBehaviour);
+    d.Field("trialItemFactory", &BaseTrialGame::itemFactory);
+    d.Field("trialBehaviour", &BaseTrialGame::trialStateMachine);
+    d.Field("itemBehaviour", &BaseTrialGame::answerHandler);
     d.Shorthand("backgroundScenes", [](BaseTrialGame& game, const DataNode& node, const ReadContext& context) {
         std::vector<BackgroundScene> scenes;
         Codec::Read(scenes, node, context);
         for (const BackgroundScene scene : scenes)
-            game.backgroundScenes |= scene;
+            game.backgroundSceneFlags |= scene;
     });
-    d.Field("sceneCam", &BaseTrialGame::sceneCam);
-    d.Field("sceneAvatar", &BaseTrialGame::sceneAvatar);
+    d.Field("sceneCam", &BaseTrialGame::camera);
+    d.Field("sceneAvatar", &BaseTrialGame::avatarObject);
     d.Field("ignoreScenePositions", &BaseTrialGame::ignoreScenePositions);
     d.Field("useBgroundExtraProps", &BaseTrialGame::useBgroundExtraProps);
     d.Field("useBGSceneBackgroundObject", &BaseTrialGame::useBGSceneBackgroundObject);
-    d.Field("levelSounds", &BaseTrialGame::levelSounds);
+    d.Field("levelSounds", &BaseTrialGame::sounds);
     d.Field("levelCards", &BaseTrialGame::levelCards);
-    d.Field("highlightPool", &BaseTrialGame::highlightPool);
+    d.Field("highlightPool", &BaseTrialGame::highlights);
     d.Field("itemParticles", &BaseTrialGame::itemParticles);
-    d.Field("replayButton", &BaseTrialGame::replayButton);
-    d.Field("timeBetweenItemSounds", &BaseTrialGame::timeBetweenItemSounds);
     d.Field("scoreBarIgnoresPracticeTrials", &BaseTrialGame::scoreBarIgnoresPracticeTrials);
-    d.Field("audioIndicatorResourcePath", &BaseTrialGame::audioIndicatorResourcePath);
-    d.Field("wispPrefab", &BaseTrialGame::wispPrefab);
-    d.Field("testRobotPrefab", &BaseTrialGame::testRobotPrefab);
+
+    // The scene sets some fields of the game's parts under the game's own names.
+    const auto partField = [&d]<class Part, class V>(std::string_view name, Part BaseTrialGame::* part,
+                                                     V Part::* field) {
+        d.Property(
+            name, [part, field](BaseTrialGame& game) { return game.*part.*field; },
+            [part, field](BaseTrialGame& game, V value) { game.*part.*field = std::move(value); });
+    };
+    partField("replayButton", &BaseTrialGame::instructions, &InstructionPlayer::replayButton);
+    partField("timeBetweenItemSounds", &BaseTrialGame::instructions, &InstructionPlayer::timeBetweenItemSounds);
+    partField("audioIndicatorResourcePath", &BaseTrialGame::instructions,
+              &InstructionPlayer::audioIndicatorResourcePath);
+    partField("wispPrefab", &BaseTrialGame::aids, &DeveloperAids::wispPrefab);
+    partField("testRobotPrefab", &BaseTrialGame::aids, &DeveloperAids::testRobotPrefab);
     d.Operation("ReplayStimuli", &BaseTrialGame::ReplayStimuli);
     d.Operation("SkipTrial", &BaseTrialGame::SkipTrial);
 }
 
-BaseTrialGame::BaseTrialGame() : resultStats(std::make_shared<LevelResultStats>()) {}
+BaseTrialGame::BaseTrialGame() = default;
 
 BaseTrialGame::~BaseTrialGame() = default;
 
@@ -94,9 +109,11 @@ void BaseTrialGame::OnCreate() {
         GameHandler::Instance().InitLevel(GetLevelForTesting());
     }
     InitLevel();
+    SetUpGame();
 }
 
 void BaseTrialGame::OnDestroy() {
+    TearDownGame();
     if (!Game::Exited() && Game::Instance()) {
         Game::Instance()->PauseEvent.Remove(this, &BaseTrialGame::OnPause);
         Game::SetPaused(false, PauseCause::game);
@@ -109,57 +126,58 @@ void BaseTrialGame::ApplyFeedbackTestSettings(GameLevel& level) const {
 
 void BaseTrialGame::InitLevel() {
     SetEnabled(false);
-    currentLevel = GameHandler::Instance().CurrentLevel;
-    adaptation = GameHandler::Instance().adaptation;
-    adaptation->baseTrialGame = this;
+    level = GameHandler::Instance().CurrentLevel;
+    levelAdaptation = GameHandler::Instance().adaptation;
+    levelAdaptation->baseTrialGame = this;
 
     rightLowerLayout = SceneObject::Find("rightlayout");
     if (!rightLowerLayout) Log::Error("Could not find 'rightlayout', it should be in Level UI Holder/Canvas!");
     showLevelSummary = GetModuleParam(BaseModuleParams::ShowLevelSummary, true);
-    trialSoundEngine = Instantiate("TrialSoundEngine")->GetComponent<BaseSoundEngine>();
-    trialCountBehaviour = sceneObject->GetOrAddComponent<TrialCountBehaviour>();
-    trialCountBehaviour->Initialize();
+    speechEngine = Instantiate("TrialSoundEngine")->GetComponent<BaseSoundEngine>();
+    trialCounter = sceneObject->GetOrAddComponent<TrialCountBehaviour>();
+    trialCounter->Initialize();
     InitItemFactory();
     InitBehaviours();
-    trialTimeCounter = std::make_unique<TrialTimeCounter>();
+    trialTimes = std::make_unique<TrialTimeCounter>();
 
     loadAnim = Tolvani::TolvaniInstance()->GetLoadingAnimation();
     loadAnim->ShowFully();
     loadAnim->PreventShutting();
     if (showLevelSummary && GameSettings::rewardSettings.levelSummary != LevelSummaryType::None)
         StartRoutine(LoadLevelSummaryRoutine());
-    if (adaptation->GetRewardType() == RewardType::CollectCoins) CreateCoinCollector();
+    judge.Bind(level, levelAdaptation);
+    if (levelAdaptation->GetRewardType() == RewardType::CollectCoins) CreateCoinCollector();
     if (!LoadBackgroundScene()) StartRoutine(DelayedEnable());
 }
 
 void BaseTrialGame::InitItemFactory() {
-    if (!trialItemFactory) trialItemFactory = GetComponent<BaseItemFactory>();
+    if (!itemFactory) itemFactory = GetComponent<BaseItemFactory>();
 }
 
 void BaseTrialGame::InitBehaviours() {
-    if (!trialBehaviour) trialBehaviour = GetComponent<BaseTrialBehaviour>();
-    if (!trialBehaviour) {
+    if (!trialStateMachine) trialStateMachine = GetComponent<BaseTrialBehaviour>();
+    if (!trialStateMachine) {
         if (Game::IsDebugBuild) Log::Warning("No trial behaviour in {}, using BaseTrialBehaviour.", ClassName());
-        trialBehaviour = sceneObject->AddComponent<BaseTrialBehaviour>();
+        trialStateMachine = sceneObject->AddComponent<BaseTrialBehaviour>();
     }
-    trialBehaviour->Initialize(levelSettings().moduleSettings);
-    TrialEvents& events = trialBehaviour->trialEvents;
+    trialStateMachine->Initialize(levelSettings().moduleSettings);
+    TrialEvents& events = trialStateMachine->trialEvents;
     events.TrialActiveEvent.AddUnique(this, &BaseTrialGame::TrialActiveListener);
     events.TrialEndingEvent.AddUnique(this, &BaseTrialGame::TrialEndingListener);
     events.TrialFinishedEvent.AddUnique(this, &BaseTrialGame::TrialFinishedListener);
     events.PostTrialFinishedEvent.AddUnique(this, &BaseTrialGame::PostTrialFinishedListener);
 
-    if (!itemBehaviour) itemBehaviour = GetComponent<BaseItemBehaviour>();
-    if (!itemBehaviour) {
+    if (!answerHandler) answerHandler = GetComponent<BaseItemBehaviour>();
+    if (!answerHandler) {
         if (Game::IsDebugBuild) Log::Warning("No item behaviour in {}, using BaseItemBehaviour.", ClassName());
-        itemBehaviour = sceneObject->AddComponent<BaseItemBehaviour>();
+        answerHandler = sceneObject->AddComponent<BaseItemBehaviour>();
     }
 }
 
 void BaseTrialGame::CreateCoinCollector() {
-    coinCollector = Instantiate("CoinCollector", rightLowerLayout)->GetComponentInChildren<CoinCollector>();
-    coinCollector->resultStats = resultStats;
-    coinCollector->coinsPerAnswer = Format::TryParseInt(levelSettings().rewardSettings.rewardParameter).value_or(1);
+    coinCounter = Instantiate("CoinCollector", rightLowerLayout)->GetComponentInChildren<CoinCollector>();
+    coinCounter->resultStats = judge.resultStats();
+    coinCounter->coinsPerAnswer = Format::TryParseInt(levelSettings().rewardSettings.rewardParameter).value_or(1);
 }
 
 Routine BaseTrialGame::LoadLevelSummaryRoutine() {
@@ -188,7 +206,7 @@ Routine BaseTrialGame::DelayedEnable() {
 }
 
 bool BaseTrialGame::LoadBackgroundScene() {
-    std::vector<BackgroundScene> choices = BGScenesExtensions::GetFlaggedScenes(backgroundScenes);
+    std::vector<BackgroundScene> choices = BGScenesExtensions::GetFlaggedScenes(backgroundSceneFlags);
     if (choices.empty()) return false;
 
     while (!choices.empty()) {
@@ -228,11 +246,11 @@ Routine BaseTrialGame::LoadBackgroundSceneRoutine(std::string sceneName) {
 }
 
 void BaseTrialGame::PlaceInBackground(const ScenePositions& placement) {
-    if (sceneAvatar) {
-        Transform& avatar = *sceneAvatar->transform;
+    if (avatarObject) {
+        Transform& avatar = *avatarObject->transform;
         CopyPose(*placement.avatarPos, avatar);
         if (placement.reparentAvatar) {
-            sceneAvatar->SetParent(placement.avatarPos->sceneObject, Keep::WorldPose);
+            avatarObject->SetParent(placement.avatarPos->sceneObject, Keep::WorldPose);
             avatar.SetLocalScale(placement.avatarPos->LocalScale() * avatar.LocalScale());
         }
     }
@@ -240,10 +258,10 @@ void BaseTrialGame::PlaceInBackground(const ScenePositions& placement) {
 
     if (placement.sceneCamera) {
         placement.sceneCamera->sceneObject->SetActive(true);
-        if (sceneCam) sceneCam->sceneObject->SetActive(false);
-        sceneCam = placement.sceneCamera;
-    } else if (sceneCam && sceneCam->sceneObject->ActiveSelf() && placement.cameraPos) {
-        CopyPose(*placement.cameraPos, *sceneCam->transform);
+        if (camera) camera->sceneObject->SetActive(false);
+        camera = placement.sceneCamera;
+    } else if (camera && camera->sceneObject->ActiveSelf() && placement.cameraPos) {
+        CopyPose(*placement.cameraPos, *camera->transform);
     }
 }
 
@@ -267,28 +285,32 @@ void BaseTrialGame::UseTemplateBackground() {
 
 void BaseTrialGame::StartLevel() {
     SoundEngine::Instance()->StopAllSounds();
-    Log::Info("Started level {}", currentLevel->FullName());
-    levelStartedTime = Time::realTime;
+    Log::Info("Started level {}", level->FullName());
+    clock.Start();
 
     const LevelSettings& settings = levelSettings();
     if (GameSettings::logging.miniLogs && settings.analysisSettings.levelIntention != LevelIntention::DEMO) {
-        minilogger = std::make_unique<MiniLogger>();
-        minilogger->Initialize(ModuleTime::instance()->currentModuleStartTimeUnix);
+        miniLogger = std::make_unique<MiniLogger>();
+        miniLogger->Initialize(ModuleTime::instance()->currentModuleStartTimeUnix);
     }
-    levelWasSkipped = false;
+    skippedAtOnce = false;
     SetLevelState(LevelState::Running);
-    trainingEnabled = !settings.trainingLevels.empty() &&
-                      !PlayerHandler::CurrentPlayer()->playedLevels()->IsPassed(currentLevel->FullName());
-    activeTrial = nullptr;
-    adaptation->predictedTrialCount = trialCountBehaviour->GetTrialsLeft(true);
+    judge.EnableTraining();
+    trial = nullptr;
+    levelAdaptation->predictedTrialCount = trialCounter->GetTrialsLeft(true);
 
     if (const Ref<LightmapManager> lighting = FindComponent<LightmapManager>()) lighting->PrepareLevel();
     if (settings.passSettings.levelPauseTimeout > 0 || settings.passSettings.trialPauseTimeout > 0)
         Game::Instance()->PauseEvent.AddUnique(this, &BaseTrialGame::OnPause);
+    PrepareLevel();
+}
+
+std::string BaseTrialGame::GetInstructionsText() {
+    return levelAdaptation->GetInstructionsText().value_or("");
 }
 
 bool BaseTrialGame::CanAutoPause() const {
-    return !levelEnded() && (!trialSoundEngine || !trialSoundEngine->IsPlaying());
+    return !levelEnded() && (!speechEngine || !speechEngine->IsPlaying());
 }
 
 void BaseTrialGame::LogLevelEvent(GameLogEventType type, LogEventParameters parameters) {

@@ -1,26 +1,30 @@
 #pragma once
 
-#include "adaptation/AdaptationBase.h"
-#include "content/params/ModuleParams.h"
-#include "engine/base/OrderedMap.h"
+#include "adaptation/TrialItem.h"
+#include "content/GameLevel.h"
 #include "engine/base/Shared.h"
+#include "engine/scene/Event.h"
 #include "ingame/TrialResult.h"
 #include "ingame/background/BackgroundScene.h"
-#include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/instructions/InstructionPlayer.h"
+#include "ingame/level/DeveloperAids.h"
 #include "ingame/level/LevelCards.h"
+#include "ingame/level/LevelJudge.h"
 #include "ingame/level/LevelSounds.h"
-#include "ingame/level/SpeedClicking.h"
-#include "ingame/trial/BaseItemBehaviour.h"
-#include "ingame/trial/BaseTrialBehaviour.h"
-#include "ingame/trial/TrialCountBehaviour.h"
+#include "ingame/levelsummary/LevelFeedback.h"
+#include "ingame/timing/LevelClock.h"
 #include "player/logs/LogEventParameter.h"
 #include "shell/GameModule.h"
-#include "shell/SceneName.h"
 
 namespace WendraGame {
 
+class AdaptationBase;
 class Animator;
 class BaseAvatarExpressions;
+class BaseItemBehaviour;
+class BaseItemFactory;
+class BaseTrialBehaviour;
+class BaseTrialObject;
 class Camera;
 class CoinCollector;
 class FullScreenLoadAnim;
@@ -28,14 +32,16 @@ class HighlightPool;
 class HourGlass;
 class ItemParticles;
 class LevelSummaryBase;
-struct LevelResultStats;
 class MiniLogger;
 class PlayerAvatar;
-class Robot;
 class ScenePositions;
 class ScoreBarSystem;
+class Trial;
+class TrialCountBehaviour;
 class TrialTimeCounter;
 class Wisp;
+struct LevelResultStats;
+enum class PauseCause : int32_t;
 
 /// A level goes through the first four in order. Aborted follows None or Running, and is final.
 WENDRA_ENUM(LevelState, int32_t, None, Running, Ending, StartingReward, Aborted);
@@ -46,17 +52,18 @@ WENDRA_ENUM(LevelEndType, int32_t, Finished, Cheated, Aborted, AppQuit);
 /// through which the game's behaviours reach the level, the adaptation and one another. docs/adding-a-game.md shows how
 /// to write one.
 ///
-/// A game must implement GetLevelForTesting and GenerateTrial. Unless it has background scenes, its OnStart calls this
-/// class's and then PlayLevelInstructionsAndStartTrial. Whatever else it overrides calls this class's version too,
-/// unless the comment says that it may be replaced.
-///
-///     OnCreate        takes the level and builds its machinery; the component is then disabled
-///     StartLevel      a frame later, or when the background scene is in; the component is enabled
-///     OnStart         the level's user interface
-///     instructions
-///     trials          run by BaseTrialBehaviour and answered through BaseItemBehaviour; after each, CheckToEndLevel
-///     EndLevel        passes or fails the level and records it; then PlayEndingAnimationRoutine and the summary
+///     OnCreate        takes the level and builds its machinery; the component is then disabled     SetUpGame
+///     StartLevel      a frame later, or when the background scene is in; the component is enabled  PrepareLevel
+///     OnStart         the level's user interface                                                  StartGame
+///     instructions    PlayLevelInstructionsAndStartTrial, from StartGame or BackgroundSceneLoaded
+///     trials          run by BaseTrialBehaviour and answered through BaseItemBehaviour             GenerateTrial
+///     CheckToEndLevel after every trial: no trials left, the pass count reached, or              IsGameOver
+///     EndLevel        passes or fails the level and records it; then the ending and the summary   PlayEndingAnimation
 ///     StartReward     credits the coins and leaves the scene
+///
+/// The right-hand column names the hooks in which a game fills in its own step; the base does its part of the step
+/// around them, so a hook never calls the base. The level's clock, its instructions, its score and the developers' aids
+/// are parts of their own (LevelClock, InstructionPlayer, LevelJudge, DeveloperAids) behind the operations below.
 class BaseTrialGame : public GameModule {
 public:
     /// What an answer shows besides its sound.
@@ -72,14 +79,36 @@ public:
     BaseTrialGame();
     ~BaseTrialGame() override;
 
-    // The level.
+    // The level and its machinery, all there once OnCreate has run. The factory and the two behaviours are those on
+    // the game's object unless the scene names others; a game may have no factory.
 
-    const LevelSettings& levelSettings() const { return *currentLevel->settings; }
-
+    const Shared<GameLevel>& currentLevel() const { return level; }
+    const LevelSettings& levelSettings() const { return *level->settings; }
     template <class T>
     auto GetModuleParam(ParamKey key, T defaultValue) const {
         return levelSettings().moduleSettings.GetModuleParam(key, defaultValue);
     }
+    const Shared<AdaptationBase>& adaptation() const { return levelAdaptation; }
+    const Ref<BaseItemFactory>& trialItemFactory() const { return itemFactory; }
+    const Ref<BaseTrialBehaviour>& trialBehaviour() const { return trialStateMachine; }
+    const Ref<BaseItemBehaviour>& itemBehaviour() const { return answerHandler; }
+    const Ref<TrialCountBehaviour>& trialCountBehaviour() const { return trialCounter; }
+    /// Speaks the instructions and the stimuli; effects go to the global SoundEngine.
+    const Ref<BaseSoundEngine>& trialSoundEngine() const { return speechEngine; }
+    TrialTimeCounter& trialTimeCounter() const { return *trialTimes; }
+    /// Empty unless the edition keeps mini-logs and the level is no demonstration; made by StartLevel.
+    MiniLogger* minilogger() const { return miniLogger.get(); }
+    /// Empty in a level without a score bar; made by OnStart.
+    const Ref<ScoreBarSystem>& scoreBar() const { return levelScoreBar; }
+    const Ref<SceneObject>& scoreBarObj() const { return levelScoreBarObject; }
+    /// Empty unless the level's reward is CollectCoins.
+    const Ref<CoinCollector>& coinCollector() const { return coinCounter; }
+    Ref<HighlightPool> highlightPool() const { return highlights; }
+    const LevelSounds& levelSounds() const { return sounds; }
+    BackgroundScene backgroundScenes() const { return backgroundSceneFlags; }
+    Ref<Camera> sceneCam() const { return camera; }
+    /// The figure that a background scene may move.
+    Ref<SceneObject> sceneAvatar() const { return avatarObject; }
 
     LevelState levelState() const { return state; }
     /// Throws after an abort. Any other change out of order is logged and carried out.
@@ -94,44 +123,44 @@ public:
     // Instructions and the stimulus.
 
     /// After `delay`, plays the level's instructions and then starts the first trial.
-    virtual void PlayLevelInstructionsAndStartTrial(float delay);
+    void PlayLevelInstructionsAndStartTrial(float delay) { instructions.PlayLevelInstructionsAndStartTrial(delay); }
     /// The listener is called when they have been heard or closed, or at once when there are none.
-    void PlayLevelInstructions(DefaultDelegate listener);
+    void PlayLevelInstructions(DefaultDelegate listener) { instructions.PlayLevelInstructions(std::move(listener)); }
+    bool playingLevelInstructions() const { return instructions.playingLevelInstructions(); }
     /// For GenerateTrial: a trial without a spoken instruction gets the sound of its first target.
-    virtual void SetTrialInstruction();
+    void SetTrialInstruction() const { instructions.SetTrialInstruction(); }
     /// Speaks the trial's stimulus. The listener is called when it is over, or at once when there is none.
-    virtual void PlayTrialInstruction(float delay = 0, SoundListener soundListener = {}, bool automaticRepeat = false);
+    void PlayTrialInstruction(float delay = 0, SoundListener soundListener = {}, bool automaticRepeat = false) {
+        instructions.PlayTrialInstruction(delay, std::move(soundListener), automaticRepeat);
+    }
     /// The replay button's click, which the level may ration.
-    virtual void ReplayStimuli();
-    /// The replay itself, also after a wrong answer. May be replaced.
-    virtual void ReplayStimuliInternal() { PlayTrialInstruction(); }
-    int ReplayedStimuliCountWithButtonClicks() const { return replayedStimuliWithSpeakerButtonCount; }
+    void ReplayStimuli() { instructions.ReplayStimuli(); }
+    int ReplayedStimuliCountWithButtonClicks() const { return instructions.ReplayedStimuliCountWithButtonClicks(); }
+    const Ref<SceneObject>& replayButton() const { return instructions.replayButton; }
 
     // One trial.
 
-    /// Builds the answer objects of `activeTrial` and returns the items that it shows. An empty list is a trial without
-    /// items; no list at all skips the trial.
-    virtual std::optional<TrialItems> GenerateTrial() = 0;
-    /// Whether the items may take the font that the trial asks for.
-    virtual bool SupportsCustomFonts() const { return true; }
-    /// The skip button's action, in games that show one.
-    virtual void SkipTrial() {}
-    /// Ends a trial that was paused for too long.
+    /// Empty between trials. The trial behaviour sets it as a trial starts.
+    const Shared<Trial>& activeTrial() const { return trial; }
+    void SetActiveTrial(Shared<Trial> value) { trial = std::move(value); }
+    /// The trials finished so far, practice included.
+    int trialNumber() const { return trialsFinished; }
+    /// Ends a trial that was paused for too long. May be replaced.
     virtual void CancelTrial();
     bool CanCancelTrial() const;
     void ResetTrialValues();
     /// Whether the trial counts towards the level's result and moves the score bar: practice and repeats do not.
-    bool IsCountedTrial() const;
-    void UpdateTrialCounters();
+    bool IsCountedTrial() const { return judge.IsCountedTrial(trial.get()); }
+    void UpdateTrialCounters() { judge.CountTrial(trial.get()); }
 
     // Answers. Report each with UpdateTrialResult, and then CorrectClicked or WrongClicked.
 
-    TrialResult trialResult() const { return result; }
+    TrialResult trialResult() const { return judge.trialResult(); }
     /// The result as it was before it was last set: Undetermined at a trial's first answer.
-    TrialResult trialResultBefore() const { return resultBefore; }
-    void SetTrialResult(TrialResult value);
+    TrialResult trialResultBefore() const { return judge.trialResultBefore(); }
+    void SetTrialResult(TrialResult value) { judge.SetTrialResult(value); }
     /// A right answer never undoes a wrong one.
-    void UpdateTrialResult(bool answerWasCorrect);
+    void UpdateTrialResult(bool answerWasCorrect) { judge.UpdateTrialResult(answerWasCorrect); }
     /// These count the answer and give its sound, particles, score and coins, as far as the level's feedback allows.
     /// The item may be empty.
     void CorrectClicked(Ref<SceneObject> item, int coinCount = 1) { CorrectClicked(item, coinCount, Reaction()); }
@@ -139,38 +168,54 @@ public:
     void WrongClicked(Ref<SceneObject> item) { WrongClicked(item, Reaction()); }
     void WrongClicked(Ref<SceneObject> item, const Reaction& reaction);
     /// Only a trial's first answer earns them, and only in a level that pays by the answer.
-    void GiveCoinsForCoinsReward(int coinCount);
+    void GiveCoinsForCoinsReward(int coinCount) { judge.GiveCoinsForAnswer(coinCount); }
+    int correctAnswerClickedTimesOnTrial() const { return judge.correctAnswerClickedTimesOnTrial(); }
+    int wrongAnswerClickedTimesOnTrial() const { return judge.wrongAnswerClickedTimesOnTrial(); }
+    /// Counted trials that were right at the first try, and all the others.
+    int correctTrialsInLevel() const { return judge.correctTrialsInLevel(); }
+    int wrongTrialsInLevel() const { return judge.wrongTrialsInLevel(); }
+    /// Mistakes by the target's logging name.
+    const OrderedMap<std::string, int>& itemMistakes() const { return judge.itemMistakes(); }
+    /// For a game's own RecordItemMistake.
+    void CountItemMistake(const std::string& loggingName) { judge.CountMistake(loggingName); }
+    int coinsGiven() const { return judge.coinsGiven(); }
 
-    // Answer objects. Each of the virtual ones may be replaced.
+    // Answer objects.
 
     /// A green or red burst on the item, or at the offset when there is no item; `particleSpray` adds a ring of stars.
-    virtual void HighlightPoint(Ref<SceneObject> item, bool particleSpray, bool red, Vec3 positionOffset = Vec3(0));
-    virtual void CreateHighlightParticles(Ref<SceneObject> item, Vec3 positionOffset);
+    void HighlightPoint(Ref<SceneObject> item, bool particleSpray, bool red, Vec3 positionOffset = Vec3(0));
     /// Makes the item unclickable and starts its ItemFadeOut, if it has one.
-    virtual void FadeItem(Ref<SceneObject> item, bool destroy, float time, float wait);
-    virtual void FadeAndResetTrialItem(Ref<SceneObject> item, bool destroy, float fadeTime, float waitTime);
-    virtual void ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay);
-    /// Fades the trial's items away, the right ones last if `showCorrect`. Takes `delay`, or twice that after a
-    /// mistake that the child was told of.
-    virtual Routine HideTrialItemsAfterDelay(bool showCorrect, float delay);
+    void FadeItem(Ref<SceneObject> item, bool destroy, float time, float wait);
+    /// FadeItem, and the factory takes the item back a moment after it has gone.
+    void FadeAndResetTrialItem(Ref<SceneObject> item, bool destroy, float fadeTime, float waitTime);
+    void ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay);
     /// A copy of the factory's active objects without the hidden ones; empty without a factory.
-    TrialObjects ShownTrialObjects() const;
+    std::vector<Ref<BaseTrialObject>> ShownTrialObjects() const;
     int GetActiveIngameObjectsCount() const { return static_cast<int>(ShownTrialObjects().size()); }
     bool HasIngameItems() const { return GetActiveIngameObjectsCount() > 0; }
 
+    // The level's clock.
+
+    /// Seconds of the level's time used so far.
+    float TimeOutTime() const { return clock.Seconds(); }
+    /// Holds the level's clock, which also stands between trials and during practice.
+    bool pauseTimeOutTimer() const { return clock.held(); }
+    void SetPauseTimeOutTimer(bool value) { clock.SetHeld(value); }
+    /// Empty in a level that shows no hour glass; made by OnStart.
+    HourGlass* hourGlass() const { return clock.hourGlass(); }
+
     // The end of the level.
 
-    /// After every trial: ends the level when it has no trials left or has been won early.
-    virtual void CheckToEndLevel();
+    /// After every trial: ends the level when it has no trials left, has been won early, or IsGameOver.
+    void CheckToEndLevel();
     /// Between trials: ends the level if its time is up, and returns whether it did.
-    virtual bool CheckLevelTimeOut();
-    /// Seconds of the level's time used so far.
-    float TimeOutTime() const { return timeOutTimePrivate; }
-    /// Decides and records the result, then plays the ending. Only subclasses have a use for `waitTime`.
-    virtual void EndLevel(float waitTime = 0.5f);
+    bool CheckLevelTimeOut();
+    /// Decides and records the result, then plays the ending. The wait is for games that want a pause first; the
+    /// base takes none.
+    void EndLevel(float waitTime = 0.5f);
     void EndAndFailLevel();
     /// With animations the level is judged as usual; without, it is passed and left at once.
-    virtual void SkipLevel(bool playAnimations);
+    void SkipLevel(bool playAnimations);
     /// Leaves without a result or a reward.
     void AbortLevel(bool startLevelSelector);
     /// Cuts the ending short and goes on to the reward.
@@ -178,14 +223,24 @@ public:
     /// Opens the pause menu; asked from within a menu, aborts the level.
     bool ExitModule() override;
     /// The music, the avatar's animation and the score bar's flourish. The animator may be empty.
-    virtual void PlayVictorySequence(bool playMusic, Ref<Animator> avatarAnimator,
-                                     const std::string& animationTriggerName, bool showLevelSummary);
-    int CalculateCoinScore(bool levelPassed) const;
+    void PlayVictorySequence(bool playMusic, Ref<Animator> avatarAnimator, const std::string& animationTriggerName,
+                             bool showLevelSummary);
+    /// The level was skipped without animations.
+    bool levelWasSkipped() const { return skippedAtOnce; }
+    LevelResult levelResult() const { return judge.levelResult(); }
+    const std::shared_ptr<LevelResultStats>& resultStats() const { return judge.resultStats(); }
+    int CalculateCoinScore(bool levelPassed) const { return judge.CalculateCoinScore(levelPassed); }
     /// Applies the edition's multiplier; at least 1.
-    static int ConvertRewardCoins(int originalReward);
+    static int ConvertRewardCoins(int originalReward) { return LevelJudge::ConvertRewardCoins(originalReward); }
     /// Offers a message to the level's summary.
     void AddLevelFeedback(LevelFeedback feedback);
     bool HasFeedback(LevelFeedbackID type) const;
+
+    /// Raised once, in this order, however the level ends. A listener may add to the parameters.
+    Event<LevelResult, LogEventParameters&>& LevelResultEvent() { return levelResultEvent; }
+    Event<>& LevelEndedEvent() { return levelEndedEvent; }
+    /// Just before the level ends because its time is up.
+    Event<>& LevelTimeOutEvent() { return levelTimeOutEvent; }
 
     // The scene.
 
@@ -204,135 +259,87 @@ public:
     /// Control and I: names the right answers, and lets a wisp point at them.
     void ToggleTrialInfo(bool visible);
     void UpdateTrialInfo();
-    Ref<Wisp> WispInstance() const;
+    Ref<Wisp> WispInstance() const { return aids.WispInstance(); }
     /// For when the right answer has moved or changed within a trial.
     void UpdateWisp();
     void SetTestRobotActive(bool active) override;
     /// Speeds the trial's speech up with the robot.
     void HandleAudioSpeed(bool robotActive);
 
-    /// Raised once, in this order, however the level ends. A listener may add to the parameters.
-    Event<LevelResult, LogEventParameters&> LevelResultEvent;
-    Event<> LevelEndedEvent;
-    /// Just before the level ends because its time is up.
-    Event<> LevelTimeOutEvent;
+    // What a game must write.
 
-    // Set up by OnCreate. The factory and the two behaviours are those on the game's object unless the scene names
-    // others; a game may have no factory.
-    Shared<GameLevel> currentLevel;
-    Shared<AdaptationBase> adaptation;
-    Ref<BaseItemFactory> trialItemFactory;
-    Ref<BaseTrialBehaviour> trialBehaviour;
-    Ref<BaseItemBehaviour> itemBehaviour;
-    Ref<TrialCountBehaviour> trialCountBehaviour;
-    /// Speaks the instructions and the stimuli; effects go to the global SoundEngine.
-    Ref<BaseSoundEngine> trialSoundEngine;
-    std::unique_ptr<TrialTimeCounter> trialTimeCounter;
-    std::shared_ptr<LevelResultStats> resultStats;
-    /// Empty unless the level's reward is CollectCoins.
-    Ref<CoinCollector> coinCollector;
+    /// As a trial starts: builds the answer objects of `activeTrial()` and returns the items that it shows, usually
+    /// after SetTrialInstruction and before PlayTrialInstruction. An empty list is a trial without items; no list at
+    /// all skips the trial.
+    virtual std::optional<TrialItems> GenerateTrial() = 0;
 
-    // Set up by StartLevel and OnStart; each is empty in a level that does not use it.
-    std::unique_ptr<MiniLogger> minilogger;
-    std::unique_ptr<HourGlass> hourGlass;
-    Ref<ScoreBarSystem> scoreBar;
-    Ref<SceneObject> scoreBarObj;
-    Ref<SceneObject> replayButton;
+    // Steps a game may replace; each is complete in the base.
 
-    /// Empty between trials.
-    Shared<Trial> activeTrial;
-    /// The trials finished so far, practice included.
-    int trialNumber = 0;
-    int correctAnswerClickedTimesOnTrial = 0;
-    int wrongAnswerClickedTimesOnTrial = 0;
-    /// Counted trials that were right at the first try, and all the others.
-    int correctTrialsInLevel = 0;
-    int wrongTrialsInLevel = 0;
-    /// By the target's logging name.
-    OrderedMap<std::string, int> itemMistakes;
-    int coinsGiven = 0;
-    /// Holds the level's clock, which also stands between trials and during practice.
-    bool pauseTimeOutTimer = false;
-    bool playingLevelInstructions = false;
-    /// The level was skipped without animations.
-    bool levelWasSkipped = false;
-    LevelResult levelResult = LevelResult::Failed;
-
-    // Set in the scene.
-    /// One of these is loaded at random behind the game, and may move or replace the camera and move the avatar.
-    BackgroundScene backgroundScenes = BackgroundScene::None;
-    Ref<Camera> sceneCam;
-    Ref<SceneObject> sceneAvatar;
-    bool ignoreScenePositions = false;
-    bool useBgroundExtraProps = true;
-    bool useBGSceneBackgroundObject = true;
-    LevelSounds levelSounds;
-    LevelCards levelCards;
-    /// The usual ones are made unless the scene has its own.
-    Ref<HighlightPool> highlightPool;
-    Ref<ItemParticles> itemParticles;
-    /// Seconds between the clips of a stimulus.
-    float timeBetweenItemSounds = 0.5f;
+    /// When a trial's items are made: whether they may take the font that the trial asks for.
+    virtual bool SupportsCustomFonts() const { return true; }
+    /// The skip button's action, in games that show one. Empty in the base.
+    virtual void SkipTrial() {}
+    /// The stimulus again, after the replay button or a wrong answer: PlayTrialInstruction.
+    virtual void ReplayStimuliInternal() { PlayTrialInstruction(); }
+    /// As a trial ends, from the trial behaviour: fades the trial's items away, the right ones last if `showCorrect`.
+    /// Takes `delay`, or twice that after a mistake that the child was told of.
+    virtual Routine HideTrialItemsAfterDelay(bool showCorrect, float delay);
 
 protected:
-    void OnCreate() override;
-    void OnStart() override;
-    void OnUpdate() override;
-    void OnDestroy() override;
-
     /// The level to play when the scene is started directly. Pass it through ApplyFeedbackTestSettings.
     virtual std::shared_ptr<GameLevel> GetLevelForTesting() = 0;
     void ApplyFeedbackTestSettings(GameLevel& level) const;
 
-    /// Inside OnCreate, before the behaviours are set up.
-    virtual void InitItemFactory();
-    /// Before OnStart; the scene is complete, with its background.
-    virtual void StartLevel();
-    /// When the curtain has lifted from a background scene. It starts the instructions, and may be replaced.
-    virtual void BackgroundSceneLoaded() { PlayLevelInstructionsAndStartTrial(0.2f); }
-    /// Makes the score bar anew.
-    virtual void CreateIngameGUI();
-    virtual void InitCardHolderPanel(PanelOrientation panelOrientation);
-    /// Only in a level that has a pause time-out, as most have.
+    // The hooks of the level's course, empty in the base. Each runs after the base's own work of that step.
+
+    /// At the end of OnCreate: the level, the adaptation, the factory and the behaviours are there, and module
+    /// parameters may be read; the component is disabled, and a background scene may still be loading.
+    virtual void SetUpGame() {}
+    /// At the end of StartLevel, once, before OnStart: the level is Running and its background scene, if any, is in.
+    virtual void PrepareLevel() {}
+    /// At the end of OnStart, once: the level's interface (score bar, buttons, hour glass) is built. Unless the scene
+    /// lists background scenes, the game begins here with PlayLevelInstructionsAndStartTrial, now or after its opening.
+    virtual void StartGame() {}
+    /// Every frame after the base's own work, also while the level ends and after it has ended.
+    virtual void UpdateGame() {}
+    /// In OnDestroy, before the base lets go of the pause.
+    virtual void TearDownGame() {}
+    /// In CheckToEndLevel, after each trial of a running level that still has trials and has not been won early: true
+    /// ends the level, as when the game has run out of room for answers.
+    virtual bool IsGameOver() const { return false; }
+    /// In a level that has a pause time-out, as most have: the game was paused or went on.
     virtual void OnPauseInternal(bool value, PauseCause cause) {}
 
-    // Each of these may be replaced.
-    /// The level's written instruction; empty for none.
+    // Steps a game may replace; each is complete in the base.
+
+    /// Inside OnCreate, before the behaviours are set up: the scene's factory, or the one on the game's object.
+    virtual void InitItemFactory();
+    /// When the curtain has lifted from a background scene: starts the instructions.
+    virtual void BackgroundSceneLoaded() { PlayLevelInstructionsAndStartTrial(0.2f); }
+    /// When the level's instructions are played: its written instruction, empty for none.
     virtual std::string GetInstructionsText();
-    /// Every frame while the level runs.
-    virtual void HandleKeyboardInput();
-    virtual void HandleAutomatedRepeat();
-    /// As a trial ends.
-    virtual void UpdateScoreBar();
     /// At every wrong answer: counts the first one of a trial against the trial's target.
     virtual void RecordItemMistake();
+    /// For the developers' trial info: the right answers, one on each line.
     virtual std::string GetTrialInfoString();
-    /// The game's own ending, before the summary. Here the avatar dances, if there is one.
+    /// As an answer is shown right or wrong, from HighlightPoint: stars around the item, as wide as the item.
+    virtual void CreateHighlightParticles(Ref<SceneObject> item, Vec3 positionOffset);
+    /// After a level that was played out, before the summary: the game's own ending. Here the avatar dances, if there
+    /// is one. The level is Ending; the result is known and recorded.
     virtual Routine PlayEndingAnimationRoutine();
-    /// Credits the coins, queues the screens that follow and leaves the scene, once however often it is called.
-    virtual void StartReward();
 
     /// These write to the level's log, in editions that keep full logs.
     static void LogLevelEvent(GameLogEventType type, LogEventParameters parameters = {});
     static void LogTrialEvent(GameLogEventType type, LogEventParameters parameters = {});
 
-    /// The corner of the user interface that holds the score bar and the coin collector.
-    Ref<SceneObject> rightLowerLayout;
-    ScoreMeterType scoreMeterType = ScoreMeterType::GAME_DEFAULT;
-    bool scoreBarIgnoresPracticeTrials = false;
-    bool showLevelSummary = true;
-    /// The figure that is shown while the level's instructions are spoken.
-    std::string audioIndicatorResourcePath = "GUI/Pelican";
-    Ref<SceneObject> audioIndicatorObject;
-    bool enableAudioIndicatorInteraction = true;
-    /// Says in the level's log how the result came about.
-    LogEventParameters levelResultParams;
-    /// The stimulus is repeated unasked once in a trial at most.
-    bool replayedStimuli = false;
-    float autoRepeatTimer = 0;
-    int replayedStimuliWithSpeakerButtonCount = 0;
-
 private:
+    friend class InstructionPlayer;
+
+    void OnCreate() final;
+    void OnStart() final;
+    void OnUpdate() final;
+    void OnDestroy() final;
+
     // BaseTrialGame.cpp
     void InitLevel();
     void InitBehaviours();
@@ -343,30 +350,22 @@ private:
     Routine LoadBackgroundSceneRoutine(std::string sceneName);
     void PlaceInBackground(const ScenePositions& placement);
     void LiftCurtain();
+    void StartLevel();
 
     // BaseTrialGameInterface.cpp
-    void CreateHourGlass();
-    void CreateAudioIndicator();
+    void CreateIngameGUI();
     void LoadItemSounds();
     void CreateSkipBehaviour();
     void CreateButtons();
+    void InitCardHolderPanel(PanelOrientation panelOrientation);
     void LogLevelStart();
-
-    // BaseTrialGameInstructions.cpp
-    void LevelInstructionsOver();
-    void BeginLevelInstructions();
-    std::vector<AudioClipPtr> LoadInstructionClips() const;
-    void ShowInstructionsMenu(const std::string& text, std::vector<AudioClipPtr> clips, DefaultDelegate listener);
-    void ShowInstructionsBubble(const std::string& text, DefaultDelegate listener, bool closable);
-    void InstructionSoundsPlayed(const DefaultDelegate& listener);
-    bool ShouldRepeatLevelInstructions() const;
-    void PlayStimulus(float delay, SoundListener soundListener, bool automaticRepeat);
 
     // BaseTrialGameTrials.cpp
     void TrialActiveListener();
     void TrialEndingListener();
     void TrialFinishedListener();
     void PostTrialFinishedListener();
+    void UpdateScoreBar();
     void RunLevelClock();
     void ForgiveSlowTrial();
     void OnPause(bool value, PauseCause cause);
@@ -385,52 +384,69 @@ private:
     void EndAdaptation();
     Routine EndLevelInternal();
     Routine ShowLevelSummaryRoutine();
+    void StartReward();
     void StopSounds();
     void StopPlay();
     void Quit();
 
-    // BaseTrialGameResult.cpp
-    void JudgeLevel();
-    void CheckPassCriteria();
-    bool MeetsPassRule();
-    bool CheckMaxMistakesPerItem(int limit);
-    bool NeedTrainingLevel(bool passedLevel);
-    void RecordPlayedLevel();
-    void HandleSkipping();
-    SceneName PayReward();
-    void QueueFollowingScreens();
+    // BaseTrialGameDeveloper.cpp
+    void HandleKeyboardInput();
 
+    LevelClock clock;
+    InstructionPlayer instructions{*this};
+    LevelJudge judge;
+    DeveloperAids aids;
+
+    Event<LevelResult, LogEventParameters&> levelResultEvent;
+    Event<> levelEndedEvent;
+    Event<> levelTimeOutEvent;
+
+    Shared<GameLevel> level;
+    Shared<AdaptationBase> levelAdaptation;
+    Ref<BaseItemFactory> itemFactory;
+    Ref<BaseTrialBehaviour> trialStateMachine;
+    Ref<BaseItemBehaviour> answerHandler;
+    Ref<TrialCountBehaviour> trialCounter;
+    Ref<BaseSoundEngine> speechEngine;
+    std::unique_ptr<TrialTimeCounter> trialTimes;
+    Ref<CoinCollector> coinCounter;
+    std::unique_ptr<MiniLogger> miniLogger;
+    Ref<ScoreBarSystem> levelScoreBar;
+    Ref<SceneObject> levelScoreBarObject;
+
+    Shared<Trial> trial;
+    int trialsFinished = 0;
     LevelState state = LevelState::None;
-    TrialResult result = TrialResult::Undetermined;
-    TrialResult resultBefore = TrialResult::Undetermined;
     bool cinematicPlaying = false;
-    bool trainingEnabled = false;
-    bool levelNeedsToFail = false;
+    bool skippedAtOnce = false;
     bool superSkip = false;
-    bool rewardGiven = false;
-    bool delayedAutoTrialCancel = false;
-    double levelStartedTime = 0;
-    float timeOutTimePrivate = 0;
-    /// The level's clock at the end of the previous trial.
-    float previousTimeOutTime = 0;
-    SpeedClickDetector speedClicks;
-    int extraTrialsForSpeedClickersGiven = 0;
 
+    // Set in the scene.
+    /// One of these is loaded at random behind the game, and may move or replace the camera and move the avatar.
+    BackgroundScene backgroundSceneFlags = BackgroundScene::None;
+    Ref<Camera> camera;
+    Ref<SceneObject> avatarObject;
+    bool ignoreScenePositions = false;
+    bool useBgroundExtraProps = true;
+    bool useBGSceneBackgroundObject = true;
+    LevelSounds sounds;
+    LevelCards levelCards;
+    /// The usual ones are made unless the scene has its own.
+    Ref<HighlightPool> highlights;
+    Ref<ItemParticles> itemParticles;
+    bool scoreBarIgnoresPracticeTrials = false;
+
+    /// The corner of the user interface that holds the score bar and the coin collector.
+    Ref<SceneObject> rightLowerLayout;
+    ScoreMeterType scoreMeterType = ScoreMeterType::GAME_DEFAULT;
+    bool showLevelSummary = true;
     Ref<FullScreenLoadAnim> loadAnim;
-    Ref<SceneObject> levelInstructionsText;
     Ref<LevelSummaryBase> levelSummary;
     bool levelSummaryError = false;
 
     bool lookedForPlayer = false;
     Ref<PlayerAvatar> currentPlayerAvatar;
     Ref<BaseAvatarExpressions> playerAvatarExpressions;
-
-    bool showTrialInfo = false;
-    Ref<SceneObject> trialInfo;
-    Ref<SceneObject> wispPrefab;
-    Ref<SceneObject> trialInfoWisp;
-    Ref<SceneObject> testRobotPrefab;
-    Ref<Robot> testRobotInstance;
 };
 
 }

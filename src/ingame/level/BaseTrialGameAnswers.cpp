@@ -1,17 +1,23 @@
 // The game's reaction to an answer, and the effects on answer objects.
+#include "adaptation/AdaptationBase.h"
 #include "avatar/PlayerAvatar.h"
 #include "avatar/face/AvatarExpressions.h"
+#include "content/params/ModuleParams.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Guarded.h"
 #include "ingame/LevelResultStats.h"
 #include "ingame/items/effects/AnswerParticles.h"
 #include "ingame/items/effects/ItemFadeOut.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/objects/DelayedTrialItemResetter.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/scorebar/CoinCollector.h"
 #include "ingame/scorebar/ScoreBarSystem.h"
 #include "ingame/timing/TrialTimeCounter.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "player/logs/MiniLogger.h"
 #include "shell/Tolvani.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -21,15 +27,7 @@
 namespace WendraGame {
 namespace {
 
-/// Above this speed-click score the level grows by a few trials, up to a limit.
-constexpr float EXTRA_TRIALS_SCORE = 1.2f;
-constexpr int EXTRA_TRIALS_AT_A_TIME = 2;
-constexpr int MAX_EXTRA_TRIALS = 16;
 constexpr size_t TRIALS_NEEDED_FOR_MEDIAN = 4;
-
-bool PaysByTheAnswer(RewardType reward) {
-    return reward == RewardType::Coins || reward == RewardType::StickerBook;
-}
 
 void PlayEffect(const AudioClipPtr& clip) {
     if (clip) SoundEngine::Instance()->Play(clip);
@@ -37,72 +35,64 @@ void PlayEffect(const AudioClipPtr& clip) {
 
 }
 
-void BaseTrialGame::SetTrialResult(TrialResult value) {
-    resultBefore = std::exchange(result, value);
-}
-
-void BaseTrialGame::UpdateTrialResult(bool answerWasCorrect) {
-    if (!answerWasCorrect)
-        SetTrialResult(TrialResult::Wrong);
-    else
-        SetTrialResult(result == TrialResult::Undetermined ? TrialResult::CorrectOnFirst : result);
-}
-
 void BaseTrialGame::CorrectClicked(Ref<SceneObject> item, int coinCount, const Reaction& reaction) {
-    ++correctAnswerClickedTimesOnTrial;
+    judge.CountAnswer(true);
+    const TrialResult resultBefore = judge.trialResultBefore();
     const bool firstAnswer = resultBefore == TrialResult::Undetermined;
-    const bool multipleChoice = activeTrial->isMultipleChoice;
-    if (firstAnswer && activeTrial->items.size() > 1) DetermineSpeedClicking(true);
+    const bool multipleChoice = trial->isMultipleChoice;
+    if (firstAnswer && trial->items.size() > 1) DetermineSpeedClicking(true);
     GiveCoinsForCoinsReward(coinCount);
 
-    if (!trialBehaviour->feedback.HasCorrectTrialFeedback()) {
-        PlayEffect(levelSounds.itemClickedSound);
+    if (!trialStateMachine->feedback.HasCorrectTrialFeedback()) {
+        PlayEffect(sounds.itemClickedSound);
         if (!multipleChoice) TellScoreBar(&ScoreBarSystem::UndeterminedTrial);
         return;
     }
 
-    const bool flawless = resultBefore != TrialResult::Wrong && levelSounds.correctOnFirstSound;
-    PlayEffect(flawless ? levelSounds.correctOnFirstSound : levelSounds.correctItemSound);
+    const bool flawless = resultBefore != TrialResult::Wrong && sounds.correctOnFirstSound;
+    PlayEffect(flawless ? sounds.correctOnFirstSound : sounds.correctItemSound);
     if (reaction.highlight) HighlightPoint(item, true, false, reaction.highlightOffset);
-    TellScoreBar([&](ScoreBarSystem& bar) { bar.CorrectClick(resultBefore, result, multipleChoice); });
-    if (coinCollector && firstAnswer) coinCollector->CorrectClick();
+    TellScoreBar([&](ScoreBarSystem& bar) { bar.CorrectClick(resultBefore, judge.trialResult(), multipleChoice); });
+    if (coinCounter && firstAnswer) coinCounter->CorrectClick();
     if (reaction.changeExpression) ShowExpression(true);
 }
 
 void BaseTrialGame::WrongClicked(Ref<SceneObject> item, const Reaction& reaction) {
-    ++wrongAnswerClickedTimesOnTrial;
+    judge.CountAnswer(false);
     RecordItemMistake();
 
-    if (!trialBehaviour->feedback.HasWrongTrialFeedback()) {
-        PlayEffect(levelSounds.itemClickedSound);
+    if (!trialStateMachine->feedback.HasWrongTrialFeedback()) {
+        PlayEffect(sounds.itemClickedSound);
         TellScoreBar(&ScoreBarSystem::UndeterminedTrial);
         return;
     }
 
     const bool speedClicked = CheckWrongAnswerSpeed();
     if (reaction.highlight) HighlightPoint(item, false, true, reaction.highlightOffset);
-    if (levelSounds.wrongItemSound) SoundEngine::Instance()->Play(levelSounds.wrongItemSound);
-    TellScoreBar([&](ScoreBarSystem& bar) { bar.WrongClick(resultBefore, result, activeTrial->isMultipleChoice); });
-    if (coinCollector && speedClicked) coinCollector->WrongClick();
+    if (sounds.wrongItemSound) SoundEngine::Instance()->Play(sounds.wrongItemSound);
+    TellScoreBar([&](ScoreBarSystem& bar) {
+        bar.WrongClick(judge.trialResultBefore(), judge.trialResult(), trial->isMultipleChoice);
+    });
+    if (coinCounter && speedClicked) coinCounter->WrongClick();
     if (reaction.changeExpression) ShowExpression(false);
 }
 
 void BaseTrialGame::TellScoreBar(const std::function<void(ScoreBarSystem&)>& tell) {
-    if (scoreBar && IsCountedTrial()) Guarded(this, "the score bar's update", [&] { tell(*scoreBar); });
+    if (levelScoreBar && IsCountedTrial()) Guarded(this, "the score bar's update", [&] { tell(*levelScoreBar); });
 }
 
 float BaseTrialGame::DetermineSpeedClicking(bool trialCorrect) {
-    if (!minilogger || Tolvani::TolvaniInstance()->testRobotActive()) return 0;
+    if (!miniLogger || Tolvani::TolvaniInstance()->testRobotActive()) return 0;
 
     SpeedClickDetector::Answer answer{.correct = trialCorrect,
                                       .selectableTime =
-                                          static_cast<float>(trialTimeCounter->trialSelectableTime().TotalSeconds()),
-                                      .correctTrials = correctTrialsInLevel,
-                                      .wrongTrials = wrongTrialsInLevel};
-    if (minilogger->miniLog.GetMiniLog()->trials.size() >= TRIALS_NEEDED_FOR_MEDIAN)
-        answer.medianAnswerTime = minilogger->miniLog.GetMedianAnswerTime();
+                                          static_cast<float>(trialTimes->trialSelectableTime().TotalSeconds()),
+                                      .correctTrials = judge.correctTrialsInLevel(),
+                                      .wrongTrials = judge.wrongTrialsInLevel()};
+    if (miniLogger->miniLog.GetMiniLog()->trials.size() >= TRIALS_NEEDED_FOR_MEDIAN)
+        answer.medianAnswerTime = miniLogger->miniLog.GetMedianAnswerTime();
 
-    const float score = speedClicks.Score(answer);
+    const float score = judge.speedClicks().Score(answer);
     if (score > SpeedClickDetector::LIMIT) {
         Log::Warning("Speedclicking");
         LogLevelEvent(GameLogEventType::ClickThrough, {{"probability", score}});
@@ -114,29 +104,21 @@ bool BaseTrialGame::CheckWrongAnswerSpeed() {
     const float score = DetermineSpeedClicking(false);
     if (score <= SpeedClickDetector::LIMIT) return false;
 
-    ++resultStats->speedClickedCount;
-    if (score > EXTRA_TRIALS_SCORE && extraTrialsForSpeedClickersGiven < MAX_EXTRA_TRIALS) {
-        trialCountBehaviour->GiveExtraTrial(EXTRA_TRIALS_AT_A_TIME);
-        extraTrialsForSpeedClickersGiven += EXTRA_TRIALS_AT_A_TIME;
-    }
+    ++judge.resultStats()->speedClickedCount;
+    if (const int extraTrials = judge.ExtraTrialsForSpeedClicking(score); extraTrials > 0)
+        trialCounter->GiveExtraTrial(extraTrials);
     return true;
 }
 
-void BaseTrialGame::GiveCoinsForCoinsReward(int coinCount) {
-    const bool pays =
-        PaysByTheAnswer(adaptation->GetRewardType()) || PaysByTheAnswer(adaptation->FailedLevelRewardType());
-    if (pays && resultBefore == TrialResult::Undetermined) coinsGiven += coinCount;
-}
-
 void BaseTrialGame::RecordItemMistake() {
-    if (!activeTrial) return Log::Error("activeTrial is null");
+    if (!trial) return Log::Error("activeTrial is null");
     const bool onlyCorrectCount = levelSettings().adaptationSettings.CountOnlyCorrectTrialsForLevelEnding;
-    if (activeTrial->practiceTrial && (activeTrial->tryCount < 2 || onlyCorrectCount)) return;
-    if (resultBefore == TrialResult::Wrong) return;
-    if (activeTrial->isMultipleChoice && !activeTrial->IdenticalTargetTexts()) return;
+    if (trial->practiceTrial && (trial->tryCount < 2 || onlyCorrectCount)) return;
+    if (judge.trialResultBefore() == TrialResult::Wrong) return;
+    if (trial->isMultipleChoice && !trial->IdenticalTargetTexts()) return;
 
-    if (const TrialItemPtr target = activeTrial->firstTarget())
-        ++itemMistakes[target->loggingName()];
+    if (const TrialItemPtr target = trial->firstTarget())
+        judge.CountMistake(target->loggingName());
     else
         Log::Warning("No target in trial, can't record mistake!");
 }
@@ -172,10 +154,10 @@ void BaseTrialGame::ShowExpression(bool happy) {
 
 void BaseTrialGame::HighlightPoint(Ref<SceneObject> item, bool particleSpray, bool red, Vec3 positionOffset) {
     if (particleSpray && item)
-        CreateHighlightParticles(item, positionOffset + (highlightPool ? highlightPool->globalOffset : Vec3(0)));
-    if (highlightPool)
-        highlightPool->Highlight(item ? item->transform : nullptr, positionOffset,
-                                 red ? HighlightType::WRONG : HighlightType::CORRECT);
+        CreateHighlightParticles(item, positionOffset + (highlights ? highlights->globalOffset : Vec3(0)));
+    if (highlights)
+        highlights->Highlight(item ? item->transform : nullptr, positionOffset,
+                              red ? HighlightType::WRONG : HighlightType::CORRECT);
 }
 
 void BaseTrialGame::CreateHighlightParticles(Ref<SceneObject> item, Vec3 positionOffset) {
@@ -203,11 +185,12 @@ void BaseTrialGame::FadeAndResetTrialItem(Ref<SceneObject> item, bool destroy, f
 }
 
 void BaseTrialGame::ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay) {
-    DelayedTrialItemResetter::AddDelayedResetToTarget(item, trialItemFactory, delay);
+    DelayedTrialItemResetter::AddDelayedResetToTarget(item, itemFactory, delay);
 }
 
 Routine BaseTrialGame::HideTrialItemsAfterDelay(bool showCorrect, float delay) {
-    const bool toldWrong = result != TrialResult::CorrectOnFirst && trialBehaviour->feedback.HasWrongTrialFeedback();
+    const bool toldWrong =
+        judge.trialResult() != TrialResult::CorrectOnFirst && trialStateMachine->feedback.HasWrongTrialFeedback();
     const float removeTime = toldWrong ? 2 * delay : delay;
 
     TrialObjects shown = ShownTrialObjects();
@@ -221,7 +204,7 @@ Routine BaseTrialGame::HideTrialItemsAfterDelay(bool showCorrect, float delay) {
 }
 
 TrialObjects BaseTrialGame::ShownTrialObjects() const {
-    TrialObjects shown = trialItemFactory ? trialItemFactory->activeTrialObjects : TrialObjects();
+    TrialObjects shown = itemFactory ? itemFactory->activeTrialObjects : TrialObjects();
     std::erase_if(shown, [](Ref<BaseTrialObject> object) { return !object || !object->sceneObject->ActiveSelf(); });
     return shown;
 }

@@ -1,5 +1,7 @@
 // The ways in which a level ends: played out, skipped or aborted.
+#include "adaptation/AdaptationBase.h"
 #include "avatar/PlayerAvatar.h"
+#include "content/params/ModuleParams.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -7,10 +9,14 @@
 #include "engine/tween/Tween.h"
 #include "ingame/GameHandler.h"
 #include "ingame/LevelResultStats.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/scorebar/ScoreBarSystem.h"
 #include "ingame/timing/HourGlass.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "player/PlayerHandler.h"
 #include "player/logs/MiniLogger.h"
@@ -44,11 +50,13 @@ void ReportPlayedLevel(const GameLevel& level, float trialTime) {
 void BaseTrialGame::CheckToEndLevel() {
     if (levelEnded()) return;
     const LevelSettings::PassSettings& pass = levelSettings().passSettings;
-    if (trialCountBehaviour->GetTrialsLeft(true) < 1) {
+    if (trialCounter->GetTrialsLeft(true) < 1) {
         Log::Info("Ran out of trials.");
         EndLevel();
     } else if (pass.levelPassType == LevelPassType::CorrectAnswersCount &&
-               correctTrialsInLevel >= pass.levelPassParameter) {
+               judge.correctTrialsInLevel() >= pass.levelPassParameter) {
+        EndLevel();
+    } else if (IsGameOver()) {
         EndLevel();
     }
 }
@@ -57,80 +65,80 @@ void BaseTrialGame::EndLevel(float) {
     ErrorLog::LogWithoutConsole("End level");
     if (levelEnded()) return Log::Error("Level already ended");
     SetLevelState(LevelState::Ending);
-    resultStats->levelPassed = false;
+    judge.resultStats()->levelPassed = false;
     if (ProcessLevelEnding()) StartRoutine(EndLevelInternal());
 }
 
 void BaseTrialGame::EndAndFailLevel() {
-    levelNeedsToFail = true;
+    judge.FailWhateverHappens();
     MenuManager::Instance()->CloseAllMenus();
     EndLevel();
 }
 
 void BaseTrialGame::SkipLevel(bool playAnimations) {
-    if (!playAnimations) levelWasSkipped = true;
+    if (!playAnimations) skippedAtOnce = true;
     StopSounds();
-    if (activeTrial) SetTrialResult(TrialResult::Skipped);
-    levelResult = LevelResult::Cheated;
+    if (trial) SetTrialResult(TrialResult::Skipped);
+    judge.SetLevelResult(LevelResult::Cheated);
     EndLevel();
 }
 
 bool BaseTrialGame::ProcessLevelEnding() {
-    ErrorLog::LogWithoutConsole(fmt::format("Level took {:.2f} seconds.", Time::realTime - levelStartedTime));
-    if (trialBehaviour->trialState() == TrialState::Active) trialBehaviour->EndTrial();
+    ErrorLog::LogWithoutConsole(fmt::format("Level took {:.2f} seconds.", clock.RealSecondsSinceStart()));
+    if (trialStateMachine->trialState() == TrialState::Active) trialStateMachine->EndTrial();
 
     float trialTime = 0;
-    if (minilogger) {
-        trialTime = minilogger->miniLog.GetLevelTrialTime();
-        resultStats->medianAnswerTime = minilogger->miniLog.GetMedianAnswerTime();
-        resultStats->log = minilogger->miniLog.GetMiniLog();
+    if (miniLogger) {
+        trialTime = miniLogger->miniLog.GetLevelTrialTime();
+        judge.resultStats()->medianAnswerTime = miniLogger->miniLog.GetMedianAnswerTime();
+        judge.resultStats()->log = miniLogger->miniLog.GetMiniLog();
         ErrorLog::LogWithoutConsole(fmt::format("Minilog time {}", trialTime));
     }
-    if (hourGlass) hourGlass->SetVisible(false);
-    if (scoreBar) scoreBar->LevelFinished();
+    if (HourGlass* glass = clock.hourGlass()) glass->SetVisible(false);
+    if (levelScoreBar) levelScoreBar->LevelFinished();
     PlayerHandler::CurrentPlayer()->ChangeWendraPointsCount(PROGRESS_POINTS_PER_LEVEL);
-    if (levelWasSkipped) {
+    if (skippedAtOnce) {
         ProcessSkipping();
         return false;
     }
 
-    levelResultParams.emplace_back("LevelEndType", LevelEndType::Finished);
-    JudgeLevel();
-    RecordPlayedLevel();
+    judge.levelResultParams().emplace_back("LevelEndType", LevelEndType::Finished);
+    judge.JudgeLevel();
+    judge.RecordPlayedLevel();
     EndAdaptation();
     AnnounceResult();
-    ReportPlayedLevel(*currentLevel, trialTime);
+    ReportPlayedLevel(*level, trialTime);
     return true;
 }
 
 void BaseTrialGame::ProcessSkipping() {
     StopAllRoutines();
-    trialBehaviour->StopAllRoutines();
-    itemBehaviour->StopAllRoutines();
+    trialStateMachine->StopAllRoutines();
+    answerHandler->StopAllRoutines();
     StopAllTweens();
 
-    levelResult = LevelResult::Cheated;
-    levelResultParams.emplace_back("LevelEndType", LevelEndType::Cheated);
+    judge.SetLevelResult(LevelResult::Cheated);
+    judge.levelResultParams().emplace_back("LevelEndType", LevelEndType::Cheated);
     AnnounceResult();
 
-    resultStats->levelPassed = true;
+    judge.resultStats()->levelPassed = true;
     PlayedLevels& played = *PlayerHandler::CurrentPlayer()->playedLevels();
-    played.AddTimes(currentLevel->FullName(), 1, 1);
+    played.AddTimes(level->FullName(), 1, 1);
     if (superSkip)
-        played.LevelPlayed(currentLevel->FullName(), SUPER_SKIP_CORRECT_ANSWERS, 0,
+        played.LevelPlayed(level->FullName(), SUPER_SKIP_CORRECT_ANSWERS, 0,
                            ModuleTime::instance()->currentModuleStartTimeUnix);
     EndAdaptation();
-    resultStats->rewardCoins = CalculateCoinScore(true);
+    judge.resultStats()->rewardCoins = judge.CalculateCoinScore(true);
     StartReward();
 }
 
 void BaseTrialGame::AnnounceResult() {
-    LevelResultEvent.Raise(levelResult, levelResultParams);
-    LevelEndedEvent.Raise();
+    levelResultEvent.Raise(judge.levelResult(), judge.levelResultParams());
+    levelEndedEvent.Raise();
 }
 
 void BaseTrialGame::EndAdaptation() {
-    adaptation->EndAdaptation(minilogger ? minilogger->miniLog.GetMiniLog().get() : nullptr, levelResult);
+    levelAdaptation->EndAdaptation(miniLogger ? miniLogger->miniLog.GetMiniLog().get() : nullptr, judge.levelResult());
 }
 
 Routine BaseTrialGame::EndLevelInternal() {
@@ -151,7 +159,7 @@ Routine BaseTrialGame::EndLevelInternal() {
 
 Routine BaseTrialGame::PlayEndingAnimationRoutine() {
     const Ref<PlayerAvatar> avatar = playerAvatar();
-    if (levelWasSkipped || !avatar) co_return;
+    if (skippedAtOnce || !avatar) co_return;
     PlayVictorySequence(true, avatar->GetComponentInChildren<Animator>(), "Dance", true);
     co_await Seconds(3);
 }
@@ -159,12 +167,12 @@ Routine BaseTrialGame::PlayEndingAnimationRoutine() {
 void BaseTrialGame::PlayVictorySequence(bool playMusic, Ref<Animator> avatarAnimator,
                                         const std::string& animationTriggerName, bool) {
     constexpr float MUSIC_VOLUME = 0.3f;
-    if (playMusic && levelSounds.victoryMusic) SoundEngine::Instance()->Play(levelSounds.victoryMusic, MUSIC_VOLUME);
+    if (playMusic && sounds.victoryMusic) SoundEngine::Instance()->Play(sounds.victoryMusic, MUSIC_VOLUME);
     if (avatarAnimator && !animationTriggerName.empty()) {
         avatarAnimator->ResetTrigger(animationTriggerName);
         avatarAnimator->SetTrigger(animationTriggerName);
     }
-    if (scoreBar) scoreBar->PlayVictorySequence();
+    if (levelScoreBar) levelScoreBar->PlayVictorySequence();
 }
 
 Routine BaseTrialGame::ShowLevelSummaryRoutine() {
@@ -174,7 +182,7 @@ Routine BaseTrialGame::ShowLevelSummaryRoutine() {
     co_await Until([this] { return levelSummary || levelSummaryError; });
     if (!levelSummary) co_return;
     levelSummary->sceneObject->SetActive(true);
-    co_await levelSummary->ShowSummaryRoutine(currentLevel, resultStats);
+    co_await levelSummary->ShowSummaryRoutine(level, judge.resultStats());
 }
 
 void BaseTrialGame::StartReward() {
@@ -183,10 +191,10 @@ void BaseTrialGame::StartReward() {
     else
         SetLevelState(LevelState::StartingReward);
     SetEnabled(false);
-    if (std::exchange(rewardGiven, true)) return;
+    if (!judge.TakeReward()) return;
 
-    const SceneName rewardScene = PayReward();
-    QueueFollowingScreens();
+    const SceneName rewardScene = judge.PayReward();
+    judge.QueueFollowingScreens();
     GameHandler::Instance().LevelFinished(rewardScene);
 }
 
@@ -198,7 +206,7 @@ void BaseTrialGame::ForceLevelEnd() {
 }
 
 void BaseTrialGame::StopSounds() {
-    trialSoundEngine->StopAllSounds(false);
+    speechEngine->StopAllSounds(false);
     SoundEngine::Instance()->StopAllSounds(false);
 }
 
@@ -245,21 +253,29 @@ void BaseTrialGame::Quit() {
     StopPlay();
     SetLevelState(LevelState::Aborted);
     SetEnabled(false);
-    trialBehaviour->AbortLevel();
-    itemBehaviour->StopAllRoutines();
+    trialStateMachine->AbortLevel();
+    answerHandler->StopAllRoutines();
     GInput::inputEnabled = false;
     if (Tolvani::TolvaniInstance()->testRobotActive()) Tolvani::TolvaniInstance()->SetTestRobotActive(false);
     BaseLevelSelector::LevelCanceled();
-    Destroy(scoreBarObj);
+    Destroy(levelScoreBarObject);
     Game::SetPaused(false, PauseCause::game);
 
-    levelResult = LevelResult::Quit;
-    levelResultParams.emplace_back("LevelEndType", LevelEndType::Aborted);
+    judge.SetLevelResult(LevelResult::Quit);
+    judge.levelResultParams().emplace_back("LevelEndType", LevelEndType::Aborted);
     AnnounceResult();
     EndAdaptation();
-    activeTrial = nullptr;
+    trial = nullptr;
     GameHandler::Instance().CancelLevel();
     DisableGUIButtons();
+}
+
+void BaseTrialGame::AddLevelFeedback(LevelFeedback feedback) {
+    judge.resultStats()->feedback.push_back(std::move(feedback));
+}
+
+bool BaseTrialGame::HasFeedback(LevelFeedbackID type) const {
+    return judge.resultStats()->HasFeedback(type);
 }
 
 }

@@ -4,8 +4,11 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
 #include "ingame/instructions/SoundInstructor.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/level/LevelControls.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 
 #include <algorithm>
 
@@ -25,7 +28,7 @@ void TrialSkipBehaviour::OnStart() {
         click.Add(this, &TrialSkipBehaviour::SkipTrial);
         skipButton->SetActive(false);
     }
-    TrialEvents& events = baseModule->trialBehaviour->trialEvents;
+    TrialEvents& events = baseModule->trialBehaviour()->trialEvents;
     events.TrialActiveEvent.AddUnique(this, &TrialSkipBehaviour::TrialStarted);
     events.TrialEndingEvent.AddUnique(this, &TrialSkipBehaviour::TrialEnded);
 }
@@ -46,7 +49,7 @@ void TrialSkipBehaviour::TrialEnded() {
 }
 
 void TrialSkipBehaviour::OnUpdate() {
-    if (!baseModule->activeTrial || baseModule->trialResult() != TrialResult::Undetermined) return;
+    if (!baseModule->activeTrial() || baseModule->trialResult() != TrialResult::Undetermined) return;
     trialTimer += Time::deltaTime;
     if (trialTimeOut > 0 && trialTimer > trialTimeOut)
         SkipTrial();
@@ -57,12 +60,12 @@ void TrialSkipBehaviour::OnUpdate() {
 void TrialSkipBehaviour::OfferSkipButton() {
     skipButton->SetActive(true);
     if (const AudioClipPtr advice = SoundInstructor::CreateInstructionClip(InstructionSound::skipWithArrow))
-        baseModule->trialSoundEngine->QueueSound(advice);
+        baseModule->trialSoundEngine()->QueueSound(advice);
 }
 
 void TrialSkipBehaviour::SkipTrial() {
-    BaseTrialBehaviour& trial = *baseModule->trialBehaviour;
-    if (!baseModule->activeTrial || trial.trialState() != TrialState::Active) return;
+    BaseTrialBehaviour& trial = *baseModule->trialBehaviour();
+    if (!baseModule->activeTrial() || trial.trialState() != TrialState::Active) return;
 
     Log::Info("Skipping trial...");
     trial.SetTrialItemsClickable(false);
@@ -73,12 +76,12 @@ void TrialSkipBehaviour::SkipTrial() {
 }
 
 void TrialSkipBehaviour::RemoveAnswers() {
-    const BaseTrialBehaviour::Feedback& feedback = baseModule->trialBehaviour->feedback;
+    const BaseTrialBehaviour::Feedback& feedback = baseModule->trialBehaviour()->feedback;
     TrialObjects shown = baseModule->ShownTrialObjects();
     std::ranges::reverse(shown);
     for (const Ref<BaseTrialObject>& object : shown) {
         if (!object->IsTarget() || !feedback.HasWrongTrialFeedback())
-            baseModule->itemBehaviour->DisableTrialItem(object->sceneObject);
+            baseModule->itemBehaviour()->DisableTrialItem(object->sceneObject);
         else if (feedback.wrong != TrialWrongFeedback::ForceCorrect)
             baseModule->ResetTrialItemAfterDelay(object->sceneObject, 1);
     }

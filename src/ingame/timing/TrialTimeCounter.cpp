@@ -1,6 +1,7 @@
 #include "ingame/timing/TrialTimeCounter.h"
 
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Game.h"
 
 namespace WendraGame {
@@ -20,7 +21,7 @@ TrialTimeCounter::TrialTimeCounter() {
     if (!game)
         throw InvalidOperationException(
             "TrialTimeCounter could not find BaseTrialGame, make sure <b>GameController</b>-tagged module exists!");
-    TrialEvents& events = game->trialBehaviour->trialEvents;
+    TrialEvents& events = game->trialBehaviour()->trialEvents;
     events.TrialStartingEvent.AddUnique(this, &TrialTimeCounter::TrialStarting);
     events.TrialFinishedEvent.AddUnique(this, &TrialTimeCounter::TrialFinished);
     events.ItemsClickableEvent.AddUnique(this, &TrialTimeCounter::TrialItemsClickable);

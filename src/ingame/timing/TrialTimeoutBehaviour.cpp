@@ -3,8 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/routine/Time.h"
 #include "engine/text/Label.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/timing/HourGlass.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Game.h"
 
 namespace WendraGame {
@@ -15,11 +17,11 @@ void TrialTimeoutBehaviour::Init(const LevelSettings::TrialSettings& trialSettin
     fadingText = trialSettings.fadeTexts;
     if (!trialSettings.adaptiveTimeout) return;
     timeoutAdjuster.emplace();
-    baseModule->trialBehaviour->trialEvents.TrialFinishedEvent.AddUnique(this, &TrialTimeoutBehaviour::TrialFinished);
+    baseModule->trialBehaviour()->trialEvents.TrialFinishedEvent.AddUnique(this, &TrialTimeoutBehaviour::TrialFinished);
 }
 
 void TrialTimeoutBehaviour::OnStart() {
-    TrialEvents& events = baseModule->trialBehaviour->trialEvents;
+    TrialEvents& events = baseModule->trialBehaviour()->trialEvents;
     events.TrialActiveEvent.AddUnique(this, &TrialTimeoutBehaviour::TrialActive);
     events.TrialEndingEvent.AddUnique(this, &TrialTimeoutBehaviour::TrialEnding);
     Game::Instance()->PauseEvent.AddUnique(this, &TrialTimeoutBehaviour::PauseListener);
@@ -33,7 +35,7 @@ void TrialTimeoutBehaviour::TrialActive() {
     remainingDelay = timeoutDelay;
     if (timeoutDelay <= 0) return StartTimer();
     timer.Reset();
-    if (baseModule->hourGlass) baseModule->hourGlass->SetVisible(false);
+    if (baseModule->hourGlass()) baseModule->hourGlass()->SetVisible(false);
 }
 
 void TrialTimeoutBehaviour::StartTimer() {
@@ -41,7 +43,7 @@ void TrialTimeoutBehaviour::StartTimer() {
     timer.Reset();
     if (!Game::Paused()) timer.Start();
     timerWasRunning = true;
-    if (HourGlass* glass = baseModule->hourGlass.get()) {
+    if (HourGlass* glass = baseModule->hourGlass()) {
         glass->StartHourglass(timeoutValue);
         glass->SetVisible(true);
     }
@@ -56,7 +58,7 @@ void TrialTimeoutBehaviour::OnUpdate() {
     if (!timer.IsRunning()) return;
 
     const auto seconds = static_cast<float>(timer.ElapsedSeconds());
-    HourGlass* glass = baseModule->hourGlass.get();
+    HourGlass* glass = baseModule->hourGlass();
     if (glass && glass->Type == HourGlass::HourGlassType::TrialTimeout) glass->SetCurrentTime(seconds);
     if (seconds > timeoutValue)
         TimeOut(seconds);
@@ -77,7 +79,7 @@ void TrialTimeoutBehaviour::TrialEnding() {
     timerWasRunning = false;
     timer.Stop();
     trialEnded = true;
-    if (baseModule->hourGlass) baseModule->hourGlass->SetVisible(false);
+    if (baseModule->hourGlass()) baseModule->hourGlass()->SetVisible(false);
 }
 
 void TrialTimeoutBehaviour::TrialFinished() {

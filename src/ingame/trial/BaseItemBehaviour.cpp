@@ -1,14 +1,18 @@
 #include "ingame/trial/BaseItemBehaviour.h"
 
+#include "adaptation/AdaptationBase.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/items/objects/TrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -35,7 +39,7 @@ ItemClickListener BaseItemBehaviour::ClickListener() {
 }
 
 void BaseItemBehaviour::ItemClicked(const BaseEvent& e) {
-    if (!baseModule->activeTrial) return Log::Error("Clicked item but trial is null!");
+    if (!baseModule->activeTrial()) return Log::Error("Clicked item but trial is null!");
     if (baseModule->levelEnded()) Log::Error("Clicked item after level end!");
 
     const Ref<BaseTrialObject> answer = e.sender->GetComponent<BaseTrialObject>();
@@ -47,11 +51,11 @@ void BaseItemBehaviour::ItemClicked(const BaseEvent& e) {
     baseModule->UpdateTrialResult(correct);
     SetVisibleAnswers();
     NotifySelection(answer, correct);
-    baseModule->adaptation->PlayerSelectedAnswer({.selectedItem = item->loggingName(),
-                                                  .correct = correct,
-                                                  .correctAnswersVisible = correctAnswers,
-                                                  .wrongAnswersVisible = wrongAnswers,
-                                                  .reactionTime = GetReactionTime()});
+    baseModule->adaptation()->PlayerSelectedAnswer({.selectedItem = item->loggingName(),
+                                                    .correct = correct,
+                                                    .correctAnswersVisible = correctAnswers,
+                                                    .wrongAnswersVisible = wrongAnswers,
+                                                    .reactionTime = GetReactionTime()});
     if (correct)
         CorrectItemClicked(e.sender);
     else
@@ -64,7 +68,7 @@ void BaseItemBehaviour::NotifySelection(Ref<BaseTrialObject> trialObject, bool a
 }
 
 float BaseItemBehaviour::GetReactionTime() const {
-    return baseModule->trialBehaviour->GetCurrentTrialTime();
+    return baseModule->trialBehaviour()->GetCurrentTrialTime();
 }
 
 void BaseItemBehaviour::SetVisibleAnswers() {
@@ -75,7 +79,7 @@ void BaseItemBehaviour::SetVisibleAnswers() {
 
 void BaseItemBehaviour::GetVisibleAnswers(std::vector<std::string>& correctItems,
                                           std::vector<std::string>& wrongItems) {
-    if (!baseModule->trialItemFactory)
+    if (!baseModule->trialItemFactory())
         Log::Error("{} does not use trialItemFactory but doesn't override BaseItemBehaviour.GetVisibleAnswers",
                    Scenes::Active()->name);
     for (const Ref<BaseTrialObject>& object : baseModule->ShownTrialObjects())
@@ -84,11 +88,11 @@ void BaseItemBehaviour::GetVisibleAnswers(std::vector<std::string>& correctItems
 }
 
 bool BaseItemBehaviour::HasMoreCorrectAnswers() {
-    if (!baseModule->trialItemFactory)
+    if (!baseModule->trialItemFactory())
         throw InvalidOperationException(
             Scenes::Active()->name +
             " does not have ItemFactory and doesn't override BaseItemBehaviour.HasMoreCorrectAnswers");
-    return std::ranges::any_of(baseModule->trialItemFactory->activeTrialObjects, [](Ref<BaseTrialObject> object) {
+    return std::ranges::any_of(baseModule->trialItemFactory()->activeTrialObjects, [](Ref<BaseTrialObject> object) {
         return object && object->IsTarget() && object->Item()->canClick;
     });
 }
@@ -101,11 +105,11 @@ void BaseItemBehaviour::CorrectItemClicked(Ref<SceneObject> gameItem) {
 }
 
 void BaseItemBehaviour::HandleCorrectAnswer(Ref<SceneObject> itemObject) {
-    if (baseModule->trialBehaviour->feedback.HasCorrectTrialFeedback())
+    if (baseModule->trialBehaviour()->feedback.HasCorrectTrialFeedback())
         MarkSelectedItem(itemObject->GetComponent<BaseTrialObject>());
     else
         DisableTrialItem(itemObject);
-    if (!HasMoreCorrectAnswers()) baseModule->trialBehaviour->EndTrial();
+    if (!HasMoreCorrectAnswers()) baseModule->trialBehaviour()->EndTrial();
 }
 
 void BaseItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
@@ -114,7 +118,7 @@ void BaseItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
 }
 
 void BaseItemBehaviour::HandleWrongAnswer(Ref<SceneObject> clickedObject) {
-    BaseTrialBehaviour& trial = *baseModule->trialBehaviour;
+    BaseTrialBehaviour& trial = *baseModule->trialBehaviour();
     if (!HasMoreCorrectAnswers()) {
         Log::Error("How did we click a wrong answer without any correct ones left?");
         return trial.EndTrial();
@@ -151,7 +155,7 @@ void BaseItemBehaviour::SetCanClickItem(Ref<SceneObject> itemObject, bool value)
 
 void BaseItemBehaviour::DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) {
     SetCanClickItem(itemObject, false);
-    baseModule->trialItemFactory->SetTrialItemParent(itemObject, false);
+    baseModule->trialItemFactory()->SetTrialItemParent(itemObject, false);
     itemObject->GetComponent<BaseTrialObject>()->SetItemState(TrialItemState::DISABLED);
     if (!persistentItems) baseModule->FadeAndResetTrialItem(itemObject, false, fadeTime, delay);
 }
@@ -160,7 +164,7 @@ void BaseItemBehaviour::MarkSelectedItem(Ref<BaseTrialObject> trialObject) {
     if (!trialObject || !trialObject->Item()) return;
     const bool correct = trialObject->IsTarget();
 
-    if (const Ref<SpriteItemFactory> factory = baseModule->trialItemFactory.As<SpriteItemFactory>()) {
+    if (const Ref<SpriteItemFactory> factory = baseModule->trialItemFactory().As<SpriteItemFactory>()) {
         const std::shared_ptr<Sprite>& mark = correct ? factory->correctSprite : factory->wrongSprite;
         const Ref<SpriteRenderer> renderer = trialObject->GetComponent<SpriteRenderer>();
         if (renderer && mark) renderer->sprite = mark;
@@ -189,10 +193,10 @@ TrialObjects BaseItemBehaviour::DisableDistractors(bool ignoreModels) {
 }
 
 Routine BaseItemBehaviour::ShowCorrectAnswersAndEndTrial() {
-    const Ref<BaseTrialBehaviour> trial = baseModule->trialBehaviour;
+    const Ref<BaseTrialBehaviour> trial = baseModule->trialBehaviour();
     trial->trialAnimPlaying = true;
     trial->EndTrial();
-    if (!baseModule->trialItemFactory || baseModule->trialItemFactory->activeTrialObjects.empty()) {
+    if (!baseModule->trialItemFactory() || baseModule->trialItemFactory()->activeTrialObjects.empty()) {
         trial->trialAnimPlaying = false;
         co_return;
     }
@@ -213,12 +217,12 @@ Routine BaseItemBehaviour::DisableTrialItemsRoutine(TrialObjects trialObjects, f
     if (wait > 0) co_await Seconds(wait);
     for (const Ref<BaseTrialObject>& object : trialObjects)
         if (object) DisableTrialItem(object->sceneObject);
-    baseModule->trialBehaviour->trialAnimPlaying = false;
+    baseModule->trialBehaviour()->trialAnimPlaying = false;
 }
 
 void BaseItemBehaviour::MakePlayerClickCorrectWhenLimitReached() {
-    const int limit = baseModule->trialBehaviour->feedback.wrongAnswerCountLimitDuringForceCorrect;
-    if (baseModule->wrongAnswerClickedTimesOnTrial >= limit)
+    const int limit = baseModule->trialBehaviour()->feedback.wrongAnswerCountLimitDuringForceCorrect;
+    if (baseModule->wrongAnswerClickedTimesOnTrial() >= limit)
         MakePlayerClickCorrect();
     else
         LetChildTryAgain();
@@ -228,20 +232,20 @@ void BaseItemBehaviour::MakePlayerClickCorrect() {
     if (!baseModule->HasIngameItems()) return;
     if (DisableDistractors(true).empty()) {
         Log::Error("No correct answers left!");
-        baseModule->trialBehaviour->EndTrial();
+        baseModule->trialBehaviour()->EndTrial();
     } else if (scheduleEvents) {
         ScheduleForceCorrectAfterWrong();
     }
 }
 
 void BaseItemBehaviour::ScheduleForceCorrectAfterWrong() {
-    baseModule->trialBehaviour->trialAnimPlaying = true;
+    baseModule->trialBehaviour()->trialAnimPlaying = true;
     EventScheduler::Instance()->ScheduleEvent(Bind(this, &BaseItemBehaviour::AfterWrongAnswersFaded),
                                               GameSettings::generalSettings.defaultWaitAfterWrong);
 }
 
 void BaseItemBehaviour::AfterWrongAnswersFaded() {
-    BaseTrialBehaviour& trial = *baseModule->trialBehaviour;
+    BaseTrialBehaviour& trial = *baseModule->trialBehaviour();
     trial.trialAnimPlaying = false;
     if (!TrialAwaitsAnswer()) return;
     trial.SetTrialItemsClickable(true);
@@ -255,12 +259,12 @@ void BaseItemBehaviour::LetChildTryAgain() {
 Routine BaseItemBehaviour::EnableItemsAfterDelay(float delay) {
     if (delay > 0) co_await Seconds(delay);
     if (!TrialAwaitsAnswer()) co_return;
-    baseModule->trialBehaviour->SetTrialItemsClickable(true);
-    if (baseModule->trialBehaviour->feedback.repeatSoundAfterWrong) baseModule->PlayTrialInstruction();
+    baseModule->trialBehaviour()->SetTrialItemsClickable(true);
+    if (baseModule->trialBehaviour()->feedback.repeatSoundAfterWrong) baseModule->PlayTrialInstruction();
 }
 
 bool BaseItemBehaviour::TrialAwaitsAnswer() const {
-    return baseModule->trialBehaviour->trialState() == TrialState::Active && !baseModule->levelEnded();
+    return baseModule->trialBehaviour()->trialState() == TrialState::Active && !baseModule->levelEnded();
 }
 
 }

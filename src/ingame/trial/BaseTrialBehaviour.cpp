@@ -1,14 +1,19 @@
 #include "ingame/trial/BaseTrialBehaviour.h"
 
+#include "adaptation/AdaptationBase.h"
+#include "adaptation/Trial.h"
 #include "engine/base/Log.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/demonstration/TrialDemoShower.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/ItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/timing/TrialTimeoutBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "ingame/wisp/WispTarget.h"
 #include "shell/Tolvani.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -85,7 +90,7 @@ void BaseTrialBehaviour::SetTrialState(TrialState value) {
 void BaseTrialBehaviour::StartTrial(float startDelay) {
     if (state == TrialState::Active) throw InvalidOperationException("Trial already started");
     if (state != TrialState::Ready) throw InvalidOperationException("Trial not ready to be started");
-    if (!baseModule->adaptation) return Log::Warning("Adaptation is null while starting new trial");
+    if (!baseModule->adaptation()) return Log::Warning("Adaptation is null while starting new trial");
     StartRoutine(StartTrialRoutine(startDelay));
 }
 
@@ -100,7 +105,7 @@ Routine BaseTrialBehaviour::StartTrialRoutine(float startDelay) {
     if (startDelay > 0) co_await Seconds(startDelay);
     FadeTrialSound(1, 0);
     baseModule->ResetTrialValues();
-    if (baseModule->activeTrial->demo) co_await RunTrialDemo(baseModule->activeTrial->demo);
+    if (baseModule->activeTrial()->demo) co_await RunTrialDemo(baseModule->activeTrial()->demo);
     // The level may be ended from outside during any of these waits.
     if (baseModule->levelEnded() || !BuildTrialItems()) co_return;
 
@@ -112,23 +117,23 @@ bool BaseTrialBehaviour::TakeNextTrial() {
     BaseTrialGame& game = *baseModule;
     game.CheckLevelTimeOut();
     if (game.levelEnded()) return false;
-    if (game.trialCountBehaviour->GetTrialsLeft(true) < 1) {
+    if (game.trialCountBehaviour()->GetTrialsLeft(true) < 1) {
         Log::Error("No trials left when starting a new trial.");
         game.EndLevel();
         return false;
     }
 
-    if (game.activeTrial) throw InvalidOperationException("Active trial already exists");
-    game.activeTrial = game.adaptation->GetNextTrial();
-    if (!game.activeTrial) {
+    if (game.activeTrial()) throw InvalidOperationException("Active trial already exists");
+    game.SetActiveTrial(game.adaptation()->GetNextTrial());
+    if (!game.activeTrial()) {
         Log::Info("Adaptation ran out of trials while starting a new trial {:.2f}", Time::time);
         game.EndLevel();
         return false;
     }
 
-    ItemFactory::SetOverrideFont(game.SupportsCustomFonts() ? game.activeTrial->overrideFont : "");
+    ItemFactory::SetOverrideFont(game.SupportsCustomFonts() ? game.activeTrial()->overrideFont : "");
     SetTrialState(TrialState::Starting);
-    if (!game.activeTrial) throw InvalidOperationException("No active trial!");
+    if (!game.activeTrial()) throw InvalidOperationException("No active trial!");
     return true;
 }
 
@@ -137,8 +142,8 @@ bool BaseTrialBehaviour::BuildTrialItems() {
     activeTrialItems = items.value_or(TrialItems());
 
     if (std::exchange(ItemsClickableStatus, false)) Log::Warning("Items clickable status true in StartTrialRoutine");
-    if (baseModule->trialItemFactory)
-        baseModule->trialItemFactory->SetTrialItemsClickable(false);
+    if (baseModule->trialItemFactory())
+        baseModule->trialItemFactory()->SetTrialItemsClickable(false);
     else
         WarnOfMissingFactory();
 
@@ -151,7 +156,7 @@ bool BaseTrialBehaviour::BuildTrialItems() {
 
 void BaseTrialBehaviour::ActivateTrial() {
     currentTrialStartedTime = Time::realTime;
-    if (baseModule->hourGlass && !baseModule->activeTrial->practiceTrial) baseModule->hourGlass->SetVisible(true);
+    if (baseModule->hourGlass() && !baseModule->activeTrial()->practiceTrial) baseModule->hourGlass()->SetVisible(true);
     SetTrialState(TrialState::Active);
     SetTrialItemsClickableAfterTrialActive();
     baseModule->UpdateTrialInfo();
@@ -164,11 +169,11 @@ Routine BaseTrialBehaviour::RunTrialDemo(TrialPtr trialDemo) {
 }
 
 void BaseTrialBehaviour::SetTrialItemsClickable(bool clickable) {
-    if (!baseModule->trialItemFactory) return WarnOfMissingFactory();
+    if (!baseModule->trialItemFactory()) return WarnOfMissingFactory();
     if (clickable == ItemsClickableStatus)
         Log::Warning("Items clickable status is already {}", Format::Bool(clickable));
 
-    baseModule->trialItemFactory->SetTrialItemsClickable(clickable);
+    baseModule->trialItemFactory()->SetTrialItemsClickable(clickable);
     if (state == TrialState::Active)
         trialEvents.ItemsClickableEvent.Raise(clickable);
     else
@@ -183,13 +188,13 @@ void BaseTrialBehaviour::WarnOfMissingFactory() const {
 
 void BaseTrialBehaviour::EndTrial() {
     BaseTrialGame& game = *baseModule;
-    if (!game.activeTrial) return Log::Error("No trial to end");
+    if (!game.activeTrial()) return Log::Error("No trial to end");
     if (state == TrialState::Ending) return Log::Error("Trial state is already {}", state);
 
     if (ItemsClickableStatus) SetTrialItemsClickable(false);
-    game.trialCountBehaviour->EndTrial(game.trialResult());
-    if (game.hourGlass) game.hourGlass->EndTrial();
-    if (game.replayButton && game.replayButton != game.scoreBarObj) game.replayButton->SetActive(false);
+    game.trialCountBehaviour()->EndTrial(game.trialResult());
+    if (game.hourGlass()) game.hourGlass()->EndTrial();
+    if (game.replayButton() && game.replayButton() != game.scoreBarObj()) game.replayButton()->SetActive(false);
     if (game.trialResult() == TrialResult::Undetermined) game.SetTrialResult(TrialResult::Skipped);
     SetTrialState(TrialState::Ending);
 }
@@ -205,7 +210,7 @@ void BaseTrialBehaviour::TrialEnding() {
 Routine BaseTrialBehaviour::TrialFinishedRoutine() {
     co_await NextFrame(); // the other listeners of the ending come first
     co_await PlayTrialEndAnimationRoutine();
-    if (baseModule->trialSoundEngine->IsPlaying()) co_await WaitForTrialSound(1, 1);
+    if (baseModule->trialSoundEngine()->IsPlaying()) co_await WaitForTrialSound(1, 1);
 
     const bool toldWrong = feedback.HasWrongTrialFeedback() && baseModule->trialResult() == TrialResult::Wrong;
     TrialFinished(defaultTrialDelay + (toldWrong ? EXTRA_DELAY_AFTER_WRONG : 0));
@@ -237,7 +242,7 @@ Routine BaseTrialBehaviour::WaitForItemsToDisappear() {
 
 void BaseTrialBehaviour::LogItemsLeft() const {
     Log::Error("Waited too long for items to disappear");
-    const TrialItemPtr target = baseModule->activeTrial ? baseModule->activeTrial->firstTarget() : nullptr;
+    const TrialItemPtr target = baseModule->activeTrial() ? baseModule->activeTrial()->firstTarget() : nullptr;
     Log::Info("Trial target: {}", target ? target->ToString() : "");
     Log::Info("Trial state: {}", state);
     Log::Info("Trial result: {}", baseModule->trialResult());
@@ -246,11 +251,11 @@ void BaseTrialBehaviour::LogItemsLeft() const {
 }
 
 void BaseTrialBehaviour::RemoveTrialItems() {
-    if (baseModule->trialItemFactory) baseModule->trialItemFactory->ResetTrialItems();
+    if (baseModule->trialItemFactory()) baseModule->trialItemFactory()->ResetTrialItems();
 }
 
 Routine BaseTrialBehaviour::WaitForTrialSound(float waitTime, float audioFadeoutTime) {
-    const Ref<BaseSoundEngine> speech = baseModule->trialSoundEngine;
+    const Ref<BaseSoundEngine> speech = baseModule->trialSoundEngine();
     speech->ClearQueue();
     co_await WaitForSilence(waitTime);
     if (!speech->IsPlaying()) co_return;
@@ -262,7 +267,7 @@ Routine BaseTrialBehaviour::WaitForTrialSound(float waitTime, float audioFadeout
 }
 
 Routine BaseTrialBehaviour::WaitForSilence(float seconds) {
-    for (float waited = 0; baseModule->trialSoundEngine->IsPlaying() && waited < seconds; waited += Time::deltaTime)
+    for (float waited = 0; baseModule->trialSoundEngine()->IsPlaying() && waited < seconds; waited += Time::deltaTime)
         co_await NextFrame();
 }
 
@@ -270,7 +275,7 @@ void BaseTrialBehaviour::FadeTrialSound(float volume, float seconds) {
     // A fast robot's speech goes through a mixer of its own, which cannot fade.
     const Ref<Tolvani> game = Tolvani::TolvaniInstance();
     if (game && game->testRobotActive() && game->robotTimeScale > 1) return;
-    baseModule->trialSoundEngine->TransitionAudioMixerVolume(volume, seconds);
+    baseModule->trialSoundEngine()->TransitionAudioMixerVolume(volume, seconds);
 }
 
 void BaseTrialBehaviour::TrialFinished(float timeBetweenTrials) {
@@ -279,22 +284,22 @@ void BaseTrialBehaviour::TrialFinished(float timeBetweenTrials) {
         BeginNextTrialSequence(timeBetweenTrials);
     else if (baseModule->HasIngameItems())
         Log::Warning("Found active trial objects after level ending - count: {} (module {})",
-                     baseModule->trialItemFactory->activeTrialObjects.size(), baseModule->ClassName());
+                     baseModule->trialItemFactory()->activeTrialObjects.size(), baseModule->ClassName());
 }
 
 void BaseTrialBehaviour::AbortLevel() {
     StopAllRoutines();
-    if (baseModule && baseModule->trialItemFactory) baseModule->trialItemFactory->SetTrialItemsClickable(false);
+    if (baseModule && baseModule->trialItemFactory()) baseModule->trialItemFactory()->SetTrialItemsClickable(false);
 }
 
 Ref<BaseTrialObject> BaseTrialBehaviour::GetTargetAnswerObject(bool target, bool testClickability) {
-    if (!baseModule->trialItemFactory)
+    if (!baseModule->trialItemFactory())
         throw InvalidOperationException(
             Scenes::Active()->name +
             " does not use trialItemFactory but doesn't override BaseTrialBehaviour.GetTargetAnswerObject");
 
     const bool mustBeClickable = testClickability && getTargetAnswerRequiresClickable;
-    for (const Ref<BaseTrialObject>& object : baseModule->trialItemFactory->activeTrialObjects) {
+    for (const Ref<BaseTrialObject>& object : baseModule->trialItemFactory()->activeTrialObjects) {
         if (!object || !object->Item() || object->IsTarget() != target) continue;
         if (!mustBeClickable || GameObjectExtensions::IsClickable(object->sceneObject)) return object;
     }
@@ -307,7 +312,7 @@ Ref<WispTarget> BaseTrialBehaviour::GetWispTarget() {
 }
 
 float BaseTrialBehaviour::GetCurrentTrialTime() const {
-    if (currentTrialStartedTime <= 0 || !baseModule->activeTrial) return 0;
+    if (currentTrialStartedTime <= 0 || !baseModule->activeTrial()) return 0;
     return static_cast<float>(Time::realTime - currentTrialStartedTime);
 }
 

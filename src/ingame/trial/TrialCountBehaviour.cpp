@@ -1,5 +1,6 @@
 #include "ingame/trial/TrialCountBehaviour.h"
 
+#include "adaptation/AdaptationBase.h"
 #include "content/GameLevels.h"
 #include "core/math/CurveFunctions.h"
 #include "engine/base/Log.h"
@@ -65,12 +66,12 @@ float TrialCountBehaviour::FindDefaultExposureTime(const GameLevel& level) {
 }
 
 void TrialCountBehaviour::Initialize() {
-    initialTrialCount = baseModule->adaptation->GetTrialsLeft(true);
+    initialTrialCount = baseModule->adaptation()->GetTrialsLeft(true);
     if (initialTrialCount <= 0) guessedTrialCount = GuessTrialCount();
 }
 
 int TrialCountBehaviour::GuessTrialCount() {
-    const GameLevel& level = *baseModule->currentLevel;
+    const GameLevel& level = *baseModule->currentLevel();
     const float levelTime = LevelTime(level.settings->passSettings);
     const float answersPerSecond = CalculateAnswersPerSecond(level.FullName());
     if (answersPerSecond > 0) expectedAverageTrialActiveTime = 1 / answersPerSecond;
@@ -119,7 +120,7 @@ float TrialCountBehaviour::CalculateAnswersPerSecond(const std::string& levelNam
 }
 
 std::vector<ProtoMiniLogTrial> TrialCountBehaviour::SampleRecentTrials(const GameLevel& level) const {
-    const float maxTime = maximumGuessedTrialTime(*baseModule->currentLevel);
+    const float maxTime = maximumGuessedTrialTime(*baseModule->currentLevel());
     const MiniLogList& logs = PlayerHandler::CurrentPlayer()->MiniLogs()->miniLogs();
 
     std::vector<ProtoMiniLogTrial> sample;
@@ -155,7 +156,7 @@ float TrialCountBehaviour::PredictTrialTime(const std::vector<float>& times) con
 }
 
 int TrialCountBehaviour::GetTrialsLeft(bool includePracticeTrials) const {
-    if (initialTrialCount >= 1) return baseModule->adaptation->GetTrialsLeft(includePracticeTrials);
+    if (initialTrialCount >= 1) return baseModule->adaptation()->GetTrialsLeft(includePracticeTrials);
     return guessedTrialCount + extraTrials - trialsPlayed;
 }
 
@@ -168,7 +169,7 @@ void TrialCountBehaviour::EndTrial(TrialResult result) {
 
 float TrialCountBehaviour::GetExpectedAverageTrialSelectableTime() {
     if (expectedAverageTrialActiveTime == 0) {
-        const float answersPerSecond = CalculateAnswersPerSecond(baseModule->currentLevel->FullName());
+        const float answersPerSecond = CalculateAnswersPerSecond(baseModule->currentLevel()->FullName());
         if (answersPerSecond > 0) expectedAverageTrialActiveTime = 1 / answersPerSecond;
     }
     return expectedAverageTrialActiveTime;

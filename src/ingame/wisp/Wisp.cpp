@@ -6,6 +6,8 @@
 #include "engine/scene/Description.h"
 #include "engine/tween/Tween.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "ingame/wisp/WispTarget.h"
 
 namespace WendraGame {
@@ -92,21 +94,21 @@ void Wisp::OnEnable() {
 
 void Wisp::OnDisable() {
     if (const Ref<BaseTrialGame> followed = std::exchange(game, nullptr)) {
-        followed->trialBehaviour->trialEvents.TrialActiveEvent.RemoveAll(this);
-        followed->trialBehaviour->trialEvents.TrialEndingEvent.RemoveAll(this);
-        followed->itemBehaviour->itemEvents.ItemSelectedEvent.RemoveAll(this);
+        followed->trialBehaviour()->trialEvents.TrialActiveEvent.RemoveAll(this);
+        followed->trialBehaviour()->trialEvents.TrialEndingEvent.RemoveAll(this);
+        followed->itemBehaviour()->itemEvents.ItemSelectedEvent.RemoveAll(this);
     }
 }
 
 bool Wisp::FollowTrialGame() {
     if (game) return true;
     const Ref<BaseTrialGame> running = GameModule::FindModule<BaseTrialGame>();
-    if (!running || !running->trialBehaviour || !running->itemBehaviour) return false;
+    if (!running || !running->trialBehaviour() || !running->itemBehaviour()) return false;
 
     game = running;
-    game->trialBehaviour->trialEvents.TrialActiveEvent.AddUnique(this, &Wisp::TrialStarted);
-    game->trialBehaviour->trialEvents.TrialEndingEvent.AddUnique(this, &Wisp::TrialEnd);
-    game->itemBehaviour->itemEvents.ItemSelectedEvent.AddUnique(this, &Wisp::UpdateWispTarget);
+    game->trialBehaviour()->trialEvents.TrialActiveEvent.AddUnique(this, &Wisp::TrialStarted);
+    game->trialBehaviour()->trialEvents.TrialEndingEvent.AddUnique(this, &Wisp::TrialEnd);
+    game->itemBehaviour()->itemEvents.ItemSelectedEvent.AddUnique(this, &Wisp::UpdateWispTarget);
     return true;
 }
 
@@ -137,7 +139,7 @@ Routine Wisp::SearchForTarget() {
 
 bool Wisp::FindTargetAnswer() {
     if (isExpiring) return true;
-    target = FollowTrialGame() ? game->trialBehaviour->GetWispTarget() : nullptr;
+    target = FollowTrialGame() ? game->trialBehaviour()->GetWispTarget() : nullptr;
     if (!target) return false;
     hover.distance = Random::Range(target->wispHoverMinDistance, target->wispHoverMaxDistance);
     targetOffset = target->positionOffset;

@@ -2,21 +2,23 @@
 
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/timing/TrialTimeCounter.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/ModuleTime.h"
 
 namespace WendraGame {
 
 void MiniLogger::Initialize(int64_t startTimeStampUnix) {
     module = GameModule::FindModule<BaseTrialGame>();
-    miniLog.StartLog(*module->currentLevel, startTimeStampUnix);
-    module->LevelEndedEvent.AddUnique(this, &MiniLogger::LevelEnded);
-    module->trialBehaviour->trialEvents.TrialActiveEvent.AddUnique(this, &MiniLogger::TrialActive);
-    module->trialBehaviour->trialEvents.TrialFinishedEvent.AddUnique(this, &MiniLogger::TrialFinished);
-    module->itemBehaviour->itemEvents.TrialSelectedEvent.AddUnique(this, &MiniLogger::ItemSelectedListener);
+    miniLog.StartLog(*module->currentLevel(), startTimeStampUnix);
+    module->LevelEndedEvent().AddUnique(this, &MiniLogger::LevelEnded);
+    module->trialBehaviour()->trialEvents.TrialActiveEvent.AddUnique(this, &MiniLogger::TrialActive);
+    module->trialBehaviour()->trialEvents.TrialFinishedEvent.AddUnique(this, &MiniLogger::TrialFinished);
+    module->itemBehaviour()->itemEvents.TrialSelectedEvent.AddUnique(this, &MiniLogger::ItemSelectedListener);
 }
 
 void MiniLogger::TrialActive() {
-    miniLog.StartTrial(module->trialBehaviour->activeTrialItems);
+    miniLog.StartTrial(module->trialBehaviour()->activeTrialItems);
 }
 
 void MiniLogger::ItemSelectedListener(const std::string& itemLoggingName, bool) {
@@ -24,7 +26,7 @@ void MiniLogger::ItemSelectedListener(const std::string& itemLoggingName, bool) 
 }
 
 void MiniLogger::TrialFinished() {
-    const TrialTimeCounter& times = *module->trialTimeCounter;
+    const TrialTimeCounter& times = module->trialTimeCounter();
     miniLog.TrialFinished(times.trialTime(), times.trialSelectableTime(), times.pauseTime());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/games/ladder/LadderGame.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -169,7 +170,7 @@ protected:
     /// ladders hang where their ladders are, and their readable width may reach the ghost between them.
     std::optional<Rect> CharacterBox() const {
         switch (GetParam().kind.module) {
-        case IngameModule::ClassicGame: return ScreenBox(game().sceneAvatar, *game().sceneCam);
+        case IngameModule::ClassicGame: return ScreenBox(game().sceneAvatar(), *game().sceneCam());
         case IngameModule::LadderGameModern: return ScreenBox(game<laddergame::LadderGame>().ghost->sceneObject);
         default: return std::nullopt;
         }

@@ -2,7 +2,9 @@
 #include "engine/scene/Scenes.h"
 #include "ingame/DemoParser.h"
 #include "ingame/GameHandler.h"
+#include "ingame/LevelResultStats.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "player/logs/GameLog.h"
 #include "player/logs/MiniLogs.h"
 #include "shell/Game.h"
@@ -34,7 +36,7 @@ using LevelEndTest = GameFixture;
 TEST_F(LevelEndTest, FourOfFivePassesEightyPercentAndIsOnDiskAfterTheSummary) {
     StartLevelText(LetterLevel("levelPassType: CorrectPercentage\nlevelPassParameter: 80"));
     Play("RRWRR");
-    EXPECT_EQ(game().levelResult, LevelResult::Passed);
+    EXPECT_EQ(game().levelResult(), LevelResult::Passed);
     WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
     LeaveLevel();
 
@@ -66,7 +68,7 @@ TEST_P(PassRuleTest, EndsAfterTheAnswersAndJudgesThem) {
     StartLevelText(LetterLevel(fmt::format("levelPassType: {}\nlevelPassParameter: {}", rule.type, rule.parameter)));
     Play(rule.answers);
     ASSERT_TRUE(game().levelEnded());
-    EXPECT_EQ(game().resultStats->levelPassed, rule.passes);
+    EXPECT_EQ(game().resultStats()->levelPassed, rule.passes);
     EXPECT_EQ(playedLevels().GetTimesPassed(LEVEL), rule.passes ? 1 : 0);
     EXPECT_EQ(playedLevels().GetTimesTried(LEVEL), 1);
 }
@@ -91,8 +93,8 @@ TEST_F(LevelEndTest, TooManyMistakesOnOneLetterFailTheLevelAndNameIt) {
                    "minItems: 2\nlevelPassType: MaxMistakes\nlevelPassParameter: 9\nmaxMistakesPerItem: 1\n"
                    "content:\nq\nz");
     Play("WWWW");
-    EXPECT_FALSE(game().resultStats->levelPassed);
-    EXPECT_EQ(Text::SplitLines(game().resultStats->failReason).size(), 2u);
+    EXPECT_FALSE(game().resultStats()->levelPassed);
+    EXPECT_EQ(Text::SplitLines(game().resultStats()->failReason).size(), 2u);
 }
 
 TEST_F(LevelEndTest, AnExitWhileTheRewardStartsPaysAndQueuesOnce) {
@@ -118,8 +120,8 @@ TEST_F(LevelEndTest, AQuickChildGetsMoreTrialsNextTime) {
     PlayToTheEnd();
     LeaveLevel();
     StartLevel("Practice:Letters Classic");
-    EXPECT_GT(game().trialCountBehaviour->GetTrialsLeft(true), 11);
-    EXPECT_LE(game().trialCountBehaviour->GetTrialsLeft(true), 30);
+    EXPECT_GT(game().trialCountBehaviour()->GetTrialsLeft(true), 11);
+    EXPECT_LE(game().trialCountBehaviour()->GetTrialsLeft(true), 30);
 }
 
 class DemoTest : public GameFixture {
@@ -135,7 +137,7 @@ TEST_F(DemoTest, ASequencePlaysItsDemonstrationsAndThenTheLevel) {
     LoadSequence("#Test:D1|#Test:D2|$unused");
     StartLevel(LEVEL);
     for (const char* name : {"Test:D1", "Test:D2", LEVEL}) {
-        EXPECT_EQ(game().currentLevel->FullName(), name);
+        EXPECT_EQ(game().currentLevel()->FullName(), name);
         PlayToTheEnd();
         LeaveLevel();
     }

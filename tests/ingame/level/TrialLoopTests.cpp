@@ -1,7 +1,11 @@
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
+#include "ingame/LevelResultStats.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/timing/TrialTimeCounter.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Game.h"
 #include "support/game/GameFixture.h"
 #include "ui/menus/MenuManager.h"
@@ -42,7 +46,7 @@ TEST_F(TrialLoopTest, ATrialRaisesItsEventsInOrder) {
     events.TrialEndingEvent.Add([&] { heard += "ending "; });
     events.TrialFinishedEvent.Add([&] { heard += "finished "; });
     events.PostTrialFinishedEvent.Add([&] { heard += "post "; });
-    game().itemBehaviour->itemEvents.ItemSelectedEvent.Add([&] { heard += "answer "; });
+    game().itemBehaviour()->itemEvents.ItemSelectedEvent.Add([&] { heard += "answer "; });
     Play("R");
     EXPECT_EQ(heard, "answer off ending finished post starting active on ");
     EXPECT_THROW(trial().StartTrial(0), InvalidOperationException);
@@ -65,12 +69,12 @@ TEST_P(WrongAnswerTest, LeavesTheAnswersThatItsModeSaysAndCountsOneWrongTrial) {
     EXPECT_EQ(game().GetActiveIngameObjectsCount(), GetParam().shownAfterwards);
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(game().GetActiveIngameObjectsCount(), GetParam().shownNext);
-    EXPECT_EQ(game().trialNumber, GetParam().trialGoesOn ? 0 : 1);
+    EXPECT_EQ(game().trialNumber(), GetParam().trialGoesOn ? 0 : 1);
 
     PlayToTheEnd();
-    EXPECT_EQ(game().resultStats->answersCorrect, 3);
-    EXPECT_EQ(game().resultStats->answersWrong, 1);
-    EXPECT_EQ(game().itemMistakes.size(), 1u);
+    EXPECT_EQ(game().resultStats()->answersCorrect, 3);
+    EXPECT_EQ(game().resultStats()->answersWrong, 1);
+    EXPECT_EQ(game().itemMistakes().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WrongAnswerTest,
@@ -87,19 +91,19 @@ TEST_F(TrialLoopTest, ATimeOutComesAfterItsDelayAndWaitsForAPause) {
 
     ASSERT_TRUE(WaitForAnswers());
     harness.Run(4.5);
-    EXPECT_NEAR(game().hourGlass->CurrentTime(), 2.5, 0.1);
+    EXPECT_NEAR(game().hourGlass()->CurrentTime(), 2.5, 0.1);
     Pause(10);
     EXPECT_NEAR(4.5 + 10 + SecondsUntilTrialEnds(), 17, 0.1);
-    EXPECT_NEAR(game().trialTimeCounter->trialSelectableTime().TotalSeconds(), 7, 0.1);
+    EXPECT_NEAR(game().trialTimeCounter().trialSelectableTime().TotalSeconds(), 7, 0.1);
 }
 
 TEST_F(TrialLoopTest, AnAdaptiveTimeOutFillsTheHourGlassWithThisTrialsTime) {
     Start("trialTimeout: 50\nadaptiveTimeout: true\nhourglassVisible: true");
-    const float limit = game().hourGlass->maxTime;
+    const float limit = game().hourGlass()->maxTime;
     EXPECT_LT(limit, 5);
     EXPECT_NEAR(SecondsUntilTrialEnds(), limit, 0.1);
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_GT(game().hourGlass->maxTime, limit);
+    EXPECT_GT(game().hourGlass()->maxTime, limit);
 }
 
 TEST_F(TrialLoopTest, ATimeOutDuringWrongFeedbackTakesNoFurtherAnswer) {
@@ -109,7 +113,7 @@ TEST_F(TrialLoopTest, ATimeOutDuringWrongFeedbackTakesNoFurtherAnswer) {
     harness.Run(1.1);
     EXPECT_FALSE(trial().GetTargetAnswerObject(true));
     PlayToTheEnd();
-    EXPECT_EQ(game().trialNumber, 4);
+    EXPECT_EQ(game().trialNumber(), 4);
 }
 
 TEST_F(TrialLoopTest, AnUnansweredTrialOffersItsSkipButtonAndIsSkippedInTheEnd) {
@@ -120,7 +124,7 @@ TEST_F(TrialLoopTest, AnUnansweredTrialOffersItsSkipButtonAndIsSkippedInTheEnd) 
     harness.Run(2.1);
     harness.Click("SkipButton");
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(game().wrongTrialsInLevel, 2);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 2);
 }
 
 TEST_F(TrialLoopTest, APauseHidesTheLettersALongOneCancelsTheTrialAndAVeryLongOneTheLevel) {
@@ -155,17 +159,17 @@ TEST_F(TrialLoopTest, TheReplayButtonIsRationedAndWaitsForSilence) {
 TEST_F(TrialLoopTest, OnlyAHastyWrongAnswerIsSpeedClicking) {
     Start();
     Answer(false);
-    EXPECT_EQ(game().resultStats->speedClickedCount, 1);
+    EXPECT_EQ(game().resultStats()->speedClickedCount, 1);
     Play("RRR");
     harness.Run(3);
     Answer(false);
-    EXPECT_EQ(game().resultStats->speedClickedCount, 1);
+    EXPECT_EQ(game().resultStats()->speedClickedCount, 1);
 }
 
 TEST_F(TrialLoopTest, TheLevelsTimeEndsItBetweenTrials) {
     Start("levelTimeOut: 4");
     int timeOuts = 0;
-    game().LevelTimeOutEvent.Add([&] { ++timeOuts; });
+    game().LevelTimeOutEvent().Add([&] { ++timeOuts; });
     harness.Run(5);
     EXPECT_FALSE(game().levelEnded());
     Play("R");

@@ -1,5 +1,4 @@
 #include "support/game/GameFixture.h"
-
 #include "content/GameLevels.h"
 #include "devtools/robots/Robot.h"
 #include "engine/canvas/widgets/Button.h"
@@ -7,7 +6,9 @@
 #include "ingame/GameHandler.h"
 #include "ingame/instructions/InstructionsBubble.h"
 #include "ingame/instructions/LevelInstructions.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "player/logs/GameLogger.h"
 #include "shell/Game.h"
@@ -77,7 +78,7 @@ bool GameFixture::WaitForAnswers() {
     WaitUntil(
         [this] {
             CloseInstructions();
-            const bool clickable = trial().ItemsClickableStatus || !game().trialItemFactory;
+            const bool clickable = trial().ItemsClickableStatus || !game().trialItemFactory();
             return game().levelEnded() || (trial().trialState() == TrialState::Active && clickable &&
                                            !game().levelAnimPlaying() && !trial().trialAnimPlaying);
         },
@@ -95,8 +96,8 @@ void GameFixture::Play(std::string_view answers) {
     constexpr int MAX_CLICKS = 30;
     for (const char answer : answers) {
         Answer(answer == 'R');
-        const int number = game().trialNumber;
-        for (int clicks = 0; WaitForAnswers() && game().trialNumber == number; ++clicks) {
+        const int number = game().trialNumber();
+        for (int clicks = 0; WaitForAnswers() && game().trialNumber() == number; ++clicks) {
             if (clicks == MAX_CLICKS) throw InvalidOperationException("Right answers do not end the trial");
             Answer(true);
         }

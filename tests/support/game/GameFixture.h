@@ -2,6 +2,8 @@
 
 #include "ingame/LevelResultStats.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "shell/SceneName.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {
@@ -44,7 +46,7 @@ protected:
     T& game() const {
         return *GameModule::FindModule<T>();
     }
-    BaseTrialBehaviour& trial() const { return *game().trialBehaviour; }
+    BaseTrialBehaviour& trial() const { return *game().trialBehaviour(); }
     Player& player() const { return *PlayerHandler::CurrentPlayer(); }
     PlayerProgress& progress() const { return *player().progress(); }
     PlayedLevels& playedLevels() const { return *player().playedLevels(); }

@@ -1,5 +1,6 @@
 #include "ingame/games/balloon/BalloonGame.h"
 
+#include "adaptation/AdaptationBase.h"
 #include "adaptation/Trial.h"
 #include "avatar/PlayerAvatar.h"
 #include "content/GameLevel.h"
@@ -22,7 +23,12 @@
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
@@ -38,7 +44,6 @@ namespace balloongame {
 
 namespace {
 
-constexpr float INSTRUCTIONS_DELAY = 0.2f;
 constexpr int HANGING_LAYER = 1;
 constexpr int DEFAULT_BALLOON_COUNT = 10;
 constexpr float PUSH = 10;
@@ -74,8 +79,7 @@ void BalloonGame::Describe(Description<BalloonGame>& d) {
     d.Field("showStartCinematic", &BalloonGame::showStartCinematic);
 }
 
-void BalloonGame::OnCreate() {
-    BaseTrialGame::OnCreate();
+void BalloonGame::SetUpGame() {
     balloonColorTint = Color::WHITE;
     LightmapManager::OnLightingChanged.AddUnique(this, &BalloonGame::LightingChanged);
 }
@@ -87,13 +91,11 @@ void BalloonGame::LightingChanged(Ref<LightmapManager> manager) {
     backgroundGradient->SetEnabled(true);
 }
 
-void BalloonGame::OnDestroy() {
+void BalloonGame::TearDownGame() {
     StopAllTweens();
-    BaseTrialGame::OnDestroy();
 }
 
-void BalloonGame::StartLevel() {
-    BaseTrialGame::StartLevel();
+void BalloonGame::PrepareLevel() {
     requireMinimumItemCount = GetModuleParam(ModuleParams::RequireMinimumItemCount, requireMinimumItemCount);
     regenerateBalloons = GetModuleParam(ModuleParams::RegenerateBalloons, regenerateBalloons);
     minimumTrialEndingDelay = GetModuleParam(ModuleParams::MinimumTrialEndingDelay, minimumTrialEndingDelay);
@@ -103,8 +105,7 @@ void BalloonGame::StartLevel() {
         renderer->color = renderer->color * tint;
 }
 
-void BalloonGame::OnStart() {
-    BaseTrialGame::OnStart();
+void BalloonGame::StartGame() {
     rows.minBalloonDistance = minBalloonDistance;
     rows.maxBalloonDistance = maxBalloonDistance;
     InitializeTrialCount();
@@ -118,12 +119,12 @@ void BalloonGame::OnStart() {
     SetupBalloons();
 
     if (showStartCinematic && cinematic) {
-        cinematic->ShowStartCinematic([this] { PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY); });
+        cinematic->ShowStartCinematic([this] { StartInstructions(INSTRUCTIONS_DELAY); });
     } else {
         aidingBird->CinematicStateChange();
         aidingBird->StopAllRoutines();
         // Only a background scene's arrival would start the level otherwise.
-        if (backgroundScenes == BackgroundScene::None) PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);
+        if (backgroundScenes() == BackgroundScene::None) StartInstructions(INSTRUCTIONS_DELAY);
     }
 
     character = SceneObject::FindWithTag("Player");
@@ -133,8 +134,7 @@ void BalloonGame::OnStart() {
     if (avatarAnimator) avatarAnimator->SetLayerWeight(HANGING_LAYER, 1);
 }
 
-void BalloonGame::OnUpdate() {
-    BaseTrialGame::OnUpdate();
+void BalloonGame::UpdateGame() {
     const Vec3 target = characterHangerOriginalPosition + Vec3(0, characterHangerOffsetPosition, 0);
     characterHanger->SetPosition(
         Math::SmoothDamp(characterHanger->Position(), target, characterHangerSpeed, HANGER_SMOOTHING, Time::deltaTime));
@@ -142,7 +142,7 @@ void BalloonGame::OnUpdate() {
 
 void BalloonGame::InitializeTrialCount() {
     const auto& items = levelSettings().adaptationSettings;
-    int trials = trialCountBehaviour->GetTrialsLeft(true);
+    int trials = trialCountBehaviour()->GetTrialsLeft(true);
     if (trials < 1) trials = items.trialCount;
     int count = 0;
     if (regenerateBalloons) {
@@ -161,21 +161,21 @@ void BalloonGame::InitializeTrialCount() {
 }
 
 float BalloonGame::RowWidth() const {
-    const Ref<Camera> camera = sceneCam ? sceneCam : Camera::Main();
+    const Ref<Camera> camera = sceneCam() ? sceneCam() : Camera::Main();
     const float depth = std::abs(camera->transform->Position().z - characterAnchor->transform->Position().z);
     return camera->ViewportToWorldPoint({1, 0.5f, depth}).x - camera->ViewportToWorldPoint({0, 0.5f, depth}).x;
 }
 
 float BalloonGame::BalloonRadius() {
     if (_radius <= 0)
-        _radius = trialItemFactory->ItemTemplate()->GetComponent<CircleCollider2D>()->radius * _balloonScale;
+        _radius = trialItemFactory()->ItemTemplate()->GetComponent<CircleCollider2D>()->radius * _balloonScale;
     return _radius;
 }
 
 void BalloonGame::SetBalloonRadius(float value) {
     if (std::abs(value - BalloonRadius()) <= std::numeric_limits<float>::min()) return;
     _radius = value;
-    _balloonScale = value / trialItemFactory->ItemTemplate()->GetComponent<CircleCollider2D>()->radius;
+    _balloonScale = value / trialItemFactory()->ItemTemplate()->GetComponent<CircleCollider2D>()->radius;
 }
 
 const std::vector<int>& BalloonGame::GetBalloonRowStructure(int balloonCount) {
@@ -205,7 +205,7 @@ int BalloonGame::TopRow() const {
 
 void BalloonGame::SetupBalloons() {
     balloons.clear();
-    const Ref<SpriteItemFactory> factory = trialItemFactory.As<SpriteItemFactory>();
+    const Ref<SpriteItemFactory> factory = trialItemFactory().As<SpriteItemFactory>();
     if (!factory) throw InvalidCastException("The balloon game needs a SpriteItemFactory");
     factory->lastLayout = LayoutParameter{.customLayout = true};
 
@@ -235,12 +235,12 @@ void BalloonGame::SetupBalloons() {
 }
 
 Ref<BaseTrialObject> BalloonGame::CreateBalloon() {
-    const Ref<BaseTrialObject> trialObject = trialItemFactory->CreateItem(nullptr);
+    const Ref<BaseTrialObject> trialObject = trialItemFactory()->CreateItem(nullptr);
     const Ref<SceneObject> balloon = balloons.emplace_back(trialObject->sceneObject);
-    EventDispatcher::AddEventListener<MouseClickedEvent>(balloon, &*itemBehaviour, &BaseItemBehaviour::ItemClicked);
+    EventDispatcher::AddEventListener<MouseClickedEvent>(balloon, &*itemBehaviour(), &BaseItemBehaviour::ItemClicked);
     trialObject->SetItemState(TrialItemState::DISABLED);
     trialObject->SetTextEnabled(false);
-    trialItemFactory->SetTrialItemParent(balloon, false, Keep::WorldPose);
+    trialItemFactory()->SetTrialItemParent(balloon, false, Keep::WorldPose);
 
     const Ref<Balloon> look = balloon->GetComponent<Balloon>();
     const Color tinted = look->OriginalColor * balloonColorTint;
@@ -336,9 +336,9 @@ Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
     return trialObject;
 }
 
-void BalloonGame::PlayLevelInstructionsAndStartTrial(float delay) {
+void BalloonGame::StartInstructions(float delay) {
     aidingBird->SetFlying(true);
-    BaseTrialGame::PlayLevelInstructionsAndStartTrial(delay);
+    PlayLevelInstructionsAndStartTrial(delay);
 }
 
 TrialItems BalloonGame::ItemsThatFit(const TrialItems& items) const {
@@ -352,9 +352,9 @@ TrialItems BalloonGame::ItemsThatFit(const TrialItems& items) const {
 
 std::optional<TrialItems> BalloonGame::GenerateTrial() {
     SetTrialInstruction();
-    TrialItems& items = activeTrial->items;
+    TrialItems& items = activeTrial()->items;
     if (!regenerateBalloons) {
-        if (const TrialItemPtr first = activeTrial->firstTarget(); first && items.front() != first) {
+        if (const TrialItemPtr first = activeTrial()->firstTarget(); first && items.front() != first) {
             std::erase(items, first);
             items.insert(items.begin(), first);
         }
@@ -371,8 +371,8 @@ std::optional<TrialItems> BalloonGame::GenerateTrial() {
     for (size_t i = 0; i < std::min(balloons.size(), shown.size()); ++i) {
         const Ref<BaseTrialObject> trialObject = balloons[i]->GetComponent<BaseTrialObject>();
         trialObject->SetItem(shown[i]);
-        ItemFactory::SetText(balloons[i], shown[i]->RichText(), activeTrial->overrideFont);
-        trialItemFactory.As<ItemFactory>()->SetTrialItemEnabled(trialObject, true);
+        ItemFactory::SetText(balloons[i], shown[i]->RichText(), activeTrial()->overrideFont);
+        trialItemFactory().As<ItemFactory>()->SetTrialItemEnabled(trialObject, true);
         balloons[i]->name = shown[i]->name;
         labels.push_back(trialObject->text);
     }
@@ -416,7 +416,7 @@ void BalloonGame::PlaceOvals(std::vector<Ref<SceneObject>> ovals) const {
     // The pause button's corner, top left, which an oval must leave free for the touch that it is there for.
     constexpr float CORNER = 0.28f;
     if (ovals.empty()) return;
-    const Ref<Camera> camera = sceneCam ? sceneCam : Camera::Main();
+    const Ref<Camera> camera = sceneCam() ? sceneCam() : Camera::Main();
     const Vec3 centre = camera->transform->Position();
     const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->Aspect();
     const Vec2 size = Vec2(ovals.front()->GetComponent<SpriteRenderer>()->WorldBounds().size);
@@ -447,12 +447,12 @@ void BalloonGame::ClickCinematic(Ref<SceneObject> balloon, bool counts) {
 }
 
 Routine BalloonGame::ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts) {
-    trialItemFactory->SetTrialItemParent(balloon, false, Keep::WorldPose);
+    trialItemFactory()->SetTrialItemParent(balloon, false, Keep::WorldPose);
     if (counts) std::erase(balloons, balloon);
     co_await NextFrame();
 
     targetBalloon = balloon;
-    if (!activeTrial || !activeTrial->isMultipleChoice) {
+    if (!activeTrial() || !activeTrial()->isMultipleChoice) {
         SetLevelAnimPlaying(true);
         StartRoutine(BirdDash(counts));
     } else if (counts) {
@@ -507,7 +507,7 @@ void BalloonGame::WrongItemAnim(Ref<SceneObject> balloon, Vec2 direction) {
     StartRoutine(look->BalloonDownScaling());
     TriggerAvatar("Wrong");
     balloon->GetComponent<RigidBody2D>()->AddForceAtPosition(direction * PUSH, aidingBird->transform->Position());
-    if (trialBehaviour->feedback.wrong == TrialWrongFeedback::ForceCorrect)
+    if (trialBehaviour()->feedback.wrong == TrialWrongFeedback::ForceCorrect)
         EventScheduler::Instance()->ScheduleWeakEvent(this, setClickableAfterWrongListener,
                                                       aidingBird->dazedAfterWrong);
     else if (afterWrongAnwerAnimations)
@@ -533,7 +533,7 @@ void BalloonGame::DestroyBalloon(Ref<SceneObject> balloon, bool applyBlast) {
 
     if (popEffect) Destroy(Clone(popEffect, position, balloon->transform->Rotation()), 1);
     SoundEngine::Instance()->Play(balloonPop, 1, 1);
-    trialItemFactory.As<ItemFactory>()->RemoveItemObject(balloon->GetComponent<BaseTrialObject>());
+    trialItemFactory().As<ItemFactory>()->RemoveItemObject(balloon->GetComponent<BaseTrialObject>());
     Destroy(balloon);
     if (!applyBlast) return;
     for (const Ref<SceneObject>& other : balloons) {
@@ -545,16 +545,15 @@ void BalloonGame::DestroyBalloon(Ref<SceneObject> balloon, bool applyBlast) {
     }
 }
 
-void BalloonGame::CheckToEndLevel() {
-    BaseTrialGame::CheckToEndLevel();
-    if (!regenerateBalloons && !levelEnded() && balloons.empty()) EndLevel(0.5f);
+bool BalloonGame::IsGameOver() const {
+    return !regenerateBalloons && balloons.empty();
 }
 
 Routine BalloonGame::PlayEndingAnimationRoutine() {
     while (levelAnimPlaying())
         co_await NextFrame();
     SetLevelAnimPlaying(true);
-    if (levelWasSkipped || !cinematic) {
+    if (levelWasSkipped() || !cinematic) {
         co_await NextFrame();
         co_return;
     }
@@ -607,7 +606,7 @@ void BalloonGameItemBehaviour::OnStart() {
 
 void BalloonGameItemBehaviour::AfterWrongAnswer() {
     baseModule->SetLevelAnimPlaying(false);
-    const TrialWrongFeedback wrong = baseModule->trialBehaviour->feedback.wrong;
+    const TrialWrongFeedback wrong = baseModule->trialBehaviour()->feedback.wrong;
     if (wrong == TrialWrongFeedback::DisableAnswer || wrong == TrialWrongFeedback::ForceCorrect)
         AfterWrongAnswersFaded();
 }
@@ -618,33 +617,33 @@ void BalloonGameItemBehaviour::CorrectItemClicked(Ref<SceneObject> gameItem) {
 }
 
 void BalloonGameItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
-    Game()->ClickCinematic(gameItem, baseModule->trialBehaviour->feedback.wrong == TrialWrongFeedback::EndNoFeedback);
+    Game()->ClickCinematic(gameItem, baseModule->trialBehaviour()->feedback.wrong == TrialWrongFeedback::EndNoFeedback);
     BaseItemBehaviour::WrongItemClicked(gameItem);
 }
 
 void BalloonGameItemBehaviour::MarkSelectedItem(Ref<BaseTrialObject> trialObject) {
     if (!trialObject || !trialObject->Item()) return;
-    if (!trialObject->IsTarget()) return baseModule->trialItemFactory->ResetItemObject(trialObject);
+    if (!trialObject->IsTarget()) return baseModule->trialItemFactory()->ResetItemObject(trialObject);
     trialObject->GetComponent<Balloon>()->hilighter->SetSpriteColors(RIGHT_COLOR);
 }
 
 void BalloonGameItemBehaviour::DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) {
-    baseModule->trialItemFactory->SetTrialItemParent(itemObject, false, Keep::WorldPose);
+    baseModule->trialItemFactory()->SetTrialItemParent(itemObject, false, Keep::WorldPose);
     BaseItemBehaviour::DisableTrialItem(itemObject, fadeTime, delay);
     baseModule->FadeItem(itemObject, false, fadeTime, delay);
 }
 
 void BalloonGameItemBehaviour::HandleDisablingTargetsAfterShowCorrect() {
-    const TrialObjects active = baseModule->trialItemFactory->activeTrialObjects;
+    const TrialObjects active = baseModule->trialItemFactory()->activeTrialObjects;
     for (const Ref<BaseTrialObject>& trialObject : active)
-        baseModule->trialItemFactory->SetTrialItemParent(trialObject->sceneObject, false, Keep::WorldPose);
+        baseModule->trialItemFactory()->SetTrialItemParent(trialObject->sceneObject, false, Keep::WorldPose);
     baseModule->SetLevelAnimPlaying(false);
 }
 
 Routine BalloonGameTrialBehaviour::PlayTrialEndAnimationRoutine() {
     while (trialAnimPlaying)
         co_await NextFrame();
-    baseModule->trialItemFactory->ResetTrialItems();
+    baseModule->trialItemFactory()->ResetTrialItems();
 }
 
 }

@@ -6,6 +6,8 @@
 #include "ingame/games/balloon/BalloonRows.h"
 #include "ingame/games/balloon/BirdScript.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 
 namespace WendraGame {
 
@@ -27,13 +29,13 @@ class BalloonGame : public BaseTrialGame {
     friend class BalloonGameCinematic;
 
 public:
+    static constexpr float INSTRUCTIONS_DELAY = 0.2f;
+
     using ModuleParams = BalloonGameParams;
 
     static void Describe(Description<BalloonGame>& d);
 
     std::optional<TrialItems> GenerateTrial() override;
-    void PlayLevelInstructionsAndStartTrial(float delay) override;
-    void CheckToEndLevel() override;
     bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override;
 
     void InitializeTrialCount();
@@ -100,11 +102,16 @@ public:
     float minBalloonDistance = 0.5f, maxBalloonDistance = 1.5f;
 
 private:
-    void OnCreate() override;
-    void OnDestroy() override;
-    void StartLevel() override;
-    void OnStart() override;
-    void OnUpdate() override;
+    void SetUpGame() override;
+    void TearDownGame() override;
+    void PrepareLevel() override;
+    void StartGame() override;
+    void UpdateGame() override;
+    void BackgroundSceneLoaded() override { StartInstructions(INSTRUCTIONS_DELAY); }
+    /// The bird takes off as the instructions begin.
+    void StartInstructions(float delay);
+    /// The classic kind ends early when no balloon is left.
+    bool IsGameOver() const override;
     Routine PlayEndingAnimationRoutine() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
 

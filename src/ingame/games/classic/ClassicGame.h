@@ -12,7 +12,7 @@ public:
     void SkipTrial() override;
 
 private:
-    void OnStart() override;
+    void StartGame() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     void BeginRest();
     std::optional<Rect> FigureArea() const;

@@ -11,6 +11,7 @@
 #include "engine/scene/Description.h"
 #include "engine/tween/Tween.h"
 #include "ingame/games/ladder/LadderGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/cameras/CameraExtensions.h"
 
@@ -137,7 +138,7 @@ Routine Ghost::PlayGhostFalling() {
         co_return;
     }
     co_await TweenPositionAxis(transform, 1, HEIGHT, HEIGHT / Speed()).Relative().Ease(Ease::QuintOut);
-    if (!game->trialBehaviour->feedback.repeatSoundAfterWrong) SoundEngine::Instance()->Play(fallingSound);
+    if (!game->trialBehaviour()->feedback.repeatSoundAfterWrong) SoundEngine::Instance()->Play(fallingSound);
     co_await TweenPositionAxis(transform, 1, -HEIGHT, HEIGHT / Speed()).Relative().Ease(Ease::QuintIn);
     co_await PlayStunEffect();
     GhostMoveCompleted();

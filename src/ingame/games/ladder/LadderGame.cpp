@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
 #include "ingame/games/ladder/Props.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
@@ -49,15 +51,13 @@ std::shared_ptr<GameLevel> LadderGame::GetLevelForTesting() {
     return level;
 }
 
-void LadderGame::OnCreate() {
-    BaseTrialGame::OnCreate();
+void LadderGame::SetUpGame() {
     itemsOnLadders = GetModuleParam(ModuleParams::ClassicLadderGame, true);
-    LevelTimeOutEvent.Add(this, [this] { timeRanOut = true; });
+    LevelTimeOutEvent().Add(this, [this] { timeRanOut = true; });
     InitializeGame();
 }
 
-void LadderGame::OnStart() {
-    BaseTrialGame::OnStart();
+void LadderGame::StartGame() {
     if (playerAvatar()) avatarAnimator = playerAvatar()->GetAnimator();
     if (!avatarAnimator) Log::Warning("Avatar not found. Animations will not work.");
     PlayLevelInstructionsAndStartTrial(0.2f);
@@ -91,8 +91,8 @@ Routine LadderGame::PlayGhostCinematics(bool end) {
 Routine LadderGame::RespondToAnswer() {
     // Read now: the object goes back to its pool while the ghost is on its way.
     const Vec3 place = ClickedItem->transform->Position();
-    const bool targetsLeft = itemBehaviour->HasMoreCorrectAnswers();
-    const BaseTrialBehaviour::Feedback& feedback = trialBehaviour->feedback;
+    const bool targetsLeft = itemBehaviour()->HasMoreCorrectAnswers();
+    const BaseTrialBehaviour::Feedback& feedback = trialBehaviour()->feedback;
 
     if (ClickedItem->item && ClickedItem->item->IsTarget()) {
         if (targetsLeft) co_return;

@@ -3,6 +3,7 @@
 #include "ingame/games/ladder/Floor.h"
 #include "ingame/games/ladder/Ghost.h"
 #include "ingame/games/ladder/LadderGameParams.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
 
 #include <span>
@@ -47,8 +48,8 @@ public:
 private:
     using Items = std::span<const Ref<BaseTrialObject>>;
 
-    void OnCreate() override;
-    void OnStart() override;
+    void SetUpGame() override;
+    void StartGame() override;
     void OnLateUpdate() override { UpdateCamera(); }
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     Routine PlayEndingAnimationRoutine() override;

@@ -1,6 +1,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "ingame/games/ladder/LadderGame.h"
+#include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 
@@ -15,7 +20,7 @@ Wait GhostAtRest(Ref<BaseTrialGame> game) {
 class LadderGameTrialBehaviour : public BaseTrialBehaviour {
     Routine PlayTrialEndAnimationRoutine() override {
         co_await GhostAtRest(baseModule);
-        if (baseModule->trialCountBehaviour->GetTrialsLeft(true) <= 0)
+        if (baseModule->trialCountBehaviour()->GetTrialsLeft(true) <= 0)
             co_await baseModule.As<LadderGame>()->PlayGhostCinematics(true);
         co_await BaseTrialBehaviour::PlayTrialEndAnimationRoutine();
     }
@@ -25,7 +30,7 @@ class LadderGameTrialBehaviour : public BaseTrialBehaviour {
 class LadderGameItemBehaviour : public BaseItemBehaviour {
     void ItemClicked(const BaseEvent& e) override {
         LadderGame& game = *baseModule.As<LadderGame>();
-        if (!game.activeTrial) {
+        if (!game.activeTrial()) {
             Log::Warning("Clicked an item while a trial wasn't active!");
             return;
         }
@@ -38,7 +43,7 @@ class LadderGameItemBehaviour : public BaseItemBehaviour {
     }
 
     void DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) override {
-        baseModule->trialItemFactory->SetTrialItemParent(itemObject, false);
+        baseModule->trialItemFactory()->SetTrialItemParent(itemObject, false);
         BaseItemBehaviour::DisableTrialItem(itemObject, fadeTime, delay);
     }
 
@@ -56,7 +61,7 @@ class LadderGameItemBehaviour : public BaseItemBehaviour {
     void ScheduleForceCorrectAfterWrong() override { StartRoutine(ForceCorrectRoutine()); }
 
     Routine ForceCorrectRoutine() {
-        baseModule->trialBehaviour->trialAnimPlaying = true;
+        baseModule->trialBehaviour()->trialAnimPlaying = true;
         co_await Seconds(GameSettings::generalSettings.defaultWaitAfterWrong);
         co_await GhostAtRest(baseModule);
         AfterWrongAnswersFaded();

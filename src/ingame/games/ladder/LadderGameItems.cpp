@@ -1,3 +1,4 @@
+#include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "core/math/VectorExtensions.h"
 #include "engine/base/Random.h"
@@ -5,6 +6,9 @@
 #include "ingame/games/ladder/LadderGame.h"
 #include "ingame/games/ladder/Props.h"
 #include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseItemBehaviour.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -34,7 +38,7 @@ void LayoutItemRow(std::span<const Ref<BaseTrialObject>> row, float itemWidth, f
 std::optional<TrialItems> LadderGame::GenerateTrial() {
     TrialItems shown;
     CurrentFloorItems.clear();
-    for (const Ref<BaseTrialObject>& object : PopulateCurrentFloor(*activeTrial)) {
+    for (const Ref<BaseTrialObject>& object : PopulateCurrentFloor(*activeTrial())) {
         CurrentFloorItems.push_back(object->GetItemHolder());
         shown.push_back(object->Item());
     }
@@ -83,10 +87,10 @@ TrialItems LadderGame::ChooseItems(const Trial& trial) {
 
 Ref<BaseTrialObject> LadderGame::AddItem(const TrialItemPtr& item) {
     item->canClick = true;
-    const Ref<BaseTrialObject> object = trialItemFactory->CreateItem(item);
+    const Ref<BaseTrialObject> object = trialItemFactory()->CreateItem(item);
     EventDispatcher::RemoveEventListeners<ItemAppearEvent>(object->sceneObject);
     if (item->itemType == ItemType::SELECTION || item->itemType == ItemType::DISTRACTOR) {
-        EventDispatcher::AddEventListener<MouseClickedEvent>(object->sceneObject, itemBehaviour.Get(),
+        EventDispatcher::AddEventListener<MouseClickedEvent>(object->sceneObject, itemBehaviour().Get(),
                                                              &BaseItemBehaviour::ItemClicked);
     }
     return object;
@@ -243,8 +247,8 @@ void LadderGame::RiseAboveGhost(Items upper, Items lower) const {
 }
 
 void LadderGame::TakeItemsOutOfTrial() {
-    for (const Ref<BaseTrialObject>& object : TrialObjects(trialItemFactory->activeTrialObjects))
-        trialItemFactory->SetTrialItemParent(object->sceneObject, false);
+    for (const Ref<BaseTrialObject>& object : TrialObjects(trialItemFactory()->activeTrialObjects))
+        trialItemFactory()->SetTrialItemParent(object->sceneObject, false);
 }
 
 Routine LadderGame::HideTrialItemsAfterDelay(bool showCorrect, float) {

@@ -7,7 +7,9 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/items/objects/UITrialObject.h"
+#include "ingame/trial/BaseItemBehaviour.h"
 
 namespace WendraGame {
 namespace {

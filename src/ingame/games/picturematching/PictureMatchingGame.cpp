@@ -1,5 +1,6 @@
 #include "ingame/games/picturematching/PictureMatchingGame.h"
 
+#include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -8,7 +9,9 @@
 #include "engine/scene/Description.h"
 #include "ingame/games/picturematching/PictureMatchingCards.h"
 #include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/UIItemFactory.h"
+#include "ingame/trial/BaseItemBehaviour.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -42,18 +45,17 @@ std::shared_ptr<GameLevel> PictureMatchingGame::GetLevelForTesting() {
     return level;
 }
 
-void PictureMatchingGame::OnStart() {
-    BaseTrialGame::OnStart();
+void PictureMatchingGame::StartGame() {
     itemType = GetModuleParam(ModuleParams::ItemType, MatchingItemType::TextAndImage);
     for (const Ref<SceneObject>& placeholder : contentGrid->sceneObject->Children())
         Destroy(placeholder);
-    if (backgroundScenes != BackgroundScene::None) return;
+    if (backgroundScenes() != BackgroundScene::None) return;
     UseTemplateBackground();
     PlayLevelInstructionsAndStartTrial(0.2f);
 }
 
 std::optional<TrialItems> PictureMatchingGame::GenerateTrial() {
-    const TrialItems items = activeTrial->items;
+    const TrialItems items = activeTrial()->items;
     PictureMatchingContents& contents = *contentGrid->GetComponent<PictureMatchingContents>();
     levelCanvas->SetActive(true);
     // The cards are sized by what the screen shows of them, which a canvas just shown does not know yet.
@@ -61,7 +63,7 @@ std::optional<TrialItems> PictureMatchingGame::GenerateTrial() {
     StopImageFadeTweens();
     itemsToFade.clear();
 
-    const auto cards = trialItemFactory.As<UIItemFactory>()->GenerateGridTrial(items, *contents.grid, false);
+    const auto cards = trialItemFactory().As<UIItemFactory>()->GenerateGridTrial(items, *contents.grid, false);
     std::vector<Ref<Label>> words;
     for (const Ref<UITrialObject>& card : cards) {
         PrepareCard(card);
@@ -113,7 +115,7 @@ void PictureMatchingGame::PrepareCard(Ref<UITrialObject> card) {
 }
 
 void PictureMatchingGame::ItemClicked(Ref<UITrialObject> card) {
-    itemBehaviour->ItemClicked({card->sceneObject});
+    itemBehaviour()->ItemClicked({card->sceneObject});
 }
 
 void PictureMatchingGame::FadeImagesDelayed(float delay) {

@@ -24,7 +24,7 @@ public:
     void ItemClicked(Ref<UITrialObject> card);
 
 private:
-    void OnStart() override;
+    void StartGame() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
 
     void PrepareCard(Ref<UITrialObject> card);

@@ -1,6 +1,7 @@
 // Setting the game up, and building each trial.
 #include "ingame/games/writing/BaseWritingGame.h"
 
+#include "adaptation/Trial.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
@@ -15,7 +16,10 @@
 #include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/instructions/SoundInstructor.h"
 #include "ingame/items/ItemTextResizer.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseItemBehaviour.h"
 #include "shell/LaunchConfig.h"
 #include "shell/ResourceList.h"
 #include "ui/layout/ResolutionChange.h"
@@ -50,9 +54,8 @@ void BaseWritingGame::Describe(Description<BaseWritingGame>& d) {
     d.Operation("ApplyButtonPressed", &BaseWritingGame::ApplyButtonPressed);
 }
 
-void BaseWritingGame::OnCreate() {
-    BaseTrialGame::OnCreate();
-    if (!currentLevel) return;
+void BaseWritingGame::SetUpGame() {
+    if (!currentLevel()) return;
     trialItemsLayer = Layers::Index("Trial Items");
     slotItemsLayer = Layers::Index("Clipped");
     previousAspectRatio = Camera::Main()->Aspect();
@@ -91,11 +94,11 @@ std::optional<TrialItems> BaseWritingGame::GenerateTrial() {
     trialStartTime = Time::realTime;
     applyButton->sceneObject->SetActive(!applyAnswerAutomatically);
     SetApplyButtonPressable(false);
-    WordFormifyTool::WordFormifyTrial(activeTrial);
+    WordFormifyTool::WordFormifyTrial(activeTrial());
 
     TrialItemPtr model;
     TrialItems parts;
-    for (const TrialItemPtr& item : activeTrial->items) {
+    for (const TrialItemPtr& item : activeTrial()->items) {
         if (item->itemType == ItemType::MODEL) model = item;
         if (item->itemType == ItemType::PREVIEW) item->canClick = false;
         if (item->itemType == ItemType::PREVIEW || item->itemType == ItemType::SELECTION) parts.push_back(item);
@@ -116,14 +119,14 @@ std::optional<TrialItems> BaseWritingGame::GenerateTrial() {
     LayOutChoices(layout, scale);
     ItemTextResizer::NormalizeTextSize(blocks);
 
-    if (std::ranges::count(activeTrial->items, ItemType::POSTVIEW, &TrialItem::itemType) > 0)
+    if (std::ranges::count(activeTrial()->items, ItemType::POSTVIEW, &TrialItem::itemType) > 0)
         throw NotSupportedException("postviewitems not implemented");
     AllowInteraction = true;
-    return activeTrial->items;
+    return activeTrial()->items;
 }
 
 std::string BaseWritingGame::TargetWord() const {
-    return Text::Replace(activeTrial->firstTarget()->PlainText(), "-", "");
+    return Text::Replace(activeTrial()->firstTarget()->PlainText(), "-", "");
 }
 
 void BaseWritingGame::FindPartsOrder(const TrialItems& parts) {
@@ -145,24 +148,24 @@ void BaseWritingGame::FindPartsOrder(const TrialItems& parts) {
 }
 
 void BaseWritingGame::SpeakWord(TrialItem& model) {
-    if (!activeTrial->HasInstructions()) {
+    if (!activeTrial()->HasInstructions()) {
         model.SetSoundFolder(levelSettings().trialSettings.soundFolder);
         model.InitItemSound(true);
-        activeTrial->AddSoundInstruction(model.itemSounds);
+        activeTrial()->AddSoundInstruction(model.itemSounds);
         if (!model.HasItemSound()) Log::Warning("Could not find sound for {}", model.PlainText());
     }
     if (!letsplaySound) return PlayTrialInstruction();
     const auto speak = [this] {
-        if (activeTrial) PlayTrialInstruction();
+        if (activeTrial()) PlayTrialInstruction();
     };
-    trialSoundEngine->QueueSound(letsplaySound, {.playedListener = speak, .allowToQueueUpToCount = 0});
+    trialSoundEngine()->QueueSound(letsplaySound, {.playedListener = speak, .allowToQueueUpToCount = 0});
 }
 
 std::shared_ptr<Sprite> BaseWritingGame::CreateBlocks() {
     std::shared_ptr<Sprite> icon;
     Trial shown;
     Instruction = nullptr;
-    for (const TrialItemPtr& item : activeTrial->items) {
+    for (const TrialItemPtr& item : activeTrial()->items) {
         if (item->itemType == ItemType::INSTRUCTION)
             Instruction = item;
         else if (item->itemType != ItemType::MODEL)
@@ -171,12 +174,12 @@ std::shared_ptr<Sprite> BaseWritingGame::CreateBlocks() {
             icon = ResourceList::Instance().GetSprite(item->image);
     }
 
-    const Ref<SpriteItemFactory> factory = trialItemFactory.As<SpriteItemFactory>();
+    const Ref<SpriteItemFactory> factory = trialItemFactory().As<SpriteItemFactory>();
     if (!factory) throw InvalidCastException("The writing game needs a SpriteItemFactory");
     choiceObjects.clear();
     lastChosenObjects.clear();
     for (const Ref<BaseTrialObject>& object :
-         factory->GenerateLineTrial(shown, 0, itemBehaviour->ClickListener(), true)) {
+         factory->GenerateLineTrial(shown, 0, itemBehaviour()->ClickListener(), true)) {
         const Block block = object.As<WordFormingItem>();
         if (!block) throw InvalidCastException("The writing game's blocks must be WordFormingItems");
         InitBlockItem(block, *block->Item());
@@ -298,7 +301,7 @@ void BaseWritingGame::ResolutionChanged() {
     if (iconHolder) iconHolder->transform->SetLocalScale(scale);
     if (board) board->size = (board->size - BOARD_MARGIN) * change + BOARD_MARGIN;
 
-    for (const Ref<BaseTrialObject>& object : trialItemFactory->activeTrialObjects) {
+    for (const Ref<BaseTrialObject>& object : trialItemFactory()->activeTrialObjects) {
         const Block block = object.As<WordFormingItem>();
         block->transform->SetLocalScale(scale);
         block->home.x *= change;

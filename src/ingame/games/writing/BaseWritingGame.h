@@ -70,10 +70,10 @@ public:
     int trialItemsLayer = 0;
 
 protected:
-    void OnCreate() override;
+    void SetUpGame() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnUpdate() override;
+    void UpdateGame() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     void RecordItemMistake() override;
 

@@ -1,10 +1,14 @@
 // Judging the formed word, and what follows a right or a wrong one.
+#include "adaptation/AdaptationBase.h"
+#include "adaptation/Trial.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/routine/Time.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/games/writing/WordFormingBehaviours.h"
+#include "ingame/trial/BaseItemBehaviour.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 
 namespace WendraGame {
 namespace {
@@ -32,7 +36,7 @@ void BaseWritingGame::ApplyButtonPressed() {
 }
 
 void BaseWritingGame::CheckAnswer(bool logAnswer) {
-    if (!activeTrial) return;
+    if (!activeTrial()) return;
     const bool correct = IsAnswerCorrect();
     ReportAnswer(correct, logAnswer);
     LockAnswer();
@@ -44,18 +48,18 @@ void BaseWritingGame::CheckAnswer(bool logAnswer) {
 
 void BaseWritingGame::ReportAnswer(bool correct, bool logAnswer) {
     const std::string word = GetAnswer();
-    adaptation->PlayerSelectedAnswer({.selectedItem = word,
-                                      .correct = correct,
-                                      .correctAnswersVisible = {word},
-                                      .wrongAnswersVisible = std::vector(answerSlots.size(), word),
-                                      .reactionTime = static_cast<float>(Time::realTime - trialStartTime)});
+    adaptation()->PlayerSelectedAnswer({.selectedItem = word,
+                                        .correct = correct,
+                                        .correctAnswersVisible = {word},
+                                        .wrongAnswersVisible = std::vector(answerSlots.size(), word),
+                                        .reactionTime = static_cast<float>(Time::realTime - trialStartTime)});
     UpdateTrialResult(correct);
     if (!logAnswer) return;
 
     std::vector<std::string> names;
     for (const Block& block : answer)
         names.push_back(block ? block->Item()->loggingName() : "-");
-    itemBehaviour.As<WordFormingItemBehaviour>()->WordFormed(Text::Join("|", names), correct);
+    itemBehaviour().As<WordFormingItemBehaviour>()->WordFormed(Text::Join("|", names), correct);
 }
 
 void BaseWritingGame::LockAnswer() {
@@ -76,16 +80,16 @@ void BaseWritingGame::AcceptAnswer() {
     lastChosenObject = nullptr;
 
     if (correctInstruction) {
-        trialSoundEngine->LoadAndQueueSound(correctInstruction, {.waitSecondsBeforePlaying = 0.5});
-        trialSoundEngine->LoadAndQueueSounds(activeTrial->GetInstructions());
+        trialSoundEngine()->LoadAndQueueSound(correctInstruction, {.waitSecondsBeforePlaying = 0.5});
+        trialSoundEngine()->LoadAndQueueSounds(activeTrial()->GetInstructions());
     }
     applyButton->sceneObject->SetActive(false);
-    trialBehaviour->EndTrial();
+    trialBehaviour()->EndTrial();
 }
 
 void BaseWritingGame::RejectAnswer() {
     WrongClicked(slotHolder, {.highlight = false});
-    if (!trialBehaviour->feedback.AllowClickingAfterWrong())
+    if (!trialBehaviour()->feedback.AllowClickingAfterWrong())
         StartRoutine(HandleWrongFeedbackAndEndTrial(1));
     else if (playWrongWordSound)
         SpeakWrongWord();
@@ -94,7 +98,7 @@ void BaseWritingGame::RejectAnswer() {
 }
 
 void BaseWritingGame::SpeakWrongWord() {
-    BaseSoundEngine& speech = *trialSoundEngine;
+    BaseSoundEngine& speech = *trialSoundEngine();
     double wait = WRONG_WORD_SHOWN_SECONDS;
     const auto say = [&](const std::optional<RandomSound>& sound, SoundListener played = {}) {
         if (sound)
@@ -110,11 +114,11 @@ void BaseWritingGame::SpeakWrongWord() {
         StartRoutine(WrongAnswerEvent(WRONG_WORD_SHOWN_SECONDS, true, RETRY_DELAY));
         say(wrongSoundCannotPlayWord);
     }
-    speech.LoadAndQueueSounds(activeTrial->GetInstructions(), {.waitSecondsBeforePlaying = wait});
+    speech.LoadAndQueueSounds(activeTrial()->GetInstructions(), {.waitSecondsBeforePlaying = wait});
 }
 
 Routine BaseWritingGame::WrongAnswerEvent(float waitTime, bool allowInteraction, float delayBeforeInteractive) {
-    const int trial = trialNumber;
+    const int trial = trialNumber();
     co_await Seconds(waitTime);
     if (!IsAnswering(trial)) co_return;
     SendWrongPartsHome();
@@ -123,13 +127,14 @@ Routine BaseWritingGame::WrongAnswerEvent(float waitTime, bool allowInteraction,
 }
 
 Routine BaseWritingGame::AllowInteractionAfterDelay(bool allow, float delay) {
-    const int trial = trialNumber;
+    const int trial = trialNumber();
     if (delay > 0) co_await Seconds(delay);
     if (IsAnswering(trial)) AllowInteraction = allow;
 }
 
 bool BaseWritingGame::IsAnswering(int trial) const {
-    return activeTrial && trial == trialNumber && !levelEnded() && trialBehaviour->trialState() == TrialState::Active;
+    return activeTrial() && trial == trialNumber() && !levelEnded() &&
+           trialBehaviour()->trialState() == TrialState::Active;
 }
 
 void BaseWritingGame::SendWrongPartsHome() {
@@ -151,17 +156,17 @@ void BaseWritingGame::SendWrongPartsHome() {
 }
 
 Routine BaseWritingGame::HandleWrongFeedbackAndEndTrial(float delay) {
-    const int trial = trialNumber;
-    trialBehaviour->SetTrialItemsClickable(false);
-    if (trialBehaviour->feedback.wrong == TrialWrongFeedback::EndShowCorrect) {
+    const int trial = trialNumber();
+    trialBehaviour()->SetTrialItemsClickable(false);
+    if (trialBehaviour()->feedback.wrong == TrialWrongFeedback::EndShowCorrect) {
         co_await WrongAnswerEvent(WRONG_WORD_SHOWN_SECONDS, false, delay);
         if (IsAnswering(trial)) co_await ShowCorrectParts();
     }
 
-    if (IsAnswering(trial) && trialBehaviour->feedback.repeatSoundAfterWrong && activeTrial->HasInstructions()) {
+    if (IsAnswering(trial) && trialBehaviour()->feedback.repeatSoundAfterWrong && activeTrial()->HasInstructions()) {
         const auto heard = std::make_shared<bool>(false);
         PlayTrialInstruction(0.5f, [heard] { *heard = true; });
-        co_await While([&] { return !*heard && trialSoundEngine->IsPlaying(); });
+        co_await While([&] { return !*heard && trialSoundEngine()->IsPlaying(); });
     }
     if (IsAnswering(trial)) EndTrialUnsolved(TrialResult::Wrong);
 }
@@ -188,12 +193,12 @@ void BaseWritingGame::EndTrialUnsolved(TrialResult outcome) {
     lastChosenObjects.clear();
     lastChosenObject = nullptr;
     SetTrialResult(outcome);
-    trialBehaviour->EndTrial();
+    trialBehaviour()->EndTrial();
 }
 
 void BaseWritingGame::RecordItemMistake() {
-    if (activeTrial->practiceTrial && activeTrial->tryCount < 2) return;
-    if (trialResultBefore() != TrialResult::Wrong) ++itemMistakes[activeTrial->firstTarget()->loggingName()];
+    if (activeTrial()->practiceTrial && activeTrial()->tryCount < 2) return;
+    if (trialResultBefore() != TrialResult::Wrong) CountItemMistake(activeTrial()->firstTarget()->loggingName());
 }
 
 }

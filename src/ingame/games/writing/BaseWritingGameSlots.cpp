@@ -107,9 +107,8 @@ void BaseWritingGame::HandleAnswerChanging() {
     if (const Ref<Wisp> guide = WispInstance()) guide->UpdateWispTarget();
 }
 
-void BaseWritingGame::OnUpdate() {
+void BaseWritingGame::UpdateGame() {
     if (!Game::Paused()) HandleKeyboard();
-    BaseTrialGame::OnUpdate();
 }
 
 void BaseWritingGame::HandleKeyboard() {

@@ -3,6 +3,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Description.h"
 #include "ingame/games/writing/BaseWritingGame.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {

@@ -11,7 +11,10 @@
 #include "engine/text/Label.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/games/writing/WordRow.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/ItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/ResourceList.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -75,11 +78,11 @@ Routine WordFormingTrialBehaviour::PlayTrialEndAnimationRoutine() {
     if (!formed.empty()) StartRoutine(MoveLetters(formed, game.answerSlots.back()->transform->Position().y));
 
     if (!game.correctInstruction) co_await Seconds(WORD_SHOWN_SECONDS);
-    co_await While([&] { return game.trialSoundEngine->IsPlaying(); });
+    co_await While([&] { return game.trialSoundEngine()->IsPlaying(); });
     if (!formed.empty() && game.Instruction && game.trialResult() == TrialResult::CorrectOnFirst)
         co_await CreateInstruction(game.Instruction, formed);
 
-    game.trialItemFactory.As<ItemFactory>()->ResetActiveTrialItems();
+    game.trialItemFactory().As<ItemFactory>()->ResetActiveTrialItems();
     if (game.iconHolder) Destroy(game.iconHolder);
     game.answerSlots.clear();
     game.answer.clear();
@@ -200,8 +203,8 @@ Routine WordFormingTrialBehaviour::Speak(Blocks blocks, TrialItemPtr item, float
     if (!item)
         baseModule->PlayTrialInstruction();
     else if (item->HasItemSound())
-        baseModule->trialSoundEngine->LoadAndQueueSounds(item->itemSounds);
-    co_await While([this] { return baseModule->trialSoundEngine->IsPlaying(); });
+        baseModule->trialSoundEngine()->LoadAndQueueSounds(item->itemSounds);
+    co_await While([this] { return baseModule->trialSoundEngine()->IsPlaying(); });
     HighlightObjects(blocks, false);
     co_await Seconds(pauseAfter);
 }

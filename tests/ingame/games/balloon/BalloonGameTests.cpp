@@ -13,7 +13,9 @@
 #include "ingame/games/balloon/BalloonGame.h"
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/effects/ItemHighlighter.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/Harness.h"
@@ -173,7 +175,7 @@ TEST_F(Balloons, EachRightAnswerPopsOneUntilTheFigureLands) {
     }
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(balloons().balloons.size(), atStart - 3);
-    EXPECT_EQ(balloons().wrongTrialsInLevel, 1);
+    EXPECT_EQ(balloons().wrongTrialsInLevel(), 1);
     harness.SaveScreenshot("BalloonsMiddle");
     ExpectALanding("BalloonsEnd");
 }
@@ -280,7 +282,7 @@ TEST_F(Balloons, AScreenFullOfBalloonsStillOffersTheTarget) {
 TEST_F(Balloons, WithoutAnOpeningTheInstructionsStartTheLevel) {
     Start("BalloonGame", "", [](GameLevel&) {}, [](BalloonGame& game) { game.showStartCinematic = false; });
     Play("RR");
-    EXPECT_EQ(balloons().correctTrialsInLevel, 2);
+    EXPECT_EQ(balloons().correctTrialsInLevel(), 2);
 }
 
 TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
@@ -293,7 +295,7 @@ TEST_F(Balloons, EveryWrongAnswerModeLetsPlayGoOn) {
         // Under EndNoFeedback the wrong pick pops, under EndShowCorrect nothing does, and else the right one.
         EXPECT_EQ(balloons().balloons.size(), atStart - (mode == "EndShowCorrect" ? 0 : 2));
         PlayToTheEnd();
-        EXPECT_EQ(balloons().wrongTrialsInLevel, 2);
+        EXPECT_EQ(balloons().wrongTrialsInLevel(), 2);
         LeaveLevel();
     }
 }

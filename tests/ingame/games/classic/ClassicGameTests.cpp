@@ -3,8 +3,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/factories/ItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {
@@ -14,7 +17,7 @@ using ClassicGameTest = GameFixture;
 
 TEST_F(ClassicGameTest, ANewPlayersLetterLevelHasElevenTrialsAndEndsInItsSummary) {
     StartLevel("Practice:Letters Classic");
-    EXPECT_EQ(game().trialCountBehaviour->GetTrialsLeft(true), 11);
+    EXPECT_EQ(game().trialCountBehaviour()->GetTrialsLeft(true), 11);
     Play("RRR");
     harness.Run(2.5);
     harness.SaveScreenshot("classic-trial");
@@ -26,8 +29,8 @@ TEST_F(ClassicGameTest, ANewPlayersLetterLevelHasElevenTrialsAndEndsInItsSummary
     harness.Run(0.25);
     harness.SaveScreenshot("classic-right");
     PlayToTheEnd();
-    EXPECT_EQ(game().correctTrialsInLevel, 11); // in this edition a wrong trial is made up for
-    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+    EXPECT_EQ(game().correctTrialsInLevel(), 11); // in this edition a wrong trial is made up for
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
 
     WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
     harness.Run(3);
@@ -39,7 +42,7 @@ TEST_F(ClassicGameTest, ANewPlayersLetterLevelHasElevenTrialsAndEndsInItsSummary
 TEST_F(ClassicGameTest, StartedDirectlyItPlaysATestLevel) {
     harness.StartScene("PlainClassicGame");
     Play("RW");
-    EXPECT_EQ(game().correctTrialsInLevel, 1);
+    EXPECT_EQ(game().correctTrialsInLevel(), 1);
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
 }
 
@@ -51,8 +54,8 @@ TEST_F(ClassicGameTest, ARestShowsOnlyTheSkipButtonAndIsNotCounted) {
         harness.Click("SkipButton");
         EXPECT_EQ(game().trialResult(), TrialResult::Skipped);
     }
-    EXPECT_EQ(game().trialNumber, 2);
-    EXPECT_EQ(game().wrongTrialsInLevel, 0);
+    EXPECT_EQ(game().trialNumber(), 2);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 0);
 }
 
 struct ClassicGameEditionTest : testing::WithParamInterface<GameID>, GameFixture {
@@ -96,7 +99,7 @@ TEST_P(ClassicGameShapeTest, WordsShareOneSizeAndTheirBallsAreReused) {
     for (const Ref<BaseTrialObject>& ball : balls)
         EXPECT_EQ(ball->text->fontSize, balls.front()->text->fontSize);
     Play("RW");
-    EXPECT_EQ(game().trialItemFactory.As<ItemFactory>()->trialItemPool.size(), 7u);
+    EXPECT_EQ(game().trialItemFactory().As<ItemFactory>()->trialItemPool.size(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClassicGameShapeTest, testing::Values(Shape{1024, 768}, Shape{1600, 720}));

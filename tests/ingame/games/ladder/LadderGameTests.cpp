@@ -1,8 +1,12 @@
+#include "adaptation/Trial.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Label.h"
 #include "ingame/games/ladder/LadderGame.h"
 #include "ingame/games/ladder/Props.h"
+#include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -76,10 +80,10 @@ TEST_F(LadderGameTest, AFloorShowsNoMoreAnswersThanItHasLaddersFor) {
 
 TEST_F(LadderGameTest, EveryTargetGetsAPlaceEvenWhenTheLaddersAreTooFew) {
     StartFixedLevel("LadderGame", 2);
-    const TrialItems target = game().activeTrial->GetTargets();
+    const TrialItems target = game().activeTrial()->GetTargets();
     for (int targets = 2; targets <= 6; ++targets) {
-        game().activeTrial->AddItems(target);
-        game().trialItemFactory->ResetTrialItems();
+        game().activeTrial()->AddItems(target);
+        game().trialItemFactory()->ResetTrialItems();
         EXPECT_EQ(std::ssize(*game().GenerateTrial()), targets);
         ExpectAnswersInView();
     }

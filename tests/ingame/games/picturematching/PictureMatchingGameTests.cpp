@@ -7,6 +7,7 @@
 #include "ingame/items/effects/AnswerParticles.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(PictureMatchingTest, AShippedLevelIsPlayedToItsSummary) {
     EXPECT_EQ(Cards().size(), 4u);
     EXPECT_FALSE(SceneObject::Find("RightMark") || SceneObject::Find("WrongMark"));
     PlayToTheEnd();
-    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
     WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
     harness.Run(3);
     harness.SaveScreenshot("pictures-summary");
@@ -61,7 +62,7 @@ TEST_F(PictureMatchingTest, EveryKindOfFeedbackLeadsToTheEnd) {
         StartWith(std::string("TrialWrongFeedback=") + feedback);
         Play("WRW");
         PlayToTheEnd();
-        EXPECT_EQ(game().wrongTrialsInLevel, 2);
+        EXPECT_EQ(game().wrongTrialsInLevel(), 2);
         LeaveLevel();
     }
 }

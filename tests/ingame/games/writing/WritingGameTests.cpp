@@ -1,3 +1,4 @@
+#include "adaptation/Trial.h"
 #include "content/GameLevels.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
@@ -11,6 +12,7 @@
 #include "ingame/games/writing/WordRow.h"
 #include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
@@ -64,7 +66,7 @@ protected:
         }
     }
 
-    std::string TrialWord() const { return game().activeTrial->firstTarget()->PlainText(); }
+    std::string TrialWord() const { return game().activeTrial()->firstTarget()->PlainText(); }
 
     void WaitForTheSummary() {
         WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
@@ -84,10 +86,10 @@ protected:
         harness.Type(word);
         const auto trialEnded = [&] {
             if (!writing().answer.empty()) word = writing().GetAnswer();
-            return game().trialNumber == 1;
+            return game().trialNumber() == 1;
         };
         WaitUntil(trialEnded, "the trial's end");
-        EXPECT_EQ(game().wrongTrialsInLevel, 1);
+        EXPECT_EQ(game().wrongTrialsInLevel(), 1);
         return word;
     }
 
@@ -100,12 +102,12 @@ protected:
             for (int taps = 0; writing().AllowInteraction; ++taps) {
                 ASSERT_LT(taps, 12);
                 TapBlock(writing().GetTargetAnswerObject(true)->sceneObject);
-                if (game().trialNumber == 1)
+                if (game().trialNumber() == 1)
                     harness.SaveScreenshot(picture + (writing().AllowInteraction ? "-middle" : "-word"));
             }
         }
-        EXPECT_GT(game().correctTrialsInLevel, 0);
-        EXPECT_EQ(game().wrongTrialsInLevel, 0);
+        EXPECT_GT(game().correctTrialsInLevel(), 0);
+        EXPECT_EQ(game().wrongTrialsInLevel(), 0);
         WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
         harness.Run(3);
         harness.SaveScreenshot(picture + "-summary");
@@ -171,7 +173,7 @@ TEST_F(WritingGameTest, ADroppedBlockTakesTheSlotAndTheButtonAppliesTheWord) {
 
 TEST_F(WritingGameTest, ABlockTypedAgainOnItsWayHomeStaysInItsSlot) {
     StartWord("h,y,v,ä");
-    game().activeTrial->firstTarget()->SetRichText("hy-vä");
+    game().activeTrial()->firstTarget()->SetRichText("hy-vä");
     harness.Type("Hy");
     harness.Press(KeyCode::Backspace);
     EXPECT_EQ(writing().GetAnswer(), "h");
@@ -263,7 +265,7 @@ TEST_P(WritingShapeTest, ARightWordIsComparedWithTheInstructionWordOnACardBelowT
         EXPECT_GT(letter->WorldTextBounds().Min().x, card.Min().x) << letter->text;
         EXPECT_LT(letter->WorldTextBounds().Max().x, card.Max().x) << letter->text;
     }
-    WaitUntil([&] { return game().trialNumber == 1; }, "the trial's end");
+    WaitUntil([&] { return game().trialNumber() == 1; }, "the trial's end");
     harness.Step();
     EXPECT_FALSE(SceneObject::Find("instruction"));
 }
@@ -287,7 +289,7 @@ struct WritingEditionTest : testing::WithParamInterface<EditionLevelCase>, Writi
 TEST_P(WritingEditionTest, StartedDirectlyItPlaysTheEditionsTestLevel) {
     harness.StartScene("BaseWritingGame");
     ASSERT_TRUE(WaitForAnswers());
-    const GameLevel& level = *game().currentLevel;
+    const GameLevel& level = *game().currentLevel();
     EXPECT_EQ(level.templateName, GetParam().templateName);
     EXPECT_EQ(level.adaptationSettings().adaptation, GetParam().adaptation);
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
@@ -330,7 +332,7 @@ TEST_F(WritingGameTest, TheFrenchTestLevelIsPlayedToTheSummary) {
         ++trials;
     }
     EXPECT_EQ(trials, 10);
-    EXPECT_EQ(game().correctTrialsInLevel, 10);
+    EXPECT_EQ(game().correctTrialsInLevel(), 10);
     WaitForTheSummary();
 }
 
@@ -389,15 +391,15 @@ TEST_P(WritingWrongFeedbackTest, AWrongWordAndThenRightOnesLeadToTheSummary) {
     EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
     if (GetParam().retry) {
         WaitUntil([&] { return writing().AllowInteraction; }, "the retry");
-        EXPECT_EQ(game().trialNumber, 0);
+        EXPECT_EQ(game().trialNumber(), 0);
         TapRightWord();
     }
     while (WaitForAnswers()) {
         harness.Run(1);
         TapRightWord();
     }
-    EXPECT_EQ(game().wrongTrialsInLevel, 1);
-    EXPECT_EQ(game().correctTrialsInLevel, 2);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+    EXPECT_EQ(game().correctTrialsInLevel(), 2);
     WaitForTheSummary();
     harness.Run(2);
     harness.SaveScreenshot(fmt::format("writing-summary-{}", GetParam().mode));
@@ -468,22 +470,22 @@ TEST_F(WritingGameTest, ACancelledTrialTakesNoMoreBlocksAndItsWordComesAgain) {
     harness.Type("so");
     EXPECT_TRUE(writing().answer.empty() || !writing().answer.back());
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_EQ(game().trialNumber, 1);
+    EXPECT_EQ(game().trialNumber(), 1);
     EXPECT_EQ(TrialWord(), "iso");
     harness.Type("iso");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(TrialWord(), "uni");
     harness.Type("uni");
     WaitForTheSummary();
-    EXPECT_EQ(game().correctTrialsInLevel, 2);
+    EXPECT_EQ(game().correctTrialsInLevel(), 2);
     // As every trial that was not right at once.
-    EXPECT_EQ(game().wrongTrialsInLevel, 1);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
 }
 
 TEST_F(WritingGameTest, TheLetsPlaySoundComesBeforeEveryWord) {
     StartWord("i,s,o\nu,n,i", "letsPlaySound=sound/effects/naks");
     std::vector<std::string> heard;
-    game().trialSoundEngine->OnPlayingStarted.Add(
+    game().trialSoundEngine()->OnPlayingStarted.Add(
         [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
     harness.Type(TrialWord());
     ASSERT_TRUE(WaitForAnswers());
