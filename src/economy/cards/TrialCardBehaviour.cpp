@@ -3,7 +3,6 @@
 #include "economy/cards/Card.h"
 #include "engine/scene/Description.h"
 #include "ingame/level/BaseTrialGame.h"
-#include "ingame/trial/BaseTrialBehaviour.h"
 
 namespace WendraGame {
 
@@ -27,7 +26,7 @@ void ExpiringTrialCardBehaviour::Describe(Description<ExpiringTrialCardBehaviour
 
 void ExpiringTrialCardBehaviour::OnCreate() {
     if (!gameModule() || !gameModule()->trialBehaviour()) return;
-    TrialEvents& events = gameModule()->trialBehaviour()->trialEvents;
+    TrialEvents& events = gameModule()->trialEvents();
     events.TrialActiveEvent.Add(this, &ExpiringTrialCardBehaviour::TrialActive);
     events.TrialEndingEvent.Add(this, &ExpiringTrialCardBehaviour::OnTrialEnding);
     events.TrialFinishedEvent.Add(this, &ExpiringTrialCardBehaviour::TrialFinished);

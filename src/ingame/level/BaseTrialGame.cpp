@@ -174,6 +174,18 @@ void BaseTrialGame::InitBehaviours() {
     }
 }
 
+TrialEvents& BaseTrialGame::trialEvents() const {
+    return trialStateMachine->trialEvents;
+}
+
+ItemEvents& BaseTrialGame::itemEvents() const {
+    return answerHandler->itemEvents;
+}
+
+const TrialItems& BaseTrialGame::activeTrialItems() const {
+    return trialStateMachine->activeTrialItems;
+}
+
 void BaseTrialGame::CreateCoinCollector() {
     coinCounter = Instantiate("CoinCollector", rightLowerLayout)->GetComponentInChildren<CoinCollector>();
     coinCounter->resultStats = judge.resultStats();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adaptation/TrialItem.h"
+#include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Event.h"
@@ -13,6 +13,7 @@
 #include "ingame/level/LevelSounds.h"
 #include "ingame/levelsummary/LevelFeedback.h"
 #include "ingame/timing/LevelClock.h"
+#include "ingame/trial/TrialEvents.h"
 #include "player/logs/LogEventParameter.h"
 #include "shell/GameModule.h"
 
@@ -36,7 +37,6 @@ class MiniLogger;
 class PlayerAvatar;
 class ScenePositions;
 class ScoreBarSystem;
-class Trial;
 class TrialCountBehaviour;
 class TrialTimeCounter;
 class Wisp;
@@ -92,6 +92,9 @@ public:
     const Ref<BaseItemFactory>& trialItemFactory() const { return itemFactory; }
     const Ref<BaseTrialBehaviour>& trialBehaviour() const { return trialStateMachine; }
     const Ref<BaseItemBehaviour>& itemBehaviour() const { return answerHandler; }
+    /// The trial behaviour's events and those of the item behaviour, for whoever follows the trials.
+    TrialEvents& trialEvents() const;
+    ItemEvents& itemEvents() const;
     const Ref<TrialCountBehaviour>& trialCountBehaviour() const { return trialCounter; }
     /// Speaks the instructions and the stimuli; effects go to the global SoundEngine.
     const Ref<BaseSoundEngine>& trialSoundEngine() const { return speechEngine; }
@@ -143,6 +146,8 @@ public:
     /// Empty between trials. The trial behaviour sets it as a trial starts.
     const Shared<Trial>& activeTrial() const { return trial; }
     void SetActiveTrial(Shared<Trial> value) { trial = std::move(value); }
+    /// The items of the running trial that the game shows, as GenerateTrial returned them.
+    const TrialItems& activeTrialItems() const;
     /// The trials finished so far, practice included.
     int trialNumber() const { return trialsFinished; }
     /// Ends a trial that was paused for too long. May be replaced.

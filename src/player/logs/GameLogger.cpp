@@ -1,12 +1,9 @@
 #include "player/logs/GameLogger.h"
 
 #include "accounts/UserHandler.h"
-#include "adaptation/Trial.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/GameHandler.h"
 #include "ingame/level/BaseTrialGame.h"
-#include "ingame/trial/BaseItemBehaviour.h"
-#include "ingame/trial/BaseTrialBehaviour.h"
 #include "net/LogServer.h"
 #include "player/PlayerHandler.h"
 #include "shell/Game.h"
@@ -145,12 +142,11 @@ void GameLogger::CurrentLevelStarted() {
 void GameLogger::Follow(BaseTrialGame& game) {
     game.LevelResultEvent().AddUnique(this, &GameLogger::LevelEnded);
     game.LevelTimeOutEvent().AddUnique(this, &GameLogger::LevelTimeOut);
-    game.itemBehaviour()->itemEvents.TrialSelectedEvent.AddUnique(this, &GameLogger::ItemSelected);
+    game.itemEvents().TrialSelectedEvent.AddUnique(this, &GameLogger::ItemSelected);
 
-    TrialEvents& events = game.trialBehaviour()->trialEvents;
+    TrialEvents& events = game.trialEvents();
     events.TrialStartingEvent.AddUnique(this, &GameLogger::TrialStarting);
-    events.TrialActiveEvent.Add(
-        this, [this, &game] { TrialActive(*game.activeTrial(), game.trialBehaviour()->activeTrialItems); });
+    events.TrialActiveEvent.Add(this, [this, &game] { TrialActive(*game.activeTrial(), game.activeTrialItems()); });
     events.ItemsClickableEvent.AddUnique(this, &GameLogger::TrialItemsClickable);
     events.TrialTimeOutEvent.AddUnique(this, &GameLogger::TrialTimeOut);
     events.TrialEndingEvent.Add(

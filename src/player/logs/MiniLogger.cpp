@@ -2,8 +2,6 @@
 
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/timing/TrialTimeCounter.h"
-#include "ingame/trial/BaseItemBehaviour.h"
-#include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/ModuleTime.h"
 
 namespace WendraGame {
@@ -12,13 +10,13 @@ void MiniLogger::Initialize(int64_t startTimeStampUnix) {
     module = GameModule::FindModule<BaseTrialGame>();
     miniLog.StartLog(*module->currentLevel(), startTimeStampUnix);
     module->LevelEndedEvent().AddUnique(this, &MiniLogger::LevelEnded);
-    module->trialBehaviour()->trialEvents.TrialActiveEvent.AddUnique(this, &MiniLogger::TrialActive);
-    module->trialBehaviour()->trialEvents.TrialFinishedEvent.AddUnique(this, &MiniLogger::TrialFinished);
-    module->itemBehaviour()->itemEvents.TrialSelectedEvent.AddUnique(this, &MiniLogger::ItemSelectedListener);
+    module->trialEvents().TrialActiveEvent.AddUnique(this, &MiniLogger::TrialActive);
+    module->trialEvents().TrialFinishedEvent.AddUnique(this, &MiniLogger::TrialFinished);
+    module->itemEvents().TrialSelectedEvent.AddUnique(this, &MiniLogger::ItemSelectedListener);
 }
 
 void MiniLogger::TrialActive() {
-    miniLog.StartTrial(module->trialBehaviour()->activeTrialItems);
+    miniLog.StartTrial(module->activeTrialItems());
 }
 
 void MiniLogger::ItemSelectedListener(const std::string& itemLoggingName, bool) {
