@@ -50,20 +50,22 @@ WENDRA_ENUM(LevelEndType, int32_t, Finished, Cheated, Aborted, AppQuit);
 
 /// The base of every mini-game. It plays one level in its scene, from the instructions to the reward, and is the hub
 /// through which the game's behaviours reach the level, the adaptation and one another. docs/adding-a-game.md shows how
-/// to write one.
+/// to write one. The course of a level, with the hook in which a game fills in its own part of each step:
 ///
-///     OnCreate        takes the level and builds its machinery; the component is then disabled     SetUpGame
-///     StartLevel      a frame later, or when the background scene is in; the component is enabled  PrepareLevel
-///     OnStart         the level's user interface                                                  StartGame
-///     instructions    PlayLevelInstructionsAndStartTrial, from StartGame or BackgroundSceneLoaded
-///     trials          run by BaseTrialBehaviour and answered through BaseItemBehaviour             GenerateTrial
-///     CheckToEndLevel after every trial: no trials left, the pass count reached, or              IsGameOver
-///     EndLevel        passes or fails the level and records it; then the ending and the summary   PlayEndingAnimation
-///     StartReward     credits the coins and leaves the scene
+///     OnCreate         takes the level and builds its machinery; the component is disabled  SetUpGame
+///     StartLevel       a frame later, or once the background scene is in; the level runs    PrepareLevel
+///     OnStart          builds the level's user interface                                    StartGame
+///     every frame      the keys, the stimulus's repeat, the level's clock                   UpdateGame
+///     every trial      BaseTrialBehaviour starts it, BaseItemBehaviour takes the answers    GenerateTrial
+///     CheckToEndLevel  after a trial: no trials left, or the level won early                IsGameOver
+///     EndLevel         passes or fails the level and records it, then the ending            PlayEndingAnimationRoutine
+///     StartReward      after the summary: credits the coins and leaves the scene
+///     OnDestroy        lets go of the pause                                                 TearDownGame
 ///
-/// The right-hand column names the hooks in which a game fills in its own step; the base does its part of the step
-/// around them, so a hook never calls the base. The level's clock, its instructions, its score and the developers' aids
-/// are parts of their own (LevelClock, InstructionPlayer, LevelJudge, DeveloperAids) behind the operations below.
+/// The base does its part of a step around the hook, so a hook never calls the base. A game without background
+/// scenes begins the level in StartGame with PlayLevelInstructionsAndStartTrial. The level's clock, its instructions,
+/// its score and the developers' aids are parts of their own (LevelClock, InstructionPlayer, LevelJudge,
+/// DeveloperAids), which a game reaches only through the operations below.
 class BaseTrialGame : public GameModule {
 public:
     /// What an answer shows besides its sound.
