@@ -80,7 +80,7 @@ void InstructionPlayer::ShowReplayButton() {
 }
 
 void InstructionPlayer::ResetTrial() {
-    replays = 0;
+    replayedStimuliWithSpeakerButtonCount = 0;
     replayedStimuli = false;
     autoRepeatTimer = 0;
 }
@@ -181,7 +181,8 @@ void InstructionPlayer::PlayTrialInstruction(float delay, SoundListener soundLis
 
 bool InstructionPlayer::ShouldRepeatLevelInstructions() const {
     const LevelSettings::InstructionSettings& settings = game.levelSettings().instructionSettings;
-    if (settings.repeatInstructionsEveryTrial && (game.trialNumber() > 0 || replays > 0)) return true;
+    if (settings.repeatInstructionsEveryTrial && (game.trialNumber() > 0 || replayedStimuliWithSpeakerButtonCount > 0))
+        return true;
     if (!settings.repeatInstructionsAfterWrong || !game.minilogger()) return false;
     const std::vector<ProtoMiniLogTrial>& trials = game.minilogger()->miniLog.GetMiniLog()->trials;
     return !trials.empty() && !trials.back().answerWasCorrect;
@@ -211,10 +212,12 @@ void InstructionPlayer::PlayStimulus(float delay, SoundListener soundListener, b
 
 void InstructionPlayer::ReplayStimuli() {
     const int allowed = game.levelSettings().trialSettings.allowedSoundReplays;
-    if (!game.activeTrial() || game.trialSoundEngine()->HasQueuedSounds() || replays >= allowed) return;
-    ++replays;
+    if (!game.activeTrial() || game.trialSoundEngine()->HasQueuedSounds() ||
+        replayedStimuliWithSpeakerButtonCount >= allowed)
+        return;
+    ++replayedStimuliWithSpeakerButtonCount;
     game.ReplayStimuliInternal();
-    if (replays >= allowed) GameObjectExtensions::SetClickable(replayButton, false);
+    if (replayedStimuliWithSpeakerButtonCount >= allowed) GameObjectExtensions::SetClickable(replayButton, false);
 }
 
 void InstructionPlayer::HandleAutomatedRepeat() {

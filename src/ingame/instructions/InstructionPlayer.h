@@ -9,8 +9,8 @@ namespace WendraGame {
 
 class BaseTrialGame;
 
-/// What a trial game says: the level's instructions, spoken or shown, and each trial's stimulus with its replays, asked
-/// for by the replay button or made unasked after a while.
+/// What a trial game says: the level's instructions, spoken or shown, and each trial's stimulus with its
+/// replayedStimuliWithSpeakerButtonCount, asked for by the replay button or made unasked after a while.
 class InstructionPlayer {
 public:
     explicit InstructionPlayer(BaseTrialGame& game) : game(game) {}
@@ -34,7 +34,7 @@ public:
     void SetTrialInstruction() const;
     void PlayTrialInstruction(float delay, SoundListener soundListener, bool automaticRepeat);
     void ReplayStimuli();
-    int ReplayedStimuliCountWithButtonClicks() const { return replays; }
+    int ReplayedStimuliCountWithButtonClicks() const { return replayedStimuliWithSpeakerButtonCount; }
     void HandleAutomatedRepeat();
     void ResetTrial();
 
@@ -55,7 +55,7 @@ private:
     /// The stimulus is repeated unasked once in a trial at most.
     bool replayedStimuli = false;
     float autoRepeatTimer = 0;
-    int replays = 0;
+    int replayedStimuliWithSpeakerButtonCount = 0;
 };
 
 }

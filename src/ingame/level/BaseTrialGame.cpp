@@ -134,8 +134,8 @@ void BaseTrialGame::InitLevel() {
     if (!rightLowerLayout) Log::Error("Could not find 'rightlayout', it should be in Level UI Holder/Canvas!");
     showLevelSummary = GetModuleParam(BaseModuleParams::ShowLevelSummary, true);
     speechEngine = Instantiate("TrialSoundEngine")->GetComponent<BaseSoundEngine>();
-    trialCounter = sceneObject->GetOrAddComponent<TrialCountBehaviour>();
-    trialCounter->Initialize();
+    countBehaviour = sceneObject->GetOrAddComponent<TrialCountBehaviour>();
+    countBehaviour->Initialize();
     InitItemFactory();
     InitBehaviours();
     trialTimes = std::make_unique<TrialTimeCounter>();
@@ -309,7 +309,7 @@ void BaseTrialGame::StartLevel() {
     SetLevelState(LevelState::Running);
     judge.EnableTraining();
     trial = nullptr;
-    levelAdaptation->predictedTrialCount = trialCounter->GetTrialsLeft(true);
+    levelAdaptation->predictedTrialCount = countBehaviour->GetTrialsLeft(true);
 
     if (const Ref<LightmapManager> lighting = FindComponent<LightmapManager>()) lighting->PrepareLevel();
     if (settings.passSettings.levelPauseTimeout > 0 || settings.passSettings.trialPauseTimeout > 0)

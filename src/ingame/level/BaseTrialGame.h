@@ -97,7 +97,7 @@ public:
     /// The trial behaviour's events and those of the item behaviour, for whoever follows the trials.
     TrialEvents& trialEvents() const;
     ItemEvents& itemEvents() const;
-    const Ref<TrialCountBehaviour>& trialCountBehaviour() const { return trialCounter; }
+    const Ref<TrialCountBehaviour>& trialCountBehaviour() const { return countBehaviour; }
     /// Speaks the instructions and the stimuli; effects go to the global SoundEngine.
     const Ref<BaseSoundEngine>& trialSoundEngine() const { return speechEngine; }
     TrialTimeCounter& trialTimeCounter() const { return *trialTimes; }
@@ -413,7 +413,7 @@ private:
     Ref<BaseItemFactory> itemFactory;
     Ref<BaseTrialBehaviour> trialStateMachine;
     Ref<BaseItemBehaviour> answerHandler;
-    Ref<TrialCountBehaviour> trialCounter;
+    Ref<TrialCountBehaviour> countBehaviour;
     Ref<BaseSoundEngine> speechEngine;
     std::unique_ptr<TrialTimeCounter> trialTimes;
     Ref<CoinCollector> coinCounter;

@@ -106,7 +106,7 @@ bool BaseTrialGame::CheckWrongAnswerSpeed() {
 
     ++judge.resultStats()->speedClickedCount;
     if (const int extraTrials = judge.ExtraTrialsForSpeedClicking(score); extraTrials > 0)
-        trialCounter->GiveExtraTrial(extraTrials);
+        countBehaviour->GiveExtraTrial(extraTrials);
     return true;
 }
 

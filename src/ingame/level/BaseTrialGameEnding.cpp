@@ -50,7 +50,7 @@ void ReportPlayedLevel(const GameLevel& level, float trialTime) {
 void BaseTrialGame::CheckToEndLevel() {
     if (levelEnded()) return;
     const LevelSettings::PassSettings& pass = levelSettings().passSettings;
-    if (trialCounter->GetTrialsLeft(true) < 1) {
+    if (countBehaviour->GetTrialsLeft(true) < 1) {
         Log::Info("Ran out of trials.");
         EndLevel();
     } else if (pass.levelPassType == LevelPassType::CorrectAnswersCount &&

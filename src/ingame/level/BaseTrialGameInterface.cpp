@@ -55,7 +55,7 @@ void BaseTrialGame::CreateIngameGUI() {
 
     scoreBarIgnoresPracticeTrials =
         GetModuleParam(BaseModuleParams::ScoreBarIgnoresPracticeTrials, scoreBarIgnoresPracticeTrials);
-    levelScoreBar = BaseScoreBar::Create(scoreMeterType, trialCounter->GetTrialsLeft(false),
+    levelScoreBar = BaseScoreBar::Create(scoreMeterType, countBehaviour->GetTrialsLeft(false),
                                          levelAdaptation->GetScoreMeterProgressType(), rightLowerLayout);
     levelScoreBarObject = levelScoreBar.As<Component>()->sceneObject->Parent();
 }

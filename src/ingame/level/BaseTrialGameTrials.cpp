@@ -74,7 +74,7 @@ void BaseTrialGame::UpdateScoreBar() {
     if (!levelScoreBar || !IsCountedTrial()) return;
     const BaseTrialBehaviour::Feedback& feedback = trialStateMachine->feedback;
     levelScoreBar->EndTrial(judge.trialResult(), trial->isMultipleChoice, feedback.correct, feedback.wrong,
-                            trialCounter->GetTrialsLeft(true));
+                            countBehaviour->GetTrialsLeft(true));
 }
 
 void BaseTrialGame::RunLevelClock() {
@@ -87,7 +87,7 @@ void BaseTrialGame::ForgiveSlowTrial() {
                             settings.analysisSettings.levelIntention == LevelIntention::LEVEL &&
                             !trial->practiceTrial && !levelEnded();
     clock.EndTrial(mayForgive, trialTimes->trialSelectableTime().TotalSeconds(),
-                   mayForgive ? trialCounter->GetExpectedAverageTrialSelectableTime() : 0);
+                   mayForgive ? countBehaviour->GetExpectedAverageTrialSelectableTime() : 0);
 }
 
 bool BaseTrialGame::CheckLevelTimeOut() {

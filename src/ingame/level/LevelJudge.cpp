@@ -113,7 +113,7 @@ void LevelJudge::EnableTraining() {
 }
 
 void LevelJudge::JudgeLevel() {
-    if (!mustFail) CheckPassCriteria();
+    if (!levelNeedsToFail) CheckPassCriteria();
     if (NeedTrainingLevel(stats->levelPassed)) stats->levelPassed = false;
     if (stats->levelPassed) verdict = LevelResult::Passed;
     ErrorLog::LogWithoutConsole(Format::Composite("Passed: {0}, Correct answers: {1} Wrong answers: {2}",

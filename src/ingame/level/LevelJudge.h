@@ -64,7 +64,7 @@ public:
     const std::shared_ptr<LevelResultStats>& resultStats() const { return stats; }
     /// A failed level that has training levels sends the child to those first, until it has once been passed.
     void EnableTraining();
-    void FailWhateverHappens() { mustFail = true; }
+    void FailWhateverHappens() { levelNeedsToFail = true; }
 
     /// Passes or fails the level by its rule.
     void JudgeLevel();
@@ -107,7 +107,7 @@ private:
     LogEventParameters resultParams;
     std::shared_ptr<LevelResultStats> stats;
     bool trainingEnabled = false;
-    bool mustFail = false;
+    bool levelNeedsToFail = false;
     bool rewardGiven = false;
 };
 

@@ -20,11 +20,11 @@ LevelClock::LevelClock() = default;
 LevelClock::~LevelClock() = default;
 
 void LevelClock::Start() {
-    startedRealTime = Time::realTime;
+    levelStartedTime = Time::realTime;
 }
 
 double LevelClock::RealSecondsSinceStart() const {
-    return Time::realTime - startedRealTime;
+    return Time::realTime - levelStartedTime;
 }
 
 void LevelClock::CreateHourGlass(const LevelSettings& settings) {
@@ -40,18 +40,18 @@ void LevelClock::CreateHourGlass(const LevelSettings& settings) {
 }
 
 void LevelClock::Tick(bool counting, float unscaledDeltaTime) {
-    if (counting && !isHeld) seconds += unscaledDeltaTime;
-    if (glass && glass->Type == HourGlass::HourGlassType::LevelTimeout) glass->SetCurrentTime(seconds);
+    if (counting && !isHeld) timeOutTimePrivate += unscaledDeltaTime;
+    if (glass && glass->Type == HourGlass::HourGlassType::LevelTimeout) glass->SetCurrentTime(timeOutTimePrivate);
 }
 
 void LevelClock::EndTrial(bool mayForgive, double selectableSeconds, float expectedSeconds) {
     if (mayForgive && selectableSeconds > SLOW_TRIAL_FACTOR * expectedSeconds)
-        seconds = std::max(0.0f, previousSeconds + expectedSeconds);
-    previousSeconds = seconds;
+        timeOutTimePrivate = std::max(0.0f, previousTimeOutTime + expectedSeconds);
+    previousTimeOutTime = timeOutTimePrivate;
 }
 
 bool LevelClock::TakeTrialCancel() {
-    return std::exchange(cancelDue, false);
+    return std::exchange(delayedAutoTrialCancel, false);
 }
 
 }

@@ -24,8 +24,8 @@ public:
     HourGlass* hourGlass() const { return glass.get(); }
 
     /// Seconds of the level's time used so far.
-    float Seconds() const { return seconds; }
-    bool IsPast(float limit) const { return limit > 0 && seconds > limit; }
+    float Seconds() const { return timeOutTimePrivate; }
+    bool IsPast(float limit) const { return limit > 0 && timeOutTimePrivate > limit; }
     /// Held while the level's instructions are spoken.
     bool held() const { return isHeld; }
     void SetHeld(bool value) { isHeld = value; }
@@ -36,17 +36,17 @@ public:
     void EndTrial(bool mayForgive, double selectableSeconds, float expectedSeconds);
 
     /// A trial that was paused for longer than its limit is cancelled at the next frame.
-    void RequestTrialCancel() { cancelDue = true; }
+    void RequestTrialCancel() { delayedAutoTrialCancel = true; }
     bool TakeTrialCancel();
 
 private:
     std::unique_ptr<HourGlass> glass;
-    double startedRealTime = 0;
-    float seconds = 0;
+    double levelStartedTime = 0;
+    float timeOutTimePrivate = 0;
     /// The clock at the end of the previous trial.
-    float previousSeconds = 0;
+    float previousTimeOutTime = 0;
     bool isHeld = false;
-    bool cancelDue = false;
+    bool delayedAutoTrialCancel = false;
 };
 
 }
