@@ -1,6 +1,11 @@
 #include "economy/shop/ShopScreen.h"
+#include "avatar/PlayerAvatarSettings.h"
+#include "avatar/items/WearableItemCard.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
+#include "economy/cards/CardsMap.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShowCardSelector.h"
@@ -100,6 +105,42 @@ TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
     EXPECT_EQ(progress().CoinCount(), 100 - price);
 }
 
+TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
+    progress().ChangeCoinCount(100);
+    Open();
+    EXPECT_FALSE(harness.Find("AvatarButtons")->GetComponentInChildren<Button>());
+    const Ref<ShopCard> tile = FirstWearable();
+    ASSERT_TRUE(tile);
+    const Ref<WearableItemCard> wearable = tile->GetCard()->GetComponent<WearableItemCard>();
+    harness.Click(tile->sceneObject);
+    harness.Run(0.6);
+    harness.Click("BuyButton");
+    harness.Run(1.5);
+
+    harness.Click("AvatarButton");
+    harness.Run(0.3);
+    const Ref<InventoryHandler> inventory = shop->inventory;
+    EXPECT_EQ(inventory->CurrentTab(), BaseInventory::InventoryTab::Wearables);
+    ASSERT_EQ(inventory->CurrentItems().size(), 1u);
+    harness.Click(inventory->CurrentItems()[0]->sceneObject);
+    harness.Run(0.3);
+    harness.SaveScreenshot("InventoryWearable");
+    harness.Click("UseButton");
+    harness.Run(0.5);
+    EXPECT_TRUE(wearable->HasItemsEquipped(*session.player->avatarSettings()));
+    EXPECT_TRUE(inventory->CurrentItems()[0]->CardEquipped());
+    harness.SaveScreenshot("InventoryWorn");
+
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.3);
+    EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
+    EXPECT_EQ(Scenes::Active()->name, "ShopScreen");
+    EXPECT_TRUE(harness.Find("Shelf"));
+
+    SaveAndRestart();
+    EXPECT_TRUE(wearable->HasItemsEquipped(*session.player->avatarSettings()));
+}
+
 TEST_F(WideShopScreen, TooFewCoinsLeaveTheBuyButtonOffAndTheCoinsAtZero) {
     Open();
     harness.SaveScreenshot("ShopScreenWide");
@@ -137,7 +178,27 @@ TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {
 }
 
 TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) {
+    const auto owned = PlayerInventory::Of(progress());
+    owned->AddCard(CardsMap::Instance().GetCardInfo(900802926));
+    progress().SetSetting(ProgressID::playerInventory, owned);
     Open();
+
+    // A coin bag from the inventory is used there and leaves it.
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    ASSERT_EQ(shop->inventory->CurrentItems().size(), 1u);
+    harness.Click(shop->inventory->CurrentItems()[0]->sceneObject);
+    harness.Run(0.3);
+    harness.SaveScreenshot("InventorySquare");
+    harness.Click("UseButton");
+    harness.Run(0.5);
+    EXPECT_GT(progress().CoinCount(), 0);
+    EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardList().empty());
+    EXPECT_TRUE(shop->inventory->CurrentItems().empty());
+    harness.Click("BackButton");
+    harness.Run(0.3);
+    EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
+
     harness.SaveScreenshot("ShopScreenSquare");
     harness.Click("RightArrow");
     harness.Run(1);

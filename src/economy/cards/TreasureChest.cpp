@@ -6,6 +6,7 @@
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -155,7 +156,7 @@ void TreasureCard::AddCardToPlayerProfile(Ref<Card> card, bool disableUse) {
     if (!player || !card) return;
     const auto inventory = PlayerInventory::Of(*player->progress());
     if (inventory->AddCard(card, disableUse)) player->progress()->SetSetting(ProgressID::playerInventory, inventory);
-    // PENDING(economy/inventory): AvatarButtonManager::UpdateButtonsAvailability
+    AvatarButtonManager::UpdateButtonsAvailability();
 }
 
 void TreasureCard::OnCreate() {

@@ -3,6 +3,8 @@
 #include "core/sound/SoundEngine.h"
 #include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/Purchase.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
@@ -11,6 +13,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Description.h"
@@ -47,6 +50,8 @@ void ShopScreen::Describe(Description<ShopScreen>& d) {
     d.Base<GameModule>();
     d.Field("debugShopInventory", &ShopScreen::debugShopInventory);
     d.Field("cardSelector", &ShopScreen::cardSelector);
+    d.Field("inventory", &ShopScreen::inventory);
+    d.Field("inventoryActivator", &ShopScreen::inventoryActivator);
     d.Field("shopContents", &ShopScreen::shopContents);
     d.Field("transactionSound", &ShopScreen::transactionSound);
     d.Field("clickSound", &ShopScreen::clickSound);
@@ -69,7 +74,9 @@ void ShopScreen::OnCreate() {
         cardSelector->CardSelectedListeners.Add(this, &ShopScreen::HandleCardSelected);
         cardSelector->CardBoughtListeners.Add(this, &ShopScreen::HandleCardBuying);
     }
-    // PENDING(economy/inventory): the inventory panel's card events and its activator's opened and closed events
+    if (inventory) inventory->CardChangedListeners.Add(this, &ShopScreen::HandleCardChanged);
+    if (inventoryActivator) inventoryActivator->InventoryOpenedListeners.Add(this, &ShopScreen::HandleInventoryOpening);
+    // PENDING(avatar/pets): when the inventory closes, PetSpawner::ActivatePet shows the pet again
     const Ref<ShopInventory> shop = shopInventory ? shopInventory : debugShopInventory;
     shopInventory = nullptr;
     if (shop && shopContents) {
@@ -84,6 +91,10 @@ void ShopScreen::OnDestroy() {
 }
 
 bool ShopScreen::ExitModule() {
+    if (inventoryActivator && inventoryActivator->IsInventoryOpen()) {
+        inventoryActivator->CloseInventory();
+        return false;
+    }
     if (cardSelector && cardSelector->SelectedShopCard()) {
         cardSelector->HideCurrentCard();
         return false;
@@ -144,7 +155,21 @@ void ShopScreen::BuyCard(Ref<ShopCard> shopCard) {
     if (shopContents) shopContents->ColorizePriceTags();
     if (shopCard->GetCard()->IsPermanent()) shopCard->SetSoldOut(true);
     if (avatarMotion && avatarMotion->GetClip("Catch")) avatarMotion->Play("Catch");
-    // PENDING(economy/inventory): AvatarButtonManager::UpdateButtonsAvailability
+    AvatarButtonManager::UpdateButtonsAvailability();
+}
+
+void ShopScreen::HandleCardChanged(Ref<Card> card) {
+    if (!inventory || !inventory->useButton || !card) return;
+    const CardCategory category = card->Category();
+    if (category == CardCategory::INVENTORY || category == CardCategory::MAP)
+        inventory->useButton->sceneObject->SetActive(card->CanUse());
+}
+
+void ShopScreen::HandleInventoryOpening() {
+    if (!cardSelector) return;
+    cardSelector->enableAnimations = false;
+    cardSelector->SetState(ShowCardSelector::CardState::HIDDEN);
+    cardSelector->enableAnimations = true;
 }
 
 void ShopButtonScroll::Describe(Description<ShopButtonScroll>& d) {

@@ -6,6 +6,9 @@
 namespace WendraGame {
 
 class AnimationPlayer;
+class Card;
+class InventoryActivator;
+class InventoryHandler;
 class ScrollView;
 class ShopCard;
 class ShopContents;
@@ -35,9 +38,14 @@ public:
     void CardInstaBuy(Ref<ShopCard> shopCard);
     void HandleCardBuying(Ref<ShopCard> shopCard) { BuyCard(shopCard); }
     void HandleCardSelected(Ref<ShopCard> shopCard);
+    /// Offers the use button for a card the child may use here.
+    void HandleCardChanged(Ref<Card> card);
+    void HandleInventoryOpening();
 
     Ref<ShopInventory> debugShopInventory;
     Ref<ShowCardSelector> cardSelector;
+    Ref<InventoryHandler> inventory;
+    Ref<InventoryActivator> inventoryActivator;
     Ref<ShopContents> shopContents;
     AudioClipPtr transactionSound;
     AudioClipPtr clickSound;

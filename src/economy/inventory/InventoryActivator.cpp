@@ -1,0 +1,140 @@
+#include "economy/inventory/InventoryActivator.h"
+
+#include "avatar/AvatarColors.h"
+#include "economy/PlayerInventory.h"
+#include "economy/inventory/InventoryHandler.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/GameModule.h"
+#include "shell/settings/GameSettings.h"
+#include "ui/input/GInput.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(InventoryActivator);
+WENDRA_COMPONENT(AvatarButtonManager);
+
+void InventoryActivator::Describe(Description<InventoryActivator>& d) {
+    d.Field("inventory", &InventoryActivator::inventory);
+    d.Field("module", &InventoryActivator::module);
+    d.Operation("OpenInventory", &InventoryActivator::OpenInventoryTab);
+    d.Operation("CloseInventory", &InventoryActivator::CloseInventory);
+    d.Operation("ExitClicked", &InventoryActivator::ExitClicked);
+}
+
+bool InventoryActivator::IsInventoryOpen() const {
+    return inventory && inventory->sceneObject->ActiveSelf();
+}
+
+BaseInventory::InventoryTab InventoryActivator::CurrentTab() const {
+    return inventory ? inventory->CurrentTab() : BaseInventory::InventoryTab::None;
+}
+
+void InventoryActivator::OpenInventoryTab(const std::string& tabName) {
+    const std::optional<BaseInventory::InventoryTab> tab = ParseEnum<BaseInventory::InventoryTab>(tabName, true);
+    if (!tab) throw ArgumentException(fmt::format("'{}' is no inventory tab", tabName));
+    OpenInventory(*tab);
+}
+
+void InventoryActivator::OpenInventory(BaseInventory::InventoryTab tab) {
+    if (!inventory) return;
+    if (IsInventoryOpen()) {
+        inventory->SetCurrentTab(tab);
+        return;
+    }
+    // PENDING(adventuremap): LimitExtraActivitiesHandler::HandleRestriction may forbid opening
+    for (const Ref<SceneObject>& part : module)
+        if (part) part->SetActive(false);
+    inventory->sceneObject->SetActive(true);
+    inventory->SetCurrentTab(tab);
+    GInput::OnEscapePressedEvent.Add(this, &InventoryActivator::OnEscPressed);
+    GInput::OnEscapePressedEvent.MoveToTop(this);
+    InventoryOpenedListeners.Raise();
+}
+
+void InventoryActivator::CloseInventory() {
+    if (!IsInventoryOpen()) return;
+    GInput::OnEscapePressedEvent.Remove(this);
+    inventory->SelectItem(nullptr);
+    inventory->sceneObject->SetActive(false);
+    for (const Ref<SceneObject>& part : module)
+        if (part) part->SetActive(true);
+    InventoryClosedListeners.Raise();
+}
+
+void InventoryActivator::ExitClicked() {
+    if (IsInventoryOpen())
+        CloseInventory();
+    else if (const Ref<GameModule> owner = GameModule::FindModule())
+        owner->ExitModule();
+}
+
+bool InventoryActivator::OnEscPressed() {
+    if (!IsInventoryOpen()) return false;
+    CloseInventory();
+    return true;
+}
+
+void InventoryActivator::OnDestroy() {
+    GInput::OnEscapePressedEvent.Remove(this);
+}
+
+void AvatarButtonManager::Describe(Description<AvatarButtonManager>& d) {
+    d.Field("inventoryButton", &AvatarButtonManager::inventoryButton);
+    d.Field("avatarButton", &AvatarButtonManager::avatarButton);
+    d.Field("petsButton", &AvatarButtonManager::petsButton);
+    d.Field("InventoryActivatorNew", &AvatarButtonManager::InventoryActivatorNew);
+    d.Field("excludeDefaultColors", &AvatarButtonManager::excludeDefaultColors);
+}
+
+void AvatarButtonManager::UpdateButtonsAvailability() {
+    if (const Ref<AvatarButtonManager> manager = FindComponent<AvatarButtonManager>())
+        manager->UpdateButtonAvailability();
+}
+
+void AvatarButtonManager::OnStart() {
+    if (!inventoryButton) inventoryButton = SceneObject::Find("InventoryButton");
+    if (!avatarButton) avatarButton = SceneObject::Find("AvatarButton");
+    if (!HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS)) {
+        if (petsButton) Destroy(petsButton);
+        petsButton = nullptr;
+    } else if (!petsButton) {
+        petsButton = SceneObject::Find("PetsButton");
+    }
+    UpdateButtonAvailability();
+    if (InventoryActivatorNew) {
+        InventoryActivatorNew->InventoryOpenedListeners.Add(this, &AvatarButtonManager::InventoryChanged);
+        InventoryActivatorNew->InventoryClosedListeners.Add(this, &AvatarButtonManager::InventoryChanged);
+    }
+}
+
+void AvatarButtonManager::OnDestroy() {
+    if (!InventoryActivatorNew) return;
+    InventoryActivatorNew->InventoryOpenedListeners.Remove(this, &AvatarButtonManager::InventoryChanged);
+    InventoryActivatorNew->InventoryClosedListeners.Remove(this, &AvatarButtonManager::InventoryChanged);
+}
+
+void AvatarButtonManager::UpdateButtonAvailability() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    int colors = 0, wearables = 0, pets = 0, ordinary = 0;
+    if (player) {
+        if (const auto& palette = player->avatarColors())
+            colors = excludeDefaultColors ? palette->UnlockedNonDefaultColorsCount() : palette->UnlockedColorsCount();
+        // PENDING(adventuremap): on the adventure map, a card on its blacklist does not count
+        for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList()) {
+            if (card.cardCategory == CardCategory::PETS)
+                pets++;
+            else if (card.cardCategory == CardCategory::WEARABLE)
+                wearables++;
+            else if (card.cardPermanentType != CardPermanentType::PERMANENT_HIDDEN)
+                ordinary++;
+        }
+    }
+    if (inventoryButton) inventoryButton->SetActive(ordinary > 0);
+    if (avatarButton) avatarButton->SetActive(colors > 0 || wearables > 0);
+    if (petsButton) petsButton->SetActive(pets > 0);
+}
+
+}

@@ -1,0 +1,170 @@
+#include "economy/inventory/InventoryHandler.h"
+
+#include "avatar/PlayerAvatarSettings.h"
+#include "avatar/items/WearableItemCard.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
+#include "economy/cards/CardsMap.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/CanvasLabel.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/settings/GameSettings.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(InventoryItem);
+WENDRA_COMPONENT(InventoryHandler);
+
+void InventoryItem::Describe(Description<InventoryItem>& d) {
+    d.Field("cardCountObj", &InventoryItem::cardCountObj);
+    d.Field("cardCountText", &InventoryItem::cardCountText);
+    d.Field("cardEquippedObj", &InventoryItem::cardEquippedObj);
+    d.Field("cardPicture", &InventoryItem::cardPicture);
+    d.Field("colorableTag", &InventoryItem::colorableTag);
+}
+
+void InventoryItem::SetCard(Ref<Card> value, int count) {
+    card = value;
+    cardCount = count;
+    if (cardPicture) {
+        cardPicture->sprite = card ? card->GetPictureOrOverride() : nullptr;
+        const Ref<CardIconColor> own = card ? card->GetComponent<CardIconColor>() : nullptr;
+        cardPicture->color = own ? own->iconColor : Color{};
+    }
+    if (cardCountObj) cardCountObj->SetActive(count > 1);
+    if (cardCountText) cardCountText->text = fmt::format("{}", count);
+    if (colorableTag) colorableTag->SetActive(card && HasAny(card->features, CardFeature::Colorable));
+}
+
+void InventoryItem::SetCardEquipped(bool value) {
+    cardEquipped = value;
+    if (cardEquippedObj) cardEquippedObj->SetActive(value);
+}
+
+void InventoryHandler::Describe(Description<InventoryHandler>& d) {
+    d.Field("inventoryContents", &InventoryHandler::inventoryContents);
+    d.Field("itemPrefab", &InventoryHandler::itemPrefab);
+    d.Field("selectedCard", &InventoryHandler::selectedCard);
+    d.Field("selectedPicture", &InventoryHandler::selectedPicture);
+    d.Field("selectedTitle", &InventoryHandler::selectedTitle);
+    d.Field("useButton", &InventoryHandler::useButton);
+    d.Field("emptyHint", &InventoryHandler::emptyHint);
+    d.Field("petsTab", &InventoryHandler::petsTab);
+    d.Field("tabHighlights", &InventoryHandler::tabHighlights);
+    d.Operation("ShowCards", &InventoryHandler::ShowCards);
+    d.Operation("ShowWearables", &InventoryHandler::ShowWearables);
+    d.Operation("ShowPets", &InventoryHandler::ShowPets);
+    d.Operation("UseSelectedCard", &InventoryHandler::UseSelectedCard);
+}
+
+bool InventoryHandler::BelongsTo(const CardInfo& card, InventoryTab tab) {
+    switch (tab) {
+    case InventoryTab::Wearables: return card.cardCategory == CardCategory::WEARABLE;
+    case InventoryTab::Pets: return card.cardCategory == CardCategory::PETS;
+    case InventoryTab::Cards:
+        return card.cardCategory != CardCategory::WEARABLE && card.cardCategory != CardCategory::PETS &&
+               card.cardPermanentType != CardPermanentType::PERMANENT_HIDDEN;
+    default: return false;
+    }
+}
+
+void InventoryHandler::OnCreate() {
+    if (petsTab && !HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS))
+        petsTab->SetActive(false);
+}
+
+void InventoryHandler::OnEnable() {
+    if (currentTab != InventoryTab::None) Refresh();
+}
+
+void InventoryHandler::SetCurrentTab(InventoryTab tab) {
+    currentTab = tab;
+    for (size_t i = 0; i < tabHighlights.size(); i++)
+        if (tabHighlights[i]) tabHighlights[i]->SetActive(static_cast<int>(i) == static_cast<int>(tab));
+    Refresh();
+}
+
+bool InventoryHandler::IsEquipped(const Ref<Card>& card) const {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    const Ref<WearableItemCard> wearable = card ? card->GetComponent<WearableItemCard>() : nullptr;
+    // PENDING(avatar/pets): a pet card is worn while it is the player's current pet
+    return player && wearable && player->avatarSettings() && wearable->HasItemsEquipped(*player->avatarSettings());
+}
+
+void InventoryHandler::Refresh() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    std::vector<std::pair<CardInfo, int>> kinds;
+    if (player) {
+        for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList()) {
+            if (!BelongsTo(card, currentTab)) continue;
+            const auto same =
+                std::ranges::find(kinds, card.prefabID, [](const auto& kind) { return kind.first.prefabID; });
+            if (same != kinds.end())
+                same->second++;
+            else
+                kinds.emplace_back(card, 1);
+        }
+    }
+    const int32_t selectedID = selectedItem && selectedItem->GetCard() ? selectedItem->GetCard()->prefabID : 0;
+    currentItems.clear();
+    selectedItem = nullptr;
+    for (const Ref<SceneObject>& child : inventoryContents->Children())
+        Destroy(child);
+    for (const auto& [card, count] : kinds) {
+        const Ref<Card> object = CardsMap::Instance().GetCard(card);
+        if (!object) continue;
+        const Ref<InventoryItem> item = Clone(itemPrefab, inventoryContents);
+        item->sceneObject->SetActive(true);
+        item->sceneObject->name = card.name;
+        item->SetCard(object, count);
+        item->SetCardEquipped(IsEquipped(object));
+        if (const Ref<Button> button = item->GetComponent<Button>())
+            button->onClick.Add([this, item] { SelectItem(item); });
+        currentItems.push_back(item);
+        if (card.prefabID == selectedID) selectedItem = item;
+    }
+    if (emptyHint) emptyHint->SetActive(currentItems.empty());
+    SelectItem(selectedItem);
+}
+
+void InventoryHandler::SelectItem(Ref<InventoryItem> item) {
+    selectedItem = item;
+    const Ref<Card> card = item ? item->GetCard() : nullptr;
+    if (selectedCard) selectedCard->SetActive(static_cast<bool>(card));
+    if (card) {
+        if (selectedPicture) {
+            selectedPicture->sprite = card->GetPictureOrOverride();
+            const Ref<CardIconColor> own = card->GetComponent<CardIconColor>();
+            selectedPicture->color = own ? own->iconColor : Color{};
+        }
+        if (selectedTitle) selectedTitle->text = card->TranslatedTitle();
+    }
+    if (useButton) {
+        const bool wearable =
+            card && (card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS);
+        // Which other cards may be used here is the module's choice; it hears of the selection and shows the button.
+        useButton->sceneObject->SetActive(wearable);
+    }
+    OnCardChanged(card);
+}
+
+void InventoryHandler::UseSelectedCard() {
+    const Ref<Card> card = selectedItem ? selectedItem->GetCard() : nullptr;
+    if (!card) return;
+    const bool wearable = card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS;
+    if (wearable) {
+        card->Use();
+    } else {
+        OnCardActivated(card);
+        if (card->Category() == CardCategory::INVENTORY && card->CanUse()) card->Use();
+    }
+    Refresh();
+    AvatarButtonManager::UpdateButtonsAvailability();
+}
+
+}

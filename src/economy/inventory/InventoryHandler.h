@@ -1,0 +1,82 @@
+#pragma once
+
+#include "economy/CardInfo.h"
+#include "economy/cards/BaseInventory.h"
+
+namespace WendraGame {
+
+class Button;
+class CanvasLabel;
+class Image;
+
+/// One tile of the inventory's grid: a kind of card the player owns, with how many and whether it is worn.
+class InventoryItem : public Component {
+public:
+    static void Describe(Description<InventoryItem>& d);
+
+    Ref<Card> GetCard() const { return card; }
+    void SetCard(Ref<Card> value, int count);
+    int CardCount() const { return cardCount; }
+    bool CardEquipped() const { return cardEquipped; }
+    void SetCardEquipped(bool value);
+
+    Ref<SceneObject> cardCountObj;
+    Ref<CanvasLabel> cardCountText;
+    Ref<SceneObject> cardEquippedObj;
+    Ref<Image> cardPicture;
+    Ref<SceneObject> colorableTag;
+
+private:
+    Ref<Card> card;
+    int cardCount = 0;
+    bool cardEquipped = false;
+};
+
+/// The inventory panel: the cards the current player owns on three tabs, the large view of the tapped one, and its
+/// use or wear button. Wearing and using go through `Card::Use`, so a worn item is saved with the avatar and a used
+/// coin bag leaves the inventory. It is shown and hidden by its module's InventoryActivator.
+class InventoryHandler : public BaseInventory {
+public:
+    static void Describe(Description<InventoryHandler>& d);
+
+    InventoryTab CurrentTab() const override { return currentTab; }
+    /// Fills the grid again.
+    void SetCurrentTab(InventoryTab tab) override;
+    void ShowCards() { SetCurrentTab(InventoryTab::Cards); }
+    void ShowWearables() { SetCurrentTab(InventoryTab::Wearables); }
+    void ShowPets() { SetCurrentTab(InventoryTab::Pets); }
+    /// Fills the grid with the owned cards of the tab, one tile for each kind.
+    void Refresh();
+    Ref<InventoryItem> SelectedItem() const { return selectedItem; }
+    void SelectItem(Ref<InventoryItem> item);
+    /// The large card's button: puts on or takes off a wearable or pet, or uses a card.
+    void UseSelectedCard();
+    const std::vector<Ref<InventoryItem>>& CurrentItems() const { return currentItems; }
+    /// The cards of a tab, as `Cards`, `Wearables` and `Pets` show them; hidden ones are left out.
+    static bool BelongsTo(const CardInfo& card, InventoryTab tab);
+
+    Ref<SceneObject> inventoryContents;
+    Ref<InventoryItem> itemPrefab;
+    Ref<SceneObject> selectedCard;
+    Ref<Image> selectedPicture;
+    Ref<CanvasLabel> selectedTitle;
+    Ref<Button> useButton;
+    Ref<SceneObject> emptyHint;
+    /// Hidden in an edition without pets.
+    Ref<SceneObject> petsTab;
+    /// The tab buttons' highlights, in tab order.
+    std::vector<Ref<SceneObject>> tabHighlights;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    bool IsEquipped(const Ref<Card>& card) const;
+
+    InventoryTab currentTab = InventoryTab::None;
+    std::vector<Ref<InventoryItem>> currentItems;
+    Ref<InventoryItem> selectedItem;
+};
+
+}
