@@ -3,6 +3,8 @@
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "content/templates/LevelSettingsExtensions.h"
+#include "core/sound/RandomSound.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/canvas/Image.h"
 
 #include "engine/canvas/widgets/Button.h"
@@ -28,9 +30,24 @@ namespace WendraGame {
 namespace {
 
 constexpr size_t STREAMS_IN_VIEW = 4;
+/// Where the asset build puts the spoken title of each stream, under the stream's name.
+constexpr std::string_view STREAM_NAMES = "sound/streams/";
 
 const PlayedLevels& Played() {
     return *PlayerHandler::CurrentPlayer()->playedLevels();
+}
+
+/// What a parent reads on a stream's button: the stream's description when it has one, since its name is a key of
+/// the levels file.
+std::string StreamTitle(const std::string& streamName) {
+    const std::string& description = GameLevels::Instance().GetStream(streamName)->description;
+    return description.empty() ? streamName : description;
+}
+
+void SayStreamTitle(const std::string& streamName) {
+    const Ref<SoundEngine> sounds = SoundEngine::Instance();
+    sounds->ClearQueue(false);
+    sounds->LoadAndQueueSound(RandomSound{{std::string(STREAM_NAMES) + streamName}});
 }
 
 bool IsTheEditionsSelector() {
@@ -67,10 +84,14 @@ void ListLevelSelector::OnStart() {
     std::vector<Ref<Button>> buttons;
     for (const std::string& stream : streams) {
         const Ref<SceneObject> entry = Clone(streamSelectionButtonPrefab, streamButtonsPanel);
-        entry->name = entry->GetComponentInChildren<Label>()->text = stream;
+        entry->name = stream;
+        entry->GetComponentInChildren<Label>()->text = StreamTitle(stream);
         entry->GetComponent<Image>()->color = StreamColor(stream);
         const Ref<Button> button = buttons.emplace_back(entry->GetComponent<Button>());
-        button->onClick.Add(this, [this, button, stream] { SelectStream(button, stream); });
+        button->onClick.Add(this, [this, button, stream] {
+            SayStreamTitle(stream);
+            SelectStream(button, stream);
+        });
     }
     SelectStream(buttons[lastSelectedStreamIndex], streams[lastSelectedStreamIndex]);
     if (lastSelectedStreamIndex > STREAMS_IN_VIEW)
@@ -102,7 +123,7 @@ void ListLevelSelector::SelectStream(Ref<Button> streamButton, const std::string
 }
 
 void ListLevelSelector::ShowLevel(SceneObject& entry, const std::shared_ptr<GameLevel>& level) {
-    entry.GetComponentInChildren<Label>()->text = level->LevelName();
+    entry.GetComponentInChildren<Label>()->text = level->VisibleName();
     entry.GetComponent<Image>()->color = Played().GetTimesPassed(*level) > 0 ? passedColor : normalButtonColor;
     entry.FindChild("LevelIcon")->GetComponent<Image>()->sprite =
         level->GetLevelPicture(levelIcons.get(), missingLevelIconSprite, demoLevelIconSprite);

@@ -1,6 +1,7 @@
 #include "content/GameLevel.h"
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -24,8 +25,8 @@ class NothingLeft : public LevelChooser {
 
 class Selectors : public testing::Test {
 protected:
-    Selectors() {
-        GameConstants::SelectEdition(GameID::WendraLearnEditable);
+    explicit Selectors(GameID edition = GameID::WendraLearnEditable) {
+        GameConstants::SelectEdition(edition);
         harness.StartSceneText("[{TolvaniInitializer: {}}]", "InfoScreen");
         PlayerHandler::SetCurrentPlayer(CreateSavedPlayer("Aino", -101));
     }
@@ -42,6 +43,16 @@ protected:
     std::string TextOf(std::string_view path) const { return harness.Find(path)->GetComponent<Label>()->text; }
 
     Harness harness;
+};
+
+struct StreamTitle {
+    GameID edition;
+    std::string stream, title, firstLevel;
+};
+
+class StreamTitles : public testing::WithParamInterface<StreamTitle>, public Selectors {
+protected:
+    StreamTitles() : Selectors(GetParam().edition) {}
 };
 
 TEST_F(Selectors, TheDeskOffersTheNextLevelAndAtLastADiploma) {
@@ -66,9 +77,28 @@ TEST_F(Selectors, TheListReopensOnTheLastStreamAndCountsTries) {
     Pass(*second.streamLevels[0]);
 
     Open(SceneName::ListLevelSelector);
-    EXPECT_EQ(TextOf("Levels/Level/Name"), second.streamLevels[0]->LevelName());
+    EXPECT_EQ(TextOf("Levels/Level/Name"), second.streamLevels[0]->VisibleName());
     EXPECT_EQ(TextOf("Levels/Level/Tries/Count"), "3");
 }
+
+TEST_P(StreamTitles, TheListNamesAStreamInWordsAParentReadsAndSaysItWhenTouched) {
+    Open(SceneName::ListLevelSelector);
+    std::vector<std::string> heard;
+    SoundEngine::Instance()->OnPlayingStarted.Add(
+        [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
+    const Ref<SceneObject> button = harness.Find("Streams/" + GetParam().stream);
+    EXPECT_EQ(button->GetComponentInChildren<Label>()->text, GetParam().title);
+    harness.Click(button);
+    harness.Run(1);
+    EXPECT_EQ(TextOf("Levels/Level/Name"), GetParam().firstLevel);
+    EXPECT_THAT(heard, testing::Contains(testing::EndsWith("sound/streams/" + GetParam().stream)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StreamTitles,
+    testing::Values(StreamTitle{GameID::WendraLearnEditable, "More sounds", "More sounds", "g o c"},
+                    StreamTitle{GameID::Pimora, "DurationPractice", "Lyhyt vai pitkä äänne", "Pitkä vokaali"}),
+    [](const auto& info) { return EnumName(info.param.edition); });
 
 }
 

@@ -22,13 +22,14 @@ bool Made(const std::string& path) {
 TEST(AssetPipeline, AChangedWordRemakesOnlyItsOwnClipAndARecordingReplacesOne) {
     PutFile("assets/languages/sv/voice.yaml", "{espeak: sv, items: sound}");
     PutFile("assets/languages/sv/levels/levels.txt", "#A:One\ncontent:\nsol\nbil\n");
-    EXPECT_THAT(BuildAssets(), HasSubstr("Making 2 "));
+    // The two words, and the name of their stream.
+    EXPECT_THAT(BuildAssets(), HasSubstr("Making 3 "));
     EXPECT_EQ(BuildAssets(), "exit 0\n");
 
     PutFile("assets/languages/sv/levels/levels.txt", "#A:One\ncontent:\nsol\nkatt\n");
     PutFile("assets/languages/sv/sound/Sol.wav", "a recording");
     EXPECT_THAT(BuildAssets(), HasSubstr("Making 1 "));
-    EXPECT_EQ(FileContent("out/languages/sv/resources.txt"), "sound/Sol.wav\nsound/katt.ogg\n");
+    EXPECT_EQ(FileContent("out/languages/sv/resources.txt"), "sound/Sol.wav\nsound/katt.ogg\nsound/streams/A.ogg\n");
     EXPECT_FALSE(Made("languages/sv/sound/bil.ogg"));
     EXPECT_FALSE(Made("languages/sv/sound/sol.ogg"));
 }

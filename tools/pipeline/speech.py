@@ -4,6 +4,7 @@ from . import audio, clips, shaping, synthesis, vocabulary
 from .jobs import AssetError, Job, Maker, read_table
 
 VOICE_FILE = "voice.yaml"
+STREAM_NAMES = "sound/streams"  # the name of each stream of levels, said to the child who picks it
 
 CLIP = Maker(clips.make, batch=40, helpers=(audio, shaping, synthesis))
 
@@ -36,6 +37,8 @@ class Voices:
             for source in texts.values():
                 for item in dict.fromkeys(vocabulary.items(source, texts)):
                     jobs.append(Job(f"{layer}/{voice['items']}/{item}.ogg", source, (voice, item), CLIP))
+                for stream, title in vocabulary.stream_titles(source).items():
+                    jobs.append(Job(f"{layer}/{STREAM_NAMES}/{stream}.ogg", source, (voice, title), CLIP))
         return [job for job in jobs if job.output not in taken]
 
     def _plan_clips(self, source, name, language, lines):

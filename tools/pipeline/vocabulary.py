@@ -27,6 +27,22 @@ def items(source, texts):
                 yield from filter(str.isalpha, [word.replace("-", ""), *word.split("-")])
 
 
+def stream_titles(source):
+    """Each stream of a levels file, with the words that name it to a parent: its description, or else its name."""
+    titles, stream = {}, None
+    for line in map(str.strip, source.file.read_text("utf-8-sig").splitlines()):
+        if line.startswith("[StreamSettings:") and "]" in line:
+            stream = line[len("[StreamSettings:") : line.index("]")]
+            titles.setdefault(stream, stream)
+        elif line.startswith(("#", "[", "%")):
+            stream = None
+            if line.startswith("#") and ":" in line:
+                titles.setdefault(line[1 : line.index(":")], line[1 : line.index(":")])
+        elif stream is not None and line.startswith("description:"):
+            titles[stream] = line.removeprefix("description:").strip() or stream
+    return titles
+
+
 def _levels(source, texts):
     levels = []
     in_content = False
