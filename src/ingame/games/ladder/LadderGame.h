@@ -74,6 +74,7 @@ private:
     bool FitsOnLadders(Items items) const;
     int KeepTextReadable(Items items, bool onLadders) const;
     void HangOnLadders(Items items) const;
+    void SlideAsideFromGhost(Items items) const;
     void LayoutRows(Items items, int rowLength) const;
     void StepAsideFromGhost(Items row, float itemWidth) const;
     void RiseAboveGhost(Items upper, Items lower) const;

@@ -28,6 +28,17 @@ void PositionOnLadder(const BaseTrialObject& item, const Floor& floor, size_t in
 /// Between two signs of a row, in logical units.
 constexpr float ROW_GAP = 0.1f;
 
+/// The sign's face, without its label or glow.
+Bounds Face(const Ref<BaseTrialObject>& sign) {
+    return GetBounds(sign->sceneObject, false, false);
+}
+
+/// Whether two boxes share some of the screen, their depths aside.
+bool Overlap(const Bounds& one, const Bounds& other) {
+    return one.Min().x < other.Max().x && other.Min().x < one.Max().x && one.Min().y < other.Max().y &&
+           other.Min().y < one.Max().y;
+}
+
 void LayoutItemRow(std::span<const Ref<BaseTrialObject>> row, float itemWidth, float y) {
     for (size_t i = 0; i < row.size(); ++i)
         SetLogicalPosition(row[i]->sceneObject, (itemWidth + ROW_GAP) * (i - (row.size() - 1) / 2.0f), y);
@@ -60,6 +71,7 @@ TrialObjects LadderGame::PopulateCurrentFloor(const Trial& trial) {
     const int rowLength = KeepTextReadable(objects, onLadders);
     if (onLadders) {
         HangOnLadders(objects);
+        SlideAsideFromGhost(objects);
     } else {
         LayoutRows(objects, rowLength);
     }
@@ -211,6 +223,33 @@ void LadderGame::StepAsideFromGhost(Items row, float itemWidth) const {
         SetLogicalPosition(row[i]->sceneObject, places[i] + shift, GetLogicalPositionY(row[i]->sceneObject));
 }
 
+/// A sign of a long word on a ladder beside the ghost may reach over it. It slides outward along its rung until the
+/// ghost is clear, as long as its ladder stays behind it, and it stays on the screen and meets no other sign.
+void LadderGame::SlideAsideFromGhost(Items items) const {
+    // Air beside the ghost, and how far from the screen's middle a sign may reach; logical units.
+    constexpr float MARGIN = 0.03f;
+    constexpr float EDGE = 0.96f;
+    if (!ghost) return;
+    const Bounds body = GetBounds(ghost->sceneObject, true, true);
+    const float aspect = mainCam->Aspect();
+    for (const Ref<BaseTrialObject>& sign : items) {
+        const Bounds face = Face(sign);
+        if (!Overlap(face, body)) continue;
+        const bool left = face.center.x < body.center.x;
+        const float shift =
+            left ? body.Min().x - MARGIN * aspect - face.Max().x : body.Max().x + MARGIN * aspect - face.Min().x;
+        const Bounds moved{.center = face.center + Vec3(shift, 0, 0), .size = face.size};
+        const bool onScreen = std::abs(moved.center.x - mainCam->transform->Position().x) + moved.size.x / 2 <=
+                              EDGE * aspect * mainCam->orthographicSize;
+        // Its ladder stays behind the middle half of it.
+        const bool onItsLadder = std::abs(shift) <= face.size.x / 4;
+        const bool alone = std::ranges::none_of(
+            items, [&](const Ref<BaseTrialObject>& other) { return other != sign && Overlap(Face(other), moved); });
+        if (onScreen && onItsLadder && alone)
+            SetLogicalPositionX(sign->sceneObject, GetLogicalPositionX(sign->sceneObject) + shift / aspect);
+    }
+}
+
 /// On a narrow screen two signs of long words and the ghost between them are wider than the view, and the lower row
 /// cannot open for it. Then both rows rise: the lower one until it clears the ghost's head, the upper one with it,
 /// a gap above it and below the pause button's corner. Rows that would not fit there stay where they were.
@@ -223,15 +262,9 @@ void LadderGame::RiseAboveGhost(Items upper, Items lower) const {
     constexpr float NARROWEST_GAP = 0.03f;
     if (lower.empty() || !ghost) return;
     const Bounds body = GetBounds(ghost->sceneObject, true, true);
-    const auto box = [](const Ref<BaseTrialObject>& sign) { return GetBounds(sign->sceneObject, false, false); };
-    const auto covers = [&](const Ref<BaseTrialObject>& sign) {
-        const Bounds face = box(sign);
-        return face.Min().x < body.Max().x && body.Min().x < face.Max().x && face.Min().y < body.Max().y &&
-               body.Min().y < face.Max().y;
-    };
-    if (std::ranges::none_of(lower, covers)) return;
+    if (std::ranges::none_of(lower, [&](const auto& sign) { return Overlap(Face(sign), body); })) return;
 
-    const float height = box(lower.front()).size.y;
+    const float height = Face(lower.front()).size.y;
     const float bottom = body.Max().y + MARGIN;
     const float top = CameraGoal() + mainCam->orthographicSize - CORNER;
     const float room = top - bottom - (upper.empty() ? 1.0f : 2.0f) * height;
