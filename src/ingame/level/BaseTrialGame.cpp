@@ -30,6 +30,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/layout/ScenePositions.h"
+#include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/lighting/LightmapManager.h"
 
 namespace WendraGame {
@@ -275,6 +276,11 @@ void BaseTrialGame::PlaceInBackground(const ScenePositions& placement) {
     } else if (camera && camera->sceneObject->ActiveSelf() && placement.cameraPos) {
         CopyPose(*placement.cameraPos, *camera->transform);
     }
+}
+
+std::optional<Rect> BaseTrialGame::CharacterOnScreen() const {
+    if (!avatarObject || !avatarObject->ActiveInHierarchy()) return std::nullopt;
+    return GameObjectExtensions::GetScreenRect(avatarObject, camera ? *camera : *Camera::Main());
 }
 
 void BaseTrialGame::LiftCurtain() {

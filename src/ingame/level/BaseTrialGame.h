@@ -17,6 +17,8 @@
 #include "player/logs/LogEventParameter.h"
 #include "shell/GameModule.h"
 
+#include <optional>
+
 namespace WendraGame {
 
 class AdaptationBase;
@@ -256,6 +258,9 @@ public:
     /// These two are empty in a scene without an object tagged "Player".
     Ref<PlayerAvatar> playerAvatar();
     Ref<BaseAvatarExpressions> PlayerAvatarExpressions();
+    /// In pixels, where the game's own figure stands among the answers, which must leave it in sight; empty when no
+    /// figure does. By default the figure that the background scenes move, as their camera shows it.
+    virtual std::optional<Rect> CharacterOnScreen() const;
     bool CanAutoPause() const override;
 
     // Developers' aids.

@@ -120,6 +120,12 @@ void SetLayerRecursively(Ref<SceneObject> object, int layer) {
         SetLayerRecursively(child.get(), layer);
 }
 
+Rect GetScreenRect(Ref<SceneObject> object, const Camera& camera) {
+    const Bounds world = GetBounds(object, true, true);
+    const Vec3 from = camera.WorldToScreenPoint(world.Min()), to = camera.WorldToScreenPoint(world.Max());
+    return Rect::FromMinMax(Vec2(glm::min(from, to)), Vec2(glm::max(from, to)));
+}
+
 Bounds GetBounds(Ref<SceneObject> object, bool recursive, bool ignoreParticles) {
     Bounds bounds{.center = object->transform->Position()};
     if (const Ref<Renderer> renderer = MeasuredRenderer(*object, ignoreParticles))

@@ -52,6 +52,8 @@ void SetLayerRecursively(Ref<SceneObject> object, int layer);
 /// In the world: of the object's renderer or else its graphic, and with `recursive` of its active descendants'
 /// renderers too. An object with neither counts as a point.
 Bounds GetBounds(Ref<SceneObject> object, bool recursive, bool ignoreParticles);
+/// In pixels: the box of all that the object and its active descendants draw, particles aside, as the camera shows it.
+Rect GetScreenRect(Ref<SceneObject> object, const Camera& camera);
 /// Puts a new parent in the target's place, named like the target unless a name is given.
 Ref<SceneObject> Wrap(Ref<SceneObject> target, std::string name = {});
 

@@ -6,7 +6,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/text/WorldLabel.h"
-#include "ingame/games/ladder/LadderGame.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -18,28 +17,23 @@
 namespace WendraGame {
 namespace {
 
-/// A game kind, with the template that a test level of it names.
-struct Kind {
-    IngameModule module;
-    const char* levelTemplate;
-};
-
 struct Case {
-    Kind kind;
+    IngameModule kind;
     GameID edition;
     int width, height;
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    return fmt::format("{}_{}_{}x{}", info.param.kind.levelTemplate, EnumName(info.param.edition), info.param.width,
+    return fmt::format("{}_{}_{}x{}", EnumName(info.param.kind), EnumName(info.param.edition), info.param.width,
                        info.param.height);
 }
 
 /// The texts that one of the edition's levels shows, syllables apart by the middle dot as the word levels show them,
-/// and the most of them that a trial shows at once.
+/// the most of them that a trial shows at once, and the template that the level names.
 struct ShippedLevel {
     std::set<std::string> words;
     int answers = 0;
+    std::string levelTemplate;
 };
 
 std::vector<ShippedLevel> ShippedLevels(IngameModule module) {
@@ -47,6 +41,7 @@ std::vector<ShippedLevel> ShippedLevels(IngameModule module) {
     for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
         if (!level->settings || level->moduleSettings().gameModule != module) continue;
         ShippedLevel& shipped = levels.emplace_back();
+        shipped.levelTemplate = level->templateName;
         for (const std::string& line : level->contentRawData) {
             // A line is a grouped set when it has a bar, and else one item with its tags.
             TrialItems items;
@@ -91,18 +86,14 @@ Vec2 ToScreen(Label& label, Vec3 local) {
 }
 
 /// In pixels, of a canvas object's rectangle or of everything that a scene object draws as the camera shows it.
-Rect ScreenBox(Ref<SceneObject> object, const Camera& camera = *Camera::Main()) {
-    Bounds box;
+Rect ScreenBox(Ref<SceneObject> object) {
     if (const Ref<RectTransform> rect = object->GetComponent<RectTransform>();
         rect && object->GetComponentInParent<Canvas>()) {
         const Rect local = rect->LocalRect();
-        box = Bounds::FromMinMax(Vec3(rect->LocalToScreen(local.Min()), 0), Vec3(rect->LocalToScreen(local.Max()), 0));
-    } else {
-        const Bounds world = GameObjectExtensions::GetBounds(object, true, true);
-        box = Bounds::FromMinMax(camera.WorldToScreenPoint(world.Min()), camera.WorldToScreenPoint(world.Max()));
-        box = Bounds::FromMinMax(glm::min(box.Min(), box.Max()), glm::max(box.Min(), box.Max()));
+        const Vec2 from = rect->LocalToScreen(local.Min()), to = rect->LocalToScreen(local.Max());
+        return Rect::FromMinMax(glm::min(from, to), glm::max(from, to));
     }
-    return Rect::FromMinMax(Vec2(box.Min()), Vec2(box.Max()));
+    return GameObjectExtensions::GetScreenRect(object, *Camera::Main());
 }
 
 Rect InkBox(Label& label) {
@@ -139,8 +130,8 @@ protected:
 
     /// Plays a trial of the widest words that the edition ships in one level of the kind; false when it has none.
     bool StartTrialOfTheWidestWords() {
-        const Kind kind = GetParam().kind;
-        const std::vector<ShippedLevel> levels = ShippedLevels(kind.module);
+        const IngameModule kind = GetParam().kind;
+        const std::vector<ShippedLevel> levels = ShippedLevels(kind);
         std::set<std::string> everyWord;
         for (const ShippedLevel& level : levels)
             everyWord.insert(level.words.begin(), level.words.end());
@@ -157,23 +148,13 @@ protected:
             content += word + "\n";
         // The picture game's own adaptation shows every word of the level in each trial.
         const std::string choice =
-            kind.module == IngameModule::PictureMatchingGame
+            kind == IngameModule::PictureMatchingGame
                 ? ""
                 : fmt::format("adaptation: PseudoRandomAdaptation\nminItems: {0}\nmaxItems: {0}\n", widest.size());
-        StartLevelText(fmt::format("template: {}\n{}content:\n{}", kind.levelTemplate, choice, content));
+        StartLevelText(fmt::format("template: {}\n{}content:\n{}", level.levelTemplate, choice, content));
         harness.Run(1);
         harness.SaveScreenshot(CaseName({GetParam(), 0}));
         return true;
-    }
-
-    /// On screen beside the answers: the child's figure in the classic game, the ghost in the tower's rows. Signs on
-    /// ladders hang where their ladders are, and their readable width may reach the ghost between them.
-    std::optional<Rect> CharacterBox() const {
-        switch (GetParam().kind.module) {
-        case IngameModule::ClassicGame: return ScreenBox(game().sceneAvatar(), *game().sceneCam());
-        case IngameModule::LadderGameModern: return ScreenBox(game<laddergame::LadderGame>().ghost->sceneObject);
-        default: return std::nullopt;
-        }
     }
 };
 
@@ -196,7 +177,7 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsHaveCapitalsOfSixPercentOfTheS
 
 TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
     if (!StartTrialOfTheWidestWords()) GTEST_SKIP() << "The edition has no such level";
-    const std::optional<Rect> character = CharacterBox();
+    const std::optional<Rect> character = game().CharacterOnScreen();
     if (!character) GTEST_SKIP() << "No character stands beside these answers";
     EXPECT_GT(character->width, 10);
     for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects())
@@ -205,14 +186,14 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
             << Describe(*character);
 }
 
-constexpr Kind KINDS[] = {{IngameModule::ClassicGame, "ClassicGame"},
-                          {IngameModule::LadderGameClassic, "LadderGame"},
-                          {IngameModule::LadderGameModern, "LadderGameModern"},
-                          {IngameModule::PictureMatchingGame, "PictureMatchingGame"}};
+/// The kinds whose answers are words on balls, signs or cards. The balloons, whose strings reach down to the figure's
+/// hand, are measured by their own tests; the writing game's blocks of single letters are not held to this yet.
+constexpr IngameModule KINDS[] = {IngameModule::ClassicGame, IngameModule::LadderGameClassic,
+                                  IngameModule::LadderGameModern, IngameModule::PictureMatchingGame};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    for (const Kind& kind : KINDS)
+    for (const IngameModule kind : KINDS)
         for (const GameID edition : {GameID::Pimora, GameID::WendraLearnEditable})
             for (const auto [width, height] : {std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)})
                 cases.push_back({kind, edition, width, height});

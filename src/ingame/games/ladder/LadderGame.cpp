@@ -68,6 +68,11 @@ bool LadderGame::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {
     return true;
 }
 
+std::optional<Rect> LadderGame::CharacterOnScreen() const {
+    if (!ghost) return std::nullopt;
+    return GameObjectExtensions::GetScreenRect(ghost->sceneObject, *mainCam);
+}
+
 void LadderGame::PlayAvatarReaction(bool answerCorrect) {
     const std::vector<std::string>& triggers = answerCorrect ? correctAnimationTriggers : wrongAnimationTriggers;
     if (!avatarAnimator || triggers.empty()) return;

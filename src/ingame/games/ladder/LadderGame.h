@@ -26,6 +26,8 @@ public:
     Routine HideTrialItemsAfterDelay(bool showCorrect, float delay) override;
     /// A giant would not fit the balloon's basket.
     bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override;
+    /// The ghost, who climbs for the child.
+    std::optional<Rect> CharacterOnScreen() const override;
 
     /// Empty for a floor that is not there yet, or any more.
     Ref<Floor> GetFloor(int id) const;
