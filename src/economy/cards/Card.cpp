@@ -4,6 +4,7 @@
 #include "core/sound/SoundEngine.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardBehaviours.h"
+#include "engine/canvas/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/FlagsField.h"
 #include "player/PlayerHandler.h"
@@ -107,6 +108,12 @@ void CardActivationSound::PlayActivationSound() const {
 
 void CardIconColor::Describe(Description<CardIconColor>& d) {
     d.Field("iconColor", &CardIconColor::iconColor);
+}
+
+void CardIconColor::ShowPicture(Image& image, const Ref<Card>& card) {
+    image.sprite = card ? card->GetPictureOrOverride() : nullptr;
+    const Ref<CardIconColor> own = card ? card->GetComponent<CardIconColor>() : nullptr;
+    image.color = own ? own->iconColor : Color{};
 }
 
 }

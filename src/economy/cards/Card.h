@@ -10,6 +10,7 @@
 namespace WendraGame {
 
 class BaseCardBehaviour;
+class Image;
 struct Sprite;
 
 /// What every card has. What it does is up to the behaviour beside it, and who owns it is in the player's inventory.
@@ -70,6 +71,9 @@ private:
 class CardIconColor : public Component {
 public:
     static void Describe(Description<CardIconColor>& d);
+
+    /// Shows the card's picture in the image, in the card's own tint when it has one. Empty shows nothing.
+    static void ShowPicture(Image& image, const Ref<Card>& card);
 
     Color iconColor;
 };

@@ -188,11 +188,7 @@ void TreasureCard::OnDestroy() {
 void TreasureCard::SetCard(Ref<Card> value) {
     card = value;
     if (!card) return;
-    if (picture) {
-        picture->sprite = card->GetPictureOrOverride();
-        const Ref<CardIconColor> own = card->GetComponent<CardIconColor>();
-        picture->color = own ? own->iconColor : Color{};
-    }
+    if (picture) CardIconColor::ShowPicture(*picture, card);
     if (title) title->text = card->TranslatedTitle();
     if (description) description->text = card->TranslatedDescription();
 }

@@ -31,11 +31,7 @@ void InventoryItem::Describe(Description<InventoryItem>& d) {
 void InventoryItem::SetCard(Ref<Card> value, int count) {
     card = value;
     cardCount = count;
-    if (cardPicture) {
-        cardPicture->sprite = card ? card->GetPictureOrOverride() : nullptr;
-        const Ref<CardIconColor> own = card ? card->GetComponent<CardIconColor>() : nullptr;
-        cardPicture->color = own ? own->iconColor : Color{};
-    }
+    if (cardPicture) CardIconColor::ShowPicture(*cardPicture, card);
     if (cardCountObj) cardCountObj->SetActive(count > 1);
     if (cardCountText) cardCountText->text = fmt::format("{}", count);
     if (colorableTag) colorableTag->SetActive(card && HasAny(card->features, CardFeature::Colorable));
@@ -137,11 +133,7 @@ void InventoryHandler::SelectItem(Ref<InventoryItem> item) {
     const Ref<Card> card = item ? item->GetCard() : nullptr;
     if (selectedCard) selectedCard->SetActive(static_cast<bool>(card));
     if (card) {
-        if (selectedPicture) {
-            selectedPicture->sprite = card->GetPictureOrOverride();
-            const Ref<CardIconColor> own = card->GetComponent<CardIconColor>();
-            selectedPicture->color = own ? own->iconColor : Color{};
-        }
+        if (selectedPicture) CardIconColor::ShowPicture(*selectedPicture, card);
         if (selectedTitle) selectedTitle->text = card->TranslatedTitle();
     }
     if (useButton) {

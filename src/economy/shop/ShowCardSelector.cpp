@@ -106,11 +106,7 @@ void ShowCardSelector::UpdateSelectedCardInfo() {
     const Ref<ShopCard> tile = _selectedShopCard;
     const Ref<Card> card = tile ? tile->GetCard() : nullptr;
     if (!card) return;
-    if (picture) {
-        picture->sprite = card->GetPictureOrOverride();
-        const Ref<CardIconColor> own = card->GetComponent<CardIconColor>();
-        picture->color = own ? own->iconColor : Color{};
-    }
+    if (picture) CardIconColor::ShowPicture(*picture, card);
     if (title) title->text = card->TranslatedTitle();
     if (description) {
         description->text = card->TranslatedDescription();
