@@ -57,7 +57,7 @@ void BaseTrialGame::SetTestRobotActive(bool active) {
 }
 
 void BaseTrialGame::HandleAudioSpeed(bool robotActive) {
-    DeveloperAids::HandleAudioSpeed(*speechEngine, robotActive);
+    DeveloperAids::HandleAudioSpeed(speechEngine, robotActive);
 }
 
 }

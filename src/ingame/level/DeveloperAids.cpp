@@ -39,11 +39,11 @@ void DeveloperAids::SetTestRobotActive(bool active) {
     if (testRobotInstance) testRobotInstance->SetEnabled(active);
 }
 
-void DeveloperAids::HandleAudioSpeed(BaseSoundEngine& trialSoundEngine, bool robotActive) {
+void DeveloperAids::HandleAudioSpeed(const Ref<BaseSoundEngine>& trialSoundEngine, bool robotActive) {
     const float speed = Tolvani::TolvaniInstance()->robotTimeScale;
     if (speed <= 1) return;
-    trialSoundEngine.SetAudioMixerGroup(robotActive ? "RobotMixer" : "TrialAudioMixer", "Master");
-    if (robotActive) trialSoundEngine.defaultAudioMixerGroup.mixer->SetFloat("robotPitch", speed);
+    trialSoundEngine->SetAudioMixerGroup(robotActive ? "RobotMixer" : "TrialAudioMixer", "Master");
+    if (robotActive) trialSoundEngine->defaultAudioMixerGroup.mixer->SetFloat("robotPitch", speed);
 }
 
 }

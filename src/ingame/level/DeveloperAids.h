@@ -30,7 +30,7 @@ public:
     /// Makes the robot on first use.
     void SetTestRobotActive(bool active);
     /// Speeds the speech up with a robot that plays faster than a child.
-    static void HandleAudioSpeed(BaseSoundEngine& trialSoundEngine, bool robotActive);
+    static void HandleAudioSpeed(const Ref<BaseSoundEngine>& trialSoundEngine, bool robotActive);
 
 private:
     bool shown = false;
