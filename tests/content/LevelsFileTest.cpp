@@ -241,7 +241,7 @@ TEST_F(LevelsFile, ReplacementsCannotGrowTheWholeFileWithoutEnd) {
         text += "description: $0_\n";
     harness.AllowError("Error reading levels file");
     const std::string error = LoadError(text);
-    EXPECT_THAT(error, HasSubstr("Error reading levels file:test.txt\n  Line: 35."));
+    EXPECT_THAT(error, HasSubstr("Error reading levels file:test.txt\n  Line: 21."));
     EXPECT_THAT(error, HasSubstr("String replacements make the file longer"));
 }
 

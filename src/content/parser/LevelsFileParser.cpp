@@ -22,7 +22,7 @@ constexpr std::string_view QUOTATION_MARKS[] = {"“", "”", "„", "‟"};
 /// Replacements that feed each other can double a line with every key.
 constexpr size_t MAX_REPLACED_LINE_BYTES = 1 << 20;
 /// What replacements may add to one load, over all its lines and the files they refer to.
-constexpr size_t MAX_REPLACED_GROWTH_BYTES = 8 << 20;
+constexpr size_t MAX_REPLACED_GROWTH_BYTES = 1 << 20;
 
 }
 
