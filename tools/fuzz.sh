@@ -9,7 +9,7 @@ fuzz_one() {
     mkdir -p "$corpus" "$findings" "$regressions"
     WENDRA_FUZZ_SEEDS=$corpus "build/fuzz/fuzz_$name" >/dev/null 2>&1
     nice "build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$regressions" \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$regressions" \
         >"build/fuzz/$name.log" 2>&1 || true
 }
 
