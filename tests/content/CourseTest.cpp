@@ -150,4 +150,23 @@ for word in open(sys.argv[1], encoding="utf-8").read().split():
     EXPECT_EQ(OutputOf(fmt::format("/usr/bin/python3 '{0}/check.py' '{0}/words.txt' 2>&1", home)), "");
 }
 
+TEST_F(FinnishCourse, ALetterIsMistakenOnlyForLettersTaughtSoonAfterIt) {
+    const std::vector<std::string> letters = ListOf("levels/letters");
+    // A vowel and its pair of the other harmony are the confusion that matters most, however far apart they are taught.
+    const std::set<std::pair<std::string, std::string>> harmony = {{"A", "Ä"}, {"O", "Ö"}, {"U", "Y"}};
+    constexpr long SOON = 10;
+    std::set<std::string> confused;
+    for (const std::string& row : ListOf("levels/confusions")) {
+        const std::vector<std::string> fields = Text::Split(row, ",");
+        ASSERT_EQ(fields.size(), 3u) << row;
+        const auto letter = std::ranges::find(letters, fields[0]), other = std::ranges::find(letters, fields[1]);
+        ASSERT_TRUE(letter != letters.end() && other != letters.end()) << row;
+        EXPECT_TRUE(other - letter < SOON || harmony.contains({fields[0], fields[1]})) << row;
+        EXPECT_GT(std::stof(fields[2]), 0) << row;
+        EXPECT_LE(std::stof(fields[2]), 1) << row;
+        confused.insert(fields[0]);
+    }
+    EXPECT_EQ(confused, std::set<std::string>(letters.begin(), letters.end()));
+}
+
 }
