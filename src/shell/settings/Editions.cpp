@@ -9,6 +9,7 @@
 #include "shell/settings/GameSettings.h"
 
 #include <algorithm>
+#include <span>
 
 namespace WendraGame::GameSettings {
 namespace {
@@ -20,10 +21,6 @@ using ShopSystemType = ShopSettings::ShopSystemType;
 constexpr std::string_view FINNISH_LETTERS = "ABDEFGHIJKLMNOPRSTUVYÄÖ";
 constexpr std::string_view SWEDISH_LETTERS = "ABDEFGHIJKLMNOPRSTUVXYÅÄÖ";
 constexpr const char* LIGHT_BLUE_HIGHLIGHT = "<color=#5AD6FFFF>";
-
-bool IsOneOf(GameID id, std::initializer_list<GameID> editions) {
-    return std::ranges::count(editions, id) > 0;
-}
 
 // Choices that several families make.
 
@@ -96,45 +93,9 @@ void ThreeAlerts() {
     // the backward pass
 }
 
-// The families.
+// The families, and what their editions do differently.
 
-void FirstLanguageVariant(GameID id) {
-    if (IsOneOf(id, {Pimora, MorvelC, MorvelD, MorvelE})) {
-        textSettings.letterCase = ItemCase::Automatic;
-        adventureMapSettings.collectProgress = true;
-        generalSettings.defaultSoundFolder = "sound/kirjainaanet";
-        using enum ReadingLevelSetting;
-        generalSettings.ReadingLevelSettingsAvailable = {Automatic, Letters, Words, AuditoryDuration, Fluency};
-    } else {
-        generalSettings.defaultSoundFolder = "sound";
-        adventureMapSettings.EnableQuests = false;
-    }
-    if (IsOneOf(id, {WendraLearnSwedish, Dravik})) {
-        generalSettings.letterScreenLetters = Text::Units(SWEDISH_LETTERS);
-        textSettings.showSyllableSetting = false;
-    }
-    if (IsOneOf(id, {MorvelC, MorvelD, MorvelE, WendraLearnSwedish})) UncheckedResearchCode();
-    if (IsOneOf(id, {MorvelC, MorvelD}))
-        adventureMapSettings.EnableQuests = adventureMapSettings.collectProgress = false;
-
-    if (id == WendraLearnSwedish) {
-        uiSettings.creditsButtonEnabled = false;
-        rewardSettings.levelSummary = LevelSummaryType::None;
-        onlineSettings.SetAllowLocalMode(false);
-    } else if (id == Dravik) {
-        textSettings.letterCase = ItemCase::Automatic;
-        rewardSettings.levelSummary = LevelSummaryType::Stars;
-    } else if (id == Kelvast) {
-        textSettings.letterCase = ItemCase::UpperCase;
-    } else if (id == MorvelC) {
-        rewardSettings.defaultReward = RewardType::ConstantCoins;
-        rewardSettings.constantCoinsRewardAmount = 5;
-        rewardSettings.hideLevelSummaryPercent = true;
-        ShortSummary();
-    }
-}
-
-void FirstLanguage(GameID id) {
+void FirstLanguage() {
     generalSettings.isTolvani = true;
     generalSettings.letterScreenLetters = Text::Units(FINNISH_LETTERS);
     generalSettings.defaultWaitAfterWrong = 2;
@@ -145,7 +106,6 @@ void FirstLanguage(GameID id) {
     playerCreation.PinSettingType = PINType::HousePassCode;
     logging.sendLogs = logging.fullLogs = true;
     onlineSettings.updateInfoURL = Deployment::GetURL("report", "/updateInfoTolvani.xml");
-    if (IsOneOf(id, {Pimora, Kelvast, Dravik})) onlineSettings.PrivacyPolicyURL = Deployment::PrivacyPolicyURL();
 
     AdaptiveShops(0.333f);
     shopSettings.shopSystem = ShopSystemType::AppearingShopkeeper;
@@ -155,8 +115,58 @@ void FirstLanguage(GameID id) {
     rewardSettings.defaultReward = RewardType::CollectCoins;
     rewardSettings.levelSummary = LevelSummaryType::CorrectAndWrong;
     rewardSettings.hideLevelSummaryDetails = true;
+}
 
-    FirstLanguageVariant(id);
+void PrivacyPolicy() {
+    onlineSettings.PrivacyPolicyURL = Deployment::PrivacyPolicyURL();
+}
+
+void FinnishLetterSounds() {
+    textSettings.letterCase = ItemCase::Automatic;
+    adventureMapSettings.collectProgress = true;
+    generalSettings.defaultSoundFolder = "sound/kirjainaanet";
+    using enum ReadingLevelSetting;
+    generalSettings.ReadingLevelSettingsAvailable = {Automatic, Letters, Words, AuditoryDuration, Fluency};
+}
+
+void PlainSoundsWithoutQuests() {
+    generalSettings.defaultSoundFolder = "sound";
+    adventureMapSettings.EnableQuests = false;
+}
+
+void SwedishLetters() {
+    generalSettings.letterScreenLetters = Text::Units(SWEDISH_LETTERS);
+    textSettings.showSyllableSetting = false;
+}
+
+void NoQuestsOrMapProgress() {
+    adventureMapSettings.EnableQuests = adventureMapSettings.collectProgress = false;
+}
+
+void SwedishSchools() {
+    uiSettings.creditsButtonEnabled = false;
+    rewardSettings.levelSummary = LevelSummaryType::None;
+    onlineSettings.SetAllowLocalMode(false);
+}
+
+void AutomaticCaseAndStars() {
+    textSettings.letterCase = ItemCase::Automatic;
+    rewardSettings.levelSummary = LevelSummaryType::Stars;
+}
+
+void CapitalLetters() {
+    textSettings.letterCase = ItemCase::UpperCase;
+}
+
+void FiveCoinsAShortSummary() {
+    rewardSettings.defaultReward = RewardType::ConstantCoins;
+    rewardSettings.constantCoinsRewardAmount = 5;
+    rewardSettings.hideLevelSummaryPercent = true;
+    ShortSummary();
+}
+
+/// Last, because it reads the letters the edition teaches.
+void KnownLetters() {
     // PENDING(player/stats): PimoraPlayerStatsProvider, first on the backward pass
     generalSettings.PlayerDataProcessor->AddListener(
         std::make_shared<CurrentPlayerKnowledge>(generalSettings.letterScreenLetters), true);
@@ -164,14 +174,14 @@ void FirstLanguage(GameID id) {
     // PENDING(player/stats): LetterLearnedGraph and ReadingLevelGraph, on the forward pass
 }
 
-void Study(GameID id) {
+void Study() {
     textSettings.letterCase = ItemCase::Automatic;
     uiSettings.instructorType = InstructorType::Starling;
     uiSettings.itemTextBraceReplacement1 = LIGHT_BLUE_HIGHLIGHT;
     generalSettings.defaultSoundFolder = "sound/kirjain-aanne";
     rewardSettings.defaultReward = RewardType::Coins;
     adventureMapSettings.RequireLevelsPlayedBeforeQuests = 5;
-    adventureMapSettings.RestrictPlayerFreeRoaming = !IsOneOf(id, {WendraLearn_SwissGerman_TNorm, VisperaNewGame});
+    adventureMapSettings.RestrictPlayerFreeRoaming = true;
     LogsOn();
     WithoutCards(CardCategory::INGAME);
     WithPets();
@@ -180,26 +190,34 @@ void Study(GameID id) {
     ShortSummary();
     DefaultVolumes(0.3f, 0.3f);
     LearningStatistics(true, false);
-
-    if (IsOneOf(id, {VisperaNewGame, Tolvani_englanti})) {
-        StrictExtrasAndNoQuests(120);
-        rewardSettings.separatePassedAndFailedRewards = true;
-        uiSettings.askForParentalGate = uiSettings.hidePlayerGroupDropdownInPlayerSelector = true;
-    } else {
-        StrictExtrasAndNoQuests(60);
-        shopSettings.shopPriceMultiplier = 2;
-        onlineSettings.SetAllowLocalMode(false);
-    }
-    if (id == VisperaNewGame) {
-        playerCreation.avatarModel = AvatarModelType::NewAvatar;
-        rewardSettings.levelSummary = LevelSummaryType::StarsWithAvatar;
-    } else if (id == Tolvani_englanti) {
-        LocalModeOnDesktopOnly();
-        adventureMapSettings.allowedRandomSpawns.insert("jukebox");
-    }
 }
 
-void SwissGermanPretest(GameID id) {
+void FreeRoaming() {
+    adventureMapSettings.RestrictPlayerFreeRoaming = false;
+}
+
+void StudyAtHome() {
+    StrictExtrasAndNoQuests(120);
+    rewardSettings.separatePassedAndFailedRewards = true;
+    uiSettings.askForParentalGate = uiSettings.hidePlayerGroupDropdownInPlayerSelector = true;
+}
+
+void StudyAtSchool() {
+    StrictExtrasAndNoQuests(60);
+    shopSettings.shopPriceMultiplier = 2;
+    onlineSettings.SetAllowLocalMode(false);
+}
+
+void NewAvatar() {
+    playerCreation.avatarModel = AvatarModelType::NewAvatar;
+    rewardSettings.levelSummary = LevelSummaryType::StarsWithAvatar;
+}
+
+void Jukebox() {
+    adventureMapSettings.allowedRandomSpawns.insert("jukebox");
+}
+
+void SwissGermanPretest() {
     textSettings.letterCase = ItemCase::Automatic;
     uiSettings.ShowFeedbackScreen = false;
     uiSettings.instructorType = InstructorType::Starling;
@@ -216,16 +234,18 @@ void SwissGermanPretest(GameID id) {
     DefaultVolumes(0.3f, 0.3f);
     StrictExtrasAndNoQuests(60);
     LearningStatistics(true, false);
-
-    if (id == WendraLearn_SwissGerman_Pretest) {
-        rewardSettings.maxStarsForLevel = 1;
-    } else {
-        ShortSummary();
-        rewardSettings.defaultReward = RewardType::Coins;
-    }
 }
 
-void GreenlandOrCyprus(GameID id) {
+void OneStarALevel() {
+    rewardSettings.maxStarsForLevel = 1;
+}
+
+void ShortSummaryAndCoins() {
+    ShortSummary();
+    rewardSettings.defaultReward = RewardType::Coins;
+}
+
+void GreenlandOrCyprus() {
     textSettings.letterCase = ItemCase::Automatic;
     uiSettings.ShowFeedbackScreen = false;
     uiSettings.askForParentalGate = true;
@@ -237,19 +257,20 @@ void GreenlandOrCyprus(GameID id) {
     DefaultVolumes(0.5f, 0.5f);
     WithoutCards(CardCategory::INGAME);
     LearningStatistics(true, false);
-
-    if (id == WendraLearn_Greenland) {
-        ResearchCodeAndPin(PINType::HousePassCode);
-        WithoutCards(CardCategory::MAP);
-        WithPets();
-        StrictExtrasAndNoQuests(120);
-    } else {
-        uiSettings.instructorType = InstructorType::Starling;
-        UncheckedResearchCode();
-    }
 }
 
-void StudyTest(GameID) {
+void Greenland() {
+    ResearchCodeAndPin(PINType::HousePassCode);
+    WithoutCards(CardCategory::MAP);
+    WithPets();
+    StrictExtrasAndNoQuests(120);
+}
+
+void Starling() {
+    uiSettings.instructorType = InstructorType::Starling;
+}
+
+void StudyTest() {
     textSettings.letterCase = ItemCase::Automatic;
     uiSettings.ShowFeedbackScreen = uiSettings.showStickerBook = false;
     uiSettings.askForParentalGate = uiSettings.hidePlayerGroupDropdownInPlayerSelector = true;
@@ -282,27 +303,37 @@ void StarsSelectorBase() {
     TenMinuteSessions();
 }
 
-void StarsResearch(GameID id) {
+void StarsResearch() {
     StarsSelectorBase();
     textSettings.letterCase = ItemCase::Automatic;
     rewardSettings.rewardCoinMultiplier = 2;
     playerCreation.PinSettingType = PINType::Default;
-    playerCreation.allowRenamingPlayers = id == WendraLearn_EN_US_Rime;
-    generalSettings.defaultSoundFolder = id == WendraLearn_EN_US_Rime ? "sound" : "sound/ItemSounds";
+    playerCreation.allowRenamingPlayers = false;
+    generalSettings.defaultSoundFolder = "sound/ItemSounds";
     LearningStatistics(true, false);
     ThreeAlerts();
-
-    if (id == WendraGame_Brazil) {
-        uiSettings.ShowFeedbackScreen = false;
-        onlineSettings.forceLocalModeOnly = true;
-    } else {
-        onlineSettings.SetAllowLocalMode(id == WendraLearn_englanti_foneemi && !Platform::IsMobile());
-        uiSettings.showPlayerInfoMenu = true;
-        DefaultVolumes(0.3f, 0.3f);
-    }
 }
 
-void French(GameID) {
+void RenamingAndPlainSounds() {
+    playerCreation.allowRenamingPlayers = true;
+    generalSettings.defaultSoundFolder = "sound";
+}
+
+void NoLocalMode() {
+    onlineSettings.SetAllowLocalMode(false);
+}
+
+void InfoMenuAndQuieterSound() {
+    uiSettings.showPlayerInfoMenu = true;
+    DefaultVolumes(0.3f, 0.3f);
+}
+
+void LocalOnlyWithoutFeedback() {
+    uiSettings.ShowFeedbackScreen = false;
+    onlineSettings.forceLocalModeOnly = true;
+}
+
+void French() {
     StarsSelectorBase();
     uiSettings.ShowFeedbackScreen = uiSettings.allowCreditsWithoutPlayer = false;
     uiSettings.itemTextBraceReplacement1 = "<alpha=#88>";
@@ -312,7 +343,7 @@ void French(GameID) {
     ThreeAlerts();
 }
 
-void GeneralDimension(GameID) {
+void GeneralDimension() {
     textSettings.letterCase = ItemCase::Automatic;
     cardSettings.BlacklistCardIDs({371354957});
     shopSettings.progressType = ProgressType::PassedLevelCountPercentage;
@@ -338,42 +369,49 @@ void GeneralDimension(GameID) {
     ApplyGeneralDimensions();
 }
 
-void Desk(GameID id) {
+void Desk() {
     textSettings.letterCase = ItemCase::Automatic;
-    uiSettings.instructorType = id == Zubero ? InstructorType::Starling : InstructorType::Pelican;
+    uiSettings.instructorType = InstructorType::Pelican;
     generalSettings.defaultSoundFolder = "sound/kirjain-aanne";
     logging.fullLogs = true;
     ResearchCodeAndPin(PINType::Default);
     MeterCountsEveryAnswer();
-
-    if (IsOneOf(id, {Vispera, Ilvento})) {
-        rewardSettings.defaultReward = RewardType::Coins;
-    } else {
-        onlineSettings.SetAllowLocalMode(false);
-        uiSettings.showStickerBook = false;
-        uiSettings.showIdInPlayerSelectorIfSameNames = true;
-        logging.sendLogs = true;
-        UncheckedResearchCode();
-    }
-    if (id == Vispera) WithoutCards(CardCategory::MAP);
-    if (id == Zubero) {
-        uiSettings.showAvatarInPlayerSelector = false;
-        playerCreation.allowTestPlayer = true;
-    }
 }
 
-void Tool(GameID id) {
+void CoinsAtTheDesk() {
+    rewardSettings.defaultReward = RewardType::Coins;
+}
+
+void OnlineDesk() {
+    onlineSettings.SetAllowLocalMode(false);
+    uiSettings.showStickerBook = false;
+    uiSettings.showIdInPlayerSelectorIfSameNames = true;
+    logging.sendLogs = true;
+    UncheckedResearchCode();
+}
+
+void WithoutMapCards() {
+    WithoutCards(CardCategory::MAP);
+}
+
+void TestPlayersWithoutAvatars() {
+    uiSettings.showAvatarInPlayerSelector = false;
+    playerCreation.allowTestPlayer = true;
+}
+
+void Tool() {
     generalSettings.isGame = false;
     uiSettings.ShowFeedbackScreen = false;
     logging.miniLogs = false;
     cardSettings.availableCardCategories = ~CardCategory{};
-    if (id == AnalysisTool) {
-        uiSettings.ScoreMeterType = ScoreMeterType::NONE;
-        rewardSettings.defaultReward = RewardType::Coins;
-    }
 }
 
-void Recorder(GameID) {
+void NoScoreMeterAndCoins() {
+    uiSettings.ScoreMeterType = ScoreMeterType::NONE;
+    rewardSettings.defaultReward = RewardType::Coins;
+}
+
+void Recorder() {
     uiSettings.instructorType = InstructorType::Starling;
     uiSettings.showIdInPlayerSelectorIfSameNames = true;
     uiSettings.ScoreMeterType = ScoreMeterType::NONE;
@@ -382,15 +420,16 @@ void Recorder(GameID) {
     UncheckedResearchCode();
 }
 
-void Editable(GameID id) {
+void Editable() {
     textSettings.letterCase = ItemCase::Automatic;
     uiSettings.ShowFeedbackScreen = false;
     uiSettings.askForParentalGate = true;
     rewardSettings.defaultReward = RewardType::CollectCoins;
     logging.fullLogs = logging.sendLogs = true;
     AdaptiveShops(1);
-    if (id != WendraLearnFlemish) return;
+}
 
+void FlemishSessions() {
     generalSettings.maxSessionTime = 1200;
     UncheckedResearchCode();
     TenMinuteSessions();
@@ -398,55 +437,95 @@ void Editable(GameID id) {
     WithoutCards(CardCategory::MAP | CardCategory::INGAME);
 }
 
-struct Family {
-    void (*apply)(GameID);
-    std::initializer_list<GameID> editions;
+constexpr int32_t USUAL_BLACKLIST[] = {-1402769698, 1148523824};
+constexpr int32_t SWISS_GERMAN_BLACKLIST[] = {21630807, -975103854};
+
+/// One edition: its family's steps and its own, in order, and what follows from them.
+struct Edition {
+    GameID id;
+    std::initializer_list<void (*)()> steps;
+    /// The cards that it never deals.
+    std::span<const int32_t> blacklistedCards = USUAL_BLACKLIST;
+    /// A research code does not let the adult edit the level queue.
+    bool fixedLevelQueue = false;
 };
 
-const Family FAMILIES[] = {
-    {FirstLanguage, {Pimora, Kelvast, Dravik, MorvelC, MorvelD, MorvelE, WendraLearnSwedish}},
-    {Study,
-     {VisperaNewGame, WendraLearn_SwissGerman, Tolvani_englanti, WendraLearn_SwissGerman_Study,
-      WendraLearn_SwissGerman_Vispera, WendraLearn_SwissGerman_TNorm}},
-    {SwissGermanPretest, {WendraLearn_SwissGerman_Pretest, WendraLearn_SwissGerman_ALT}},
-    {GreenlandOrCyprus, {WendraLearn_Greenland, WendraLearn_Cyprus}},
-    {StudyTest, {VisperaTest}},
-    {StarsResearch,
-     {WendraLearn_EN_US_Rime, WendraGame_UK_Rime_Research, WendraLearn_EN_UK_Phoneme, WendraLearn_englanti_foneemi,
-      WendraGame_Brazil}},
-    {French, {WendraGame_French, WendraGame_French_2016}},
-    {GeneralDimension, {WendraGame_Norwegian}},
-    {Desk, {Vispera, Ilvento, Zubero, Saravo}},
-    {Tool, {AnalysisTool, AnalysisToolNew}},
-    {Recorder, {ZuberoRecord}},
-    {Editable, {WendraLearnEditable, WendraLearnFlemish}},
+// clang-format off
+const Edition EDITIONS[] = {
+    {Pimora, {FirstLanguage, PrivacyPolicy, FinnishLetterSounds, KnownLetters}},
+    {Kelvast, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, CapitalLetters, KnownLetters}},
+    {Dravik, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, SwedishLetters, AutomaticCaseAndStars,
+              KnownLetters}},
+    {MorvelC, {FirstLanguage, FinnishLetterSounds, UncheckedResearchCode, NoQuestsOrMapProgress,
+               FiveCoinsAShortSummary, KnownLetters}},
+    {MorvelD, {FirstLanguage, FinnishLetterSounds, UncheckedResearchCode, NoQuestsOrMapProgress, KnownLetters}},
+    {MorvelE, {FirstLanguage, FinnishLetterSounds, UncheckedResearchCode, KnownLetters}},
+    {WendraLearnSwedish, {FirstLanguage, PlainSoundsWithoutQuests, SwedishLetters, UncheckedResearchCode,
+                          SwedishSchools, KnownLetters}},
+
+    {VisperaNewGame, {Study, FreeRoaming, StudyAtHome, NewAvatar}},
+    {Tolvani_englanti, {Study, StudyAtHome, LocalModeOnDesktopOnly, Jukebox}},
+    {WendraLearn_SwissGerman, {Study, StudyAtSchool}, SWISS_GERMAN_BLACKLIST},
+    {WendraLearn_SwissGerman_Study, {Study, StudyAtSchool}, SWISS_GERMAN_BLACKLIST},
+    {WendraLearn_SwissGerman_Vispera, {Study, StudyAtSchool}, SWISS_GERMAN_BLACKLIST},
+    {WendraLearn_SwissGerman_TNorm, {Study, FreeRoaming, StudyAtSchool}},
+
+    {WendraLearn_SwissGerman_Pretest, {SwissGermanPretest, OneStarALevel}},
+    {WendraLearn_SwissGerman_ALT, {SwissGermanPretest, ShortSummaryAndCoins}},
+
+    {WendraLearn_Greenland, {GreenlandOrCyprus, Greenland}, USUAL_BLACKLIST, true},
+    {WendraLearn_Cyprus, {GreenlandOrCyprus, Starling, UncheckedResearchCode}},
+
+    {VisperaTest, {StudyTest}},
+
+    {WendraLearn_EN_US_Rime, {StarsResearch, RenamingAndPlainSounds, NoLocalMode, InfoMenuAndQuieterSound}},
+    {WendraGame_UK_Rime_Research, {StarsResearch, NoLocalMode, InfoMenuAndQuieterSound}},
+    {WendraLearn_EN_UK_Phoneme, {StarsResearch, NoLocalMode, InfoMenuAndQuieterSound}},
+    {WendraLearn_englanti_foneemi, {StarsResearch, LocalModeOnDesktopOnly, InfoMenuAndQuieterSound}},
+    {WendraGame_Brazil, {StarsResearch, LocalOnlyWithoutFeedback}},
+
+    {WendraGame_French, {French}},
+    {WendraGame_French_2016, {French}},
+
+    {WendraGame_Norwegian, {GeneralDimension}},
+
+    {Vispera, {Desk, CoinsAtTheDesk, WithoutMapCards}},
+    {Ilvento, {Desk, CoinsAtTheDesk}},
+    {Zubero, {Desk, Starling, OnlineDesk, TestPlayersWithoutAvatars}},
+    {Saravo, {Desk, OnlineDesk}},
+
+    {AnalysisTool, {Tool, NoScoreMeterAndCoins}},
+    {AnalysisToolNew, {Tool}},
+    {ZuberoRecord, {Recorder}},
+    {WendraLearnEditable, {Editable}},
+    {WendraLearnFlemish, {Editable, FlemishSessions}},
 };
+// clang-format on
 
 /// What follows, for every edition, from the choices above.
-void ApplyConsequences(GameID id) {
+void ApplyConsequences(const Edition& edition) {
     if (shopSettings.shopSystem == ShopSystemType::MultipleShops)
         adventureMapSettings.allowedRandomSpawns.insert("multiple shops");
     if (rewardSettings.useStickerBook) adventureMapSettings.allowedRandomSpawns.insert("stickerbook");
 
     const LevelSelectorType selector = levelSelection->levelSelector;
-    uiSettings.userEditableLevelQueue = playerCreation.askPlayerResearchCode && id != WendraLearn_Greenland &&
+    uiSettings.userEditableLevelQueue = playerCreation.askPlayerResearchCode && !edition.fixedLevelQueue &&
                                         selector != LevelSelectorType::LIST && selector != LevelSelectorType::STARS;
-
-    if (IsOneOf(id, {WendraLearn_SwissGerman, WendraLearn_SwissGerman_Study, WendraLearn_SwissGerman_Vispera}))
-        cardSettings.BlacklistCardIDs({21630807, -975103854});
-    else
-        cardSettings.BlacklistCardIDs({-1402769698, 1148523824});
+    cardSettings.BlacklistCardIDs({edition.blacklistedCards.begin(), edition.blacklistedCards.end()});
 }
 
 }
 
 void ApplyEdition(GameID gameID) {
-    const auto family = std::ranges::find_if(FAMILIES, [&](const Family& f) { return IsOneOf(gameID, f.editions); });
-    if (family != std::end(FAMILIES))
-        family->apply(gameID);
-    else
+    const auto edition = std::ranges::find(EDITIONS, gameID, &Edition::id);
+    if (edition == std::end(EDITIONS)) {
         Log::Error("No settings for GameID {}", gameID);
-    ApplyConsequences(gameID);
+        ApplyConsequences(Edition{gameID, {}});
+        return;
+    }
+    for (void (*step)() : edition->steps)
+        step();
+    ApplyConsequences(*edition);
 }
 
 }
