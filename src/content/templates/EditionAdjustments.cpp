@@ -202,6 +202,30 @@ void PassOrHalfReward(Recipe& r, int percentage) {
     r.FailedReward(RewardType::ConstantCoins, "10");
 }
 
+/// The study editions' rule for a kind of game: the percentage that passes, and what a failed level earns.
+struct StudyPassRule {
+    IngameModule kind;
+    int percentage;
+    void (*reward)(Recipe&, int percentage);
+};
+
+constexpr StudyPassRule STUDY_PASS_RULES[] = {
+    {IngameModule::QuizGame, 60, PassOrKeepCoins},
+    {IngameModule::WordFormingGame, 60, PassOrKeepCoins},
+    {IngameModule::BaseWritingGame, 60, PassOrKeepCoins},
+    {IngameModule::SegmentationTask, 50, PassOrKeepCoins},
+    {IngameModule::SectionPicking, 50, PassOrKeepCoins},
+    {IngameModule::FlashingTextGame, 50, PassOrHalfReward},
+    {IngameModule::FlashingWordsGame, 50, PassOrHalfReward},
+    {IngameModule::BubbleGame, 50, PassOrHalfReward},
+    {IngameModule::LetterTracingGame, 100, PassOrHalfReward},
+};
+
+/// A Generic level that drills one target at a time must be passed more surely.
+bool DrillsOneTarget(const Recipe& r) {
+    return r.adaptation.adaptation == AdaptationType::PseudoRandomAdaptation && r.adaptation.itemCountMultiplier <= 1;
+}
+
 }
 
 void LevelSettingsExtensions::SetGameSettings(LevelSettings& settings, GameID gameID) {
@@ -222,21 +246,9 @@ void LevelSettingsExtensions::SetVisperaLevelPassCriteria(LevelSettings& setting
         return;
     }
 
-    const bool singleTargetDrill =
-        r.adaptation.adaptation == AdaptationType::PseudoRandomAdaptation && r.adaptation.itemCountMultiplier <= 1;
-    switch (r.module.gameModule) {
-    case IngameModule::Generic: PassOrKeepCoins(r, singleTargetDrill ? 80 : 60); break;
-    case IngameModule::QuizGame:
-    case IngameModule::WordFormingGame:
-    case IngameModule::BaseWritingGame: PassOrKeepCoins(r, 60); break;
-    case IngameModule::SegmentationTask:
-    case IngameModule::SectionPicking: PassOrKeepCoins(r, 50); break;
-    case IngameModule::FlashingTextGame:
-    case IngameModule::FlashingWordsGame:
-    case IngameModule::BubbleGame: PassOrHalfReward(r, 50); break;
-    case IngameModule::LetterTracingGame: PassOrHalfReward(r, 100); break;
-    default: break;
-    }
+    if (r.module.gameModule == IngameModule::Generic) return PassOrKeepCoins(r, DrillsOneTarget(r) ? 80 : 60);
+    const auto* rule = std::ranges::find(STUDY_PASS_RULES, r.module.gameModule, &StudyPassRule::kind);
+    if (rule != std::end(STUDY_PASS_RULES)) rule->reward(r, rule->percentage);
 }
 
 }
