@@ -2,6 +2,7 @@
 
 #include "engine/animation/Notation.h"
 #include "engine/animation/StateBehaviour.h"
+#include "engine/base/Text.h"
 #include "engine/scene/Codec.h"
 
 namespace WendraGame {
@@ -72,6 +73,15 @@ private:
         } else if (const std::string& path = node.AsString(); path.ends_with('/')) {
             for (const ResourceFile* file : Resources::List(path.substr(0, path.size() - 1), YAML))
                 Declare(file->ReadData(), true);
+        } else if (const size_t star = path.find("/*/"); star != std::string::npos) {
+            // "games/*/Moves": the file of that name in each folder of "games", such as "games/ladder/Moves".
+            const std::string_view name = std::string_view(path).substr(star + 3);
+            for (const ResourceFile* file : Resources::List(path.substr(0, star), YAML)) {
+                const std::string_view below = std::string_view(file->path).substr(star + 1);
+                const size_t slash = below.find('/');
+                if (slash != std::string_view::npos && Text::EqualsIgnoreCase(below.substr(slash + 1), name))
+                    Declare(file->ReadData(), true);
+            }
         } else if (const ResourceFile* file = Resources::Find(path, YAML)) {
             Declare(file->ReadData(), false);
         } else {

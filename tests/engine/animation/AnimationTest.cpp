@@ -262,6 +262,14 @@ TEST_F(AnimationTest, ATimelineDrivesWhateverItsOutputsAreBoundTo) {
     EXPECT_FLOAT_EQ(timeline->PlaybackTime(), 1.5f);
 }
 
+TEST_F(AnimationTest, APatternIncludesTheFileOfItsNameInEachFolderButNotDeeper) {
+    const AnimatorController controller = AnimatorController::FromData(
+        DataNode::Parse("{states: {Idle: {}}, include: motion/games/*/Moves}", "figure"), {});
+    EXPECT_GE(controller.FindParameter("Hop"), 0);
+    EXPECT_GE(controller.layers[0].FindState("Hopping"), 0);
+    EXPECT_LT(controller.layers[0].FindState("Deep"), 0);
+}
+
 TEST_F(AnimationTest, FaultyFilesFailWithTheirReason) {
     const std::pair<const char*, const char*> cases[] = {
         {"clips: {A: {Puppet.colour: 1}}", "nothing that a clip can drive"},
@@ -272,6 +280,7 @@ TEST_F(AnimationTest, FaultyFilesFailWithTheirReason) {
         {"states: {A: {play: B}}", "no clip 'B'"},
         {"states: {A: {behaviours: {Puppet: {}}}}", "not a state behaviour"},
         {"{clips: {Wave: {}}, include: motion/moves/}", "already a clip 'Wave'"},
+        {"{clips: {Hopping: {}}, include: motion/games/*/Moves}", "already a clip 'Hopping'"},
     };
     for (const auto& [yaml, reason] : cases) {
         EXPECT_THAT([&] { AnimatorController::FromData(DataNode::Parse(yaml, "faulty"), {}); },
