@@ -2,12 +2,12 @@
 // process's resident set is read after each one. With
 // WENDRA_BENCH_DISPLAY set to an X display, the game draws every frame into a window there, as a child's computer
 // would.
+#include "core/run/Game.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/level/BaseTrialGame.h"
-#include "shell/Game.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "support/TemporaryHome.h"
 

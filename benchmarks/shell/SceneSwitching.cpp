@@ -1,12 +1,12 @@
 // How long a child waits between tapping and seeing the next screen: from the switch's call to the first frame drawn
 // in the new scene without the loading spinner. Each frame counts as at least 1/60 s, as on a display that shows sixty
 // pictures a second.
+#include "core/run/Game.h"
 #include "engine/Engine.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
 #include "shell/FullScreenLoadAnim.h"
-#include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"

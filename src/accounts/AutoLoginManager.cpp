@@ -1,10 +1,10 @@
 #include "accounts/AutoLoginManager.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "data/ProtoSerializer.h"
 #include "engine/base/Log.h"
 #include "player/records/RecordFile.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "data/UserRecords.h"
-#include "shell/GameID.h"
 
 #include <filesystem>
 

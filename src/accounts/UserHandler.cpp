@@ -1,13 +1,13 @@
 #include "accounts/UserHandler.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
+#include "core/run/ErrorLog.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "player/PlayerGroup.h"
 #include "player/records/RecordFile.h"
-#include "shell/ErrorLog.h"
-#include "shell/Game.h"
-#include "shell/LaunchConfig.h"
 
 namespace WendraGame {
 

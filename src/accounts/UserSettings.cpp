@@ -3,11 +3,11 @@
 #include "accounts/User.h"
 #include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
+#include "core/run/Game.h"
 #include "data/WendraSerializer.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
 #include "player/records/RecordFile.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

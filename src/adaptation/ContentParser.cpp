@@ -1,10 +1,10 @@
 #include "adaptation/ContentParser.h"
 
 #include "content/LevelSettings.h"
+#include "core/ResourceList.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame::ContentParser {
 

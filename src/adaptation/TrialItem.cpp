@@ -1,9 +1,9 @@
 #include "adaptation/TrialItem.h"
 
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
 
 #include <algorithm>

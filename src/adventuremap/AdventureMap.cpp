@@ -1,6 +1,7 @@
 #include "adventuremap/AdventureMap.h"
 
 #include "adventuremap/MapSerialization.h"
+#include "core/run/ErrorLog.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -10,7 +11,6 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/ErrorLog.h"
 
 #include <limits>
 

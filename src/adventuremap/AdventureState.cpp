@@ -4,6 +4,7 @@
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "content/templates/LevelSettingsExtensions.h"
+#include "core/run/ErrorLog.h"
 #include "data/WendraSerializer.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -12,7 +13,6 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/ErrorLog.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

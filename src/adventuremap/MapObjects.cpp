@@ -2,13 +2,13 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/MapSerialization.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 
 #include <set>

@@ -1,12 +1,12 @@
 #include "app/BuildEdition.h"
 #include "app/LaunchOptions.h"
+#include "core/LaunchConfig.h"
 #include "engine/Engine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
-#include "shell/LaunchConfig.h"
 #include "shell/startup/TolvaniInitializer.h"
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include "avatar/face/NewAvatarExpressions.h"
 #include "avatar/model/AvatarResources.h"
 #include "avatar/model/NewAvatarCustomization.h"
+#include "core/run/Game.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,7 +14,6 @@
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/FlagsField.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/objects/GameObjectExtensions.h"
 

@@ -1,13 +1,13 @@
 #include "avatar/BaseAvatar.h"
 #include "avatar/items/WearableItem.h"
 #include "avatar/model/NewAvatarCustomization.h"
+#include "core/run/Game.h"
 #include "core/util/ColorExtensions.h"
 #include "economy/cards/ColorsMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -2,10 +2,10 @@
 #include "avatar/items/WearableItem.h"
 #include "avatar/model/AvatarResources.h"
 #include "avatar/model/HairClipper.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/mesh/MeshRenderer.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

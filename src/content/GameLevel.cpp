@@ -2,10 +2,10 @@
 
 #include "content/LevelIconCollection.h"
 #include "content/templates/LevelSettingsExtensions.h"
+#include "core/LaunchConfig.h"
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "shell/LaunchConfig.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

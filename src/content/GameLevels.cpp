@@ -2,12 +2,12 @@
 
 #include "content/choosers/LevelSelectionSettings.h"
 #include "content/parser/LevelsFileParser.h"
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayedLevels.h"
-#include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/menus/ErrorLogView.h"
 

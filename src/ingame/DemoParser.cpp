@@ -1,10 +1,10 @@
 #include "ingame/DemoParser.h"
 
 #include "content/GameLevels.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "shell/Game.h"
 
 namespace WendraGame::DemoParser {
 namespace {

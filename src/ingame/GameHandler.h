@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "data/ProgressRecords.h"
 #include "engine/scene/Event.h"
-#include "shell/SceneName.h"
 
 #include <deque>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/LevelEnums.h"
-#include "shell/SceneName.h"
+#include "core/run/SceneName.h"
 
 #include <string>
 

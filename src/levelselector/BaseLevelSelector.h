@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/choosers/LevelChooser.h"
+#include "core/run/SceneName.h"
 #include "shell/GameModule.h"
-#include "shell/SceneName.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "content/GameLevel.h"
 #include "content/choosers/GenericModuleChooser.h"
 #include "content/choosers/LevelSelectionSettings.h"
-#include "core/text/ComponentTranslator.h"
+#include "core/run/Game.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
@@ -12,8 +12,8 @@
 #include "engine/text/Label.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/controls/ComponentTranslator.h"
 
 namespace WendraGame {
 

@@ -1,10 +1,10 @@
 #include "net/FeedbackSender.h"
 
+#include "core/LaunchConfig.h"
+#include "core/run/VersionInfo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
-#include "shell/LaunchConfig.h"
-#include "shell/VersionInfo.h"
 #include "ui/menus/BaseMenu.h"
 
 namespace WendraGame::FeedbackSender {

@@ -5,6 +5,7 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/files/DataStorage.h"
 #include "core/files/GZipTool.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "net/protocol/WendraRequestPacket.h"
@@ -15,7 +16,6 @@
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/PlayerProgress.h"
 #include "player/records/ProgressOverview.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

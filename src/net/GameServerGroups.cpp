@@ -1,12 +1,12 @@
 // Player groups, and the sharing of groups and players between adults.
 #include "accounts/UserHandler.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

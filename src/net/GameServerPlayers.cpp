@@ -1,6 +1,7 @@
 // Players' registration, names and profiles, the player token, and the user's settings.
 #include "accounts/User.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
 #include "net/protocol/WendraRequestPacket.h"
@@ -8,7 +9,6 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

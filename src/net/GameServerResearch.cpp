@@ -1,6 +1,7 @@
 // What researchers ask of the game server: which players a study has, and their codes.
 #include "accounts/User.h"
 #include "core/files/DataStorage.h"
+#include "core/run/Game.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -9,7 +10,6 @@
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/Player.h"
 #include "player/records/RecordFile.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

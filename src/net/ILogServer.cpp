@@ -3,6 +3,7 @@
 #include "accounts/User.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "net/download/AsyncFileDownloader.h"
@@ -10,7 +11,6 @@
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/Player.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

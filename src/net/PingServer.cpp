@@ -1,12 +1,12 @@
 #include "net/PingServer.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/scene/Description.h"
 #include "net/AuthServer.h"
 #include "net/GameServer.h"
 #include "net/LogServer.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

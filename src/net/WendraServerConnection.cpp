@@ -2,6 +2,8 @@
 #include "net/WendraServerConnection.h"
 
 #include "core/Deployment.h"
+#include "core/run/ErrorLog.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GameLock.h"
 #include "engine/scene/SceneObject.h"
@@ -12,8 +14,6 @@
 #include "net/GameServer.h"
 #include "net/LogServer.h"
 #include "net/http/Uri.h"
-#include "shell/ErrorLog.h"
-#include "shell/Game.h"
 
 #include <pthread.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/LaunchConfig.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Shared.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Object.h"
 #include "net/protocol/WendraServerCommands.h"
 #include "net/protocol/WendraStatusCode.h"
-#include "shell/LaunchConfig.h"
 
 #include <condition_variable>
 #include <map>

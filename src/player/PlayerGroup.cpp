@@ -1,13 +1,13 @@
 #include "player/PlayerGroup.h"
 
 #include "core/files/DataStorage.h"
+#include "core/run/ErrorLog.h"
 #include "data/ProtoSerializer.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "player/PlayerHandler.h"
 #include "player/records/RecordFile.h"
-#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 

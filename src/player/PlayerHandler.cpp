@@ -2,6 +2,7 @@
 
 #include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
+#include "core/run/ErrorLog.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GameLock.h"
@@ -13,7 +14,6 @@
 #include "player/SessionPlayTimes.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/RecordFile.h"
-#include "shell/ErrorLog.h"
 #include "shell/watchers/Watchers.h"
 
 namespace WendraGame::PlayerHandler {

@@ -1,10 +1,10 @@
 #include "shell/GameModule.h"
 
+#include "core/run/Game.h"
 #include "devtools/robots/Robot.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,5 +1,6 @@
 #include "shell/ModuleTime.h"
 
+#include "core/run/ErrorLog.h"
 #include "core/util/DateTimeExtensions.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/level/BaseTrialGame.h"
@@ -7,7 +8,6 @@
 #include "player/PlayerHandler.h"
 #include "player/SessionPlayTimes.h"
 #include "player/records/AnalysisData.h"
-#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/run/Game.h"
 #include "engine/base/DateTime.h"
-#include "shell/Game.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Game.h"
+#include "core/run/Game.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
+#include "core/LaunchConfig.h"
+#include "core/run/VersionInfo.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/LaunchConfig.h"
-#include "shell/VersionInfo.h"
 
 namespace WendraGame {
 

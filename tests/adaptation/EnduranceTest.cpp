@@ -3,8 +3,8 @@
 #include "adaptation/distractors/DravikDistractorGenerators.h"
 #include "adaptation/distractors/FinnishWordDistractorGenerator.h"
 #include "content/GameLevels.h"
+#include "core/ResourceList.h"
 #include "engine/resources/Resources.h"
-#include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

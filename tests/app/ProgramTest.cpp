@@ -1,7 +1,7 @@
+#include "core/LaunchConfig.h"
 #include "devtools/batch/RobotReport.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "shell/LaunchConfig.h"
 
 #include <cstdlib>
 #include <fstream>

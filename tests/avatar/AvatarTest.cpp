@@ -8,10 +8,10 @@
 #include "avatar/items/WearableItems.h"
 #include "avatar/model/NewAvatarCustomization.h"
 #include "avatar/motion/AvatarAnimationAdjuster.h"
+#include "core/run/Game.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/mesh/MeshRenderer.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
 

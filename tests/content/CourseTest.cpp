@@ -1,8 +1,8 @@
 #include <regex>
 
 #include "content/GameLevels.h"
+#include "core/ResourceList.h"
 #include "engine/resources/Resources.h"
-#include "shell/ResourceList.h"
 #include "support/Files.h"
 #include "support/game/PlayerFixture.h"
 

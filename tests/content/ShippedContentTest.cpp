@@ -4,10 +4,10 @@
 
 #include "adaptation/AdaptationBase.h"
 #include "content/GameLevels.h"
+#include "core/ResourceList.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
-#include "shell/ResourceList.h"
 #include "support/Files.h"
 #include "support/game/PlayerFixture.h"
 

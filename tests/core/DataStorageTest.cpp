@@ -1,11 +1,11 @@
 #include "core/files/DataStorage.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/FileErrors.h"
 #include "core/files/LocalSettingsManager.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
-#include "shell/LaunchConfig.h"
 #include "support/Files.h"
 #include "support/Harness.h"
 

@@ -1,10 +1,10 @@
 #include "core/files/FileOperations.h"
 
 #include "core/Deployment.h"
+#include "core/LaunchConfig.h"
 #include "core/crypto/EncryptionTool.h"
 #include "core/files/GZipTool.h"
 #include "engine/base/DateTime.h"
-#include "shell/LaunchConfig.h"
 #include "support/Files.h"
 #include "support/Harness.h"
 

@@ -1,10 +1,10 @@
 #include "core/text/Language.h"
 
-#include "core/text/ComponentTranslator.h"
-#include "core/text/TextComponentExtension.h"
 #include "engine/resources/Resources.h"
 #include "support/Files.h"
 #include "support/Harness.h"
+#include "ui/controls/ComponentTranslator.h"
+#include "ui/controls/TextComponentExtension.h"
 
 namespace WendraGame {
 namespace {

@@ -1,9 +1,9 @@
+#include "core/run/Game.h"
 #include "core/sound/MusicEngine.h"
 #include "core/sound/SoundEngine.h"
 #include "core/sound/SoundHelpers.h"
 #include "engine/base/Exceptions.h"
 #include "engine/routine/Time.h"
-#include "shell/Game.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 

@@ -1,7 +1,7 @@
 // The server calls that have to ask the adult something.
+#include "core/run/Game.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "player/PlayerGroup.h"
-#include "shell/Game.h"
 #include "support/servers/ServerFixture.h"
 #include "ui/menus/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "shell/LaunchConfig.h"
+#include "core/LaunchConfig.h"
 
 #include "core/Deployment.h"
 #include "shell/settings/GameSettings.h"

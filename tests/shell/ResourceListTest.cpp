@@ -1,8 +1,8 @@
-#include "shell/ResourceList.h"
+#include "core/ResourceList.h"
 
+#include "core/run/VersionInfo.h"
 #include "engine/resources/Resources.h"
 #include "shell/PrefabsMap.h"
-#include "shell/VersionInfo.h"
 #include "support/Files.h"
 #include "support/Harness.h"
 

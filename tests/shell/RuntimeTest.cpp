@@ -1,3 +1,4 @@
+#include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "engine/Engine.h"
 #include "engine/base/DateTime.h"
@@ -12,7 +13,6 @@
 #include "player/Player.h"
 #include "player/SessionPlayTimes.h"
 #include "shell/GameModule.h"
-#include "shell/LaunchConfig.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/OBBDownloader.h"

@@ -1,4 +1,5 @@
 #include "UIFixture.h"
+#include "core/run/Game.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/EventSystem.h"
@@ -7,7 +8,6 @@
 #include "engine/routine/Time.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "ui/controls/Tooltip.h"
 #include "ui/controls/TutorialButton.h"
 #include "ui/input/EventDispatcher.h"

@@ -5,7 +5,7 @@ import subprocess
 import time
 from pathlib import Path
 
-EDITIONS_HEADER = Path(__file__).resolve().parents[2] / "src/shell/GameID.h"
+EDITIONS_HEADER = Path(__file__).resolve().parents[2] / "src/core/GameID.h"
 SECONDS_FROM_YEAR_1_TO_1970 = 62_135_596_800
 TICKS_PER_SECOND = 10_000_000
 

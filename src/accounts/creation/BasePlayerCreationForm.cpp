@@ -1,6 +1,7 @@
 #include "accounts/creation/BasePlayerCreationForm.h"
 
 #include "avatar/customization/PlayerAvatarCustomization.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
@@ -11,7 +12,6 @@
 #include "levelselector/BaseLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
 

@@ -2,6 +2,7 @@
 
 #include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "devtools/robots/FrontRobots.h"
 #include "economy/cards/ColorsMap.h"
@@ -20,7 +21,6 @@
 #include "net/GameServer.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/settings/ContentLanguage.h"
 #include "ui/front/settings/PlayerSettingsMenu.h"

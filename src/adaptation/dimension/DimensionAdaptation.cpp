@@ -5,11 +5,11 @@
 #include "adaptation/distractors/FinnishWordDistractorGenerator.h"
 #include "adaptation/distractors/LetterDistractorGenerator.h"
 #include "adaptation/distractors/RandomDistractorGenerator.h"
+#include "core/ResourceList.h"
 #include "engine/base/Text.h"
 #include "player/Player.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

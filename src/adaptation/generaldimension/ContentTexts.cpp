@@ -1,8 +1,8 @@
 #include "adaptation/generaldimension/ContentTexts.h"
 
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
-#include "shell/ResourceList.h"
 
 #include <map>
 #include <set>

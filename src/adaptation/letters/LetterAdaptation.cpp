@@ -2,6 +2,7 @@
 
 #include "adaptation/PlayerKnowledge.h"
 #include "adaptation/dimension/ContentData.h"
+#include "core/ResourceList.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "ingame/GameHandler.h"
@@ -12,7 +13,6 @@
 #include "player/records/PlayerProgress.h"
 #include "player/records/ProgressOverview.h"
 #include "player/stats/PlayerKnowledge.h"
-#include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

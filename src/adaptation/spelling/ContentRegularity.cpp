@@ -1,8 +1,8 @@
 #include "adaptation/spelling/ContentRegularity.h"
 
 #include "adaptation/dimension/ContentData.h"
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

@@ -1,7 +1,7 @@
 #include "adaptation/spelling/DravikAdaptation.h"
 
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

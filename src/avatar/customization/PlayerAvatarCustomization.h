@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "net/protocol/WendraStatusCode.h"
 #include "shell/GameModule.h"
-#include "shell/SceneName.h"
 
 namespace WendraGame {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/choosers/LevelChooser.h"
-#include "shell/GameID.h"
+#include "core/GameID.h"
 
 namespace WendraGame {
 

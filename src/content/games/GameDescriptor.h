@@ -2,7 +2,7 @@
 
 #include "content/LevelEnums.h"
 #include "content/params/Param.h"
-#include "shell/SceneName.h"
+#include "core/run/SceneName.h"
 
 #include <span>
 #include <string_view>

@@ -2,11 +2,11 @@
 
 #include "content/parser/LevelLines.h"
 #include "content/templates/LevelTemplates.h"
+#include "core/ResourceList.h"
+#include "core/run/ErrorLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "shell/ErrorLog.h"
-#include "shell/ResourceList.h"
 
 #include <exception>
 

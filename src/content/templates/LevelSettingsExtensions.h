@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/LevelSettings.h"
-#include "shell/GameID.h"
+#include "core/GameID.h"
 
 /// The layers that lie between a settings tree's defaults and a level's own lines. Each writes only its own fields.
 namespace WendraGame::LevelSettingsExtensions {

@@ -4,11 +4,11 @@
 #include "content/params/ModuleParams.h"
 #include "content/params/ParamsMappers.h"
 #include "content/templates/LevelSettingsExtensions.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Text.h"
 #include "engine/resources/DataNode.h"
 #include "engine/resources/Resources.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "core/files/DataStorage.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/FileErrors.h"
 #include "core/files/FileOperations.h"
 #include "core/files/StorageLocation.h"
@@ -8,7 +9,6 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
-#include "shell/LaunchConfig.h"
 
 namespace WendraGame {
 

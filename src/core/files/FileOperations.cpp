@@ -2,6 +2,7 @@
 #include "core/files/FileOperations.h"
 
 #include "core/Deployment.h"
+#include "core/LaunchConfig.h"
 #include "core/crypto/EncryptionTool.h"
 #include "core/files/FileErrors.h"
 #include "core/files/GZipTool.h"
@@ -9,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "shell/LaunchConfig.h"
 
 #include <algorithm>
 #include <fmt/ranges.h>

@@ -1,12 +1,12 @@
 #include "core/files/StorageLocation.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileErrors.h"
 #include "core/files/FileOperations.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "shell/LaunchConfig.h"
 
 #include <fstream>
 

@@ -1,11 +1,11 @@
 #include "core/files/Zip.h"
 
+#include "core/ResourceList.h"
 #include "core/files/FileErrors.h"
 #include "core/files/FileOperations.h"
 #include "core/files/ReplacementFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "shell/ResourceList.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 #include "core/sound/BaseSoundEngine.h"
 
+#include "core/ResourceList.h"
 #include "core/files/LocalSettingsManager.h"
+#include "core/run/Game.h"
 #include "core/sound/RandomSound.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
-#include "shell/ResourceList.h"
 
 #include <algorithm>
 

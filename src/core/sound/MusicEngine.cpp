@@ -1,11 +1,11 @@
 #include "core/sound/MusicEngine.h"
 
 #include "core/files/LocalSettingsManager.h"
+#include "core/run/Game.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "engine/base/Random.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 namespace {

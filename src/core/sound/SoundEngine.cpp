@@ -1,11 +1,11 @@
 #include "core/sound/SoundEngine.h"
 
 #include "core/files/LocalSettingsManager.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scenes.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,12 +1,12 @@
 #include "devtools/batch/RobotBatchRunner.h"
 
+#include "core/run/ErrorLog.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/ErrorLog.h"
 #include "shell/Tolvani.h"
 #include "shell/watchers/Watchers.h"
 #include "ui/front/selector/PlayerSelector.h"

@@ -1,6 +1,7 @@
 #include "economy/cards/TreasureChest.h"
 
 #include "avatar/AvatarColors.h"
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
@@ -20,7 +21,6 @@
 #include "engine/tween/Tween.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {

@@ -1,6 +1,7 @@
 #include "economy/shop/ShopContents.h"
 
 #include "content/GameLevels.h"
+#include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
@@ -13,7 +14,6 @@
 #include "player/PlayerHandler.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 
 #include <algorithm>

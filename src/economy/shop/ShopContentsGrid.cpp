@@ -1,4 +1,5 @@
 // The display side of ShopContents: the tiles of the grid.
+#include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 
 #include <algorithm>
 

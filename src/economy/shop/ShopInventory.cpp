@@ -1,12 +1,12 @@
 #include "economy/shop/ShopInventory.h"
 
+#include "core/run/Game.h"
 #include "economy/cards/CardsMap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/FlagsField.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "economy/shop/ShopScreen.h"
 
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "ingame/background/BackgroundSelector.h"
 
+#include "core/ResourceList.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ingame/background/ModuleBackground.h"
-#include "shell/ResourceList.h"
 #include "shell/Tolvani.h"
 #include "ui/objects/GameObjectExtensions.h"
 

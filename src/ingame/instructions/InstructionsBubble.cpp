@@ -1,11 +1,11 @@
 #include "ingame/instructions/InstructionsBubble.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

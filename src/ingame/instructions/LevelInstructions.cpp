@@ -1,5 +1,6 @@
 #include "ingame/instructions/LevelInstructions.h"
 
+#include "core/run/Game.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/TrialSpeech.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,6 +1,6 @@
 #include "ingame/instructions/SoundInstructor.h"
 
-#include "shell/ResourceList.h"
+#include "core/ResourceList.h"
 
 namespace WendraGame::SoundInstructor {
 

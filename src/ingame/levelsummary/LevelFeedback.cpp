@@ -1,7 +1,7 @@
 #include "ingame/levelsummary/LevelFeedback.h"
 
+#include "core/ResourceList.h"
 #include "core/text/Language.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

@@ -1,6 +1,7 @@
 #include "ingame/levelsummary/LevelSummary.h"
 
 #include "content/GameLevel.h"
+#include "core/LaunchConfig.h"
 #include "core/text/Language.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/canvas/Image.h"
@@ -10,7 +11,6 @@
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
 #include "ingame/levelsummary/StarsAnim.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -1,9 +1,9 @@
 #include "ingame/levelsummary/LevelSummaryBase.h"
 
+#include "core/ResourceList.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "ingame/TrialSpeech.h"
 #include "player/PlayerHandler.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

@@ -2,6 +2,7 @@
 
 #include "adaptation/PlayerKnowledge.h"
 #include "content/ProgressCounters.h"
+#include "core/run/Game.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Text.h"
@@ -14,7 +15,6 @@
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -1,7 +1,7 @@
 #include "ingame/screens/QueuedScreen.h"
 
+#include "core/run/Game.h"
 #include "ingame/GameHandler.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,11 +1,11 @@
 #include "ingame/timing/Countdown.h"
 
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/canvas/Image.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

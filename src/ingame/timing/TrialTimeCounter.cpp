@@ -1,8 +1,8 @@
 #include "ingame/timing/TrialTimeCounter.h"
 
+#include "core/run/Game.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 namespace {

@@ -1,5 +1,6 @@
 #include "ingame/timing/TrialTimeoutBehaviour.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/routine/Time.h"
 #include "engine/text/Label.h"
@@ -7,7 +8,6 @@
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,9 +1,9 @@
 #include "net/download/AsyncFileDownloader.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/ThreadPool.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

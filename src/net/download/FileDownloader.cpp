@@ -1,10 +1,10 @@
 #include "net/download/FileDownloader.h"
 
 #include "core/files/Zip.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/ThreadPool.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

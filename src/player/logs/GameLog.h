@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "engine/scene/Object.h"
 #include "ingame/TrialResult.h"
 #include "player/logs/GameLogEvent.h"
-#include "shell/GameID.h"
 
 #include <filesystem>
 

@@ -3,13 +3,13 @@
 
 #include "core/files/DataStorage.h"
 #include "core/files/Zip.h"
+#include "core/run/ErrorLog.h"
+#include "core/run/VersionInfo.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 #include "player/logs/LogJson.h"
 #include "player/records/RecordFile.h"
-#include "shell/ErrorLog.h"
-#include "shell/VersionInfo.h"
 
 namespace WendraGame {
 

@@ -1,13 +1,13 @@
 #include "player/logs/GameLogger.h"
 
 #include "accounts/UserHandler.h"
+#include "core/LaunchConfig.h"
+#include "core/run/Game.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/GameHandler.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "net/LogServer.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -2,10 +2,10 @@
 
 #include "accounts/UserHandler.h"
 #include "content/GameLevels.h"
+#include "core/run/ErrorLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Text.h"
-#include "shell/ErrorLog.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

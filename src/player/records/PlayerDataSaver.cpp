@@ -1,9 +1,9 @@
 #include "player/records/PlayerDataSaver.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "player/Player.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

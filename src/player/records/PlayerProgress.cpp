@@ -1,11 +1,11 @@
 #include "player/records/PlayerProgress.h"
 
 #include "core/files/DataStorage.h"
+#include "core/run/ErrorLog.h"
 #include "data/WendraSerializer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Guarded.h"
 #include "player/records/RecordFile.h"
-#include "shell/ErrorLog.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -1,11 +1,11 @@
 #include "player/stats/PlayerDataProcessor.h"
 
+#include "core/run/ErrorLog.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Guarded.h"
 #include "player/Player.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/logs/MiniLogs.h"
-#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 

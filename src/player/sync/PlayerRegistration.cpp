@@ -1,6 +1,7 @@
 // How a player who was made on this device joins the adult's account, and how a player is renamed.
 #include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
@@ -8,7 +9,6 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"

@@ -1,6 +1,7 @@
 // How a registered player's game state and logs travel between this device and the servers.
 #include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
 #include "net/LogServer.h"
@@ -9,7 +10,6 @@
 #include "player/logs/MiniLogs.h"
 #include "player/records/PlayerProgress.h"
 #include "player/records/RecordFile.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
 

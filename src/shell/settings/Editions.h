@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GameID.h"
+#include "core/GameID.h"
 
 namespace WendraGame::GameSettings {
 

@@ -3,11 +3,11 @@
 #include "adaptation/dimension/DimensionSettings.h"
 #include "content/LevelSettings.h"
 #include "content/choosers/LevelSelectionSettings.h"
+#include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "core/text/Language.h"
 #include "engine/base/Text.h"
 #include "engine/resources/Resources.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/Editions.h"
 
 namespace WendraGame::GameSettings {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/GameID.h"
+#include "core/GameID.h"
 #include "shell/settings/GeneralSettings.h"
 #include "shell/settings/PresentationSettings.h"
 

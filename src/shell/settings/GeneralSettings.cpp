@@ -1,8 +1,8 @@
 #include "shell/settings/GeneralSettings.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/LocalSettingsManager.h"
 #include "player/stats/PlayerDataProcessor.h"
-#include "shell/LaunchConfig.h"
 
 namespace WendraGame {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ItemCase.h"
-#include "shell/SceneName.h"
+#include "core/run/SceneName.h"
 #include "shell/settings/SettingsEnums.h"
 
 #include <memory>

@@ -1,6 +1,8 @@
 #include "shell/startup/SponsorScreen.h"
 
 #include "accounts/AutoLoginManager.h"
+#include "core/LaunchConfig.h"
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -8,8 +10,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
-#include "shell/LaunchConfig.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/OBBDownloader.h"
 #include "shell/startup/TolvaniInitializer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
-#include "shell/SceneName.h"
 
 namespace WendraGame {
 

@@ -2,6 +2,7 @@
 
 #include "avatar/items/WearableItems.h"
 #include "content/GameLevels.h"
+#include "core/ResourceList.h"
 #include "core/files/DataStorage.h"
 #include "core/sound/MusicEngine.h"
 #include "core/sound/SoundEngine.h"
@@ -17,7 +18,6 @@
 #include "player/records/PlayerDataSaver.h"
 #include "shell/GameModule.h"
 #include "shell/ModuleTime.h"
-#include "shell/ResourceList.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "engine/scene/Component.h"
-#include "shell/GameID.h"
 
 namespace WendraGame {
 

@@ -1,5 +1,6 @@
 #include "shell/watchers/VersionCheck.h"
 
+#include "core/run/VersionInfo.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "engine/web/WebRequest.h"
-#include "shell/VersionInfo.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
 

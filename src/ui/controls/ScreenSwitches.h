@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "shell/SceneName.h"
 
 namespace WendraGame {
 

@@ -1,11 +1,11 @@
 #include "ui/input/EventDispatcher.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {

@@ -1,11 +1,11 @@
 #include "ui/input/Gestures.h"
 
+#include "core/run/Game.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/platform/Screen.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 namespace {

@@ -1,9 +1,9 @@
 #include "ui/input/PauseReactions.h"
 
+#include "core/run/Game.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,13 +1,13 @@
 #include "ui/layout/ResolutionChange.h"
 
 #include "core/math/VectorExtensions.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,10 +1,10 @@
 #include "ui/menus/Dialogs.h"
 
+#include "core/run/Game.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

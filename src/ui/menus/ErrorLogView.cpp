@@ -1,9 +1,9 @@
 #include "ui/menus/ErrorLogView.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 #include "shell/watchers/Watchers.h"
 #include "ui/menus/MenuManager.h"
 

@@ -2,6 +2,7 @@
 
 #include "accounts/UserHandler.h"
 #include "content/GameLevel.h"
+#include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Description.h"
 #include "ingame/GameHandler.h"
 #include "net/FeedbackSender.h"
-#include "shell/Game.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {

@@ -1,5 +1,6 @@
 #include "ui/menus/MenuManager.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
@@ -7,7 +8,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 #include "ui/controls/Tooltip.h"
 #include "ui/input/GInput.h"
 #include "ui/input/GUIHandler.h"

@@ -1,12 +1,12 @@
 #include "ui/menus/ParentalGate.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/menus/MenuManager.h"
 

@@ -1,6 +1,7 @@
 #include "ui/menus/ResolutionMenu.h"
 
 #include "core/files/LocalSettingsManager.h"
+#include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/level/BaseTrialGame.h"
-#include "shell/Game.h"
 #include "ui/menus/MenuManager.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "ui/menus/SoundMenu.h"
 
 #include "core/files/LocalSettingsManager.h"
+#include "core/run/Game.h"
 #include "core/sound/MusicEngine.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

@@ -1,8 +1,8 @@
 #include "ui/objects/CanvasGroupFade.h"
 
+#include "core/run/Game.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 

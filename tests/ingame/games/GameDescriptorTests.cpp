@@ -1,4 +1,5 @@
 #include "content/games/GameDescriptor.h"
+#include "core/run/SceneName.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Scenes.h"
 #include "support/Harness.h"

@@ -1,3 +1,4 @@
+#include "core/run/Game.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/render/SpriteRenderer.h"
@@ -6,7 +7,6 @@
 #include "ingame/items/factories/LineLayout.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/items/factories/UIItemFactory.h"
-#include "shell/Game.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {

@@ -1,4 +1,5 @@
 #include "content/GameLevels.h"
+#include "core/run/Game.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/DemoParser.h"
 #include "ingame/GameHandler.h"
@@ -7,7 +8,6 @@
 #include "ingame/trial/TrialCountBehaviour.h"
 #include "player/logs/GameLog.h"
 #include "player/logs/MiniLogs.h"
-#include "shell/Game.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {

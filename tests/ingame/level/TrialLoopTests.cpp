@@ -1,3 +1,4 @@
+#include "core/run/Game.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/LevelResultStats.h"
@@ -6,7 +7,6 @@
 #include "ingame/timing/TrialTimeCounter.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/Game.h"
 #include "support/game/GameFixture.h"
 #include "ui/menus/MenuManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "ingame/LevelResultStats.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/SceneName.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {

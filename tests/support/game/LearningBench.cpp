@@ -1,11 +1,11 @@
 #include "support/game/LearningBench.h"
 
+#include "core/ResourceList.h"
 #include "engine/resources/Resources.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "player/stats/PlayerKnowledge.h"
-#include "shell/ResourceList.h"
 #include "shell/settings/GameSettings.h"
 #include "support/TemporaryHome.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "player/PlayerHandler.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/GameID.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

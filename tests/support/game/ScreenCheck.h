@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "engine/base/Math.h"
-#include "shell/GameID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "accounts/UserHandler.h"
+#include "core/run/Game.h"
 #include "engine/Engine.h"
 #include "engine/canvas/widgets/Dropdown.h"
 #include "engine/scene/SceneObject.h"
@@ -6,7 +7,6 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/Game.h"
 #include "support/servers/ServerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"

@@ -1,6 +1,6 @@
 #include "SelectorFixture.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Exceptions.h"
-#include "shell/LaunchConfig.h"
 #include "ui/front/title/Credits.h"
 #include "ui/front/title/EULAForm.h"
 #include "ui/front/title/InfoLookup.h"

@@ -1,6 +1,7 @@
 #include "ingame/games/balloon/Balloon.h"
 
 #include "avatar/PlayerAvatar.h"
+#include "core/run/Game.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
@@ -14,7 +15,6 @@
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/effects/ItemHighlighter.h"
 #include "ingame/items/objects/AnswerWidth.h"
-#include "shell/Game.h"
 #include "ui/visuals/effects/Randomizers.h"
 
 namespace WendraGame {

@@ -1,10 +1,10 @@
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
-#include "shell/Game.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {

@@ -2,6 +2,8 @@
 #include "ingame/games/writing/BaseWritingGame.h"
 
 #include "adaptation/Trial.h"
+#include "core/LaunchConfig.h"
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
@@ -20,8 +22,6 @@
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/trial/BaseItemBehaviour.h"
-#include "shell/LaunchConfig.h"
-#include "shell/ResourceList.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/objects/GameObjectExtensions.h"
 

@@ -1,4 +1,5 @@
 // Moving blocks between the row of choices and the slots.
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -6,7 +7,6 @@
 #include "engine/physics/Collider2D.h"
 #include "ingame/games/writing/BaseWritingGame.h"
 #include "ingame/wisp/Wisp.h"
-#include "shell/Game.h"
 #include "ui/input/GInput.h"
 
 #include <algorithm>

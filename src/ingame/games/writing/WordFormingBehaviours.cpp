@@ -1,5 +1,6 @@
 #include "ingame/games/writing/WordFormingBehaviours.h"
 
+#include "core/ResourceList.h"
 #include "engine/base/Text.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -15,7 +16,6 @@
 #include "ingame/items/factories/ItemFactory.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/ResourceList.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
 

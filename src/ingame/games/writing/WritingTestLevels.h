@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/GameLevel.h"
-#include "shell/GameID.h"
+#include "core/GameID.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #include "ingame/items/factories/ItemFactory.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Font.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/items/ItemPauseDisablers.h"
 #include "ingame/wisp/WispTarget.h"
-#include "shell/Game.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 #include <algorithm>

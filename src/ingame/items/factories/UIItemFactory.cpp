@@ -1,12 +1,12 @@
 #include "ingame/items/factories/UIItemFactory.h"
 
+#include "core/ResourceList.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 namespace {

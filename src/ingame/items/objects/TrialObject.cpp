@@ -1,12 +1,12 @@
 #include "ingame/items/objects/TrialObject.h"
 
+#include "core/ResourceList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Description.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/items/effects/ItemFadeOut.h"
 #include "ingame/items/effects/ItemHighlighter.h"
 #include "ingame/items/objects/AnswerWidth.h"
-#include "shell/ResourceList.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
 

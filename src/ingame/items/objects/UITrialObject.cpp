@@ -1,10 +1,10 @@
 #include "ingame/items/objects/UITrialObject.h"
 
+#include "core/ResourceList.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Selectable.h"
 #include "engine/scene/Description.h"
 #include "engine/text/CanvasLabel.h"
-#include "shell/ResourceList.h"
 
 namespace WendraGame {
 

@@ -1,5 +1,6 @@
 #include "ui/front/passcode/HousePassCodeDialog.h"
 
+#include "core/ResourceList.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/instructions/SoundInstructor.h"
-#include "shell/ResourceList.h"
 
 #include <set>
 

@@ -1,6 +1,7 @@
 #include "ui/front/selector/PlayerGroupList.h"
 
 #include "accounts/UserHandler.h"
+#include "core/LaunchConfig.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -12,7 +13,6 @@
 #include "net/GameServer.h"
 #include "net/LogServer.h"
 #include "player/PlayerGroup.h"
-#include "shell/LaunchConfig.h"
 
 namespace WendraGame {
 namespace {

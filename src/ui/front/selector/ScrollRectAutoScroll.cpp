@@ -1,11 +1,11 @@
 #include "ui/front/selector/ScrollRectAutoScroll.h"
 
+#include "core/run/Game.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/platform/Screen.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 
 #include <numbers>
 

@@ -1,6 +1,7 @@
 #include "ui/front/selector/SelectorSync.h"
 
 #include "accounts/UserHandler.h"
+#include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThread.h"
@@ -13,7 +14,6 @@
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/menus/MenuManager.h"

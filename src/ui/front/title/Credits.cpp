@@ -1,5 +1,6 @@
 #include "ui/front/title/Credits.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/RectTransform.h"
@@ -10,7 +11,6 @@
 #include "ingame/level/BaseTrialGame.h"
 #include "player/PlayerHandler.h"
 #include "player/SessionPlayTimes.h"
-#include "shell/Game.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/run/SceneName.h"
 #include "shell/GameModule.h"
-#include "shell/SceneName.h"
 
 namespace WendraGame {
 

@@ -1,5 +1,7 @@
 #include "ui/front/title/EULAForm.h"
 
+#include "core/LaunchConfig.h"
+#include "core/run/VersionInfo.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -10,8 +12,6 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
-#include "shell/LaunchConfig.h"
-#include "shell/VersionInfo.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
 

@@ -1,5 +1,7 @@
 #include "ui/front/title/InfoLookup.h"
 
+#include "core/LaunchConfig.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -7,8 +9,6 @@
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "engine/web/WebRequest.h"
-#include "shell/Game.h"
-#include "shell/LaunchConfig.h"
 #include "ui/controls/ScreenSwitches.h"
 #include "ui/front/selector/PlayerSelector.h"
 

@@ -1,9 +1,9 @@
 #include "ui/layout/relative/RelativeTransformer.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/layout/relative/RelativeScaler.h"
 

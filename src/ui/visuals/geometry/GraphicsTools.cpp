@@ -1,9 +1,9 @@
 #include "ui/visuals/geometry/GraphicsTools.h"
 
+#include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "shell/Game.h"
 
 namespace WendraGame {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/visuals/motion/Pulses.h"
 
+#include "core/run/Game.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "shell/Game.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/visuals/motion/PulseAnimation.h"
 

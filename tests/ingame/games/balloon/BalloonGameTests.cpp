@@ -1,4 +1,5 @@
 #include "content/GameLevels.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/platform/Screen.h"
@@ -16,7 +17,6 @@
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/Harness.h"
 #include "support/game/GameFixture.h"

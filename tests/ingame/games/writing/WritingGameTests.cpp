@@ -1,5 +1,6 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevels.h"
+#include "core/run/Game.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
@@ -13,7 +14,6 @@
 #include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "shell/Game.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 

@@ -1,11 +1,11 @@
-#include "shell/VersionInfo.h"
+#include "core/run/VersionInfo.h"
 
+#include "core/LaunchConfig.h"
 #include "core/files/FileOperations.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/resources/Resources.h"
-#include "shell/LaunchConfig.h"
 
 namespace WendraGame {
 

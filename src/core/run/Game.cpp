@@ -1,12 +1,12 @@
-#include "shell/Game.h"
+#include "core/run/Game.h"
 
+#include "core/run/ErrorLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
-#include "shell/ErrorLog.h"
 
 namespace WendraGame {
 

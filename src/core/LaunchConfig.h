@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GameID.h"
 #include "core/text/LanguageCode.h"
-#include "shell/GameID.h"
 
 #include <optional>
 #include <string>

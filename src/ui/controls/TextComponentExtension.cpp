@@ -1,4 +1,4 @@
-#include "core/text/TextComponentExtension.h"
+#include "ui/controls/TextComponentExtension.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

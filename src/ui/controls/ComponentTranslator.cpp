@@ -1,10 +1,10 @@
-#include "core/text/ComponentTranslator.h"
+#include "ui/controls/ComponentTranslator.h"
 
 #include "core/text/Language.h"
-#include "core/text/TextComponentExtension.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/scene/Description.h"
+#include "ui/controls/TextComponentExtension.h"
 
 namespace WendraGame {
 

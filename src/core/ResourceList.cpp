@@ -1,4 +1,4 @@
-#include "shell/ResourceList.h"
+#include "core/ResourceList.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"

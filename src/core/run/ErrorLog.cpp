@@ -1,12 +1,12 @@
-#include "shell/ErrorLog.h"
+#include "core/run/ErrorLog.h"
 
+#include "core/LaunchConfig.h"
+#include "core/run/Game.h"
+#include "core/run/VersionInfo.h"
 #include "core/util/DateTimeExtensions.h"
 #include "engine/base/Text.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Platform.h"
-#include "shell/Game.h"
-#include "shell/LaunchConfig.h"
-#include "shell/VersionInfo.h"
 
 #include <nlohmann/json.hpp>
 
