@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 
 namespace {
@@ -108,15 +109,20 @@ TEST(SafeWrite, AKilledWriterLeavesAWholeFile) {
     const fs::path file = TemporaryHome::Path() / "save";
     const Bytes versions[] = {Bytes(300'000, 1), Bytes(200'000, 2)};
     WriteBinaryFileRaw(file, versions[0]);
+    // Each writer has the system stop it a little later than the one before, so that the stops fall all over the
+    // write, while the test only waits for the writer to end.
     for (int round = 0; round < 40; ++round) {
         const pid_t writer = fork();
         if (writer == 0) {
+            std::signal(SIGALRM, SIG_DFL);
+            const itimerval stop{.it_interval = {}, .it_value = {.tv_sec = 0, .tv_usec = (round + 1) * 250}};
+            setitimer(ITIMER_REAL, &stop, nullptr);
             for (int version = 1;; version = 1 - version)
                 WriteBinaryFileRaw(file, versions[version]);
         }
-        usleep(round * 250);
-        kill(writer, SIGKILL);
-        waitpid(writer, nullptr, 0);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the writer ended with " << status;
         const Bytes stored = ReadBinaryFileRaw(file);
         ASSERT_TRUE(stored == versions[0] || stored == versions[1]);
     }
