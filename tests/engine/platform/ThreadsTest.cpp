@@ -6,19 +6,35 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <latch>
+#include <vector>
 
 namespace WendraGame {
 
 TEST(Threads, WorkersGetTheLockBetweenFramesThatRunFlatOut) {
+    constexpr int WORKERS = 8;
+    std::atomic<int> frames = 0;
     int finished = 0;
-    for (int i = 0; i < 8; ++i)
-        ThreadPool::Run([&] { ++finished; });
+    // How many frames began between a worker asking for the lock and getting it.
+    std::vector<int> framesWaited(WORKERS, -1);
+    for (int i = 0; i < WORKERS; ++i) {
+        ThreadPool::Run([&, i] {
+            const GameLock::Release askAgain;
+            const int asked = frames;
+            const GameLock::Hold hold;
+            framesWaited[i] = frames - asked;
+            ++finished;
+        });
+    }
     for (bool done = false; !done;) {
         const GameLock::Hold frame;
-        done = finished == 8;
+        ++frames;
+        done = finished == WORKERS;
     }
     ThreadPool::Shutdown();
+    // A worker that asks while a frame runs gets the lock before the next frame begins.
+    EXPECT_THAT(framesWaited, testing::Each(testing::Le(1)));
 }
 
 TEST(Threads, HoldAndReleaseNestInAnyOrder) {
