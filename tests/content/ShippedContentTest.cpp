@@ -44,8 +44,14 @@ std::vector<float> Filtered(std::vector<float> samples, std::array<double, 3> b,
     return samples;
 }
 
-/// In decibels as the ear weighs pitches (a shelf of +4 dB above 1.7 kHz, the lows below 38 Hz cut), leaving out
-/// the pauses.
+float Power(std::span<const float> samples) {
+    return std::transform_reduce(samples.begin(), samples.end(), 0.f, std::plus<>(),
+                                 [](float sample) { return sample * sample; }) /
+           float(samples.size());
+}
+
+/// In decibels as the ear weighs pitches (a shelf of +4 dB above 1.7 kHz, the lows below 38 Hz cut) and as loudness
+/// meters gate pauses, over blocks shorter than theirs to suit single words.
 float Loudness(const std::vector<float>& samples) {
     const double shelfK = std::tan(std::numbers::pi * 1681.97 / RATE), gain = std::pow(10, 4.0 / 20), q = 0.70718;
     const double mid = std::pow(gain, 0.49967) * shelfK / q, shelfA = 1 + shelfK / q + shelfK * shelfK;
@@ -57,18 +63,14 @@ float Loudness(const std::vector<float>& samples) {
                   (gain - mid + shelfK * shelfK) / shelfA},
                  {1, 2 * (shelfK * shelfK - 1) / shelfA, (1 - shelfK / q + shelfK * shelfK) / shelfA}),
         {1 / lowA, -2 / lowA, 1 / lowA}, {1, 2 * (lowK * lowK - 1) / lowA, (1 - lowK / lowQ + lowK * lowK) / lowA});
-    constexpr size_t FRAME = 441;
-    std::vector<float> powers(heard.size() / FRAME + 1);
-    for (size_t i = 0; i < heard.size(); ++i)
-        powers[i / FRAME] += heard[i] * heard[i] / FRAME;
-    std::erase_if(powers, [loudest = std::ranges::max(powers)](float power) { return power < loudest / 100; });
+    // Blocks of 100 ms, a quarter apart; those more than 10 dB under their mean are pauses.
+    const size_t size = std::min<size_t>(2205, heard.size()), hop = 551;
+    std::vector<float> powers;
+    for (size_t start = 0; start + size <= heard.size(); start += hop)
+        powers.push_back(Power(std::span(heard).subspan(start, size)));
+    const float mean = std::reduce(powers.begin(), powers.end()) / float(powers.size());
+    std::erase_if(powers, [mean](float power) { return power <= mean / 10; });
     return Decibels(std::reduce(powers.begin(), powers.end()) / float(powers.size()));
-}
-
-float Power(std::span<const float> samples) {
-    return std::transform_reduce(samples.begin(), samples.end(), 0.f, std::plus<>(),
-                                 [](float sample) { return sample * sample; }) /
-           float(samples.size());
 }
 
 /// Seconds to the first 5 ms that is louder than -45 dBFS.

@@ -38,10 +38,14 @@ def k_weighted(samples, rate):
 
 
 def loudness(samples, rate=22050):
-    """The root mean square, as heard, of the frames that are not pauses."""
+    """The root mean square as heard: of K-weighted blocks of 100 ms, a quarter apart, leaving out those more than
+    10 dB under their mean, as broadcast loudness meters measure it with longer blocks."""
     weighted = k_weighted(samples, rate)
-    powers = np.mean(np.pad(weighted, (0, -len(weighted) % FRAME)).reshape(-1, FRAME) ** 2, axis=1)
-    return np.sqrt(powers[powers > 0.01 * powers.max()].mean())
+    size, hop = rate // 10, rate // 40
+    energy = np.concatenate([[0], np.cumsum(weighted**2)])
+    starts = np.arange(0, max(1, len(weighted) - size + 1), hop)
+    powers = (energy[np.minimum(starts + size, len(weighted))] - energy[starts]) / np.minimum(size, len(weighted))
+    return np.sqrt(powers[powers > 0.1 * powers.mean()].mean())
 
 
 def started(samples, floor, lead=0.005, rate=22050):
