@@ -2,6 +2,7 @@
 
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItemCard.h"
+#include "avatar/pets/PlayerPets.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
@@ -88,7 +89,7 @@ void InventoryHandler::SetCurrentTab(InventoryTab tab) {
 bool InventoryHandler::IsEquipped(const Ref<Card>& card) const {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
     const Ref<WearableItemCard> wearable = card ? card->GetComponent<WearableItemCard>() : nullptr;
-    // PENDING(avatar/pets): a pet card is worn while it is the player's current pet
+    if (card && card->Category() == CardCategory::PETS) return PlayerPets::CurrentPlayerPetID() == card->prefabID;
     return player && wearable && player->avatarSettings() && wearable->HasItemsEquipped(*player->avatarSettings());
 }
 

@@ -1,5 +1,6 @@
 #include "economy/shop/ShopScreen.h"
 
+#include "avatar/pets/PlayerPets.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "economy/ScreenExits.h"
@@ -60,6 +61,7 @@ void ShopScreen::Describe(Description<ShopScreen>& d) {
     d.Field("inventoryButton", &ShopScreen::inventoryButton);
     d.Field("avatarButton", &ShopScreen::avatarButton);
     d.Field("shopKeeper", &ShopScreen::shopKeeper);
+    d.Field("petHolder", &ShopScreen::petHolder);
     d.Field("scrollPanel", &ShopScreen::scrollPanel);
     d.Field("avatarMotion", &ShopScreen::avatarMotion);
     d.Operation("HandleShopScrolled", &ShopScreen::HandleShopScrolled);
@@ -75,8 +77,10 @@ void ShopScreen::OnCreate() {
         cardSelector->CardBoughtListeners.Add(this, &ShopScreen::HandleCardBuying);
     }
     if (inventory) inventory->CardChangedListeners.Add(this, &ShopScreen::HandleCardChanged);
-    if (inventoryActivator) inventoryActivator->InventoryOpenedListeners.Add(this, &ShopScreen::HandleInventoryOpening);
-    // PENDING(avatar/pets): when the inventory closes, PetSpawner::ActivatePet shows the pet again
+    if (inventoryActivator) {
+        inventoryActivator->InventoryOpenedListeners.Add(this, &ShopScreen::HandleInventoryOpening);
+        inventoryActivator->InventoryClosedListeners.Add(this, &ShopScreen::HandleInventoryClosing);
+    }
     const Ref<ShopInventory> shop = shopInventory ? shopInventory : debugShopInventory;
     shopInventory = nullptr;
     if (shop && shopContents) {
@@ -163,6 +167,10 @@ void ShopScreen::HandleCardChanged(Ref<Card> card) {
     const CardCategory category = card->Category();
     if (category == CardCategory::INVENTORY || category == CardCategory::MAP)
         inventory->useButton->sceneObject->SetActive(card->CanUse());
+}
+
+void ShopScreen::HandleInventoryClosing() {
+    if (petHolder) petHolder->ActivatePet();
 }
 
 void ShopScreen::HandleInventoryOpening() {

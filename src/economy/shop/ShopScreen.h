@@ -9,6 +9,7 @@ class AnimationPlayer;
 class Card;
 class InventoryActivator;
 class InventoryHandler;
+class PetSpawner;
 class ScrollView;
 class ShopCard;
 class ShopContents;
@@ -41,6 +42,7 @@ public:
     /// Offers the use button for a card the child may use here.
     void HandleCardChanged(Ref<Card> card);
     void HandleInventoryOpening();
+    void HandleInventoryClosing();
 
     Ref<ShopInventory> debugShopInventory;
     Ref<ShowCardSelector> cardSelector;
@@ -54,6 +56,7 @@ public:
     Ref<SceneObject> inventoryButton;
     Ref<SceneObject> avatarButton;
     Ref<SceneObject> shopKeeper;
+    Ref<PetSpawner> petHolder;
     Ref<ScrollView> scrollPanel;
     /// The avatar's clips "Look" and "Catch", when it has them.
     Ref<AnimationPlayer> avatarMotion;

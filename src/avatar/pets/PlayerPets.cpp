@@ -1,0 +1,182 @@
+#include "avatar/pets/PlayerPets.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/settings/GameSettings.h"
+
+#include <optional>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(PetAsset);
+WENDRA_COMPONENT(PetSpawner);
+WENDRA_COMPONENT(FlyingPetBehaviour);
+
+namespace {
+
+/// How much faster the circling turns across than along.
+constexpr float ORBIT_X_RATE = 1.25f;
+constexpr float MIN_MOVE_SQUARED = 0.0001f;
+constexpr float MIN_TURN_SQUARED = 0.001f;
+/// The still model is drawn at twice the size of its template.
+constexpr float STILL_MODEL_SCALE = 2;
+
+int32_t CurrentProgressValue(ProgressID key) {
+    if (!PlayerPets::PetsAvailable()) return 0;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (!player || !player->progress()) return 0;
+    return player->progress()->GetSetting<int32_t>(key, 0);
+}
+
+void SetLayer(const Ref<SceneObject>& object, int layer) {
+    object->layer = layer;
+    for (const Ref<SceneObject>& child : object->Children())
+        SetLayer(child, layer);
+}
+
+}
+
+void PetAsset::Describe(Description<PetAsset>& d) {
+    d.Base<MappedPrefab>();
+    d.Field("inventoryPetPrefab", &PetAsset::inventoryPetPrefab);
+    d.Field("mapPetPrefab", &PetAsset::mapPetPrefab);
+    d.Field("stationaryOffset", &PetAsset::stationaryOffset);
+    d.Field("isLargePet", &PetAsset::isLargePet);
+}
+
+void PetAssetField::Describe(Description<PetAssetField>& d) {
+    d.Field("petAssetID", &PetAssetField::_petAssetID);
+}
+
+PlayerPets& PlayerPets::Instance() {
+    static std::optional<PlayerPets> instance;
+    if (!instance) instance.emplace().Initialize(MAP_FILE_PATH);
+    return *instance;
+}
+
+bool PlayerPets::PetsAvailable() {
+    return HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS);
+}
+
+int32_t PlayerPets::CurrentPlayerPetID() {
+    return CurrentProgressValue(ProgressID::PlayerCurrentPetID);
+}
+
+int32_t PlayerPets::CurrentPlayerPetAssetID() {
+    return CurrentProgressValue(ProgressID::PlayerCurrentPetAssetID);
+}
+
+Ref<PetAsset> PlayerPets::GetPetAsset(int32_t assetID) {
+    if (!IDExists(assetID)) return nullptr;
+    const Ref<SceneObject> prefab = GetPrefab(assetID);
+    return prefab ? prefab->GetComponent<PetAsset>() : nullptr;
+}
+
+void PetSpawner::Describe(Description<PetSpawner>& d) {
+    d.Field("deactivateWhenNoPet", &PetSpawner::deactivateWhenNoPet);
+    d.Field("applyPetOffset", &PetSpawner::applyPetOffset);
+    d.Field("allowLargePets", &PetSpawner::allowLargePets);
+    d.Operation("ActivatePet", &PetSpawner::ActivatePet);
+}
+
+void PetSpawner::ActivatePet() {
+    const int32_t assetID = PlayerPets::CurrentPlayerPetAssetID();
+    if (assetID == 0) {
+        if (deactivateWhenNoPet) sceneObject->SetActive(false);
+        return;
+    }
+    sceneObject->SetActive(true);
+    if (assetID == currentPetAssetID) return;
+    Ref<SceneObject> made;
+    const Ref<PetAsset> asset = PlayerPets::Instance().GetPetAsset(assetID);
+    if (asset && asset->inventoryPetPrefab && (allowLargePets || !asset->isLargePet)) {
+        made = Clone(asset->inventoryPetPrefab, sceneObject);
+        if (made) {
+            made->SetActive(true);
+            SetLayer(made, sceneObject->layer);
+            if (applyPetOffset) made->transform->SetLocalPosition(asset->stationaryOffset);
+            made->transform->SetLocalScale(made->transform->LocalScale() * STILL_MODEL_SCALE);
+            if (currentPetObj) Destroy(currentPetObj);
+            currentPetObj = made;
+            currentPetAssetID = assetID;
+        }
+    }
+    if (!made && deactivateWhenNoPet) sceneObject->SetActive(false);
+}
+
+void FlyingPetBehaviour::Describe(Description<FlyingPetBehaviour>& d) {
+    d.Field("flySpeed", &FlyingPetBehaviour::flySpeed);
+    d.Field("maxMoveDistance", &FlyingPetBehaviour::maxMoveDistance);
+    d.Field("turningSpeed", &FlyingPetBehaviour::turningSpeed);
+    d.Field("targetOffset", &FlyingPetBehaviour::targetOffset);
+    d.Field("target", &FlyingPetBehaviour::target);
+    d.Field("flyingMode", &FlyingPetBehaviour::flyingMode);
+    d.Field("orbitRadius", &FlyingPetBehaviour::orbitRadius);
+}
+
+void FlyingPetBehaviour::FollowAvatar() {
+    // PENDING(adventuremap): Follow the transform of the map avatar's AvatarNavigator
+    Follow(target);
+}
+
+void FlyingPetBehaviour::Follow(Ref<Transform> follow) {
+    target = follow;
+    SetEnabled(static_cast<bool>(target));
+}
+
+Vec3 FlyingPetBehaviour::FlightPoint() const {
+    const Vec3 orbit(std::cos(orbitCounterX) * orbitRadius, 0, std::sin(orbitCounterY) * orbitRadius);
+    return target->Position() + targetOffset + orbit;
+}
+
+void FlyingPetBehaviour::OnStart() {
+    prevPosition = transform->Position();
+    orbitCounterX = Random::Value();
+    orbitCounterY = Random::Value();
+}
+
+void FlyingPetBehaviour::OnFixedUpdate() {
+    if (flyingMode != FlyingMode::Natural || !target) return;
+    currentSpeed += Math::Normalized(FlightPoint() - transform->Position()) * flySpeed;
+    currentSpeed = Math::ClampMagnitude(currentSpeed, maxMoveDistance);
+    transform->SetPosition(transform->Position() + currentSpeed);
+}
+
+void FlyingPetBehaviour::OnUpdate() {
+    if (!target) {
+        SetEnabled(false);
+        return;
+    }
+    orbitCounterX += ORBIT_X_RATE * Time::deltaTime;
+    orbitCounterY += Time::deltaTime;
+    if (flyingMode == FlyingMode::Simple) {
+        const Vec3 step = Math::ClampMagnitude(FlightPoint() - transform->Position(), maxMoveDistance);
+        transform->SetPosition(transform->Position() + step * flySpeed * Time::deltaTime);
+    }
+    const Vec3 moved = transform->Position() - prevPosition;
+    if (Math::SqrMagnitude(moved) > MIN_MOVE_SQUARED) {
+        const Vec3 heading(moved.x, 0, moved.z);
+        const Vec3 forward = transform->Forward();
+        float turn = std::min(turningSpeed * Time::deltaTime, Math::Angle(forward, heading));
+        if (glm::dot(transform->Right(), heading) < 0) turn = -turn;
+        if (turn * turn > MIN_TURN_SQUARED) {
+            Vec3 angles = transform->LocalEulerAngles();
+            angles.y += turn;
+            transform->SetLocalEulerAngles(angles);
+        }
+    }
+    const float floor = target->Position().y + targetOffset.y * 0.5f;
+    if (Vec3 position = transform->Position(); position.y < floor) {
+        position.y = floor;
+        transform->SetPosition(position);
+        if (currentSpeed.y < 0) currentSpeed.y *= -0.5f;
+    }
+    prevPosition = transform->Position();
+}
+
+}

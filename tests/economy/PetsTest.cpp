@@ -1,0 +1,104 @@
+#include "avatar/pets/PlayerPets.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
+#include "economy/cards/CardsMap.h"
+#include "economy/cards/PetCardBehaviour.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryHandler.h"
+#include "economy/shop/ShopScreen.h"
+#include "engine/scene/Scenes.h"
+#include "shell/settings/GameSettings.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+namespace {
+
+constexpr int32_t PUPPY = 4001;
+
+class Pets : public PlayerFixture {
+protected:
+    Pets() { WithPets(); }
+
+    /// The shipped course's edition, with pets, as the editions that have them.
+    static void WithPets() {
+        GameSettings::cardSettings.availableCardCategories =
+            GameSettings::cardSettings.availableCardCategories | CardCategory::PETS;
+    }
+
+    void Own(int32_t cardID) {
+        const auto inventory = PlayerInventory::Of(progress());
+        inventory->AddCard(CardsMap::Instance().GetCardInfo(cardID));
+        progress().SetSetting(ProgressID::playerInventory, inventory);
+    }
+};
+
+TEST_F(Pets, UsingAPetCardMakesItTheCurrentPetAndUsingItAgainPutsItAway) {
+    ASSERT_TRUE(PlayerPets::PetsAvailable());
+    Own(PUPPY);
+    const Ref<Card> puppy = CardsMap::Instance().GetCard(PUPPY);
+    int owned = 0;
+    EXPECT_FALSE(CanGivePets(&player(), owned));
+    EXPECT_EQ(owned, 1);
+    EXPECT_TRUE(puppy->Use());
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), PUPPY);
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 1);
+    ASSERT_TRUE(PlayerPets::Instance().GetPetAsset(1));
+    EXPECT_TRUE(puppy->Use());
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), 0);
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 0);
+
+    GameSettings::cardSettings.availableCardCategories = ~CardCategory::PETS;
+    progress().SetSetting(ProgressID::PlayerCurrentPetAssetID, 1);
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 0);
+    EXPECT_FALSE(CanGivePets(&player(), owned));
+}
+
+TEST_F(Pets, APetChosenInTheShopsInventoryStandsBesideTheFigureAndStaysChosen) {
+    Own(PUPPY);
+    // The first start loads the edition's settings; the second keeps them.
+    harness.StartScene("ShopScreen");
+    harness.Run(0.5);
+    WithPets();
+    harness.StartScene("ShopScreen");
+    harness.Run(2);
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    EXPECT_FALSE(shop->petHolder->sceneObject->ActiveSelf());
+    harness.Click("AvatarButtons/PetsButton");
+    harness.Run(0.3);
+    ASSERT_EQ(shop->inventory->CurrentTab(), BaseInventory::InventoryTab::Pets);
+    ASSERT_EQ(shop->inventory->CurrentItems().size(), 1u);
+    harness.Click(shop->inventory->CurrentItems()[0]->sceneObject);
+    harness.Click("UseButton");
+    harness.Run(0.3);
+    EXPECT_TRUE(shop->inventory->CurrentItems()[0]->CardEquipped());
+    harness.SaveScreenshot("InventoryPet");
+    harness.Press(KeyCode::Escape);
+    harness.Run(1);
+    EXPECT_TRUE(shop->petHolder->sceneObject->ActiveSelf());
+    EXPECT_TRUE(shop->petHolder->CurrentPet());
+    harness.SaveScreenshot("ShopScreenWithPet");
+
+    SaveAndRestart();
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), PUPPY);
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 1);
+}
+
+TEST_F(Pets, AFlyingPetFollowsWhatItIsGivenAndStaysAboveIt) {
+    const Ref<SceneObject> avatar = SceneObject::Create("Avatar");
+    const Ref<FlyingPetBehaviour> pet = SceneObject::Create("Bird")->AddComponent<FlyingPetBehaviour>();
+    pet->flySpeed = 0.02f;
+    pet->maxMoveDistance = 0.2f;
+    pet->targetOffset = {0, 1, 0};
+    pet->Follow(avatar->transform);
+    for (const Vec3& place : {Vec3(0, 0, 0), Vec3(6, 0, 4), Vec3(-3, 2, 0)}) {
+        avatar->transform->SetPosition(place);
+        harness.Run(6);
+        EXPECT_LT(glm::distance(pet->transform->Position(), place + Vec3(0, 1, 0)), 2.5f) << place.x;
+        EXPECT_GE(pet->transform->Position().y, place.y + 0.5f - 1e-4f) << place.x;
+    }
+    pet->Follow(nullptr);
+    EXPECT_FALSE(pet->Enabled());
+}
+
+}
+}
