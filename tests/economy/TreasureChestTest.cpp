@@ -2,6 +2,7 @@
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/stickers/StickerBook.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
 #include "support/game/PlayerFixture.h"
@@ -66,14 +67,21 @@ TEST_F(Treasure, TheCloseButtonWaitsForEveryCardAndTheCardsReachTheInventory) {
     EXPECT_TRUE(CloseShown());
     harness.SaveScreenshot("TreasureChestTurned");
 
+    // Stickers act when turned and wait in the book; the other cards go to the inventory.
     std::vector<int32_t> dealt;
-    for (const Ref<Card>& card : chest->Cards())
-        dealt.push_back(card->prefabID);
+    size_t stickers = 0;
+    for (const Ref<Card>& card : chest->Cards()) {
+        if (card->prefabID != 0)
+            dealt.push_back(card->prefabID);
+        else
+            stickers++;
+    }
     harness.Click(chest->CardsMenu()->closeButton->sceneObject);
     ASSERT_TRUE(harness.RunUntil([this] { return closed == 1; }, 5));
     EXPECT_FALSE(MenuManager::Instance()->InMenus());
     SaveAndRestart();
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), dealt);
+    EXPECT_EQ(StickerBook::Of(progress())->PendingStickers().size(), stickers);
 }
 
 TEST_F(Treasure, ARunThatEndsBeforeClosingLeavesTheChestUnclaimed) {

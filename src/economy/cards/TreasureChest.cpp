@@ -8,6 +8,7 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/stickers/StickerBook.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,6 +16,8 @@
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
@@ -97,9 +100,24 @@ std::vector<Ref<Card>> TreasureCardsMenu::PrepareCards(const TreasureContents& c
             Log::Info("Added money bag reward");
         }
     }
-    // PENDING(economy/stickers): fill the rest with random stickers of the sticker catalogue. Until it exists, the
-    // chest deals fewer cards, as it must when the catalogue is empty.
+    // An empty sticker catalogue leaves the hand short rather than drawing from nothing.
+    const std::vector<StickerInfo>& stickers = StickersMap::Instance().stickers;
+    while (cards.size() < total && !stickers.empty()) {
+        const StickerInfo& sticker = stickers[Random::Index(stickers.size())];
+        if (const Ref<Card> card = CreateStickerCard(sticker)) cards.push_back(card);
+        Log::Info("Added sticker reward {}", sticker.spriteName);
+    }
     return cards;
+}
+
+Ref<Card> TreasureCardsMenu::CreateStickerCard(const StickerInfo& sticker) {
+    const Ref<SceneObject> card = Instantiate(GENERIC_STICKER_CARD, sceneObject);
+    card->SetActive(false);
+    card->name = "StickerCard_" + sticker.spriteName;
+    card->GetComponent<StickerCard>()->stickerInfo = sticker;
+    const Ref<Card> face = card->GetComponent<Card>();
+    face->picture = Resources::Load<Sprite>(sticker.spriteName);
+    return face;
 }
 
 ColorCardInfo TreasureCardsMenu::GetRandomColorCard() const {

@@ -16,6 +16,7 @@ class Button;
 class CanvasLabel;
 class Card;
 struct ColorCardInfo;
+struct StickerInfo;
 class Image;
 class ParticleSystem;
 struct Sprite;
@@ -36,6 +37,7 @@ struct TreasureContents {
 class TreasureCardsMenu : public BaseMenu {
 public:
     static constexpr std::string_view MENU_NAME = "TreasureCardsMenu";
+    static constexpr std::string_view GENERIC_STICKER_CARD = "cards/GenericStickerCard";
 
     static void Describe(Description<TreasureCardsMenu>& d);
 
@@ -45,6 +47,8 @@ public:
     ColorCardInfo GetRandomColorCard() const;
     /// A reward item of the catalogue, or the empty record.
     CardInfo GetRandomItemCard() const;
+    /// A card of its own for the sticker, kept under the menu until the hand is stored.
+    Ref<Card> CreateStickerCard(const StickerInfo& sticker);
     void InvokeCloseListener();
 
     void OnShowMenu() override;
