@@ -2,7 +2,6 @@
 
 #include "adaptation/AdaptationFinder.h"
 #include "engine/base/Log.h"
-#include "ingame/level/BaseTrialGame.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -112,11 +111,12 @@ void AdaptationBase::ReportUnusableParam(ParamKey key, const Exception& error) c
 }
 
 void AdaptationBase::AddLevelFeedback(LevelFeedback feedback) {
-    if (baseTrialGame) baseTrialGame->AddLevelFeedback(std::move(feedback));
+    feedbackMade.push_back(feedback.id);
+    levelFeedback.push_back(std::move(feedback));
 }
 
 bool AdaptationBase::HasFeedback(LevelFeedbackID id) const {
-    return baseTrialGame && baseTrialGame->HasFeedback(id);
+    return std::ranges::find(feedbackMade, id) != feedbackMade.end();
 }
 
 }

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "adaptation/ContentParser.h"
+#include "adaptation/LevelFeedback.h"
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "data/TrialResult.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Object.h"
-#include "ingame/TrialResult.h"
-#include "ingame/levelsummary/LevelFeedback.h"
 
 namespace WendraGame {
 
-class BaseTrialGame;
 struct ProtoMiniLog;
 
 WENDRA_ENUM(TrialDifficulty, int, DEFAULT, EASY, HARD);
@@ -26,6 +25,8 @@ struct PlayerAnswer {
     std::vector<std::string> wrongAnswersVisible;
     /// Seconds since the trial became active.
     float reactionTime = 0;
+    /// The guide was showing the way to an answer, so the answer says little about the child.
+    bool hinted = false;
 };
 
 /// Turns one level's content into trials and learns from the answers.
@@ -90,12 +91,18 @@ public:
     /// One answer takes a known item down to 1 at most.
     static void ChangeKnowledge(const std::string& item, float change);
     /// The reliability, lowered when the answer was unusually fast or slow or the guide was showing the way.
-    float AdjustReliability(float reliability, float reactionTime);
+    float AdjustReliability(float reliability, float reactionTime, bool hinted = false);
     GuessedAnswerSpeed GuessAnswerSpeed() const;
 
+    /// The messages for the level's summary that the adaptation has made since the game last took them. The game
+    /// takes them after `TrialFinished` and after `EndAdaptation`.
+    std::vector<LevelFeedback> TakeLevelFeedback() { return std::exchange(levelFeedback, {}); }
+    /// The letters that the child has learned in this level, set by `EndAdaptation` for the game to celebrate.
+    std::vector<std::string> learnedLetters;
+    /// The case in which the adaptation last chose to show letters; none if it never chooses one.
+    std::optional<ItemCase> chosenLetterCase;
+
     std::shared_ptr<GameLevel> level;
-    /// Set by the game that plays the level.
-    Ref<BaseTrialGame> baseTrialGame;
     /// Calls of `GetNextTrial` so far; decides which trials are practice.
     int trialsShown = 0;
     TrialPtr activeTrial;
@@ -131,8 +138,9 @@ protected:
     }
     std::string ReadParam(ParamKey key, const char* fallback) const { return ReadParam<std::string>(key, fallback); }
 
-    /// Hands a message to the game for the level's summary. Without a game nothing happens.
+    /// Keeps a message for the level's summary until the game takes it.
     void AddLevelFeedback(LevelFeedback feedback);
+    /// Whether a message of that kind was made for this level.
     bool HasFeedback(LevelFeedbackID id) const;
 
     /// Replaces the level's instruction sound.
@@ -144,6 +152,8 @@ private:
     void ReportUnusableParam(ParamKey key, const Exception& error) const;
 
     std::optional<GuessedAnswerSpeed> guessedAnswerSpeedLimits;
+    std::vector<LevelFeedback> levelFeedback;
+    std::vector<LevelFeedbackID> feedbackMade;
 };
 
 }

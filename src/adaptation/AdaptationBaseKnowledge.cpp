@@ -2,8 +2,6 @@
 
 #include "adaptation/PlayerKnowledge.h"
 #include "content/GameLevels.h"
-#include "engine/scene/SceneObject.h"
-#include "ingame/wisp/Wisp.h"
 #include "player/Player.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/LetterKnowledge.h"
@@ -49,7 +47,7 @@ float AdaptationBase::CalculateKnowledgeChange(bool correct, float reliability, 
 }
 
 float AdaptationBase::RecordLetterKnowledge(const PlayerAnswer& answer) {
-    const float reliability = AdjustReliability(answer.reliabilityMultiplier, answer.reactionTime);
+    const float reliability = AdjustReliability(answer.reliabilityMultiplier, answer.reactionTime, answer.hinted);
     const bool isIntroduction =
         answer.wrongAnswersVisible.empty() && PlayerKnowledge::GetItemKnowledge(answer.selectedItem) < 1;
     float change = isIntroduction
@@ -69,13 +67,12 @@ void AdaptationBase::ChangeKnowledge(const std::string& item, float change) {
     PlayerKnowledge::ChangeKnowledge(item, knowledge > 1 ? std::max(change, 1 - knowledge) : change);
 }
 
-float AdaptationBase::AdjustReliability(float reliability, float reactionTime) {
+float AdaptationBase::AdjustReliability(float reliability, float reactionTime, bool hinted) {
     if (!guessedAnswerSpeedLimits) guessedAnswerSpeedLimits = GuessAnswerSpeed();
     const GuessedAnswerSpeed& usual = *guessedAnswerSpeedLimits;
     if (usual.resultCount >= TRIALS_NEEDED_FOR_SPEED_DEVIATION)
         reliability /= std::max(1.0f, std::abs(reactionTime - usual.mean) / usual.deviation);
-    // An answer that the wisp pointed at says little about the child.
-    return FindComponent<Wisp>() ? std::min(reliability, 0.05f) : reliability;
+    return hinted ? std::min(reliability, 0.05f) : reliability;
 }
 
 AdaptationBase::GuessedAnswerSpeed AdaptationBase::GuessAnswerSpeed() const {

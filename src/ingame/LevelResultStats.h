@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ingame/levelsummary/LevelFeedback.h"
+#include "adaptation/LevelFeedback.h"
 
 #include <algorithm>
 #include <memory>

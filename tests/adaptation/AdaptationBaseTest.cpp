@@ -55,6 +55,14 @@ TEST_F(Adaptations, AWrongAnswerCostsTheTargetAndThePickButStopsAtOneForKnownIte
     EXPECT_EQ(KnowledgeOf("a"), 0);
 }
 
+TEST_F(Adaptations, AnAnswerThatTheGuideShowedTheWayToCountsForLittle) {
+    Know({"a", "b", "c"}, 7);
+    Start()->RecordLetterKnowledge(
+        {.selectedItem = "b", .correctAnswersVisible = {"a"}, .wrongAnswersVisible = {"b", "c", "d"}, .hinted = true});
+    EXPECT_NEAR(KnowledgeOf("a"), 6.8, 1e-4);
+    EXPECT_NEAR(KnowledgeOf("b"), 6.9, 1e-4);
+}
+
 TEST_F(Adaptations, UnusualAnswerTimesCountForLessOnceTheChildsSpeedInThatGameIsKnown) {
     auto levels = std::make_unique<GameLevels>();
     levels->Load("#Main:One\ntemplate: ClassicGame\ncontent: a\n", "test");

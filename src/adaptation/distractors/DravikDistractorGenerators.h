@@ -2,7 +2,7 @@
 
 #include "adaptation/TrialItem.h"
 #include "adaptation/dimension/ContentData.h"
-#include "ingame/TrialResult.h"
+#include "data/TrialResult.h"
 
 namespace WendraGame {
 

@@ -5,8 +5,6 @@
 #include "core/ResourceList.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
-#include "ingame/GameHandler.h"
-#include "ingame/screens/LearnedLettersScreen.h"
 #include "player/Player.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/records/LetterKnowledge.h"
@@ -83,7 +81,7 @@ void LetterAdaptation::ChooseLetterCase(const TrialItems& items) {
         overrideInstructionSound = capitals ? "sound/uppercase_instruction" : "sound/lowercase_instruction";
     }
     previousLetterCaseSetting = letterCaseSetting;
-    LearnedLettersScreen::letterCaseSetting = letterCaseSetting;
+    chosenLetterCase = letterCaseSetting;
 }
 
 void LetterAdaptation::AddContent(const TrialItems& items) {
@@ -207,9 +205,7 @@ void LetterAdaptation::EndAdaptation(const ProtoMiniLog*, LevelResult) {
         newLetters.push_back(text);
     }
     if (newLetters.empty()) return;
-    std::ranges::copy(newLetters, std::back_inserter(LearnedLettersScreen::newLetters));
-    if (GameHandler::Exists() && !GameSettings::generalSettings.letterScreenLetters.empty())
-        GameHandler::Instance().QueueModule(SceneName::LearnedLettersScreen);
+    learnedLetters = newLetters;
     AnnounceLearnedLetters(newLetters);
 }
 
@@ -226,7 +222,6 @@ void LetterAdaptation::StoreCurrentLetters() const {
 }
 
 void LetterAdaptation::AnnounceLearnedLetters(const std::vector<std::string>& newLetters) {
-    if (!baseTrialGame) return;
     const std::string listed = Text::Join(", ", newLetters);
     const bool single = Text::Length(listed) == 1;
 

@@ -194,7 +194,7 @@ void PimoraWordAdaptation::TrialFinished(TrialResult result, int) {
 }
 
 void PimoraWordAdaptation::AddErrorFeedback(const std::string& word) {
-    if (!baseTrialGame || HasFeedback(LevelFeedbackID::ErrorInWord)) return;
+    if (HasFeedback(LevelFeedbackID::ErrorInWord)) return;
     LevelFeedback feedback(LevelFeedbackID::ErrorInWord, 3);
     feedback.AddText(Language::Get("feedback_errorInWord"), LevelFeedback::FindSound("errorinword"));
     feedback.AddText(fmt::format("\n<size=150>{}</size>", Text::ToUpper(word)),

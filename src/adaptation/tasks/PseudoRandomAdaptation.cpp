@@ -80,8 +80,8 @@ TrialItems PseudoRandomAdaptation::DistractorsFor(const TrialItem& target, int c
 
 void PseudoRandomAdaptation::PlayerSelectedAnswer(const PlayerAnswer& answer) {
     selectionLogicIsWorking = true;
-    const float reliability =
-        AdjustReliability(needRedoPreviousTarget ? 0 : answer.reliabilityMultiplier, answer.reactionTime);
+    const float reliability = AdjustReliability(needRedoPreviousTarget ? 0 : answer.reliabilityMultiplier,
+                                                answer.reactionTime, answer.hinted);
     const float change = CalculateKnowledgeChange(answer.correct, reliability, answer.correctAnswersVisible.size(),
                                                   answer.wrongAnswersVisible.size());
     for (const std::string& target : answer.correctAnswersVisible)

@@ -129,7 +129,6 @@ void BaseTrialGame::InitLevel() {
     SetEnabled(false);
     level = GameHandler::Instance().CurrentLevel;
     levelAdaptation = GameHandler::Instance().adaptation;
-    levelAdaptation->baseTrialGame = this;
 
     rightLowerLayout = SceneObject::Find("rightlayout");
     if (!rightLowerLayout) Log::Error("Could not find 'rightlayout', it should be in Level UI Holder/Canvas!");

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "adaptation/LevelFeedback.h"
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
+#include "data/TrialResult.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Event.h"
-#include "ingame/TrialResult.h"
 #include "ingame/background/BackgroundScene.h"
 #include "ingame/instructions/InstructionPlayer.h"
 #include "ingame/level/DeveloperAids.h"
 #include "ingame/level/LevelCards.h"
 #include "ingame/level/LevelJudge.h"
 #include "ingame/level/LevelSounds.h"
-#include "ingame/levelsummary/LevelFeedback.h"
 #include "ingame/timing/LevelClock.h"
 #include "ingame/trial/TrialEvents.h"
 #include "player/logs/LogEventParameter.h"
@@ -244,6 +244,8 @@ public:
     /// Offers a message to the level's summary.
     void AddLevelFeedback(LevelFeedback feedback);
     bool HasFeedback(LevelFeedbackID type) const;
+    /// Moves the adaptation's messages into the level's summary.
+    void TakeAdaptationFeedback();
 
     /// Raised once, in this order, however the level ends. A listener may add to the parameters.
     Event<LevelResult, LogEventParameters&>& LevelResultEvent() { return levelResultEvent; }

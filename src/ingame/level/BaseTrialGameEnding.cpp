@@ -14,6 +14,7 @@
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/scorebar/ScoreBarSystem.h"
+#include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
@@ -139,6 +140,13 @@ void BaseTrialGame::AnnounceResult() {
 
 void BaseTrialGame::EndAdaptation() {
     levelAdaptation->EndAdaptation(miniLogger ? miniLogger->miniLog.GetMiniLog().get() : nullptr, judge.levelResult());
+    TakeAdaptationFeedback();
+    if (levelAdaptation->chosenLetterCase) LearnedLettersScreen::letterCaseSetting = *levelAdaptation->chosenLetterCase;
+    const std::vector<std::string> learned = std::exchange(levelAdaptation->learnedLetters, {});
+    if (learned.empty()) return;
+    std::ranges::copy(learned, std::back_inserter(LearnedLettersScreen::newLetters));
+    if (!GameSettings::generalSettings.letterScreenLetters.empty())
+        GameHandler::Instance().QueueModule(SceneName::LearnedLettersScreen);
 }
 
 Routine BaseTrialGame::EndLevelInternal() {
@@ -272,6 +280,11 @@ void BaseTrialGame::Quit() {
 
 void BaseTrialGame::AddLevelFeedback(LevelFeedback feedback) {
     judge.resultStats()->feedback.push_back(std::move(feedback));
+}
+
+void BaseTrialGame::TakeAdaptationFeedback() {
+    for (LevelFeedback& feedback : levelAdaptation->TakeLevelFeedback())
+        AddLevelFeedback(std::move(feedback));
 }
 
 bool BaseTrialGame::HasFeedback(LevelFeedbackID type) const {

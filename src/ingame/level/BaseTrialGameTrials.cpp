@@ -53,6 +53,7 @@ void BaseTrialGame::TrialActiveListener() {
 
 void BaseTrialGame::TrialEndingListener() {
     levelAdaptation->TrialFinished(judge.trialResult(), judge.correctAnswerClickedTimesOnTrial());
+    TakeAdaptationFeedback();
     ForgiveSlowTrial();
     UpdateScoreBar();
     UpdateTrialInfo();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/TrialResult.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/Shared.h"
-#include "ingame/TrialResult.h"
 #include "ingame/level/SpeedClicking.h"
 #include "player/logs/LogEventParameter.h"
 

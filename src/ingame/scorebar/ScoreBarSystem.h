@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/params/ModuleParams.h"
-#include "ingame/TrialResult.h"
+#include "data/TrialResult.h"
 #include "shell/settings/SettingsEnums.h"
 
 namespace WendraGame {

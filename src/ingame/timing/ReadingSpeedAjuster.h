@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/util/DataAssets.h"
-#include "ingame/TrialResult.h"
+#include "data/TrialResult.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 
 namespace WendraGame {

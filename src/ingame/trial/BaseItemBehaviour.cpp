@@ -13,6 +13,7 @@
 #include "ingame/items/objects/TrialObject.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/wisp/Wisp.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -55,7 +56,8 @@ void BaseItemBehaviour::ItemClicked(const BaseEvent& e) {
                                                     .correct = correct,
                                                     .correctAnswersVisible = correctAnswers,
                                                     .wrongAnswersVisible = wrongAnswers,
-                                                    .reactionTime = GetReactionTime()});
+                                                    .reactionTime = GetReactionTime(),
+                                                    .hinted = static_cast<bool>(FindComponent<Wisp>())});
     if (correct)
         CorrectItemClicked(e.sender);
     else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ingame/TrialResult.h"
+#include "data/TrialResult.h"
 #include "ingame/trial/BaseBehaviour.h"
 
 namespace WendraGame {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/GameID.h"
+#include "data/TrialResult.h"
 #include "engine/scene/Object.h"
-#include "ingame/TrialResult.h"
 #include "player/logs/GameLogEvent.h"
 
 #include <filesystem>

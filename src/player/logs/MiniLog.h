@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/LearningRecords.h"
+#include "data/TrialResult.h"
 #include "engine/base/DateTime.h"
 #include "engine/scene/Object.h"
-#include "ingame/TrialResult.h"
 
 namespace WendraGame {
 

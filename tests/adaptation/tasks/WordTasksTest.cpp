@@ -53,6 +53,17 @@ TEST_F(WordTasks, TheNextLevelGoesOnWhereTheLastStoppedAndSkipsKnownLetters) {
     EXPECT_EQ(StartWords(words)->GetNextTrial()->firstTarget()->name, "kala");
 }
 
+TEST_F(WordTasks, AMissedLongWordIsHandedToTheGameForTheSummaryOnceALevel) {
+    const auto adaptation = StartWords("kala talo");
+    lostChild.Play(*adaptation, 2);
+    const std::vector<LevelFeedback> feedback = adaptation->TakeLevelFeedback();
+    ASSERT_EQ(feedback.size(), 1u);
+    EXPECT_EQ(feedback[0].id, LevelFeedbackID::ErrorInWord);
+    EXPECT_THAT(feedback[0].texts, testing::Contains(testing::HasSubstr("KALA")));
+    lostChild.Play(*adaptation, 1);
+    EXPECT_THAT(adaptation->TakeLevelFeedback(), testing::IsEmpty());
+}
+
 TEST_F(WordTasks, TheSearchForAWordEndsWhateverIsKnown) {
     Know({"a", "i"});
     for (const TrialDifficulty difficulty : EnumValues<TrialDifficulty>()) {

@@ -9,6 +9,7 @@
 #include "ingame/games/writing/WordFormingBehaviours.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/wisp/Wisp.h"
 
 namespace WendraGame {
 namespace {
@@ -52,7 +53,8 @@ void BaseWritingGame::ReportAnswer(bool correct, bool logAnswer) {
                                         .correct = correct,
                                         .correctAnswersVisible = {word},
                                         .wrongAnswersVisible = std::vector(answerSlots.size(), word),
-                                        .reactionTime = static_cast<float>(Time::realTime - trialStartTime)});
+                                        .reactionTime = static_cast<float>(Time::realTime - trialStartTime),
+                                        .hinted = static_cast<bool>(FindComponent<Wisp>())});
     UpdateTrialResult(correct);
     if (!logAnswer) return;
 

@@ -1,4 +1,4 @@
-#include "ingame/levelsummary/LevelFeedback.h"
+#include "adaptation/LevelFeedback.h"
 
 #include "core/ResourceList.h"
 #include "core/text/Language.h"
