@@ -51,6 +51,11 @@ TEST_F(Stickers, AChestFillsItsHandWithStickersThatWaitInTheBookOverARestart) {
         }
     }
     EXPECT_GE(given.size(), 4u);
+
+    // With no stickers to draw, the hand is dealt short.
+    const std::vector<StickerInfo> catalogue = std::exchange(StickersMap::Instance().stickers, {});
+    EXPECT_LE(menu->PrepareCards({.totalCards = 6, .moneyCardID = 0}).size(), 2u);
+    StickersMap::Instance().stickers = catalogue;
     SaveAndRestart();
     EXPECT_EQ(StickerBook::Of(progress())->PendingStickers(), given);
     EXPECT_TRUE(StickerBook::Of(progress())->pages().empty());
