@@ -23,6 +23,8 @@ class WebRequests : public testing::Test {
 protected:
     void Serve(std::unique_ptr<httplib::Server> newServer, const char* scheme) {
         server = std::move(newServer);
+        // One worker: the library is built without the thread sanitizer, which then reports its workers' sharing.
+        server->new_task_queue = [] { return new httplib::ThreadPool(1); };
         server->Get("/text", [](auto&, auto& reply) { reply.set_content("0123456789", "text/plain"); });
         server->Get("/moved", [](auto&, auto& reply) { reply.set_redirect("/text"); });
         server->Get("/silent", [this](auto&, auto&) { testOver.wait(); });
