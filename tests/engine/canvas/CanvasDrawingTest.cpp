@@ -1,5 +1,7 @@
 #include "engine/base/Palette.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Rendering.h"
 #include "engine/text/Label.h"
@@ -88,24 +90,70 @@ TEST_F(CanvasDrawingTest, AGlyphIsCrispWhereItsLayoutSaysAndOnlyWhileVisible) {
     EXPECT_THAT(Rendering::Screenshot().At(50, 50), IsColor(Color::BLACK));
 }
 
+/// Where an object of a canvas lies on the screen, in pixels.
+Rect OnScreen(const Harness& harness, std::string_view name) {
+    const Ref<RectTransform> rect = harness.Find(name)->GetComponent<RectTransform>();
+    return Rect::FromMinMax(rect->LocalToScreen(rect->LocalRect().Min()), rect->LocalToScreen(rect->LocalRect().Max()));
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float ROUNDING = 0.5f;
+    return inner.x >= outer.x - ROUNDING && inner.y >= outer.y - ROUNDING &&
+           inner.Max().x <= outer.Max().x + ROUNDING && inner.Max().y <= outer.Max().y + ROUNDING;
+}
+
+/// How many pixels in the box are of a reddish and of a purplish hue, as the painted corners give a label.
+std::pair<int, int> CountCoralAndPlum(const Picture& picture, const Rect& box) {
+    int coral = 0;
+    int plum = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.Max().y); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.Max().x); ++x) {
+            const Color32 pixel = picture.At(x, y);
+            coral += pixel.r > pixel.g + 70 && pixel.r > pixel.b + 60;
+            plum += pixel.b > pixel.g + 40 && pixel.r > pixel.g + 15 && pixel.r < 170;
+        }
+    }
+    return {coral, plum};
+}
+
 TEST(CanvasGallery, DrawsOnEveryShapeOfScreen) {
     Harness harness;
     harness.StartScene("CanvasGallery");
     const Ref<Label> painted = harness.Find("Painted")->GetComponent<Label>();
+    const char* const cards[] = {"Text Card", "Widget Card", "Shape Card"};
     for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1024, 768), std::pair(1600, 720)}) {
+        const std::string shape = fmt::format("{}x{}", width, height);
         Screen::SetResolution(width, height, false);
         harness.Run(0.2);
         for (int i = 0; i < std::ssize(painted->GetLayout().characters); ++i)
             painted->SetCharacterColors(i, {Palette::PLUM, Palette::CORAL, Palette::CORAL, Palette::PLUM});
-        harness.SaveScreenshot(fmt::format("CanvasGallery-{}x{}", width, height));
+        harness.SaveScreenshot("CanvasGallery-" + shape);
+
+        // The cards stand whole and side by side on the screen, and the painted corners show their two colours.
+        const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Inside(OnScreen(harness, cards[i]), screen)) << cards[i] << " at " << shape;
+            if (i > 0) EXPECT_LT(OnScreen(harness, cards[i - 1]).Max().x, OnScreen(harness, cards[i]).x) << shape;
+        }
+        const auto [coral, plum] = CountCoralAndPlum(Rendering::Screenshot(), OnScreen(harness, "Painted"));
+        EXPECT_GT(coral, 20) << shape;
+        EXPECT_GT(plum, 20) << shape;
     }
+
     harness.Click("Name");
     harness.Type("A name that is too long for the field");
     harness.Press(KeyCode::LeftArrow, {KeyCode::LeftShift, KeyCode::LeftControl});
     harness.SaveScreenshot("CanvasGallery-typing");
+    EXPECT_EQ(harness.Find("Name")->GetComponent<InputField>()->SelectedText(), "field");
+
     harness.Click("Animal");
     harness.Press(KeyCode::DownArrow);
     harness.SaveScreenshot("CanvasGallery-choosing");
+    // The list opens whole on the screen, with every animal in it.
+    const Rect list = OnScreen(harness, "Open List");
+    EXPECT_TRUE(Inside(list, {0, 0, 1600, 720}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Inside(OnScreen(harness, fmt::format("Item {}", i)), list)) << "Item " << i;
 }
 
 }
