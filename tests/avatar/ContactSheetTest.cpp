@@ -7,6 +7,7 @@
 #include "economy/cards/ColorsMap.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
@@ -64,6 +65,37 @@ protected:
     }
 
     void Save(std::string_view sheet) { harness.SaveScreenshot(fmt::format("{}_{}", GetParam(), sheet)); }
+
+    /// The runs of columns that show something besides the background, which is the colour of the corners.
+    static std::vector<std::pair<int, int>> FigureColumns(const Picture& picture) {
+        const Color32 background = picture.At(0, 0);
+        const auto differs = [&](int x, int y) {
+            const Color32 seen = picture.At(x, y);
+            const int distance =
+                std::abs(seen.r - background.r) + std::abs(seen.g - background.g) + std::abs(seen.b - background.b);
+            return distance > 24;
+        };
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < picture.width; x++) {
+            bool shown = false;
+            for (int y = 0; y < picture.height && !shown; y++)
+                shown = differs(x, y);
+            if (!shown) continue;
+            if (!runs.empty() && runs.back().second == x - 1)
+                runs.back().second = x;
+            else
+                runs.emplace_back(x, x);
+        }
+        return runs;
+    }
+
+    /// Whether the top and the bottom row show nothing but the background.
+    static bool EdgeRowsAreEmpty(const Picture& picture) {
+        for (int x = 0; x < picture.width; x++)
+            if (!(picture.At(x, 0) == picture.At(0, 0)) || !(picture.At(x, picture.height - 1) == picture.At(0, 0)))
+                return false;
+        return true;
+    }
 };
 
 TEST_P(ContactSheet, ShowsTheWholeWardrobe) {
@@ -127,9 +159,18 @@ TEST_P(ContactSheet, ShowsNewPlayersCloseUp) {
     own->GetComponent<BaseAvatarExpressions>()->SetCurrentExpression(ExpressionName::Laugh);
     harness.Run(0.4);
     Save("CloseUp");
+
+    // Three whole figures, none cut by an edge or touching another, and each large enough to be seen close up.
+    const Picture picture = Rendering::Screenshot();
+    const std::vector<std::pair<int, int>> figures = FigureColumns(picture);
+    ASSERT_EQ(figures.size(), 3u);
+    EXPECT_GT(figures.front().first, 0);
+    EXPECT_LT(figures.back().second, picture.width - 1);
+    EXPECT_TRUE(EdgeRowsAreEmpty(picture));
+    for (const auto& [first, last] : figures)
+        EXPECT_GT(last - first, picture.width / 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContactSheet, testing::Values(AvatarModelType::LegacyAvatar, AvatarModelType::NewAvatar));
-
 }
 }
