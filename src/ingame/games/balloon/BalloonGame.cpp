@@ -54,6 +54,18 @@ constexpr float INFLATE_FROM = 0.1f, INFLATE_SECONDS = 0.75f;
 constexpr float WRONG_FLASH_SECONDS = 0.75f, CLICKABLE_AFTER_WRONG = 1;
 constexpr Color WRONG_COLOR{1, 0, 0, 1};
 constexpr Color RIGHT_COLOR{0, 1, 0, 1};
+/// Where the bird may rest, as a share of the view: clear of the buttons along the bottom edge and in the corners.
+constexpr Vec2 HOME_VIEW_LOW{0.03f, 0.2f}, HOME_VIEW_HIGH{0.97f, 0.86f};
+constexpr float HOME_VIEW_STEP = 0.02f;
+/// Units between its flight and the nearest balloon that are enough; a place farther off is no better.
+constexpr float HOME_CLEARANCE = 0.12f;
+/// How far its body bobs about its flight, in units.
+constexpr float BIRD_BOB = 0.02f;
+
+Vec3 SpriteExtents(const Ref<SceneObject>& object) {
+    const Ref<SpriteRenderer> sprite = object ? object->GetComponent<SpriteRenderer>() : nullptr;
+    return sprite ? sprite->WorldBounds().Extents() : Vec3(0.15f);
+}
 
 }
 
@@ -138,6 +150,10 @@ void BalloonGame::UpdateGame() {
     const Vec3 target = characterHangerOriginalPosition + Vec3(0, characterHangerOffsetPosition, 0);
     characterHanger->SetPosition(
         Math::SmoothDamp(characterHanger->Position(), target, characterHangerSpeed, HANGER_SMOOTHING, Time::deltaTime));
+}
+
+void BalloonGame::OnLateUpdate() {
+    KeepBirdClear();
 }
 
 void BalloonGame::InitializeTrialCount() {
@@ -333,10 +349,12 @@ Ref<BaseTrialObject> BalloonGame::GenerateNewBalloon() {
     hinge->joints.push_back(hinge->AttachBalloon(balloon, BalloonRadius()));
     const Ref<Balloon> look = balloon->GetComponent<Balloon>();
     StartRoutine(look->Inflate(INFLATE_FROM, look->Scale(), INFLATE_SECONDS));
+    PlaceBirdHome();
     return trialObject;
 }
 
 void BalloonGame::StartInstructions(float delay) {
+    PlaceBirdHome();
     aidingBird->SetFlying(true);
     PlayLevelInstructionsAndStartTrial(delay);
 }
@@ -381,8 +399,82 @@ std::optional<TrialItems> BalloonGame::GenerateTrial() {
                    "already have ended.");
     ItemTextResizer::NormalizeRichTextSize(labels, true);
     KeepAnswersReadable(labels);
+    PlaceBirdHome();
     PlayTrialInstruction(0, {}, false);
     return shown;
+}
+
+/// The bird rests where the whole of its flight keeps clear of every balloon, so that it never sits in front of an
+/// answer. Of the places clear enough it takes the one nearest its present home, so that it does not hop about. Where
+/// a full bunch leaves no such place, it flutters in a smaller area, and at the last it only hovers.
+void BalloonGame::PlaceBirdHome() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || !aidingBird) return;
+    BirdScript& bird = *aidingBird;
+    if (!designedFlight) designedFlight = {bird.flightBoundX, bird.flightBoundMinY, bird.flightBoundMaxY};
+    const std::vector<Rect> faces = BalloonFaces();
+    const Vec3 current = bird.Home();
+    const float depth = current.z - camera->transform->Position().z;
+    for (const float share : {1.f, 0.5f, 0.f}) {
+        bird.flightBoundX = designedFlight->x * share;
+        bird.flightBoundMinY = designedFlight->y * share;
+        bird.flightBoundMaxY = designedFlight->z * share;
+        // The present home comes first, so that it stays when no other place is better.
+        Vec3 best = current;
+        float bestClearance = std::min(HOME_CLEARANCE, Clearance(BirdFlightArea(current), faces)), bestDistance = 0;
+        for (float x = HOME_VIEW_LOW.x; x <= HOME_VIEW_HIGH.x; x += HOME_VIEW_STEP) {
+            for (float y = HOME_VIEW_LOW.y; y <= HOME_VIEW_HIGH.y; y += HOME_VIEW_STEP) {
+                const Vec3 home = camera->ViewportToWorldPoint({x, y, depth});
+                const Rect flight = BirdFlightArea(home);
+                const Vec3 viewLow = camera->WorldToViewportPoint(Vec3(flight.Min(), home.z));
+                const Vec3 viewHigh = camera->WorldToViewportPoint(Vec3(flight.Max(), home.z));
+                if (viewLow.x < HOME_VIEW_LOW.x || viewLow.y < HOME_VIEW_LOW.y || viewHigh.x > HOME_VIEW_HIGH.x ||
+                    viewHigh.y > HOME_VIEW_HIGH.y)
+                    continue;
+                const float clearance = std::min(HOME_CLEARANCE, Clearance(flight, faces));
+                const float distance = glm::distance(Vec2(home), Vec2(current));
+                if (clearance > bestClearance + 1e-4f || (clearance > bestClearance - 1e-4f && distance < bestDistance))
+                    std::tie(best, bestClearance, bestDistance) = std::tuple(home, clearance, distance);
+            }
+        }
+        if (bestClearance >= 0 || share == 0) {
+            bird.SetHome(best);
+            return;
+        }
+    }
+}
+
+/// Pushed balloons drift, new ones grow and the bunch sinks: when one comes into the bird's flight, the bird moves on.
+void BalloonGame::KeepBirdClear() {
+    if (!aidingBird || !aidingBird->Flying() || aidingBird->Dashing() || levelEnded()) return;
+    if (Clearance(BirdFlightArea(aidingBird->Home()), BalloonFaces()) < 0) PlaceBirdHome();
+}
+
+Rect BalloonGame::BirdFlightArea(Vec3 home) const {
+    const BirdScript& bird = *aidingBird;
+    const Vec2 half = Vec2(SpriteExtents(bird.sceneObject->FindChild("Sprite"))) + BIRD_BOB;
+    return Rect::FromMinMax(Vec2(home) + Vec2(-bird.flightBoundX - half.x, bird.flightBoundMinY - half.y),
+                            Vec2(home) + Vec2(bird.flightBoundX + half.x, bird.flightBoundMaxY + half.y));
+}
+
+std::vector<Rect> BalloonGame::BalloonFaces() const {
+    std::vector<Rect> faces;
+    for (const Ref<SceneObject>& balloon : balloons) {
+        const Bounds bounds = balloon->GetComponent<SpriteRenderer>()->WorldBounds();
+        // One still inflating is measured at the size it is growing to.
+        const float growth = std::max(1.f, BalloonScale() / std::max(balloon->GetComponent<Balloon>()->Scale(), 0.01f));
+        const Vec2 extents = Vec2(bounds.Extents()) * growth;
+        faces.push_back(Rect::FromMinMax(Vec2(bounds.center) - extents, Vec2(bounds.center) + extents));
+    }
+    return faces;
+}
+
+float BalloonGame::Clearance(const Rect& area, const std::vector<Rect>& faces) {
+    float clearance = std::numeric_limits<float>::infinity();
+    for (const Rect& face : faces)
+        clearance = std::min(clearance, std::max(std::max(face.x - area.Max().x, area.x - face.Max().x),
+                                                 std::max(face.y - area.Max().y, area.y - face.Max().y)));
+    return clearance;
 }
 
 /// A round balloon of the layout's size holds a letter or a syllable large enough for a beginning reader, but a longer

@@ -107,6 +107,8 @@ private:
     void PrepareLevel() override;
     void StartGame() override;
     void UpdateGame() override;
+    /// After the balloons have moved and grown in the frame.
+    void OnLateUpdate() override;
     void BackgroundSceneLoaded() override { StartInstructions(INSTRUCTIONS_DELAY); }
     /// The bird takes off as the instructions begin.
     void StartInstructions(float delay);
@@ -119,6 +121,13 @@ private:
     /// The items for the balloons there are: when some must stay out, distractors from the end of the list.
     TrialItems ItemsThatFit(const TrialItems& items) const;
     void KeepAnswersReadable(const std::vector<Ref<Label>>& labels) const;
+    void PlaceBirdHome();
+    void KeepBirdClear();
+    Rect BirdFlightArea(Vec3 home) const;
+    std::vector<Rect> BalloonFaces() const;
+    /// How far the area keeps from the nearest of the rectangles, along the axis where it is farthest; below 0 when
+    /// it overlaps one.
+    static float Clearance(const Rect& area, const std::vector<Rect>& faces);
     void PlaceOvals(std::vector<Ref<SceneObject>> ovals) const;
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
     Routine BirdDash(bool correct);
@@ -140,6 +149,8 @@ private:
     ScheduledEventMethod setClickableAfterWrongListener;
     Vec3 characterHangerSpeed{0};
     Vec3 characterHangerOriginalPosition{0};
+    /// The bird's flight bounds as the scene sets them: sideways, lowest and highest.
+    std::optional<Vec3> designedFlight;
     float _radius = 0;
     float _balloonScale = 1;
     std::optional<std::vector<int>> _balloonRowStructure;

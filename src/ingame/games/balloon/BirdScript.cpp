@@ -141,6 +141,13 @@ void BirdScript::StartLeg() {
     targetX = targetX > 0 ? -flightBoundX : flightBoundX;
 }
 
+void BirdScript::SetHome(Vec3 home) {
+    home = WithZ(home, transform->Position().z);
+    if (glm::distance(home, birdIdlePosition) < 1e-4f) return;
+    birdIdlePosition = home;
+    if (flying) StartLeg();
+}
+
 void BirdScript::SetFlying(bool value) {
     if (value) {
         ShowFace(true);
@@ -172,12 +179,17 @@ Routine BirdScript::DashRoutine(Ref<SceneObject> balloon, bool correct, DashList
     if (!balloon) co_return;
     Vec3 direction = targetPosition - transform->Position();
     direction.z = 0;
+    // Its home stays where it was: a bird that went on fluttering where the balloon had been would sit over the next
+    // trial's answers.
+    const Vec3 home = birdIdlePosition;
     // Should the balloon go during the delay, the bird stops where it is.
     co_await DashRoutine([this, balloon] { return (balloon ? balloon->transform : transform)->Position(); }, delay);
+    birdIdlePosition = home;
     if (!balloon) co_return;
     if (listener) listener(balloon, Vec2(direction));
     if (correct) {
         SetFlying(true);
+        StartLeg();
         co_return;
     }
 
@@ -189,6 +201,7 @@ Routine BirdScript::DashRoutine(Ref<SceneObject> balloon, bool correct, DashList
     ResetRotation();
     co_await Seconds(dazedAfterWrong / 2);
     SetFlying(true);
+    StartLeg();
     wrongAnswerAnimationOn = false;
 }
 

@@ -38,6 +38,9 @@ public:
     /// Unless something else is heard.
     void ChirpOnce();
     Vec3 TargetPosition() const { return targetPosition; }
+    /// The middle of its flight area, which the game keeps clear of the balloons. A bird in flight turns there at once.
+    void SetHome(Vec3 home);
+    Vec3 Home() const { return birdIdlePosition; }
 
     /// Stops flying and dashes at the balloon after the delay. The listener hears of the arrival unless the balloon is
     /// gone by then. After a right answer the bird flies on from there; after a wrong one it bounces back first.

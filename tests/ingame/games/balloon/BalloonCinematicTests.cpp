@@ -84,21 +84,27 @@ TEST_F(Bird, ItChirpsOnlyIntoSilence) {
     EXPECT_EQ(chirps, 2);
 }
 
-TEST_F(Bird, ADashReachesTheBalloonAndItsFlightGoesOnAroundThere) {
+TEST_F(Bird, ADashReachesTheBalloonAndThenItFliesBackHome) {
     bird->SetFlying(true);
-    std::vector<Vec2> reports;
-    bird->Dash(balloon, true, [&](Ref<SceneObject> hit, Vec2 direction) { reports.push_back(direction); }, 0.5f);
+    std::vector<Vec2> reports, arrivals;
+    bird->Dash(
+        balloon, true,
+        [&](Ref<SceneObject> hit, Vec2 direction) {
+            reports.push_back(direction);
+            arrivals.push_back(Position());
+        },
+        0.5f);
     EXPECT_FALSE(bird->Flying());
     harness.Run(0.45);
     EXPECT_TRUE(Near(Position(), {0, 0}, 0.001f)) << "it waits before it sets off";
     EXPECT_TRUE(reports.empty());
     harness.Run(0.5 + bird->dashTime);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(Near(Position(), {0.6f, 0.3f}));
+    EXPECT_TRUE(Near(arrivals.front(), {0.6f, 0.3f}));
     EXPECT_TRUE(bird->Flying());
 
-    harness.Run(5);
-    const Vec2 offset = Vec2(bird->TargetPosition()) - Vec2(0.6f, 0.3f);
+    // Home is where it started, clear of the balloons, and not where the balloon was.
+    const Vec2 offset = Vec2(bird->TargetPosition());
     EXPECT_LE(std::abs(offset.x), bird->flightBoundX + 1e-4f);
     EXPECT_GE(offset.y, bird->flightBoundMinY - 1e-4f);
     EXPECT_LE(offset.y, bird->flightBoundMaxY + 1e-4f);

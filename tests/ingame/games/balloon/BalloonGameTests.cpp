@@ -6,12 +6,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/balloon/Balloon.h"
 #include "ingame/games/balloon/BalloonGame.h"
+#include "ingame/games/balloon/BirdScript.h"
 #include "ingame/games/balloon/CharacterHangerHinge.h"
 #include "ingame/items/effects/ItemHighlighter.h"
 #include "ingame/items/objects/BaseTrialObject.h"
@@ -37,6 +39,64 @@ float CapitalShare(Label& label) {
     const Vec3 top = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
     return glm::distance(base, top) / float(Screen::Height());
 }
+
+/// In pixels from the bottom left corner.
+Rect ScreenRect(const Bounds& bounds) {
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 low = camera->WorldToScreenPoint(bounds.Min());
+    const Vec3 high = camera->WorldToScreenPoint(bounds.Max());
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+/// Looks in every frame whether any part of the bird is drawn over the letters of an answer on show, and whether the
+/// bird, while it flutters, makes for a place where it would sit in front of a balloon.
+class BirdWatch : public Component {
+public:
+    static void Describe(Description<BirdWatch>&) {}
+
+    Ref<BalloonGame> game;
+    int frames = 0;
+    std::vector<std::string> faults;
+
+private:
+    void OnLateUpdate() override {
+        if (!game || game->levelEnded()) return;
+        ++frames;
+        std::vector<Ref<SceneObject>> shown = game->balloons;
+        if (game->targetBalloon) shown.push_back(game->targetBalloon);
+        const Ref<BirdScript> bird = game->aidingBird;
+        const Ref<SpriteRenderer> body = bird->sceneObject->FindChild("Sprite")->GetComponent<SpriteRenderer>();
+        // Where its body will be at the end of the leg that it is flying.
+        Rect atRest = ScreenRect(body->WorldBounds());
+        const Ref<Camera> camera = Camera::Main();
+        const Vec2 ahead = Vec2(camera->WorldToScreenPoint(bird->TargetPosition()) -
+                                camera->WorldToScreenPoint(bird->transform->Position()));
+        atRest.x += ahead.x;
+        atRest.y += ahead.y;
+        for (const Ref<SceneObject>& balloon : shown) {
+            if (!balloon) continue;
+            const Ref<SpriteRenderer> face = balloon->GetComponent<SpriteRenderer>();
+            // A balloon just picked right has left the bunch, and the bird pops it.
+            if (std::ranges::count(game->balloons, balloon) && bird->Flying() && !bird->Dashing() && !bird->Dazed() &&
+                atRest.Overlaps(ScreenRect(face->WorldBounds())))
+                Fault("its flight leads in front of a balloon");
+            const auto answer = balloon->GetComponent<BaseTrialObject>();
+            if (!answer->Item() || !answer->TextEnabled()) continue;
+            const Rect letters = ScreenRect(answer->text->WorldTextBounds());
+            for (const Ref<SpriteRenderer>& part : bird->GetComponentsInChildren<SpriteRenderer>()) {
+                if (!part->Enabled() || !ScreenRect(part->WorldBounds()).Overlaps(letters)) continue;
+                if (part->sortingLayer != face->sortingLayer || part->sortingOrder >= face->sortingOrder)
+                    Fault(part->sceneObject->name + " covers " + answer->text->text);
+            }
+        }
+    }
+
+    void Fault(std::string what) {
+        if (faults.size() < 5) faults.push_back(fmt::format("at {:.2f} s: {}", Time::time, what));
+    }
+};
+
+WENDRA_COMPONENT(BirdWatch);
 
 /// Every answer on show, at its balloon's full size.
 void ExpectReadableAnswers(const BalloonGame& game) {
@@ -422,13 +482,6 @@ protected:
             letters.push_back(drawn);
         }
     }
-
-    static Rect ScreenRect(const Bounds& bounds) {
-        const Ref<Camera> camera = Camera::Main();
-        const Vec3 low = camera->WorldToScreenPoint(bounds.Min());
-        const Vec3 high = camera->WorldToScreenPoint(bounds.Max());
-        return {low.x, low.y, high.x - low.x, high.y - low.y};
-    }
 };
 
 TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUncutAndApart) {
@@ -471,6 +524,35 @@ TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUnc
             ASSERT_TRUE(WaitForAnswers());
         }
         PlayToTheEnd();
+        LeaveLevel();
+    }
+}
+
+TEST_P(BalloonShapes, TheBirdNeverCoversAnAnswerInAWholeLevel) {
+    const auto [width, height] = GetParam();
+    // Right and wrong picks under each mode in which the bird bumps a balloon and the trial goes on or ends.
+    const struct {
+        std::string kind, settings, answers;
+    } cases[] = {
+        {"BalloonGame", "moduleParams: TrialWrongFeedback=ForceCorrect", "RWRRWR"},
+        {"BalloonGame", "moduleParams: TrialWrongFeedback=EndShowCorrect", "WRRWRR"},
+        {"BalloonGameContinuous", "trialCount: 8\nmoduleParams: TrialWrongFeedback=ForceCorrect", "RRWRWRRR"},
+    };
+    for (const auto& [kind, settings, answers] : cases) {
+        SCOPED_TRACE(kind + " " + settings);
+        std::string content;
+        for (const char letter : std::string_view("aiusemotkl"))
+            content += fmt::format("{}\n", letter);
+        StartLevelText(fmt::format("template: {}\nadaptation: PseudoRandomAdaptation\nminItems: 3\nmaxItems: 4\n{}\n"
+                                   "content:\n{}",
+                                   kind, settings, content));
+        const Ref<BirdWatch> watch = game().sceneObject->AddComponent<BirdWatch>();
+        watch->game = GameModule::FindModule<BalloonGame>();
+        Play(answers);
+        harness.SaveScreenshot(fmt::format("BalloonBirdAt{}x{}{}", width, height, kind));
+        PlayToTheEnd();
+        EXPECT_GT(watch->frames, 60 * 10);
+        EXPECT_EQ(watch->faults, std::vector<std::string>{});
         LeaveLevel();
     }
 }
