@@ -49,6 +49,7 @@ void Balloon::OnCreate() {
     stub = sceneObject->FindChild("Stub")->transform;
     if (const Ref<SceneObject> child = sceneObject->FindChild("Shine")) shine = child->GetComponent<SpriteRenderer>();
     if (const Ref<SceneObject> child = sceneObject->FindChild("Rim")) rim = child->GetComponent<SpriteRenderer>();
+    if (const Ref<SceneObject> child = sceneObject->FindChild("Veil")) veil = child->GetComponent<SpriteRenderer>();
     oval = GetComponent<BoxCollider2D>();
     if (const Ref<SceneObject> avatar = PlayerAvatar::FindActivePlayerAvatar())
         if (const auto hinge = avatar->GetComponentInChildren<CharacterHangerHinge>()) ropePosition = hinge->transform;
@@ -125,6 +126,7 @@ bool Balloon::FitText(float width) {
     const float shown = GetComponent<SpriteRenderer>()->size.x;
     if (shine) shine->size.x = shown;
     if (rim) rim->size.x = shown;
+    if (veil) veil->size.x = shown;
     const bool isOval = shown > 1;
     if (oval) oval->SetEnabled(isOval);
     // An oval keeps the place it is given while it carries an answer; a round balloon floats on its rope.
@@ -135,6 +137,14 @@ bool Balloon::FitText(float width) {
     return isOval;
 }
 
+void Balloon::SetWaiting(bool waiting) {
+    if (veil) veil->SetEnabled(waiting);
+}
+
+bool Balloon::Waiting() const {
+    return veil && veil->Enabled();
+}
+
 void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {
     d.Base<TrialObject>();
 }
@@ -142,6 +152,11 @@ void BalloonTrialObject::Describe(Description<BalloonTrialObject>& d) {
 Ref<Balloon> BalloonTrialObject::GetBalloon() {
     if (!m_balloon) m_balloon = GetComponent<Balloon>();
     return m_balloon;
+}
+
+void BalloonTrialObject::SetItem(TrialItemPtr item) {
+    GetBalloon()->SetWaiting(!item);
+    TrialObject::SetItem(std::move(item));
 }
 
 void BalloonTrialObject::ResetTrialObject() {

@@ -38,6 +38,9 @@ public:
     /// Stretches the balloon sideways into an oval until a text that wide, in its own units, fits on its face between
     /// the round ends; 0 makes it round again. Its height, knot and rope stay as they are. True when it is an oval.
     bool FitText(float width);
+    /// A balloon that carries no answer of this trial waits under a pale veil, so that only the answers stand out.
+    void SetWaiting(bool waiting);
+    bool Waiting() const;
 
     Color OriginalColor;
     /// The point that the knot turns towards: the child's hand.
@@ -56,6 +59,7 @@ private:
     Ref<Transform> stub;
     Ref<SpriteRenderer> shine;
     Ref<SpriteRenderer> rim;
+    Ref<SpriteRenderer> veil;
     /// Holds an oval apart from its neighbours; a round balloon has only its circle.
     Ref<BoxCollider2D> oval;
     float stubDistance = 0;
@@ -70,6 +74,7 @@ public:
     static void Describe(Description<BalloonTrialObject>& d);
 
     Ref<balloongame::Balloon> GetBalloon();
+    void SetItem(TrialItemPtr item) override;
     void ResetTrialObject() override;
 
 private:

@@ -226,6 +226,13 @@ TEST_F(Balloons, EachRightAnswerPopsOneUntilTheFigureLands) {
     const size_t atStart = balloons().balloons.size();
     EXPECT_EQ(atStart, 10u);
     harness.SaveScreenshot("BalloonsStart");
+    // Only the three answers stand out; the balloons for the trials to come wait under a pale veil.
+    for (const Ref<SceneObject>& balloon : balloons().balloons)
+        EXPECT_EQ(balloon->GetComponent<Balloon>()->Waiting(), !balloon->GetComponent<BaseTrialObject>()->Item());
+    EXPECT_EQ(std::ranges::count_if(
+                  balloons().balloons,
+                  [](const Ref<SceneObject>& balloon) { return !balloon->GetComponent<Balloon>()->Waiting(); }),
+              3);
     for (const char answer : std::string_view("RWR")) {
         ASSERT_TRUE(WaitForAnswers());
         const Ref<SceneObject> farthest = FarthestAnswer();
