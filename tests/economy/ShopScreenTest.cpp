@@ -1,9 +1,11 @@
 #include "economy/shop/ShopScreen.h"
+#include "avatar/AvatarColors.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItemCard.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/effects/ColorUnlockEffect.h"
 #include "economy/inventory/InventoryActivator.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopCard.h"
@@ -164,6 +166,27 @@ TEST_F(WideShopScreen, TooFewCoinsLeaveTheBuyButtonOffAndTheCoinsAtZero) {
     shop->CardInstaBuy(tile);
     EXPECT_EQ(progress().CoinCount(), 0);
     EXPECT_TRUE(PlayerInventory::Of(progress())->HasCard(tile->GetCard()->prefabID));
+}
+
+TEST_F(ShopScreenTest, ABoughtColourPopsUpInItsColourAndIsUnlocked) {
+    progress().ChangeCoinCount(100);
+    Open();
+    Ref<ShopCard> tile;
+    for (const Ref<ShopCard>& candidate : shop->shopContents->CurrentCards())
+        if (candidate->GetCard()->GetCardInfo().isColorUnlock() && candidate->sceneObject->ActiveInHierarchy())
+            tile = candidate;
+    ASSERT_TRUE(tile);
+    const Color color = tile->GetCard()->GetComponent<CardIconColor>()->iconColor;
+    harness.Click(tile->sceneObject);
+    harness.Run(0.6);
+    harness.Click("BuyButton");
+    harness.Run(0.4);
+    const Ref<SceneObject> effect = harness.Find("ColorUnlockEffect");
+    EXPECT_EQ(effect->GetComponentInChildren<ColorUnlockEffect>()->GetColor(), color);
+    harness.SaveScreenshot("ColorUnlockEffect");
+    harness.Run(1.5);
+    EXPECT_FALSE(effect);
+    EXPECT_EQ(session.player->avatarColors()->UnlockedNonDefaultColorsCount(), 1);
 }
 
 TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {

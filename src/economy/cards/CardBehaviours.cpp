@@ -2,6 +2,7 @@
 
 #include "avatar/AvatarColors.h"
 #include "economy/cards/Card.h"
+#include "economy/effects/ColorUnlockEffect.h"
 #include "economy/shop/ShopContents.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Description.h"
@@ -37,8 +38,12 @@ void BaseColorUnlockBehaviour::Describe(Description<BaseColorUnlockBehaviour>& d
 }
 
 bool BaseColorUnlockBehaviour::Use() {
-    // PENDING(economy/shops): the copy's ColorUnlockEffect takes the card's icon colour
-    if (unlockEffectPrefab) Clone(unlockEffectPrefab);
+    if (!unlockEffectPrefab) return true;
+    const Ref<SceneObject> effect = Clone(unlockEffectPrefab);
+    effect->SetActive(true);
+    const Ref<CardIconColor> tint = GetComponent<CardIconColor>();
+    if (const Ref<ColorUnlockEffect> pop = effect->GetComponentInChildren<ColorUnlockEffect>(); pop && tint)
+        pop->SetColor(tint->iconColor);
     return true;
 }
 
