@@ -18,8 +18,8 @@ public:
 
     /// The child pressed the selected card's use button.
     Event<Ref<Card>> CardActivatedListeners;
-    /// Passes the card that is now selected, if any.
-    // PENDING(economy/shops): CardUseHandler listens, and shows the use button for a usable INVENTORY card
+    /// Passes the card that is now selected, if any. The host module listens and decides which cards may be used
+    /// there, showing the use button for them.
     Event<Ref<Card>> CardChangedListeners;
 
 protected:
