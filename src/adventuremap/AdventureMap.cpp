@@ -1,10 +1,18 @@
 #include "adventuremap/AdventureMap.h"
 
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapNodes.h"
+#include "adventuremap/MapPaths.h"
 #include "adventuremap/MapSerialization.h"
 #include "core/run/ErrorLog.h"
+#include "core/run/Game.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -60,6 +68,123 @@ void AdventureMap::OnCreate() {
 
 void AdventureMap::OnDestroy() {
     if (instance.Get() == this) instance = {};
+}
+
+Ref<Camera> AdventureMap::MapCamera() const {
+    const Ref<Scene> scene = sceneObject->GetScene();
+    for (const Ref<SceneObject>& tagged : SceneObject::FindAllWithTag("MainCamera"))
+        if (tagged->GetScene() == scene)
+            if (const Ref<Camera> camera = tagged->GetComponent<Camera>()) return camera;
+    return {};
+}
+
+namespace {
+
+/// Takes a portal out of this visit: its paths, its registry entry and its object.
+void RemovePortal(AdventureMap& map, std::vector<Ref<MapPortalNode>>& portals, size_t index) {
+    const Ref<MapPortalNode> portal = portals[index];
+    const Ref<MapNode> node = portal->GetComponent<MapNode>();
+    if (node) {
+        map.GetComponent<MapPathManager>()->RemoveAllPathsForNode(node->mapObjectID, true);
+        map.DeleteMapObject(node->mapObjectID);
+    }
+    DestroyNow(portal->sceneObject);
+    portals.erase(portals.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+int32_t IdOf(const Ref<MapPortalNode>& portal) {
+    const Ref<MapNode> node = portal->GetComponent<MapNode>();
+    return node ? node->mapObjectID : 0;
+}
+
+}
+
+void AdventureMap::InitializeMap() {
+    using PortalType = MapPortalNode::PortalType;
+    if (!AdventureMapLevelSelector::HasInstance()) AdventureState::CreateInstanceForTesting();
+    AdventureState& state = *AdventureState::Instance();
+    SaveName = state.CurrentMapInstance().value_or(sceneObject->GetScene()->name);
+    const std::string scene = sceneObject->GetScene()->name;
+    MapPathManager& paths = *GetComponent<MapPathManager>();
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    Vec3 start = avatar ? avatar->transform->Position() : Vec3(0);
+    startPortalID = endPortalID = 0;
+    std::vector<Ref<MapPortalNode>> portals = GetComponent<MapNodeManager>()->FindPortalNodes();
+    bool startFound = false;
+    bool endFound = false;
+
+    const auto [lastStart, lastEnd] = state.GetLastUsedPortalPair(scene);
+    if (portals.size() >= 3 && lastStart != 0 && lastEnd != 0)
+        for (int i = static_cast<int>(portals.size()) - 1; i >= 0; --i)
+            if (IdOf(portals[i]) == lastStart || IdOf(portals[i]) == lastEnd) RemovePortal(*this, portals, i);
+
+    if (!portals.empty()) {
+        std::vector<size_t> typed;
+        for (size_t i = 0; i < portals.size(); ++i)
+            if (portals[i]->portalType == PortalType::Start) typed.push_back(i);
+        size_t chosen = 0;
+        if (!typed.empty()) {
+            chosen = Random::Pick(typed);
+        } else if (const auto& history = state.GetLastUsedPortalPairHistory(scene); !history.empty()) {
+            int fewest = std::numeric_limits<int>::max();
+            for (size_t i = 0; i < portals.size(); ++i) {
+                const int uses = static_cast<int>(
+                    std::ranges::count_if(history, [&](const auto& pair) { return pair.first == IdOf(portals[i]); }));
+                if (uses < fewest) fewest = uses, chosen = i;
+            }
+        }
+        const Ref<MapPortalNode> startPortal = portals[chosen];
+        const bool earlier = state.HasEarlierMapHistory();
+        startPortalID = IdOf(startPortal);
+        start = startPortal->transform->Position();
+        const std::vector<MapPath*> portalPaths = paths.GetAllPathsForNode(startPortalID);
+        if (portalPaths.empty()) {
+            Log::Error("No paths connect to the portal node {}", startPortal->sceneObject->name);
+        } else if (earlier) {
+            std::vector<float> lookup;
+            float length = portalPaths.front()->ApproximateLength();
+            float realT = 0;
+            const float along = portalPaths.front()->fromID == startPortalID ? 0.2f : 0.8f;
+            start = portalPaths.front()->ComputePathPointEvenly(along, lookup, length, realT, 128);
+        }
+        paths.CreateLevelNodes(startPortalID, AdventureState::LEVEL_NODES_PER_UNIT,
+                               AdventureState::MAX_LEVEL_NODES_PER_PATH);
+        portals.erase(portals.begin() + static_cast<std::ptrdiff_t>(chosen));
+        startPortal->sceneObject->SetActive(earlier);
+        if (earlier) startPortal->SetPortalType(PortalType::Start);
+        startFound = true;
+
+        std::erase_if(portals, [](const auto& portal) { return portal->portalType == PortalType::Start; });
+        for (int i = static_cast<int>(portals.size()) - 1; i >= 0; --i)
+            if (!paths.IsNodeReachable(startPortalID, IdOf(portals[i]))) RemovePortal(*this, portals, i);
+        if (!portals.empty()) {
+            std::vector<Ref<MapPortalNode>> candidates;
+            for (const auto& portal : portals)
+                if (portal->portalType == PortalType::End) candidates.push_back(portal);
+            if (candidates.empty()) candidates = portals;
+            const Vec3 from = startPortal->transform->Position();
+            std::ranges::stable_sort(candidates, [&](const auto& a, const auto& b) {
+                return Math::SqrMagnitude(a->transform->Position() - from) >
+                       Math::SqrMagnitude(b->transform->Position() - from);
+            });
+            const Ref<MapPortalNode> endPortal = candidates[Random::Index(std::min<size_t>(candidates.size(), 2))];
+            std::erase(portals, endPortal);
+            endPortal->SetPortalType(PortalType::End);
+            endPortalID = IdOf(endPortal);
+            endFound = true;
+            for (const auto& unused : portals)
+                unused->sceneObject->SetActive(false);
+        }
+    }
+    if (startFound && endFound)
+        state.AddPortalPair(scene, startPortalID, endPortalID);
+    else if (!isInteriorMap) {
+        if (!startFound) Log::Error("Didn't find starting portal in the map!");
+        if (!endFound) Log::Warning("Didn't find ending portal in the map!");
+    }
+    // PENDING(adventuremap): random spawns on the unused portals and the random nodes (their own issue)
+    if (avatar) avatar->SetStartingPosition(start);
+    if (Game::IsDebugBuild) Log::Info("<color=lime>Map initialized.</color>");
 }
 
 void AdventureMap::DeleteSavedData(const std::string& mapName) {
@@ -232,8 +357,32 @@ bool AdventureMap::LoadContent() {
     const Bytes record =
         progress ? progress->GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, SaveName) : Bytes();
     if (record.empty()) return false;
+    if (!avatarDefaultScale)
+        avatarDefaultScale =
+            AvatarNavigator::HasInstance() ? AvatarNavigator::Instance()->transform->LocalScale() : Vec3(0.3f);
     std::vector<Entry> entries = ReadRecord(record);
     Apply(entries);
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    if (!avatar) return true;
+    avatar->transform->SetLocalScale(*avatarDefaultScale);
+    if (avatar->SetStartingPosition(avatar->transform->Position())) return true;
+    int32_t portalID = startPortalID;
+    if (portalID == 0)
+        for (const Ref<MapPortalNode>& portal : GetComponent<MapNodeManager>()->FindPortalNodes())
+            if (portal->portalType == MapPortalNode::PortalType::Start) {
+                portalID = IdOf(portal);
+                break;
+            }
+    if (portalID == 0) {
+        Log::Error("Couldn't find start portal from the map, can't teleport lost avatar! {}", SaveName);
+        return true;
+    }
+    Log::Warning("Avatar save position was not usable, returning to start portal {}..", portalID);
+    if (const Ref<IdentifiableMapObject> portal = FindMapObjectByID(portalID))
+        avatar->Warp(portal->transform->Position(), true, false);
+    else
+        Log::Error("Couldn't find start portal with ID {} from the map, can't teleport lost avatar! {}", portalID,
+                   SaveName);
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 namespace WendraGame {
 
+class Camera;
+
 /// The root of a loaded map scene: the registry of its map objects by ID, the map's settings, and the saving and
 /// loading of what a visit of the map holds.
 class AdventureMap : public Component {
@@ -23,6 +25,11 @@ public:
     static bool HasInstance() { return instance.Get() != nullptr; }
     /// Removes the saved content of one visit from the current player's progress.
     static void DeleteSavedData(const std::string& mapName);
+
+    /// The scene's main camera.
+    Ref<Camera> MapCamera() const;
+    /// Lays a visit of the map out for the first time: portals, the figure's start and the first level nodes.
+    void InitializeMap();
 
     /// None for an unknown ID and for a deleted object.
     Ref<IdentifiableMapObject> FindMapObjectByID(int32_t objectID) const;

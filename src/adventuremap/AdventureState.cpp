@@ -1,6 +1,9 @@
 #include "adventuremap/AdventureState.h"
 
 #include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapPaths.h"
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "content/templates/LevelSettingsExtensions.h"
@@ -9,6 +12,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "ingame/GameHandler.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
@@ -309,7 +313,7 @@ void AdventureState::Deserialize(ByteSpan data) {
     if (lastStartedLevelNode != 0) lastStartedLevel = reader.ReadString();
     ReadLevels(reader);
     ReadPortalPairs(reader, version);
-    // PENDING(adventuremap): drop history entries whose scene the module no longer lists
+    DropScenesNoLongerListed();
 }
 
 void AdventureState::ReadLevels(ByteReader& reader) {
@@ -361,6 +365,83 @@ void AdventureState::ReadPortalPairs(ByteReader& reader, int version) {
         }
         mapPortalPairs.insert_or_assign(scene, std::move(pairs));
     }
+}
+
+void AdventureState::DropScenesNoLongerListed() {
+    const AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (!module || !module->mapScenes) return;
+    for (int i = static_cast<int>(mapHistory.size()) - 1; i >= 0; --i) {
+        const std::string scene = RemoveVisitPrefix(mapHistory[i]);
+        if (module->mapScenes->HasScene(scene)) continue;
+        Log::Warning(" - Scene {} in map history doesn't exist, removing..", scene);
+        mapHistory.erase(mapHistory.begin() + i);
+        mapVisits.erase(scene);
+        if (mapHistoryIndex >= i && mapHistoryIndex >= 1) --mapHistoryIndex;
+    }
+}
+
+void AdventureState::QueueLevelCreation(const IdentifiableMapObject& node) {
+    if (AdventureMapLevelSelector::MapSceneIsChanging) {
+        Log::Warning("Map scene is currently changing, skipping queuing level creation..");
+        return;
+    }
+    if (queuedLevelCreationNodeID != 0 && queuedLevelCreationNodeID != node.mapObjectID)
+        Log::Warning("There is already level creation queued! Previously queued node: {}, new node: {}",
+                     queuedLevelCreationNodeID, node.mapObjectID);
+    queuedLevelCreationNodeID = node.mapObjectID;
+    // PENDING(adventuremap): an object spawned by a random node opens the way from that random node
+    queuedPathNodeID = node.mapObjectID;
+    HandleQueuedLevelCreation();
+}
+
+void AdventureState::HandleQueuedLevelCreation() {
+    if (queuedLevelCreationNodeID == 0) return;
+    ErrorLog::LogWithoutConsole("Open paths");
+    if (AdventureMapLevelSelector::MapSceneIsChanging) {
+        Log::Warning("Map scene is currently changing, skipping queued level creation/node activation..");
+        return;
+    }
+    AdventureMap* map = AdventureMap::Instance();
+    if (!map) return;
+    // PENDING(adventuremap): random nodes within reach wake, and those that do not bar the way open with this one
+    if (const Ref<IdentifiableMapObject> node = map->FindMapObjectByID(queuedLevelCreationNodeID)) {
+        for (const Ref<Component>& component : node->sceneObject->GetComponents<Component>())
+            if (auto* blocking = dynamic_cast<IPathBlockingObject*>(component.Get())) {
+                blocking->UnblockPath();
+                break;
+            }
+    } else {
+        Log::Warning("Didn't find queued level creation node to unblock: {}", queuedLevelCreationNodeID);
+    }
+    if (const Ref<MapPathManager> paths = map->GetComponent<MapPathManager>()) {
+        paths->CreateLevelNodes(queuedPathNodeID, LEVEL_NODES_PER_UNIT, MAX_LEVEL_NODES_PER_PATH);
+        paths->BakeNavMesh(1.1f);
+    }
+    queuedLevelCreationNodeID = queuedPathNodeID = 0;
+}
+
+bool AdventureState::HandleLevelPlayed(const LastFinishedLevelInfo* lastFinishedLevel, AdventureMap& map,
+                                       Ref<Transform>& levelNode) {
+    levelNode = {};
+    if (!lastFinishedLevel) return false;
+    if (lastStartedLevel && lastFinishedLevel->levelName == *lastStartedLevel) {
+        const Ref<IdentifiableMapObject> node = map.FindMapObjectByID(lastStartedLevelNode);
+        if (!node) {
+            Log::Warning("Didn't find level node that started the level {}, ID: {}", lastFinishedLevel->levelName,
+                         lastStartedLevelNode);
+        } else {
+            QueueLevelCreation(*node);
+            levelNode = node->transform;
+            if (const Ref<MapLevelNode> level = node->GetComponent<MapLevelNode>()) level->OnLevelComplete();
+        }
+        RequestNextPlayLevels(nextPlayLevels, 3);
+        lastStartedLevel.reset();
+        lastStartedLevelNode = 0;
+    } else if (lastStartedLevel && !lastStartedLevel->empty()) {
+        Log::Warning("Last finished level is not the same as the last started level: {} vs {}",
+                     lastFinishedLevel->levelName, *lastStartedLevel);
+    }
+    return true;
 }
 
 }

@@ -3,6 +3,7 @@
 #include "content/GameLevel.h"
 #include "data/Serializable.h"
 #include "engine/base/OrderedMap.h"
+#include "engine/scene/Object.h"
 
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace WendraGame {
+
+class AdventureMap;
+class Transform;
+struct LastFinishedLevelInfo;
 
 class IdentifiableMapObject;
 
@@ -58,9 +63,15 @@ public:
     /// The stored list itself; an empty list that is not stored when the scene has none.
     std::vector<PortalPair>& GetLastUsedPortalPairHistory(const std::string& mapSceneName);
 
+    /// Opens the way on from the node at once, unless the map is changing.
+    void QueueLevelCreation(const IdentifiableMapObject& node);
+    void HandleQueuedLevelCreation();
     void CancelQueuedLevelCreation() { queuedLevelCreationNodeID = queuedPathNodeID = 0; }
 
     void WillStartLevel(const GameLevel& level, const IdentifiableMapObject& levelNode);
+    /// True whenever a level was played; `levelNode` is then the node that started it, when it still exists.
+    bool HandleLevelPlayed(const LastFinishedLevelInfo* lastFinishedLevel, AdventureMap& map,
+                           Ref<Transform>& levelNode);
     const LevelList& GetNextPlayLevels(int preferredCount);
     void RecreateNextPlayLevels();
 
@@ -82,6 +93,7 @@ public:
 private:
     void ReadLevels(ByteReader& reader);
     void ReadPortalPairs(ByteReader& reader, int version);
+    void DropScenesNoLongerListed();
 
     static inline std::shared_ptr<AdventureState> instance;
 

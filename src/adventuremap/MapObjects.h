@@ -108,7 +108,7 @@ private:
 };
 
 /// An object made from a template during play, which the saved content makes again from `templatePath`.
-class DynamicMapObject final : public SaveableMapObject {
+class DynamicMapObject : public SaveableMapObject {
 public:
     static constexpr uint8_t DYNAMIC_OBJ_VERSION = 1;
 

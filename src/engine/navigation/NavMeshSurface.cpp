@@ -150,6 +150,7 @@ bool NavMeshSurface::IsBaking() const {
 
 std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     const auto started = std::chrono::steady_clock::now();
+    collectingSources.Raise(true);
     auto job = std::make_shared<NavBakeJob>();
     job->volume = VolumeOf(*this);
     job->cellSize = std::max(cellSize, 0.01f);
@@ -171,6 +172,7 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     }
     for (const NavMeshObstacle* obstacle : NavMeshes::Obstacles())
         if (obstacle->carve) job->carves.push_back(CarveOf(*obstacle));
+    collectingSources.Raise(false);
     job->gatherMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return job;

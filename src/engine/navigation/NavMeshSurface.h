@@ -3,6 +3,7 @@
 #include "engine/base/Enum.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Layers.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     /// Width and height of the voxels that a bake rasterises into.
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
+    /// Raised with true just before a bake gathers its sources and with false just after, so that what only
+    /// counts for walking may be shown for that moment.
+    Event<bool> collectingSources;
 
 protected:
     void OnEnable() override;

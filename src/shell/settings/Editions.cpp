@@ -129,6 +129,11 @@ void FinnishLetterSounds() {
     generalSettings.ReadingLevelSettingsAvailable = {Automatic, Letters, Words, AuditoryDuration, Fluency};
 }
 
+/// The players walk the adventure map, which counts their levels in points.
+void MapPoints() {
+    adventureMapSettings.collectPoints = true;
+}
+
 void PlainSoundsWithoutQuests() {
     generalSettings.defaultSoundFolder = "sound";
     adventureMapSettings.EnableQuests = false;
@@ -452,7 +457,7 @@ struct Edition {
 
 // clang-format off
 const Edition EDITIONS[] = {
-    {Pimora, {FirstLanguage, PrivacyPolicy, FinnishLetterSounds, KnownLetters}},
+    {Pimora, {FirstLanguage, PrivacyPolicy, FinnishLetterSounds, MapPoints, KnownLetters}},
     {Kelvast, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, CapitalLetters, KnownLetters}},
     {Dravik, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, SwedishLetters, AutomaticCaseAndStars,
               KnownLetters}},

@@ -1,0 +1,427 @@
+#include "adventuremap/AdventureMapLevelSelector.h"
+
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapCamera.h"
+#include "adventuremap/MapDecoration.h"
+#include "content/choosers/LevelSelectionSettings.h"
+#include "core/run/ErrorLog.h"
+#include "core/run/Game.h"
+#include "core/sound/SoundEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/input/Raycaster.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
+#include "ingame/GameHandler.h"
+#include "player/Player.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
+#include "ui/input/GInput.h"
+#include "ui/layout/ZoomFill.h"
+#include "ui/menus/MenuManager.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AdventureMapLevelSelector);
+
+void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>& d) {
+    d.Base<BaseLevelSelector>();
+    d.Field("mapScenes", &AdventureMapLevelSelector::mapScenes);
+    d.Field("zoomCameraDistance", &AdventureMapLevelSelector::zoomCameraDistance);
+    d.Field("radialLevelMenu", &AdventureMapLevelSelector::radialLevelMenu);
+    d.Field("zoomFill", &AdventureMapLevelSelector::zoomFill);
+    d.Field("guiCamera", &AdventureMapLevelSelector::guiCamera);
+    d.Field("zoomSound", &AdventureMapLevelSelector::zoomSound);
+    d.Field("loadingCamera", &AdventureMapLevelSelector::loadingCamera);
+    d.Field("loadingIcon", &AdventureMapLevelSelector::loadingIcon);
+    d.Field("buttonsHolder", &AdventureMapLevelSelector::buttonsHolder);
+    d.Field("clickEffectEmitter", &AdventureMapLevelSelector::clickEffectEmitter);
+    d.Field("unpassableClickEffectEmitter", &AdventureMapLevelSelector::unpassableClickEffectEmitter);
+    d.Field("walkableEffectColor", &AdventureMapLevelSelector::walkableEffectColor);
+    d.Field("partiallyWalkableEffectColor", &AdventureMapLevelSelector::partiallyWalkableEffectColor);
+    d.Field("nonWalkableEffectColor", &AdventureMapLevelSelector::nonWalkableEffectColor);
+    d.Operation("SetAvatarWarping", &AdventureMapLevelSelector::SetAvatarWarping);
+}
+
+bool AdventureMapLevelSelector::IsPlayingAdventureMap() {
+    if (GameSettings::levelSelection && GameSettings::levelSelection->levelSelector == LevelSelectorType::ADVENTURE_MAP)
+        return true;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    return player && player->progress() &&
+           player->progress()->GetSetting<bool>(ProgressID::adventureMapEnabledSetting, false);
+}
+
+void AdventureMapLevelSelector::OnCreate() {
+    instance = Ref<AdventureMapLevelSelector>(this);
+    AvatarWarping = false;
+    MapSceneIsChanging = false;
+    if (const Ref<Game> game = Game::Instance()) game->PauseEvent.Add(this, &AdventureMapLevelSelector::OnPause);
+    if (mapScenes && !mapScenes->AllSceneAssets().empty()) {
+        std::string names;
+        for (const std::string& scene : mapScenes->AllSceneAssets())
+            names += scene + ", ";
+        Log::Info("<color=cyan>Available map scenes:</color> {}", names);
+    }
+    if (zoomFill) {
+        zoomFill->zoom = 0;
+        zoomFill->sceneObject->SetActive(true);
+    }
+    if (loadingIcon) loadingIcon->SetActive(true);
+    Load();
+    GInput::OnEscapePressedEvent.Add(this, &AdventureMapLevelSelector::OnEscapePressed);
+}
+
+void AdventureMapLevelSelector::OnStart() {
+    BaseLevelSelector::OnStart();
+}
+
+void AdventureMapLevelSelector::OnFixedUpdate() {
+    gameTimeSinceLastSave += Time::fixedDeltaTime;
+}
+
+void AdventureMapLevelSelector::OnDestroy() {
+    if (Game::Instance() && gameTimeSinceLastSave > 2)
+        Log::Error("Adventure state not saved when leaving level selector! Consider using Save() or "
+                   "SaveAndChangeScene()");
+    CancelZoom();
+    if (instance.Get() == this) instance = {};
+    AdventureState::FreeInstanceMemory();
+    if (const Ref<Game> game = Game::Instance()) game->PauseEvent.RemoveAll(this);
+    GInput::OnEscapePressedEvent.Remove(this);
+}
+
+void AdventureMapLevelSelector::OnPause(bool paused, PauseCause) {
+    if (paused) Save();
+}
+
+void AdventureMapLevelSelector::Load() {
+    gameTimeSinceLastSave = 0;
+    if (!currentSceneName.empty()) {
+        StartRoutine(MapSceneChangeRoutine(currentSceneName));
+        return;
+    }
+    AdventureState::LoadState();
+    AdventureState& state = *AdventureState::Instance();
+    std::optional<std::string> map = state.CurrentMap();
+    if (!map || !mapScenes || !mapScenes->HasScene(*map)) {
+        state.Init();
+        map = mapScenes && !mapScenes->SceneAssets().empty() ? mapScenes->SceneAssets().front() : "";
+        state.AddMapToHistory(*map);
+    }
+    StartRoutine(LoadMapScene(*map));
+}
+
+std::optional<std::string> AdventureMapLevelSelector::FallbackMap() {
+    std::vector<std::string> others;
+    if (mapScenes)
+        for (const std::string& scene : mapScenes->SceneAssets())
+            if (!failedScenes.contains(scene)) others.push_back(scene);
+    if (others.empty()) return std::nullopt;
+    return Random::Pick(others);
+}
+
+Routine AdventureMapLevelSelector::LoadMapScene(std::string mapSceneName) {
+    if (Scenes::Find(mapSceneName)) {
+        Log::Error("Map scene {} is already loaded!", mapSceneName);
+        co_return;
+    }
+    SetEnableInputs(false);
+    const SceneLoad load = Scenes::Load(mapSceneName, LoadMode::Additive);
+    co_await load;
+    currentSceneName = mapSceneName;
+    if (!load.Result()) {
+        // The fallback becomes the current map, so that no visit's content is applied to another scene, and each
+        // scene is tried once before the child is told.
+        Log::Error("Map scene {} couldn't be loaded!", mapSceneName);
+        failedScenes.insert(mapSceneName);
+        const std::optional<std::string> fallback = FallbackMap();
+        if (!fallback) {
+            if (const Ref<MenuManager> menus = MenuManager::Instance())
+                menus->ShowErrorDialog("Error", "No map could be loaded",
+                                       [] { BaseLevelSelector::StartLevelSelector(); });
+            co_return;
+        }
+        AdventureState& state = *AdventureState::Instance();
+        state.SetCurrentMapOverride(std::nullopt);
+        while (state.TravelMapHistory(+1)) {
+        }
+        state.AddMapToHistory(*fallback);
+        currentSceneName.clear();
+        StartRoutine(LoadMapScene(*fallback));
+        co_return;
+    }
+    ShowMapCamera(false);
+    Scenes::SetActive(load.Result());
+    currentMap = AdventureMap::Instance();
+    if (!AvatarNavigator::HasInstance()) Log::Error("Didn't find avatar from the AdventureMap {}", mapSceneName);
+    bool loaded = false;
+    if (currentMap) {
+        currentMap->SaveName = AdventureState::Instance()->CurrentMapInstance().value_or(mapSceneName);
+        try {
+            loaded = currentMap->LoadContent();
+            if (loaded) ErrorLog::LogWithoutConsole("Map state loaded");
+        } catch (const std::exception& exception) {
+            // The record is checked whole before it is applied, so the scene is still as authored here.
+            Log::Error("Failed to load map state: {}", exception.what());
+        }
+        if (!loaded) currentMap->InitializeMap();
+    }
+    co_await NextFrame();
+    Arrive();
+}
+
+void AdventureMapLevelSelector::Arrive() {
+    MapSceneIsChanging = false;
+    // PENDING(avatar): the child's pet joins the figure on the map
+    std::optional<LastFinishedLevelInfo> finished;
+    if (GameHandler::Exists()) finished = GameHandler::Instance().UseLastFinishedLevelInfo();
+    Ref<Transform> levelNode;
+    if (currentMap &&
+        AdventureState::Instance()->HandleLevelPlayed(finished ? &*finished : nullptr, *currentMap, levelNode)) {
+        PointsCounter::Increase(1000);
+        // PENDING(economy): the shopkeeper caller after some levels, when the edition's shop system has one
+        const int coins = PlayerHandler::CurrentPlayer() ? PlayerHandler::CurrentPlayer()->progress()->CoinCount() : 0;
+        // PENDING(economy): CollectibleRewards::SpawnCollectibles, the coins since the level began flying as gems
+        AdventureState::Instance()->SetLastCoinCount(coins);
+        Save();
+    }
+    ShowMapCamera(true);
+    if (loadingIcon) loadingIcon->SetActive(false);
+    SetEnableInputs(true);
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    ZoomOutFrom(avatar ? avatar->transform->Position() : Vec3(0), ZOOM_SECONDS);
+    if (zoomCameraDistance && currentMap)
+        if (const Ref<Camera> camera = currentMap->MapCamera())
+            if (const Ref<MapCamera> orbit = camera->GetComponent<MapCamera>()) orbit->OverrideOrbitDistance(70);
+}
+
+void AdventureMapLevelSelector::ShowMapCamera(bool shown) {
+    if (loadingCamera) loadingCamera->SetActive(!shown);
+    const Ref<Camera> camera = currentMap ? currentMap->MapCamera() : Ref<Camera>();
+    if (shown && !camera) Log::Error("The map scene should include a camera tagged \"MainCamera\"");
+    if (camera) camera->SetEnabled(shown);
+}
+
+Routine AdventureMapLevelSelector::MapSceneChangeRoutine(std::string mapName) {
+    ShowMapCamera(false);
+    AdventureState::Instance()->CancelQueuedLevelCreation();
+    MapSceneIsChanging = true;
+    if (loadingIcon) loadingIcon->SetActive(true);
+    if (const Ref<Scene> old = Scenes::Find(currentSceneName)) Scenes::Unload(old);
+    currentMap = {};
+    co_await NextFrame();
+    currentSceneName.clear();
+    co_await LoadMapScene(mapName);
+    MapSceneIsChanging = false;
+    if (queuedAutoExit) {
+        Log::Info("Auto-exiting player now..");
+        queuedAutoExit = false;
+        if (const Ref<Tolvani> main = Tolvani::TolvaniInstance()) main->ExitPlayer();
+    }
+}
+
+void AdventureMapLevelSelector::ChangeMapScene(const std::string& sceneName) {
+    Log::Info("<color=orange>Loading map scene</color> {}", sceneName);
+    StartRoutine(MapSceneChangeRoutine(sceneName));
+}
+
+std::string AdventureMapLevelSelector::ChooseNextMap() const {
+    const std::vector<std::string>& scenes = mapScenes->SceneAssets();
+    if (scenes.empty()) return "";
+    const auto found = std::ranges::find_if(
+        scenes, [&](const std::string& scene) { return Text::EqualsIgnoreCase(scene, currentSceneName); });
+    const int index = found == scenes.end() ? -1 : static_cast<int>(found - scenes.begin());
+    return scenes[(index + 1) % scenes.size()];
+}
+
+void AdventureMapLevelSelector::GotoNextMap(Vec3 zoomTarget, AudioClipPtr customSound) {
+    if (IsZoomInProgress()) return;
+    AdventureState& state = *AdventureState::Instance();
+    std::string next;
+    if (state.TravelMapHistory(+1)) {
+        next = state.CurrentMap().value_or("");
+    } else {
+        next = ChooseNextMap();
+        state.AddMapToHistory(next);
+    }
+    MapSceneIsChanging = true;
+    ZoomAndInvoke(
+        zoomTarget,
+        [this, next] {
+            Save();
+            ChangeMapScene(next);
+        },
+        false, ZOOM_SECONDS, customSound);
+}
+
+void AdventureMapLevelSelector::GotoPreviousMap(Vec3 zoomTarget, AudioClipPtr customSound) {
+    if (IsZoomInProgress() || !AdventureState::Instance()->TravelMapHistory(-1)) return;
+    MapSceneIsChanging = true;
+    ZoomAndInvoke(
+        zoomTarget,
+        [this] {
+            Save();
+            ChangeMapScene(AdventureState::Instance()->CurrentMap().value_or(""));
+        },
+        false, ZOOM_SECONDS, customSound);
+}
+
+void AdventureMapLevelSelector::GotoMap(std::string mapName, Vec3 zoomTarget, AudioClipPtr customSound) {
+    if (IsZoomInProgress()) return;
+    MapSceneIsChanging = true;
+    ZoomAndInvoke(
+        zoomTarget,
+        [this, mapName] {
+            AdventureState::Instance()->SetCurrentMapOverride(mapName);
+            Save();
+            ChangeMapScene(mapName);
+        },
+        false, ZOOM_SECONDS, customSound);
+}
+
+void AdventureMapLevelSelector::PlaceIris(Vec3 zoomTarget) {
+    if (!zoomFill || !zoomFill->HasWrapper()) return;
+    const Ref<Camera> mapCamera = currentMap ? currentMap->MapCamera() : Ref<Camera>();
+    if (!mapCamera || !guiCamera) return;
+    const Vec3 viewport = mapCamera->WorldToViewportPoint(zoomTarget);
+    const Vec3 world = guiCamera->ViewportToWorldPoint(viewport);
+    const Ref<Transform> wrapper = zoomFill->Wrapper()->transform;
+    wrapper->SetPosition({world.x, world.y, wrapper->Position().z});
+}
+
+void AdventureMapLevelSelector::ZoomAndInvoke(Vec3 zoomTarget, std::function<void()> callback, bool allowCancel,
+                                              float duration, AudioClipPtr customSound) {
+    zoomCallback = std::move(callback);
+    allowZoomCancel = allowCancel;
+    StopTweens(zoomFill);
+    const AudioClipPtr sound = customSound ? customSound : zoomSound;
+    if (sound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(sound, sound == zoomSound ? 0.75f : 1.0f);
+    SetEnableInputs(false);
+    if (!zoomFill) return;
+    zoomFill->zoom = ZOOM_OPEN;
+    zoomFill->sceneObject->SetActive(true);
+    PlaceIris(zoomTarget);
+    zoomTweenID = 1;
+    TweenField(zoomFill, zoomFill->zoom, 0.0f, duration).Ease(Ease::Linear).OnComplete([this] {
+        zoomTweenID = 0;
+        if (zoomCallback) std::exchange(zoomCallback, {})();
+    });
+}
+
+void AdventureMapLevelSelector::ZoomOutFrom(Vec3 zoomTarget, float duration) {
+    zoomCallback = {};
+    allowZoomCancel = false;
+    if (!zoomFill) return;
+    StopTweens(zoomFill);
+    zoomFill->zoom = 0;
+    zoomFill->sceneObject->SetActive(true);
+    PlaceIris(zoomTarget);
+    zoomTweenID = 1;
+    TweenField(zoomFill, zoomFill->zoom, ZOOM_OPEN, duration).Ease(Ease::Linear).OnComplete([this] {
+        zoomTweenID = 0;
+        zoomFill->sceneObject->SetActive(false);
+    });
+}
+
+void AdventureMapLevelSelector::CancelZoom() {
+    if (zoomTweenID == 0) return;
+    if (zoomFill) {
+        StopTweens(zoomFill);
+        zoomFill->sceneObject->SetActive(false);
+    }
+    zoomCallback = {};
+    zoomTweenID = 0;
+}
+
+bool AdventureMapLevelSelector::OnEscapePressed() {
+    if (zoomTweenID == 0 || !allowZoomCancel) return false;
+    if (Game::IsDebugBuild) Log::Info("<color=orange>CANCEL MAP ZOOM</color>");
+    CancelZoom();
+    SetEnableInputs(true);
+    return true;
+}
+
+void AdventureMapLevelSelector::SetEnableInputs(bool enabled) {
+    enableInputs = enabled;
+    if (currentMap)
+        if (const Ref<Camera> camera = currentMap->MapCamera())
+            if (const Ref<ColliderRaycaster> caster = camera->GetComponent<ColliderRaycaster>())
+                caster->SetEnabled(enabled);
+    if (buttonsHolder)
+        if (const Ref<CanvasGroup> group = buttonsHolder->GetComponent<CanvasGroup>()) group->interactable = enabled;
+}
+
+void AdventureMapLevelSelector::VisualizeClick(Vec3 worldPos, NavPathStatus status) {
+    const Ref<ParticleSystem> emitter =
+        status == NavPathStatus::Invalid ? unpassableClickEffectEmitter : clickEffectEmitter;
+    if (!emitter) return;
+    const Color color = status == NavPathStatus::Partial   ? partiallyWalkableEffectColor
+                        : status == NavPathStatus::Invalid ? nonWalkableEffectColor
+                                                           : walkableEffectColor;
+    const PlaceOnTerrain::Placement ground =
+        PlaceOnTerrain::GetTerrainPlacement(worldPos + Vec3(0, 1, 0), LayerMask::Only(Layers::Index("Terrain")), 0.05f);
+    emitter->Emit({.position = ground.point + ground.normal * 0.5f, .velocity = Vec3(0), .color = color});
+}
+
+void AdventureMapLevelSelector::Save() {
+    try {
+        if (AdventureState::HasInstance()) AdventureState::Instance()->SaveState();
+        if (currentMap) {
+            currentMap->SaveContent();
+            ErrorLog::LogWithoutConsole("Map state saved");
+        }
+        gameTimeSinceLastSave = 0;
+    } catch (const std::exception& exception) {
+        Log::Error("Failed to save state: {}", exception.what());
+    }
+}
+
+void AdventureMapLevelSelector::StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode) {
+    if (!level) throw ArgumentException("level");
+    const Ref<SaveableMapObject> node = levelNode.GetComponent<SaveableMapObject>();
+    ZoomAndInvoke(
+        levelNode.transform->Position(),
+        [this, level, node] {
+            if (node) AdventureState::Instance()->WillStartLevel(*level, *node);
+            Save();
+            ErrorLog::LogWithoutConsole("Starting level " + level->FullName());
+            if (!GameHandler::Instance().StartLevel(level))
+                if (const Ref<MenuManager> menus = MenuManager::Instance())
+                    menus->ShowErrorDialog("Error", "Failed to start level " + level->FullName(),
+                                           [] { BaseLevelSelector::StartLevelSelector(); });
+        },
+        true, ZOOM_SECONDS, nullptr);
+}
+
+bool AdventureMapLevelSelector::ExitModule() {
+    Save();
+    return BaseLevelSelector::ExitModule();
+}
+
+void AdventureMapLevelSelector::RecreateNextPlayLevels(bool forceRecreate) {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (forceRecreate && player)
+        player->progress()->RemoveSetting(ProgressID::MapHasQueuedLevel);
+    else if (player && player->progress()->GetSetting<bool>(ProgressID::MapHasQueuedLevel, false))
+        return;
+    if (AdventureState::HasInstance()) AdventureState::Instance()->RecreateNextPlayLevels();
+}
+
+void AdventureMapLevelSelector::ProcessLevelCheat() {
+    Save();
+    Game::Instance()->ActivateModule(SceneName::ListLevelSelector);
+}
+
+}

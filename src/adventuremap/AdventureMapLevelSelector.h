@@ -1,0 +1,111 @@
+#pragma once
+
+#include "adventuremap/MapScenes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Color.h"
+#include "engine/navigation/Navigation.h"
+#include "levelselector/BaseLevelSelector.h"
+
+#include <functional>
+#include <set>
+
+namespace WendraGame {
+
+class AdventureMap;
+class Camera;
+class ColliderRaycaster;
+class MapLevelNode;
+class ParticleSystem;
+class PointsCounter;
+class RadialLevelMenu;
+class ZoomFill;
+enum class PauseCause : int32_t;
+
+/// The level selector of the editions that play the adventure map. Its scene holds the user interface; the world
+/// is a map scene loaded on top of it and replaced when the child travels. It saves the adventure and the map at
+/// every change of scene, on pause and on exit.
+class AdventureMapLevelSelector : public BaseLevelSelector {
+public:
+    static constexpr float ZOOM_OPEN = 6;
+    static constexpr float ZOOM_SECONDS = 0.75f;
+
+    static void Describe(Description<AdventureMapLevelSelector>& d);
+
+    static AdventureMapLevelSelector* Instance() { return instance.Get(); }
+    static bool HasInstance() { return instance.Get() != nullptr; }
+    static bool IsPlayingAdventureMap();
+    static inline bool AvatarWarping = false;
+    static inline bool MapSceneIsChanging = false;
+
+    /// Never throws.
+    void Save();
+    void StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode);
+    void GotoNextMap(Vec3 zoomTarget, AudioClipPtr customSound);
+    void GotoPreviousMap(Vec3 zoomTarget, AudioClipPtr customSound);
+    void GotoMap(std::string mapName, Vec3 zoomTarget, AudioClipPtr customSound);
+    void ZoomAndInvoke(Vec3 zoomTarget, std::function<void()> callback, bool allowCancel, float duration,
+                       AudioClipPtr customSound);
+    void ZoomOutFrom(Vec3 zoomTarget, float duration);
+    bool IsZoomInProgress() const { return zoomTweenID != 0; }
+    void CancelZoom();
+    bool EnableInputs() const { return enableInputs; }
+    void SetEnableInputs(bool enabled);
+    void QueueExitAfterMapChange() { queuedAutoExit = true; }
+    void VisualizeClick(Vec3 worldPos, NavPathStatus status);
+    void SetAvatarWarping(bool enabled) { AvatarWarping = enabled; }
+    std::string ChooseNextMap() const;
+    const std::string& CurrentSceneName() const { return currentSceneName; }
+
+    bool ExitModule() override;
+    void RecreateNextPlayLevels(bool forceRecreate) override;
+    void ProcessLevelCheat() override;
+    bool AllowLevelsCheat() const override { return true; }
+
+    std::shared_ptr<MapScenes> mapScenes;
+    bool zoomCameraDistance = false;
+    Ref<RadialLevelMenu> radialLevelMenu;
+    Ref<ZoomFill> zoomFill;
+    Ref<Camera> guiCamera;
+    AudioClipPtr zoomSound;
+    Ref<SceneObject> loadingCamera;
+    Ref<SceneObject> loadingIcon;
+    Ref<SceneObject> buttonsHolder;
+    Ref<ParticleSystem> clickEffectEmitter;
+    Ref<ParticleSystem> unpassableClickEffectEmitter;
+    Color walkableEffectColor{0, 1, 0, 1};
+    Color partiallyWalkableEffectColor{1, 0.92156863f, 0.015686275f, 1};
+    Color nonWalkableEffectColor{1, 0, 0, 1};
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void Load();
+    Routine LoadMapScene(std::string mapSceneName);
+    Routine MapSceneChangeRoutine(std::string mapName);
+    void Arrive();
+    void ChangeMapScene(const std::string& sceneName);
+    std::optional<std::string> FallbackMap();
+    void PlaceIris(Vec3 zoomTarget);
+    void OnPause(bool paused, PauseCause cause);
+    bool OnEscapePressed();
+    void ShowMapCamera(bool shown);
+
+    static inline Ref<AdventureMapLevelSelector> instance;
+
+    std::string currentSceneName;
+    Ref<AdventureMap> currentMap;
+    int zoomTweenID = 0;
+    std::function<void()> zoomCallback;
+    bool allowZoomCancel = false;
+    float gameTimeSinceLastSave = 0;
+    bool queuedAutoExit = false;
+    bool enableInputs = true;
+    /// The scenes that failed to load during this opening; each is tried once.
+    std::set<std::string> failedScenes;
+};
+
+}

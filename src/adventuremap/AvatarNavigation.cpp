@@ -1,0 +1,231 @@
+#include "adventuremap/AvatarNavigation.h"
+
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/MapCamera.h"
+#include "adventuremap/MapPaths.h"
+#include "avatar/BaseAvatar.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "shell/Tolvani.h"
+#include "ui/input/GInput.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AvatarNavigator);
+WENDRA_COMPONENT(LocalizedNavMesh);
+
+void AvatarNavigator::Describe(Description<AvatarNavigator>& d) {
+    d.Field("secondsBeforeIdle", &AvatarNavigator::secondsBeforeIdle);
+    d.Field("onIdleEvent", &AvatarNavigator::onIdleEvent);
+    d.Field("defaultStoppingDistance", &AvatarNavigator::defaultStoppingDistance);
+    d.Field("walkAnimationSpeed", &AvatarNavigator::walkAnimationSpeed);
+}
+
+void AvatarNavigator::OnCreate() {
+    instance = Ref<AvatarNavigator>(this);
+    agent = GetComponent<NavMeshAgent>();
+    if (!agent) agent = sceneObject->AddComponent<NavMeshAgent>();
+    agent->areaMask = WalkableMask();
+    agent->stoppingDistance = defaultStoppingDistance;
+}
+
+void AvatarNavigator::OnDestroy() {
+    if (instance.Get() == this) instance = {};
+}
+
+std::optional<Vec3> AvatarNavigator::TerrainBelow(Vec3 point) const {
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast({point + Vec3(0, 5, 0), Math::DOWN}, 30, LayerMask::Only(Layers::Index("Terrain")));
+    if (!hit) return std::nullopt;
+    return hit->point;
+}
+
+bool AvatarNavigator::IsMoving() const {
+    return agent && Math::SqrMagnitude(agent->velocity) > 0.001f;
+}
+
+Vec3 AvatarNavigator::TargetPos() const {
+    return agent ? agent->Destination() : transform->Position();
+}
+
+bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, float stoppingDistance,
+                                 Finished finished) {
+    navigationTargetClickable = clicked;
+    Navigation::avoidancePredictionTime = 0;
+    const bool warping =
+        AdventureMapLevelSelector::AvatarWarping ||
+        (Tolvani::CheatsEnabled() && (GInput::GetKey(KeyCode::LeftControl) || GInput::GetKey(KeyCode::LeftCommand)));
+    if (warping) {
+        if (const std::optional<NavHit> hit = Navigation::SamplePosition(target, 4, WalkableMask()))
+            target = hit->position;
+        onNavigationFinished = std::move(finished);
+        Warp(target, false, false);
+        StopNavigating();
+        if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance())
+            module->VisualizeClick(target, NavPathStatus::Partial);
+        return true;
+    }
+    const Vec3 reachable = SamplePositionFromNavMeshThatAgentCanReach(target);
+    if (clicked && Math::SqrMagnitude(target - reachable) >= 0.01f)
+        agent->stoppingDistance = 0.5f;
+    else
+        agent->stoppingDistance = stoppingDistance >= 0 ? stoppingDistance : defaultStoppingDistance;
+    idleEventFired = false;
+    idleTimer = 0;
+    agent->SetEnabled(true);
+    if (!agent->IsOnNavMesh())
+        if (const std::optional<NavHit> hit = Navigation::SamplePosition(transform->Position(), 10, WalkableMask()))
+            agent->Warp(hit->position);
+    const NavPath path = agent->IsOnNavMesh() ? agent->CalculatePath(reachable) : NavPath{};
+    if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance())
+        module->VisualizeClick(target, path.status);
+    if (path.status == NavPathStatus::Invalid) {
+        onNavigationFinished = {};
+        return false;
+    }
+    agent->SetPath(path);
+    StartMoving();
+    onNavigationFinished = std::move(finished);
+    wasMoving = false;
+    return true;
+}
+
+Vec3 AvatarNavigator::SamplePositionFromNavMeshThatAgentCanReach(Vec3 point) const {
+    if (const std::optional<NavHit> hit = Navigation::SamplePosition(point, 4, WalkableMask())) point = hit->position;
+    if (agent && agent->IsOnNavMesh()) {
+        const NavPath path = agent->CalculatePath(point);
+        if (path.status != NavPathStatus::Invalid && !path.corners.empty()) return path.corners.back();
+    }
+    return point;
+}
+
+void AvatarNavigator::Warp(Vec3 point, bool raycastTerrain, bool sampleNavMesh) {
+    if (raycastTerrain)
+        if (const std::optional<Vec3> ground = TerrainBelow(point)) point = *ground;
+    if (sampleNavMesh) point = SamplePositionFromNavMeshThatAgentCanReach(point);
+    agent->SetEnabled(true);
+    agent->Warp(point);
+    transform->SetPosition(point);
+}
+
+bool AvatarNavigator::SetStartingPosition(Vec3 point) {
+    if (const std::optional<Vec3> ground = TerrainBelow(point)) point = *ground;
+    if (LocalizedNavMesh* local = LocalizedNavMesh::Instance()) local->UpdateNavMeshWithPosition(point);
+    bool found = false;
+    if (const std::optional<NavHit> hit = Navigation::SamplePosition(point, 10, WalkableMask())) {
+        point = hit->position;
+        found = true;
+    } else {
+        Log::Warning("Didn't find suitable position for the avatar near ({}, {}, {})", point.x, point.y, point.z);
+    }
+    agent->SetEnabled(true);
+    agent->Warp(point);
+    transform->SetPosition(point);
+    StopMoving();
+    return found;
+}
+
+void AvatarNavigator::StartMoving() {
+    agent->SetEnabled(true);
+    agent->isStopped = false;
+    startedMovingOnFrame = Time::frameCount;
+}
+
+void AvatarNavigator::StopMoving() {
+    if (agent->IsOnNavMesh()) agent->ResetPath();
+    agent->velocity = Vec3(0);
+    agent->SetEnabled(false);
+    if (animator) animator->SetFloat("Speed", 0);
+}
+
+void AvatarNavigator::StopNavigating() {
+    StopMoving();
+    if (onNavigationFinished) std::exchange(onNavigationFinished, {})();
+    navigationTargetClickable = {};
+}
+
+void AvatarNavigator::CallFinishedListener() {
+    if (onNavigationFinished) std::exchange(onNavigationFinished, {})();
+}
+
+void AvatarNavigator::Animate() {
+    if (!animator)
+        if (const Ref<BaseAvatar> avatar = GetComponentInChildren<BaseAvatar>()) animator = avatar->GetAnimator();
+    if (!agent->IsActiveAndEnabled()) return;
+    if (animator) animator->SetFloat("Speed", glm::length(agent->velocity) / agent->speed * walkAnimationSpeed);
+    // A walk ends when the agent has braked to a stand within its stopping distance.
+    if (Math::SqrMagnitude(agent->velocity) < 0.0001f && !agent->isStopped &&
+        Time::frameCount > startedMovingOnFrame + 1)
+        StopMoving();
+}
+
+void AvatarNavigator::OnUpdate() {
+    Animate();
+    if (IsMoving()) {
+        wasMoving = true;
+        idleTimer = 0;
+        return;
+    }
+    if (wasMoving && onNavigationFinished) {
+        wasMoving = false;
+        std::exchange(onNavigationFinished, {})();
+    }
+    if (idleEventFired) return;
+    idleTimer += Time::deltaTime;
+    if (idleTimer >= secondsBeforeIdle) {
+        onIdleEvent.Raise();
+        idleEventFired = true;
+        idleTimer -= secondsBeforeIdle;
+    }
+}
+
+void AvatarNavigator::OnFixedUpdate() {
+    if (navigationTargetClickable && onNavigationFinished && IsMoving())
+        navigationTargetClickable->NavigationUpdate(*this, *agent);
+}
+
+void LocalizedNavMesh::Describe(Description<LocalizedNavMesh>& d) {
+    d.Field("followTransform", &LocalizedNavMesh::followTransform);
+    d.Field("followOffset", &LocalizedNavMesh::followOffset);
+    d.Field("updateDistanceThreshold", &LocalizedNavMesh::updateDistanceThreshold);
+}
+
+void LocalizedNavMesh::OnCreate() {
+    instance = Ref<LocalizedNavMesh>(this);
+    navMeshSurf = GetComponent<NavMeshSurface>();
+}
+
+void LocalizedNavMesh::OnDestroy() {
+    if (instance.Get() == this) instance = {};
+}
+
+void LocalizedNavMesh::OnLateUpdate() {
+    if (!followTransform || !navMeshSurf) return;
+    const Vec3 wanted = followTransform->Position() + followOffset;
+    const Vec3 centre = transform->Position();
+    if (Math::SqrMagnitude(Vec3(centre.x - wanted.x, 0, centre.z - wanted.z)) >
+        updateDistanceThreshold * updateDistanceThreshold)
+        UpdateNavMesh(true);
+}
+
+void LocalizedNavMesh::UpdateNavMesh(bool async) {
+    AdventureMap* map = AdventureMap::Instance();
+    if (!map) return;
+    if (followTransform) transform->SetPosition(followTransform->Position() + followOffset);
+    if (const Ref<MapPathManager> paths = map->GetComponent<MapPathManager>()) paths->BakeNavMesh(async);
+}
+
+void LocalizedNavMesh::UpdateNavMeshWithPosition(Vec3 point) {
+    transform->SetPosition(point + followOffset);
+    if (AdventureMap* map = AdventureMap::Instance())
+        if (const Ref<MapPathManager> paths = map->GetComponent<MapPathManager>()) paths->BakeNavMesh(false);
+}
+
+}

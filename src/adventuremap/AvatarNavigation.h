@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/navigation/Navigation.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+
+#include <functional>
+
+namespace WendraGame {
+
+class Animator;
+class MapObjectClickable;
+class NavMeshAgent;
+class NavMeshSurface;
+
+/// Walks the child's figure over the map: plans a path to a point or an object, warps, puts the figure at its
+/// start when a map loads, and tells a caller once when the walk has ended.
+class AvatarNavigator : public Component {
+public:
+    using Finished = std::function<void()>;
+
+    static void Describe(Description<AvatarNavigator>& d);
+
+    static AvatarNavigator* Instance() { return instance.Get(); }
+    static bool HasInstance() { return instance.Get() != nullptr; }
+    /// The area of the ground and that of opened paths.
+    static int WalkableMask() { return Navigation::AreaBit(Navigation::WALKABLE) | 16; }
+
+    /// False, and the figure stays, when no path leads there.
+    bool NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked = {}, float stoppingDistance = -1,
+                    Finished finished = {});
+    void Warp(Vec3 point, bool raycastTerrain, bool sampleNavMesh);
+    Vec3 SamplePositionFromNavMeshThatAgentCanReach(Vec3 point) const;
+    /// False when no walkable ground lies near; the figure stands at the point anyway.
+    bool SetStartingPosition(Vec3 point);
+    void StopNavigating();
+    void CallFinishedListener();
+    Ref<MapObjectClickable> GetNavigationTargetClickable() const { return navigationTargetClickable; }
+    bool IsMoving() const;
+    Vec3 TargetPos() const;
+    const Ref<NavMeshAgent>& Agent() const { return agent; }
+
+    float secondsBeforeIdle = 2;
+    Event<> onIdleEvent;
+    /// The stopping distance that the scene gives the agent.
+    float defaultStoppingDistance = 0.3f;
+    /// Scales the walk animation's "Speed".
+    float walkAnimationSpeed = 1;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnDisable() override { onNavigationFinished = {}; }
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+
+private:
+    void StartMoving();
+    void StopMoving();
+    void Animate();
+    std::optional<Vec3> TerrainBelow(Vec3 point) const;
+
+    static inline Ref<AvatarNavigator> instance;
+
+    Ref<NavMeshAgent> agent;
+    Ref<Animator> animator;
+    Ref<MapObjectClickable> navigationTargetClickable;
+    Finished onNavigationFinished;
+    bool wasMoving = false;
+    float idleTimer = 0;
+    bool idleEventFired = false;
+    int64_t startedMovingOnFrame = 0;
+};
+
+/// Keeps the baked area centred on the figure: it bakes again in the background once the figure is 5 units away.
+class LocalizedNavMesh : public Component {
+public:
+    static void Describe(Description<LocalizedNavMesh>& d);
+
+    static LocalizedNavMesh* Instance() { return instance.Get(); }
+
+    void UpdateNavMesh(bool async);
+    void UpdateNavMeshWithPosition(Vec3 point);
+
+    Ref<Transform> followTransform;
+    Vec3 followOffset{0};
+    float updateDistanceThreshold = 5;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnLateUpdate() override;
+
+private:
+    static inline Ref<LocalizedNavMesh> instance;
+    Ref<NavMeshSurface> navMeshSurf;
+};
+
+}

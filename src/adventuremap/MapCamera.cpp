@@ -1,0 +1,215 @@
+#include "adventuremap/MapCamera.h"
+
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "core/run/Game.h"
+#include "engine/base/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(MapCamera);
+WENDRA_COMPONENT(MapObjectClickable);
+WENDRA_COMPONENT(TerrainClickHandler);
+
+namespace {
+
+Vec3 Flat(Vec3 vector) {
+    return {vector.x, 0, vector.z};
+}
+
+float Ease(float current, float goal, float step) {
+    const float next = current + (goal - current) * std::min(step, 1.0f);
+    return (goal - current) * (goal - next) <= 0 ? goal : next;
+}
+
+}
+
+void MapCamera::Describe(Description<MapCamera>& d) {
+    d.Field("target", &MapCamera::target);
+    d.Field("targetOffset", &MapCamera::targetOffset);
+    d.Field("avatarNavMeshAgent", &MapCamera::avatarNavMeshAgent);
+    d.Field("orbitDistance", &MapCamera::orbitDistance);
+    d.Field("orbitAngleHorizontal", &MapCamera::orbitAngleHorizontal);
+    d.Field("orbitAngleVertical", &MapCamera::orbitAngleVertical);
+    d.Field("smoothFollow", &MapCamera::smoothFollow);
+    d.Field("cameraTrackingSmooth", &MapCamera::cameraTrackingSmooth);
+    d.Field("targetDirectionAdvance", &MapCamera::targetDirectionAdvance);
+}
+
+void MapCamera::OnStart() {
+    currentAngleHorizontal = orbitAngleHorizontal;
+    currentAngleVertical = orbitAngleVertical;
+    currentDistance = originalOrbitDistance = orbitDistance;
+    if (AvatarNavigator* avatar = AvatarNavigator::Instance()) {
+        if (!target) target = avatar->transform;
+        if (!avatarNavMeshAgent) avatarNavMeshAgent = avatar->Agent();
+    }
+    UpdateCamera(false);
+}
+
+void MapCamera::UpdateCamera(bool smoothly) {
+    if (!target) return;
+    const float dt = smoothly ? Time::deltaTime : 0;
+    currentAngleVertical = Ease(currentAngleVertical, orbitAngleVertical, dt);
+    currentAngleHorizontal = Ease(currentAngleHorizontal, orbitAngleHorizontal, dt);
+    currentDistance = Ease(currentDistance, orbitDistance, dt * 0.75f);
+    Vec3 followed = target->Position() + targetOffset;
+    if (avatarNavMeshAgent) followed += avatarNavMeshAgent->velocity * targetDirectionAdvance;
+    const Quat rotation = Math::Euler(currentAngleVertical, currentAngleHorizontal, 0);
+    if (smoothFollow && smoothly) {
+        cameraTargetPos = Math::SmoothDamp(cameraTargetPos, followed, cameraVelocity, cameraTrackingSmooth, dt);
+    } else {
+        cameraTargetPos = followed;
+        cameraVelocity = Vec3(0);
+    }
+    transform->SetRotation(rotation);
+    transform->SetPosition(cameraTargetPos + rotation * Vec3(0, 0, -currentDistance));
+}
+
+void MapObjectClickable::Describe(Description<MapObjectClickable>& d) {
+    d.Field("clickActivationType", &MapObjectClickable::clickActivationType);
+    d.Field("avatarActivationRadius", &MapObjectClickable::avatarActivationRadius);
+    d.Field("navigationOffset", &MapObjectClickable::navigationOffset);
+    d.Field("applyNavigationOffset", &MapObjectClickable::applyNavigationOffset);
+    d.Field("avatarMustFaceObject", &MapObjectClickable::avatarMustFaceObject);
+    d.Field("onClick", &MapObjectClickable::onClick);
+}
+
+Vec3 MapObjectClickable::WalkTarget() const {
+    return transform->Position() + (applyNavigationOffset ? navigationOffset : Vec3(0));
+}
+
+void MapObjectClickable::OnPointerClick(PointerEvent&) {
+    if (!CanClick() || Game::Paused()) return;
+    if (clickActivationType == ActivationType::UserClick) {
+        onClick.Raise();
+        return;
+    }
+    AvatarNavigator* navigator = AvatarNavigator::Instance();
+    if (!navigator) {
+        Log::Warning("Avatar navigator was not found in click handling?");
+        return;
+    }
+    clickHandled = false;
+    if (avatarAgentRadius < 0) avatarAgentRadius = navigator->Agent()->radius;
+    Vec3 target = WalkTarget();
+    const Vec3 toAvatar = Flat(navigator->transform->Position() - target);
+    if (!applyNavigationOffset) target += Math::Normalized(toAvatar);
+    if (glm::length(toAvatar) <= avatarActivationRadius) {
+        if (!navigator->IsMoving()) StartRoutine(FaceObject());
+        return;
+    }
+    ComputeActivationDistance(*navigator);
+    const Ref<MapObjectClickable> self(this);
+    if (navigator->NavigateTo(target, self, -1, [self] {
+            if (self) self->AvatarStopped();
+        })) {
+        if (Game::IsDebugBuild) Log::Info("Navigating to {}..", sceneObject->name);
+    } else {
+        Log::Warning("Cannot navigate to {}", sceneObject->name);
+    }
+}
+
+void MapObjectClickable::ComputeActivationDistance(const AvatarNavigator&) {
+    float distance = avatarAgentRadius + 0.3f;
+    const Ref<NavMeshObstacle> obstacle = GetComponentInChildren<NavMeshObstacle>();
+    if (obstacle && !obstacle->carve && obstacle->shape == NavObstacleShape::Capsule)
+        distance += obstacle->size.x / 2;
+    else if (const Ref<NavMeshAgent> agent = GetComponentInChildren<NavMeshAgent>())
+        distance += agent->radius;
+    currentActivationDistance = std::max({distance, 0.5f, avatarActivationRadius});
+}
+
+void MapObjectClickable::NavigationUpdate(AvatarNavigator& navigator, NavMeshAgent& agent) {
+    const float distance = glm::length(Flat(WalkTarget() - navigator.transform->Position()));
+    if (distance > currentActivationDistance) return;
+    agent.velocity *= 0.85f;
+    if (Math::SqrMagnitude(agent.velocity) < 3 || distance < currentActivationDistance / 2) navigator.StopNavigating();
+}
+
+void MapObjectClickable::AvatarStopped() {
+    PerformClick();
+}
+
+void MapObjectClickable::PerformClick() {
+    AvatarNavigator* navigator = AvatarNavigator::Instance();
+    if (clickHandled || !navigator || !CanClick()) return;
+    if (glm::length(Flat(WalkTarget() - navigator->transform->Position())) > avatarActivationRadius) return;
+    if (sceneObject->ActiveInHierarchy())
+        StartRoutine(FaceObject());
+    else
+        onClick.Raise();
+}
+
+Routine MapObjectClickable::FaceObject() {
+    clickHandled = true;
+    if (!avatarMustFaceObject) {
+        if (CanClick()) onClick.Raise();
+        co_return;
+    }
+    while (AvatarNavigator* navigator = AvatarNavigator::Instance()) {
+        if (navigator->IsMoving()) co_return;
+        const Vec3 heading = Flat(transform->Position() - navigator->transform->Position());
+        if (Math::SqrMagnitude(heading) < 0.0001f) break;
+        const Quat wanted = Math::LookRotation(heading);
+        if (Math::Angle(navigator->transform->Rotation(), wanted) < 10) break;
+        navigator->transform->SetRotation(Math::Slerp(navigator->transform->Rotation(), wanted, Time::deltaTime * 10));
+        co_await NextFrame();
+    }
+    if (CanClick()) onClick.Raise();
+}
+
+void TerrainClickHandler::Describe(Description<TerrainClickHandler>& d) {
+    d.Field("blockingLayers", &TerrainClickHandler::blockingLayers);
+}
+
+void TerrainClickHandler::OnPointerClick(PointerEvent& event) {
+    AvatarNavigator* navigator = AvatarNavigator::Instance();
+    if (!navigator || Game::Paused()) return;
+    AdventureMap* map = AdventureMap::Instance();
+    if (!map) {
+        Log::Error("Terrain click but no map instance!?");
+        return;
+    }
+    const Ref<Camera> camera = map->MapCamera();
+    if (!camera) {
+        Log::Warning("Map camera not available for terrain click?");
+        return;
+    }
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(camera->ScreenPointToRay(event.position), 150, blockingLayers);
+    if (!hit || hit->collider->sceneObject->layer != Layers::Index("Terrain")) return;
+    navigator->NavigateTo(hit->point);
+}
+
+PlaceOnTerrain::Placement PlaceOnTerrain::GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing) {
+    Placement placement{.point = start};
+    Vec3 normals{0};
+    bool missed = false;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Vec3 from = start + Vec3(static_cast<float>(dx) * spacing, 0, static_cast<float>(dz) * spacing);
+            const std::optional<RaycastHit> hit = Physics::Raycast({from, Math::DOWN}, 100, mask);
+            if (!hit) {
+                missed = true;
+                continue;
+            }
+            normals += hit->normal;
+            if (dx == 0 && dz == 0) {
+                placement.point = hit->point;
+                placement.layer = hit->collider->sceneObject->layer;
+            }
+        }
+    placement.found = !missed;
+    placement.normal = missed ? Math::UP : Math::Normalized(normals);
+    return placement;
+}
+
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/base/Enum.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Layers.h"
+
+namespace WendraGame {
+
+class AvatarNavigator;
+class NavMeshAgent;
+
+/// The map's orbit camera: it follows the figure from a fixed pitch, yaw and distance, a little ahead of where it
+/// walks, and eases towards new angles and distances.
+class MapCamera : public Component {
+public:
+    static void Describe(Description<MapCamera>& d);
+
+    void OverrideOrbitDistance(float distance) { currentDistance = distance; }
+    float OriginalOrbitDistance() const { return originalOrbitDistance; }
+    void UpdateCamera(bool smoothly);
+
+    Ref<Transform> target;
+    Vec3 targetOffset{0};
+    Ref<NavMeshAgent> avatarNavMeshAgent;
+    float orbitDistance = 15;
+    float orbitAngleHorizontal = 0;
+    float orbitAngleVertical = 50;
+    bool smoothFollow = true;
+    float cameraTrackingSmooth = 0.3f;
+    float targetDirectionAdvance = 1;
+
+protected:
+    void OnStart() override;
+    void OnLateUpdate() override { UpdateCamera(true); }
+
+private:
+    float currentDistance = 15;
+    float currentAngleHorizontal = 0;
+    float currentAngleVertical = 50;
+    float originalOrbitDistance = 15;
+    Vec3 cameraVelocity{0};
+    Vec3 cameraTargetPos{0};
+};
+
+WENDRA_ENUM(ActivationType, int32_t, AvatarActivated, UserClick);
+
+/// Makes a map object answer a tap: at once, or by walking the figure up to it and turning it to face the object.
+class MapObjectClickable : public Component, public ClickHandler {
+public:
+    static void Describe(Description<MapObjectClickable>& d);
+
+    bool CanClick() const { return onClick.HasListeners() && Enabled(); }
+    void OnPointerClick(PointerEvent& event) override;
+    /// Each physics step of a walk towards this object: stops it once the figure is near enough.
+    void NavigationUpdate(AvatarNavigator& navigator, NavMeshAgent& agent);
+    void AvatarStopped();
+
+    ActivationType clickActivationType = ActivationType::AvatarActivated;
+    float avatarActivationRadius = 2;
+    Vec3 navigationOffset{0};
+    bool applyNavigationOffset = false;
+    bool avatarMustFaceObject = true;
+    Event<> onClick;
+
+private:
+    Vec3 WalkTarget() const;
+    void ComputeActivationDistance(const AvatarNavigator& navigator);
+    void PerformClick();
+    Routine FaceObject();
+
+    float avatarAgentRadius = -1;
+    float currentActivationDistance = 0;
+    bool clickHandled = false;
+};
+
+/// Turns a tap on the ground into a walk to that spot.
+class TerrainClickHandler : public Component, public ClickHandler {
+public:
+    static void Describe(Description<TerrainClickHandler>& d);
+
+    void OnPointerClick(PointerEvent& event) override;
+
+    LayerMask blockingLayers{0};
+};
+
+/// The ground probe that shadows, billboards and the click marker share: nine rays straight down.
+namespace PlaceOnTerrain {
+
+struct Placement {
+    Vec3 point{0};
+    Vec3 normal{0, 1, 0};
+    int layer = 0;
+    bool found = false;
+};
+
+Placement GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing);
+
+}
+
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "adventuremap/MapObjects.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Layers.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace WendraGame {
+
+class LineRenderer;
+class MapNode;
+class NavMeshModifier;
+class NavMeshSurface;
+
+WENDRA_ENUM(MapPathType, uint8_t, LevelPath = 0, EmptyPath = 1, InvisiblePath = 2);
+
+/// One path between two nodes: a cubic curve drawn on the ground over a strip that the navigation mesh is made of.
+struct MapPath {
+    static constexpr int PATH_AREA_WALKABLE = 4;
+    static constexpr int PATH_AREA_NOT_WALKABLE = 3;
+    static constexpr Color OPEN_PATH_COLOR{0, 0, 0, 0.5f};
+    static constexpr Color CLOSED_PATH_COLOR{144 / 255.0f, 57 / 255.0f, 57 / 255.0f, 200 / 255.0f};
+
+    static void Describe(Description<MapPath>& d);
+
+    Vec3 GetPathPoint(float t) const;
+    /// Not normalised.
+    Vec3 GetPathDirection(float t) const;
+    float ApproximateLength() const;
+    /// The point at the fraction `T` of the arc length; `lookup` is kept between calls on one path.
+    Vec3 ComputePathPointEvenly(float T, std::vector<float>& lookup, float& curveLength, float& realT,
+                                int subdivisions) const;
+    void SetToStraightLine();
+    void SetRuntimePathColor(Color color) const;
+    void SetNavMeshWalkable() const;
+    bool IsNavMeshWalkable() const;
+    bool Touches(int32_t nodeID) const { return fromID == nodeID || toID == nodeID; }
+    int32_t OtherEnd(int32_t nodeID) const { return fromID == nodeID ? toID : fromID; }
+    std::string ToString() const;
+    bool operator==(const MapPath& other) const {
+        return fromID == other.fromID && toID == other.toID && type == other.type;
+    }
+
+    Ref<MapNode> from;
+    int32_t fromID = 0;
+    Vec3 controlPointFrom{0};
+    Ref<MapNode> to;
+    int32_t toID = 0;
+    Vec3 controlPointTo{0};
+    MapPathType type = MapPathType::LevelPath;
+    Ref<NavMeshModifier> navMeshModifier;
+    Ref<LineRenderer> pathLineRenderer;
+    bool isMainRoute = false;
+};
+
+/// Marks a strip of the navigation paths with the two nodes of its path.
+class MapPathID : public Component {
+public:
+    static void Describe(Description<MapPathID>& d);
+
+    int32_t from = 0;
+    int32_t to = 0;
+};
+
+/// The paths of a map: drawn, asked about as a graph, opened with level nodes along them, and the walkable area
+/// baked again when they change.
+class MapPathManager : public Component {
+public:
+    static constexpr std::string_view NAV_PATH_HOLDER = "_NavMeshPaths_";
+
+    static void Describe(Description<MapPathManager>& d);
+
+    int PathCount() const { return static_cast<int>(paths.size()); }
+    std::vector<MapPath*> GetAllPathsForNode(int32_t nodeID);
+    int CountAllPathsForNode(int32_t nodeID) const;
+    /// Either direction.
+    MapPath* GetPathBetween(int32_t a, int32_t b);
+    bool HasPathBetween(int32_t a, int32_t b) { return GetPathBetween(a, b) != nullptr; }
+    MapPath* GetPathAtPoint(Vec3 point);
+    /// Over every path, open or not; `routePaths` runs from the start.
+    bool IsNodeReachable(int32_t startNodeID, int32_t endNodeID, std::set<int32_t>* processedNodes = nullptr,
+                         std::vector<MapPath*>* routePaths = nullptr);
+    bool IsNextToAClosedPath(const IdentifiableMapObject* object);
+    bool IsNextToAnOpenPath(const IdentifiableMapObject* object);
+    /// The paths that the activation of the node reaches, up to the next node that bars the way.
+    void GetConnectingEmptyNodePaths(int32_t nodeID, const std::vector<MapPath*>& nodePaths,
+                                     std::vector<MapPath*>& found);
+    bool AddPathBetween(MapNode& a, MapNode& b, MapPathType type);
+    bool RemovePathBetween(int32_t a, int32_t b);
+    bool RemoveAllPathsForNode(int32_t nodeID, bool destroyNavMeshPaths);
+    void RefreshPathsForNode(MapNode& node);
+    void RemovePathsWithMissingNodes();
+
+    /// Opens the level paths that the node's activation reaches and lays level nodes along them; the count opened.
+    int CreateLevelNodes(int32_t nodeID, float levelNodesPerUnit, int maxNodesPerPath);
+
+    /// At once, or in the background once a mesh exists.
+    void BakeNavMesh(bool asyncBake);
+    /// Within at most that many seconds; requests within the delay give one bake.
+    void BakeNavMesh(float maxDelay);
+    bool NavMeshBaked() const;
+    std::optional<Vec3> TerrainRaycast(Vec3 point) const;
+
+    /// Raised with true before a bake gathers its sources and with false after.
+    static inline Event<bool> OnNavMeshCollectSurfaces;
+
+    std::vector<MapPath> paths;
+    Ref<SceneObject> pathLineTemplate;
+    float pathPointsPerUnit = 1;
+    bool placeLinesOnTerrain = true;
+    float lineOffsetFromTerrain = 0.1f;
+    LayerMask terrainLayer{0};
+    int lineSortingOrder = 0;
+    Ref<NavMeshSurface> navMeshSurf;
+    Ref<SceneObject> navPathHolder;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void FindPathHolder();
+    void DrawPathLines();
+    void ShowStrips(bool shown);
+    void OpenPath(MapPath& path, float levelNodesPerUnit, int maxNodesPerPath);
+
+    Ref<SceneObject> pathLineHolder;
+    float scheduleBakeTime = 0;
+};
+
+/// The opened level paths of a map, in the order they opened; saved with the map's level-node holder.
+class LevelPathState : public SaveableScript {
+public:
+    static void Describe(Description<LevelPathState>& d);
+
+    void AddFinishedPath(const MapPath& path) { generatedLevelPaths.emplace_back(path.fromID, path.toID); }
+    bool HasFinishedPath(const MapPath& path) const;
+    void UnblockFinishedPaths(MapPathManager& paths) const;
+    void ColorFinishedPaths(MapPathManager& paths, Color color) const;
+
+    bool NeedsToSave() const override { return !generatedLevelPaths.empty(); }
+    std::optional<Bytes> SerializeBytes() override;
+    void DeserializeBytes(ByteSpan bytes) override;
+
+    std::vector<std::pair<int32_t, int32_t>> generatedLevelPaths;
+};
+
+}

@@ -1,0 +1,198 @@
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapPaths.h"
+#include "core/run/Game.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "support/game/GameFixture.h"
+#include "ui/input/GInput.h"
+
+namespace WendraGame {
+namespace {
+
+class AdventureMapTest : public GameFixture {
+protected:
+    AdventureMapTest() {
+        BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+        WaitForMap();
+    }
+
+    static AdventureMapLevelSelector& Module() { return *AdventureMapLevelSelector::Instance(); }
+    static AdventureMap& Map() { return *AdventureMap::Instance(); }
+
+    void WaitForMap() {
+        WaitUntil(
+            [] {
+                return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                       !Module().IsZoomInProgress() && Module().EnableInputs();
+            },
+            "the map to open");
+        harness.Run(2.5);
+    }
+
+    static std::vector<Ref<MapLevelNode>> LevelNodes() { return FindComponents<MapLevelNode>(); }
+
+    Ref<MapLevelNode> NearestLevelNode() const {
+        Ref<MapLevelNode> nearest;
+        float best = Math::INFINITE;
+        for (const Ref<MapLevelNode>& node : LevelNodes()) {
+            const float distance = glm::distance(node->transform->Position(), Avatar()->transform->Position());
+            if (distance < best) best = distance, nearest = node;
+        }
+        return nearest;
+    }
+
+    static AvatarNavigator* Avatar() { return AvatarNavigator::Instance(); }
+
+    void OpenLevelMenu(const Ref<MapLevelNode>& node) {
+        harness.Tap(node->billboard->FindChild("Picture"));
+        WaitUntil([] { return Module().radialLevelMenu->IsOpen() && !Module().radialLevelMenu->IsAnimating(); },
+                  "the level menu");
+    }
+};
+
+TEST_F(AdventureMapTest, ANewPlayerStartsOnTheFirstMapWithTheWayOnOpenAndSavesItAsTheFirstVisit) {
+    EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
+    EXPECT_EQ(Map().SaveName, "1_MapMeadow");
+    Module().Save();
+    const std::string state = ToHex(progress().GetSetting<Bytes>(ProgressID::AdventureState));
+    EXPECT_EQ(state.substr(0, 2), "0c");
+    EXPECT_EQ(state.substr(10, 12), "0d0301000000");
+    const Bytes content =
+        progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapMeadow");
+    ASSERT_GE(content.size(), 6u);
+    ByteWriter header;
+    header.WriteByte(1);
+    header.WriteByte(0);
+    header.WriteInt32(Map().startPortalID);
+    EXPECT_EQ(Bytes(content.begin(), content.begin() + 6), header.bytes);
+    EXPECT_NE(Map().startPortalID, 0);
+    // The first map has no way back.
+    EXPECT_FALSE(Map().FindMapObjectByID(Map().startPortalID)->sceneObject->ActiveSelf());
+    EXPECT_FALSE(LevelNodes().empty());
+
+    // The way opens up to the portals, junctions passing it on; the ground beside the paths is not walkable, and
+    // a level node bars its path until its level has been played.
+    MapPathManager& paths = *Map().GetComponent<MapPathManager>();
+    for (const MapPath& path : paths.paths)
+        EXPECT_TRUE(path.IsNavMeshWalkable()) << path.ToString();
+    const MapPath& first = *paths.GetPathBetween(1001, 1002);
+    const Vec3 beside =
+        first.GetPathPoint(0.5f) + Math::Normalized(glm::cross(first.GetPathDirection(0.5f), Math::UP)) * 4.0f;
+    EXPECT_FALSE(Navigation::SamplePosition(beside, 1, AvatarNavigator::WalkableMask()));
+    EXPECT_TRUE(Navigation::SamplePosition(first.GetPathPoint(0.5f), 1, AvatarNavigator::WalkableMask()));
+    EXPECT_EQ(Navigation::CalculatePath(Avatar()->transform->Position(), first.to->transform->Position(),
+                                        AvatarNavigator::WalkableMask())
+                  .status,
+              NavPathStatus::Partial);
+}
+
+TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCancelsTheIris) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    OpenLevelMenu(node);
+    EXPECT_LT(glm::distance(Avatar()->transform->Position(), node->transform->Position()), 4.5f);
+    EXPECT_EQ(Time::timeScale, 0.25f);
+    const auto& buttons = Module().radialLevelMenu->LevelButtons();
+    ASSERT_GE(buttons.size(), 3u);
+    const float angles[] = {0, 120, 240};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 at = buttons[i]->GetComponent<RectTransform>()->AnchoredPosition();
+        const float angle = Math::Repeat(std::atan2(at.x, at.y) * Math::RAD_TO_DEG, 360);
+        EXPECT_NEAR(angle, angles[i], 0.5f) << i;
+    }
+
+    harness.Click(buttons[0]);
+    EXPECT_EQ(Time::timeScale, 1);
+    harness.Run(0.3);
+    EXPECT_TRUE(Module().IsZoomInProgress());
+    harness.Press(KeyCode::Escape);
+    EXPECT_FALSE(Module().IsZoomInProgress());
+    EXPECT_TRUE(Module().EnableInputs());
+    harness.Run(1.5);
+    EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
+}
+
+TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLeft) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    const int32_t nodeID = node->GetComponent<DynamicMapObject>()->mapObjectID;
+    const int before = static_cast<int>(LevelNodes().size());
+    OpenLevelMenu(node);
+    harness.Click(Module().radialLevelMenu->LevelButtons()[0]);
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
+    PlayToTheEnd();
+    LeaveLevel();
+    while (!AdventureMapLevelSelector::HasInstance()) {
+        if (const Ref<GameModule> screen = GameModule::FindModule()) screen->ExitModule();
+        harness.Run(1);
+    }
+    WaitForMap();
+    EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
+    EXPECT_FALSE(Map().FindMapObjectByID(nodeID));
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::score, 0), 1000);
+    EXPECT_GE(static_cast<int>(LevelNodes().size()), before - 1);
+}
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+TEST_F(AdventureMapTest, TheLevelMenuGivesTheWorldBackWhenItIsDestroyedWhileOpening) {
+    harness.Tap(NearestLevelNode()->billboard->FindChild("Picture"));
+    WaitUntil([] { return Module().radialLevelMenu->IsAnimating(); }, "the level menu to open");
+    const Ref<RadialLevelMenu> menu = Module().radialLevelMenu;
+    EXPECT_EQ(Time::timeScale, 0.25f);
+    DestroyNow(menu->sceneObject);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(GInput::OnEscapePressedEvent.Contains(menu.Get()));
+}
+
+TEST_F(AdventureMapTest, ABakeAskedForWhileOneRunsFollowsIt) {
+    MapPathManager& paths = *Map().GetComponent<MapPathManager>();
+    MapPath& path = *paths.GetPathBetween(1002, 1003);
+    const Vec3 middle = path.GetPathPoint(0.5f);
+    path.navMeshModifier->area = MapPath::PATH_AREA_NOT_WALKABLE;
+    paths.BakeNavMesh(true);
+    ASSERT_TRUE(paths.navMeshSurf->IsBaking());
+    path.SetNavMeshWalkable();
+    paths.BakeNavMesh(true);
+    ASSERT_TRUE(harness.RunUntil([&] { return !paths.navMeshSurf->IsBaking(); }));
+    EXPECT_TRUE(Navigation::SamplePosition(middle, 1, AvatarNavigator::WalkableMask()));
+}
+
+class MapFallback : public GameFixture {};
+
+TEST_F(MapFallback, AMapThatFailsToLoadIsReplacedByOneThatBecomesTheCurrentMap) {
+    harness.ExpectError("Map scene Nowhere couldn't be loaded!");
+    harness.AllowError("There is no scene");
+    harness.StartSceneText(R"(
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [Nowhere, MapMeadow]}}}
+)");
+    WaitUntil([] { return AdventureMap::HasInstance(); }, "a map");
+    EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
+    EXPECT_EQ(AdventureMap::Instance()->SaveName, "1_MapMeadow");
+}
+
+TEST_F(MapFallback, EachSceneIsTriedOnceAndThenTheChildIsTold) {
+    harness.ExpectError("Map scene Nowhere couldn't be loaded!");
+    harness.ExpectError("Map scene Elsewhere couldn't be loaded!");
+    harness.AllowError("There is no scene");
+    harness.StartSceneText(R"(
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [Nowhere, Elsewhere]}}}
+)");
+    harness.Run(3);
+    EXPECT_EQ(harness.CountLogged("couldn't be loaded"), 2);
+    EXPECT_FALSE(AdventureMap::HasInstance());
+}
+
+}
+}

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Writes the adventure map scenes from their readable lists of nodes and paths in tools/maps/.
+
+Run it after changing a list; it writes assets/common/scenes/<scene>.yaml. The ground stays flat under the paths and
+rises into hills away from them, so that only the path strips are walkable."""
+
+import math
+import random
+import sys
+from pathlib import Path
+
+import yaml
+
+ROOT = Path(__file__).resolve().parent.parent
+SIZE = 130.0
+GRID = 53
+STRIP_RADIUS = 1.5
+
+LOOKS = {
+    "meadow": {
+        "sky": "#BFE6FF", "ground": "#7CC96B", "low": "#5DAE57", "path": "#E9D7A8", "fog": [60, 140],
+        "sun": "#FFF2D0", "decor": ["tree", "tree", "bush", "flowers", "flowers", "rock"], "hills": 6,
+    },
+    "forest": {
+        "sky": "#A9D8C8", "ground": "#4E9A5A", "low": "#3B7F4B", "path": "#C9B083", "fog": [40, 110],
+        "sun": "#F3F0D8", "decor": ["pine", "pine", "pine", "mushroom", "bush", "rock"], "hills": 8,
+    },
+    "shore": {
+        "sky": "#BFE6FF", "ground": "#F2DDA0", "low": "#E3C581", "path": "#FFF8E7", "fog": [70, 160],
+        "sun": "#FFF6E0", "decor": ["palm", "palm", "shell", "rock", "grass"], "hills": 4, "sea": True,
+    },
+    "interior": {
+        "sky": "#7B5EA7", "ground": "#D9A66B", "low": "#C48E55", "path": "#FFF8E7", "fog": [80, 200],
+        "sun": "#FFE9C8", "decor": [], "hills": 0, "room": True,
+    },
+}
+
+
+def bezier(p0, p1, p2, p3, t):
+    u = 1 - t
+    return tuple(u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d
+                 for a, b, c, d in zip(p0, p1, p2, p3))
+
+
+def path_controls(a, b, bend):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    px, pz = -dz / length * bend, dx / length * bend
+    return (dx / 3 + px, 0, dz / 3 + pz), (-dx / 3 + px, 0, -dz / 3 + pz)
+
+
+def path_points(a, b, c_from, c_to, step=1.5):
+    p0, p3 = (a[0], 0, a[1]), (b[0], 0, b[1])
+    p1 = (p0[0] + c_from[0], 0, p0[2] + c_from[2])
+    p2 = (p3[0] + c_to[0], 0, p3[2] + c_to[2])
+    length = math.hypot(b[0] - a[0], b[1] - a[1])
+    count = max(4, int(length / step))
+    return [bezier(p0, p1, p2, p3, i / count) for i in range(count + 1)]
+
+
+def distance_to_ways(x, z, ways):
+    return min(math.hypot(x - px, z - pz) for px, _, pz in ways)
+
+
+def heights(look, ways, rng):
+    """Rows from far (+z) to near (-z), each from left to right, as fractions of the height."""
+    hills = look["hills"]
+    phase = [rng.uniform(0, 6.28) for _ in range(4)]
+    rows = []
+    for j in range(GRID):
+        z = SIZE / 2 - SIZE * j / (GRID - 1)
+        row = []
+        for i in range(GRID):
+            x = -SIZE / 2 + SIZE * i / (GRID - 1)
+            away = min(1.0, max(0.0, (distance_to_ways(x, z, ways) - 5) / 12))
+            wave = 0.55 + 0.25 * math.sin(x * 0.09 + phase[0]) * math.cos(z * 0.08 + phase[1]) \
+                + 0.2 * math.sin(x * 0.21 + z * 0.17 + phase[2])
+            h = away * away * (3 - 2 * away) * wave if hills else 0
+            if look.get("sea") and z > 18:
+                h = -0.25 * min(1.0, (z - 18) / 8)
+            row.append(round(h, 3))
+        rows.append(row)
+    return rows
+
+
+def decor_shapes(kind, rng, look):
+    s = rng.uniform(0.85, 1.25)
+    if kind == "tree":
+        return [{"shape": "cylinder", "radius": 0.35 * s, "height": 2.4 * s, "position": [0, 1.2 * s, 0],
+                 "color": "#8A5A3C", "segments": 10},
+                {"shape": "sphere", "radius": 1.7 * s, "position": [0, 3.4 * s, 0], "color": "#4FAF5A",
+                 "gradient": ["#3E8E4A", "#8FD67A"], "segments": 14},
+                {"shape": "sphere", "radius": 1.1 * s, "position": [0.9 * s, 2.8 * s, 0.4 * s], "color": "#5CBF63",
+                 "segments": 12}]
+    if kind == "pine":
+        return [{"shape": "cylinder", "radius": 0.3 * s, "height": 1.6 * s, "position": [0, 0.8 * s, 0],
+                 "color": "#7A4E33", "segments": 8}] + \
+               [{"shape": "cone", "radius": (2.0 - 0.45 * k) * s, "height": 2.2 * s,
+                 "position": [0, (2.0 + 1.3 * k) * s, 0], "color": "#2F7D4A", "gradient": ["#25663D", "#4FA866"],
+                 "segments": 12} for k in range(3)]
+    if kind == "bush":
+        return [{"shape": "sphere", "size": [2.2 * s, 1.4 * s, 1.8 * s], "position": [0, 0.6 * s, 0],
+                 "color": "#5BB85F", "gradient": ["#46964C", "#86D27A"], "segments": 12}]
+    if kind == "flowers":
+        colours = ["#FF7A6B", "#FFD54A", "#FFF8E7", "#7B5EA7"]
+        shapes = []
+        for k in range(5):
+            a = rng.uniform(0, 6.28)
+            r = rng.uniform(0.2, 1.2)
+            shapes.append({"shape": "cylinder", "radius": 0.04, "height": 0.5, "color": "#3F8F45",
+                           "position": [math.cos(a) * r, 0.25, math.sin(a) * r], "segments": 5})
+            shapes.append({"shape": "sphere", "radius": 0.2, "color": rng.choice(colours),
+                           "position": [math.cos(a) * r, 0.55, math.sin(a) * r], "segments": 8})
+        return shapes
+    if kind == "rock":
+        return [{"shape": "sphere", "size": [1.6 * s, 0.9 * s, 1.2 * s], "position": [0, 0.3, 0],
+                 "color": "#A7A3B8", "gradient": ["#8A86A0", "#C9C6D8"], "segments": 9}]
+    if kind == "mushroom":
+        return [{"shape": "cylinder", "radius": 0.25 * s, "height": 0.9 * s, "position": [0, 0.45 * s, 0],
+                 "color": "#FFF8E7", "segments": 10},
+                {"shape": "sphere", "size": [1.3 * s, 0.8 * s, 1.3 * s], "slice": [0.5, 1],
+                 "position": [0, 0.85 * s, 0], "color": "#FF7A6B", "segments": 14},
+                {"shape": "sphere", "radius": 0.12 * s, "position": [0.3 * s, 1.2 * s, -0.2 * s], "color": "#FFF8E7",
+                 "segments": 6, "mirror": True}]
+    if kind == "palm":
+        lean = rng.uniform(-0.6, 0.6)
+        shapes = [{"shape": "tube", "path": [[0, 0, 0], [lean * 0.5, 2, 0], [lean, 4.2 * s, 0]],
+                   "radii": [0.35, 0.22], "color": "#B07B4F", "segments": 10}]
+        for k in range(6):
+            a = k * 60 + rng.uniform(-10, 10)
+            shapes.append({"shape": "sphere", "size": [3.0 * s, 0.25, 0.9], "color": "#52B356",
+                           "position": [lean + math.cos(math.radians(a)) * 1.3 * s, 4.2 * s,
+                                        math.sin(math.radians(a)) * 1.3 * s],
+                           "rotation": [0, -a, -18], "segments": 8})
+        return shapes
+    if kind == "shell":
+        return [{"shape": "sphere", "size": [0.7, 0.35, 0.6], "slice": [0.5, 1], "color": "#FF7A6B",
+                 "gradient": ["#FFB3A8", "#FF7A6B"], "segments": 10}]
+    if kind == "grass":
+        return [{"shape": "cone", "radius": 0.12, "height": 1.1, "color": "#7CC96B",
+                 "position": [rng.uniform(-0.4, 0.4), 0.5, rng.uniform(-0.4, 0.4)],
+                 "rotation": [rng.uniform(-15, 15), 0, rng.uniform(-15, 15)], "segments": 5} for _ in range(5)]
+    raise ValueError(kind)
+
+
+def room_objects(look):
+    wall = {"shape": "box", "size": [60, 8, 1.5], "color": "#FFF8E7", "gradient": ["#E9D7C0", "#FFF8E7"]}
+    return [
+        {"name": "Walls", "MeshRenderer": {"mesh": [
+            dict(wall, position=[0, 4, 24]), dict(wall, position=[0, 4, -24]),
+            dict(wall, size=[1.5, 8, 50], position=[-30, 4, 0]), dict(wall, size=[1.5, 8, 50], position=[30, 4, 0]),
+            {"shape": "box", "size": [8, 5, 0.6], "position": [0, 2.5, 23.2], "color": "#8A5A3C", "round": 0.3},
+            {"shape": "box", "size": [5, 3, 0.3], "position": [-14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
+            {"shape": "box", "size": [5, 3, 0.3], "position": [14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
+        ]}},
+        {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {"castShadows": False, "mesh": [
+            {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40},
+            {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
+             "segments": 40}]}},
+        {"name": "Table", "position": [18, 0, -14], "MeshRenderer": {"mesh": [
+            {"shape": "cylinder", "radius": 2.2, "height": 0.3, "position": [0, 2, 0], "color": "#B07B4F"},
+            {"shape": "cylinder", "radius": 0.3, "height": 2, "position": [0, 1, 0], "color": "#8A5A3C"}]}},
+    ]
+
+
+def node_object(node):
+    kind = {"portal": "Portal", "junction": "Junction"}[node["kind"]]
+    x, z = node["at"]
+    return {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
+            "with": {"id": node["id"]}}
+
+
+def make(spec_path):
+    spec = yaml.safe_load(spec_path.read_text())
+    look = LOOKS[spec["look"]]
+    rng = random.Random(spec["seed"])
+    nodes = {n["id"]: n for n in spec["nodes"]}
+    paths, strips, ways = [], [], []
+    for p in spec["paths"]:
+        a, b = nodes[p["from"]]["at"], nodes[p["to"]]["at"]
+        c_from, c_to = path_controls(a, b, p.get("bend", 0))
+        points = path_points(a, b, c_from, c_to)
+        ways += points
+        level = p["type"] == "level"
+        paths.append({"fromID": p["from"], "toID": p["to"], "controlPointFrom": [round(v, 3) for v in c_from],
+                      "controlPointTo": [round(v, 3) for v in c_to],
+                      "type": "LevelPath" if level else "EmptyPath"})
+        strips.append({
+            "name": f"Path {p['from']}-{p['to']}", "layer": "IgnoreRaycast", "position": [0, 0.05, 0],
+            "MapPathID": {"from": p["from"], "to": p["to"]},
+            "NavMeshModifier": {"overrideArea": True, "area": 3 if level else 4},
+            "MeshRenderer": {"castShadows": False, "mesh": {
+                "shape": "tube", "path": [[round(x, 2), 0, round(z, 2)] for x, _, z in points],
+                "radius": STRIP_RADIUS, "scale": [1, 0.05, 1], "segments": 8, "color": look["path"]}},
+        })
+    for n in spec["nodes"]:
+        ways.append((n["at"][0], 0, n["at"][1]))
+    trails = [{"shape": "tube", "path": strip["MeshRenderer"]["mesh"]["path"], "radius": STRIP_RADIUS * 1.25,
+               "scale": [1, 0.02, 1], "segments": 8, "color": look["path"]} for strip in strips]
+
+    terrain = {"shape": "heightField", "size": [SIZE, look["hills"] or 1, SIZE],
+               "heights": heights(look, ways, rng), "color": look["ground"],
+               "gradient": [look["low"], look["ground"]]}
+    objects = [
+        {"name": "Map", "AdventureMap": {
+            "levelNodesHolder": "Level Nodes", "levelNodeTemplate": "res:adventuremap/LevelNode",
+            "isInteriorMap": bool(spec.get("interior"))},
+         "MapNodeManager": {},
+         "MapPathManager": {"paths": paths, "pathLineTemplate": "res:adventuremap/PathLine",
+                            "terrainLayer": "Terrain", "navMeshSurf": "Navigation"},
+         "Environment": {"fog": True, "fogColor": look["sky"], "fogStart": look["fog"][0], "fogEnd": look["fog"][1],
+                         "ambient": "#C9D6E8", "groundAmbient": "#B9A9A0"},
+         "children": [
+             {"name": "Navigation", "NavMeshSurface": {"size": [80, 30, 80], "layers": {"except": ["UI"]}},
+              "LocalizedNavMesh": {"followTransform": "Avatar"}},
+             {"name": "Level Nodes", "IdentifiableMapObject": {"mapObjectID": spec["seed"] * 1000 + 999},
+              "LevelPathState": {"scriptSaveID": "levelPaths"}},
+             {"name": "_NavMeshPaths_", "children": strips},
+         ]},
+        {"name": "Terrain", "layer": "Terrain",
+         "NavMeshModifier": {"overrideArea": True, "area": 1},
+         "MeshRenderer": {"mesh": terrain, "receiveShadows": True},
+         "MeshCollider": {"mesh": terrain},
+         "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]}},
+        {"name": "Sun", "rotation": [48, -35, 0], "Light": {"color": look["sun"], "intensity": 1.05, "shadows": True,
+                                                            "shadowDistance": 60}},
+        {"name": "Camera", "tag": "MainCamera",
+         "Camera": {"fieldOfView": 38, "farClip": 400, "backgroundColor": look["sky"],
+                    "cullingMask": {"except": ["MapIris"]}},
+         "ColliderRaycaster": {"eventMask": {"except": ["IgnoreRaycast", "UI"]}},
+         "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": 36}},
+        {"name": "Avatar", "position": [nodes[spec["nodes"][0]["id"]]["at"][0], 0, nodes[spec["nodes"][0]["id"]]["at"][1]],
+         "template": "adventuremap/MapAvatar"},
+    ]
+    objects.append({"name": "Trails", "position": [0, 0.02, 0],
+                    "MeshRenderer": {"castShadows": False, "mesh": trails}})
+    if look.get("sea"):
+        objects.append({"name": "Sea", "position": [0, -0.35, 52], "MeshRenderer": {"castShadows": False, "mesh": {
+            "shape": "plane", "size": [260, 70], "color": "#2FA7C9"}},
+            "AnimationPlayer": {"playOnEnable": True, "clips": {"Swell": {"wrap": "Loop", "length": 6,
+                                                                          "position": [[0, -0.35, 52], [0, -0.2, 52.6],
+                                                                                       [0, -0.35, 52]]}}}})
+    if look.get("room"):
+        objects += room_objects(look)
+    decor = []
+    for k in range(400 if look["decor"] else 0):
+        x, z = rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4), rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4)
+        away = distance_to_ways(x, z, ways)
+        if away < 6 or away > 26 or (look.get("sea") and z > 16) or len(decor) >= 150:
+            continue
+        kind = rng.choice(look["decor"])
+        decor.append({"name": f"{kind} {k}", "position": [round(x, 2), 0, round(z, 2)],
+                      "rotation": [0, rng.randrange(360), 0],
+                      "MeshRenderer": {"mesh": decor_shapes(kind, rng, look)}})
+    if decor:
+        objects.append({"name": "Decoration", "children": decor})
+    objects += [node_object(n) for n in spec["nodes"]]
+
+    header = f"# Written by tools/make_adventure_maps.py from tools/maps/{spec_path.name}; change that list instead.\n"
+    target = ROOT / "assets/common/scenes" / f"{spec['scene']}.yaml"
+    target.write_text(header + yaml.safe_dump(objects, sort_keys=False, width=120, default_flow_style=None))
+    print("wrote", target.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    for path in sorted((ROOT / "tools/maps").glob("*.yaml")) if len(sys.argv) < 2 else map(Path, sys.argv[1:]):
+        make(path)
