@@ -147,7 +147,8 @@ def room_objects(look):
     wall = {"shape": "box", "size": [60, 8, 1.5], "color": "#FFF8E7", "gradient": ["#E9D7C0", "#FFF8E7"]}
     return [
         {"name": "Walls", "MeshRenderer": {"mesh": [
-            dict(wall, position=[0, 4, 24]), dict(wall, position=[0, 4, -24]),
+            # The wall nearest the camera is left out, as in a doll's house.
+            dict(wall, position=[0, 4, 24]),
             dict(wall, size=[1.5, 8, 50], position=[-30, 4, 0]), dict(wall, size=[1.5, 8, 50], position=[30, 4, 0]),
             {"shape": "box", "size": [8, 5, 0.6], "position": [0, 2.5, 23.2], "color": "#8A5A3C", "round": 0.3},
             {"shape": "box", "size": [5, 3, 0.3], "position": [-14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
@@ -213,7 +214,7 @@ def make(spec_path):
          "children": [
              {"name": "Navigation", "NavMeshSurface": {"size": [80, 30, 80], "layers": {"except": ["UI"]}},
               "LocalizedNavMesh": {"followTransform": "Avatar"}},
-             {"name": "Level Nodes", "IdentifiableMapObject": {"mapObjectID": spec["seed"] * 1000 + 999},
+             {"name": "Level Nodes", "SaveableMapObject": {"mapObjectID": spec["seed"] * 1000 + 999, "isStationary": True},
               "LevelPathState": {"scriptSaveID": "levelPaths"}},
              {"name": "_NavMeshPaths_", "children": strips},
          ]},

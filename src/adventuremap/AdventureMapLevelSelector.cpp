@@ -67,7 +67,11 @@ void AdventureMapLevelSelector::OnCreate() {
     instance = Ref<AdventureMapLevelSelector>(this);
     AvatarWarping = false;
     MapSceneIsChanging = false;
-    if (const Ref<Game> game = Game::Instance()) game->PauseEvent.Add(this, &AdventureMapLevelSelector::OnPause);
+    if (const Ref<Game> game = Game::Instance()) {
+        game->PauseEvent.Add(this, &AdventureMapLevelSelector::OnPause);
+        // Whatever leaves this scene, the map is saved while its objects still exist.
+        game->SceneEndedEvent.Add(this, &AdventureMapLevelSelector::Save);
+    }
     if (mapScenes && !mapScenes->AllSceneAssets().empty()) {
         std::string names;
         for (const std::string& scene : mapScenes->AllSceneAssets())
@@ -98,7 +102,10 @@ void AdventureMapLevelSelector::OnDestroy() {
     CancelZoom();
     if (instance.Get() == this) instance = {};
     AdventureState::FreeInstanceMemory();
-    if (const Ref<Game> game = Game::Instance()) game->PauseEvent.RemoveAll(this);
+    if (const Ref<Game> game = Game::Instance()) {
+        game->PauseEvent.RemoveAll(this);
+        game->SceneEndedEvent.RemoveAll(this);
+    }
     GInput::OnEscapePressedEvent.Remove(this);
 }
 

@@ -173,7 +173,6 @@ void MapPathManager::Describe(Description<MapPathManager>& d) {
 void MapPathManager::OnStart() {
     RemovePathsWithMissingNodes();
     FindPathHolder();
-    if (navMeshSurf) navMeshSurf->collectingSources.AddUnique(this, &MapPathManager::ShowStrips);
     if (pathLineTemplate) DrawPathLines();
 }
 
@@ -182,6 +181,8 @@ void MapPathManager::OnDestroy() {
 }
 
 void MapPathManager::FindPathHolder() {
+    // Every bake of the map's surface, whoever asks for it, sees the strips.
+    if (navMeshSurf) navMeshSurf->collectingSources.AddUnique(this, &MapPathManager::ShowStrips);
     const Ref<AdventureMap> map = GetComponent<AdventureMap>();
     if (!navPathHolder && !(map && map->isInteriorMap))
         navPathHolder =

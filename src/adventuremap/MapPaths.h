@@ -119,6 +119,8 @@ public:
     Ref<SceneObject> navPathHolder;
 
 protected:
+    /// Finds the strips before a saved visit makes its opened paths walkable.
+    void OnCreate() override { FindPathHolder(); }
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;

@@ -1,3 +1,5 @@
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/LevelNodes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/level/BaseTrialGame.h"
@@ -15,9 +17,8 @@ namespace {
 class FirstVisit : public testing::TestWithParam<GameID> {
 protected:
     void Reach(SceneName scene) {
-        ASSERT_TRUE(harness.RunUntil([=] {
-            return Scenes::Active()->name == EnumName(scene) && !Game::IsLoadingNextModule();
-        })) << EnumName(scene);
+        ASSERT_TRUE(harness.RunUntil([=] { return Scenes::Find(EnumName(scene)) && !Game::IsLoadingNextModule(); }))
+            << EnumName(scene);
         harness.Run(2);
         harness.SaveScreenshot(fmt::format("FirstVisit{}{}", EnumName(GetParam()), EnumName(scene)));
     }
@@ -61,7 +62,19 @@ TEST_P(FirstVisit, LeadsFromTheSplashToALevel) {
     EXPECT_EQ(PlayerHandler::CurrentPlayer()->playerName(), "Aino");
     EXPECT_EQ(PlayerHandler::CurrentPlayer()->gender(), Gender::girl);
 
-    Press(SceneObject::Find("LevelButton") ? "LevelButton" : "Levels/Level");
+    if (AdventureMapLevelSelector::HasInstance()) {
+        // On the adventure map the child taps a level node, and then a level of its menu.
+        const Ref<MapLevelNode> node = FindComponent<MapLevelNode>();
+        ASSERT_TRUE(node);
+        harness.Tap(node->billboard->FindChild("Picture"));
+        ASSERT_TRUE(harness.RunUntil([] {
+            const Ref<RadialLevelMenu> menu = AdventureMapLevelSelector::Instance()->radialLevelMenu;
+            return menu->IsOpen() && !menu->IsAnimating();
+        }));
+        harness.Click(AdventureMapLevelSelector::Instance()->radialLevelMenu->LevelButtons().front());
+    } else {
+        Press(SceneObject::Find("LevelButton") ? "LevelButton" : "Levels/Level");
+    }
     EXPECT_TRUE(harness.RunUntil([] {
         const auto game = GameModule::FindModule<BaseTrialGame>();
         return game && game->levelStarted();

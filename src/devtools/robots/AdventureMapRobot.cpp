@@ -1,0 +1,83 @@
+#include "devtools/robots/AdventureMapRobot.h"
+
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapCamera.h"
+#include "adventuremap/MapNodes.h"
+#include "core/run/Game.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AdventureMapRobot);
+
+namespace {
+
+/// Well inside the walkable area that is baked around the figure.
+constexpr float REACH = 30;
+
+}
+
+void AdventureMapRobot::OnEnable() {
+    Robot::OnEnable();
+    StartRoutine(RunRobot());
+}
+
+Routine AdventureMapRobot::RunRobot() {
+    while (true) {
+        co_await Seconds(1);
+        if (Game::IsLoadingNextModule() || ClickRandomClickable()) continue;
+        Step();
+    }
+}
+
+bool AdventureMapRobot::Step() {
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    if (!module || !avatar || !module->EnableInputs() || module->IsZoomInProgress() ||
+        AdventureMapLevelSelector::MapSceneIsChanging)
+        return false;
+    const Ref<RadialLevelMenu> menu = module->radialLevelMenu;
+    if (menu && menu->IsOpen()) {
+        if (menu->IsAnimating()) return false;
+        std::vector<Ref<SceneObject>> shown;
+        for (const Ref<SceneObject>& button : menu->LevelButtons())
+            if (button->ActiveSelf()) shown.push_back(button);
+        if (shown.empty()) return false;
+        ClickObject(Random::Pick(shown));
+        return true;
+    }
+    if (avatar->IsMoving()) return false;
+    Ref<MapObjectClickable> target;
+    float nearest = Math::INFINITE;
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
+        const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
+        const float distance = glm::distance(node->transform->Position(), avatar->transform->Position());
+        if (clickable && clickable->CanClick() && distance < nearest) nearest = distance, target = clickable;
+    }
+    if (!target)
+        for (const Ref<MapPortalNode>& portal : FindComponents<MapPortalNode>())
+            if (portal->portalType == MapPortalNode::PortalType::End)
+                target = portal->GetComponent<MapObjectClickable>();
+    if (!target) return false;
+    // The walkable area reaches only so far around the figure: a far target is walked to by way of the nodes.
+    const Vec3 here = avatar->transform->Position();
+    const Vec3 goal = target->transform->Position();
+    if (glm::distance(here, goal) > REACH) {
+        float best = glm::distance(here, goal);
+        for (const Ref<MapNode>& node : FindComponents<MapNode>()) {
+            const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
+            const Vec3 at = node->transform->Position();
+            if (!clickable || glm::distance(here, at) > REACH || glm::distance(here, at) < 3) continue;
+            if (glm::distance(at, goal) < best) best = glm::distance(at, goal), target = clickable;
+        }
+    }
+    EventSystem::Click(target->sceneObject);
+    return true;
+}
+
+}
