@@ -21,6 +21,8 @@ int GamesThatPlay(IngameModule kind) {
 TEST(GameDescriptors, EveryKindWithASceneIsPlayedByExactlyOneGame) {
     Harness harness;
     for (const IngameModule kind : EnumValues<IngameModule>()) {
+        // The adventure map is a level selector that levels name as a module; no game plays it.
+        if (kind == IngameModule::AdventureMapLevelSelector) continue;
         if (Scenes::Exists(EnumName(kind)))
             EXPECT_EQ(GamesThatPlay(kind), 1) << EnumName(kind);
         else
