@@ -31,7 +31,7 @@ LOOKS = {
     },
     "interior": {
         "sky": "#7B5EA7", "ground": "#D9A66B", "low": "#C48E55", "path": "#FFF8E7", "fog": [80, 200],
-        "sun": "#FFE9C8", "decor": [], "hills": 0, "room": True,
+        "sun": "#FFE9C8", "decor": ["pot", "chair", "books", "pot"], "hills": 0, "room": True,
     },
 }
 
@@ -140,6 +140,21 @@ def decor_shapes(kind, rng, look):
         return [{"shape": "cone", "radius": 0.12, "height": 1.1, "color": "#7CC96B",
                  "position": [rng.uniform(-0.4, 0.4), 0.5, rng.uniform(-0.4, 0.4)],
                  "rotation": [rng.uniform(-15, 15), 0, rng.uniform(-15, 15)], "segments": 5} for _ in range(5)]
+    if kind == "pot":
+        return [{"shape": "cylinder", "radius": 0.6, "topRadius": 0.75, "height": 1.0, "position": [0, 0.5, 0],
+                 "color": "#FF7A6B", "segments": 14},
+                {"shape": "sphere", "radius": 1.0 * s, "position": [0, 1.7 * s, 0], "color": "#52B356",
+                 "gradient": ["#3E8E4A", "#7CC96B"], "segments": 12}]
+    if kind == "chair":
+        return [{"shape": "box", "size": [1.8, 0.3, 1.8], "position": [0, 1.2, 0], "color": "#7B5EA7", "round": 0.1},
+                {"shape": "box", "size": [1.8, 1.8, 0.3], "position": [0, 2.1, 0.8], "color": "#7B5EA7", "round": 0.1}] + \
+               [{"shape": "cylinder", "radius": 0.12, "height": 1.2, "position": [x, 0.6, z], "color": "#8A5A3C",
+                 "segments": 6} for x in (-0.7, 0.7) for z in (-0.7, 0.7)]
+    if kind == "books":
+        colours = ["#FF7A6B", "#2FA7C9", "#FFD54A", "#7B5EA7", "#7CC96B"]
+        return [{"shape": "box", "size": [1.4, 0.3, 1.0], "position": [0, 0.15 + 0.3 * k, 0],
+                 "rotation": [0, rng.uniform(-20, 20), 0], "color": rng.choice(colours), "round": 0.05}
+                for k in range(rng.randint(3, 6))]
     raise ValueError(kind)
 
 
@@ -154,6 +169,9 @@ def room_objects(look):
             {"shape": "box", "size": [5, 3, 0.3], "position": [-14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
             {"shape": "box", "size": [5, 3, 0.3], "position": [14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
         ]}},
+        {"name": "Floor", "position": [0, 0.01, 0], "MeshRenderer": {"castShadows": False, "mesh": [
+            {"shape": "box", "size": [58, 0.02, 2.2], "position": [0, 0, -23 + 2.4 * k],
+             "color": "#C48E55" if k % 2 else "#D9A66B"} for k in range(20)]}},
         {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {"castShadows": False, "mesh": [
             {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40},
             {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
@@ -247,7 +265,8 @@ def make(spec_path):
     for k in range(400 if look["decor"] else 0):
         x, z = rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4), rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4)
         away = distance_to_ways(x, z, ways)
-        if away < 6 or away > 26 or (look.get("sea") and z > 16) or len(decor) >= 150:
+        room = look.get("room") and (abs(x) > 27 or abs(z) > 21)
+        if away < 6 or away > 26 or room or (look.get("sea") and z > 16) or len(decor) >= (24 if look.get("room") else 150):
             continue
         kind = rng.choice(look["decor"])
         decor.append({"name": f"{kind} {k}", "position": [round(x, 2), 0, round(z, 2)],

@@ -100,6 +100,7 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     OpenLevelMenu(node);
     EXPECT_LT(glm::distance(Avatar()->transform->Position(), node->transform->Position()), 4.5f);
     EXPECT_EQ(Time::timeScale, 0.25f);
+    harness.SaveScreenshot("AdventureMap_LevelMenu");
     const auto& buttons = Module().radialLevelMenu->LevelButtons();
     ASSERT_GE(buttons.size(), 3u);
     const float angles[] = {0, 120, 240};
