@@ -197,3 +197,38 @@ TEST_F(MapFallback, EachSceneIsTriedOnceAndThenTheChildIsTold) {
 
 }
 }
+
+namespace WendraGame {
+namespace {
+
+TEST_F(AdventureMapTest, SixMapsKeepFiveVisitsAndTheWayBackLeadsToTheVisitAsItWasLeft) {
+    const char* rotation[] = {"MapForest", "MapShore", "MapCabin", "MapMeadow", "MapForest"};
+    for (const char* map : rotation) {
+        Module().GotoNextMap(Avatar()->transform->Position(), nullptr);
+        WaitUntil([&] { return Module().CurrentSceneName() == map && !AdventureMapLevelSelector::MapSceneIsChanging; },
+                  map);
+        WaitForMap();
+    }
+    const AdventureState& state = *AdventureState::Instance();
+    EXPECT_EQ(state.MapHistory(),
+              (std::vector<std::string>{"1_MapForest", "1_MapShore", "1_MapCabin", "2_MapMeadow", "2_MapForest"}));
+    const auto meadow = progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapMeadow");
+    EXPECT_TRUE(meadow.empty());
+    // An earlier map lies behind: the start portal is shown, and leads back to that visit.
+    const Ref<IdentifiableMapObject> start = Map().FindMapObjectByID(Map().startPortalID);
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->sceneObject->ActiveSelf());
+    const int levelNodesOnMeadow = [&] {
+        Module().GotoPreviousMap(Avatar()->transform->Position(), nullptr);
+        WaitUntil(
+            [] { return Module().CurrentSceneName() == "MapMeadow" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+            "the way back");
+        WaitForMap();
+        return static_cast<int>(LevelNodes().size());
+    }();
+    EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "2_MapMeadow");
+    EXPECT_GT(levelNodesOnMeadow, 0);
+}
+
+}
+}
