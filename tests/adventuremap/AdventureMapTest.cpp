@@ -113,6 +113,7 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     harness.Click(buttons[0]);
     EXPECT_EQ(Time::timeScale, 1);
     harness.Run(0.3);
+    harness.SaveScreenshot("AdventureMap_IrisClosing");
     EXPECT_TRUE(Module().IsZoomInProgress());
     harness.Press(KeyCode::Escape);
     EXPECT_FALSE(Module().IsZoomInProgress());
