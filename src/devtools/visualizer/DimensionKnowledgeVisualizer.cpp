@@ -1,4 +1,4 @@
-#include "adaptation/visualizer/DimensionKnowledgeVisualizer.h"
+#include "devtools/visualizer/DimensionKnowledgeVisualizer.h"
 
 #include "adaptation/PlayerKnowledge.h"
 #include "adaptation/generaldimension/Contents.h"

@@ -1,5 +1,5 @@
-#include "adaptation/visualizer/DimensionKnowledgeVisualizer.h"
-#include "AdaptationTest.h"
+#include "devtools/visualizer/DimensionKnowledgeVisualizer.h"
+#include "adaptation/AdaptationTest.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/text/Label.h"
 
