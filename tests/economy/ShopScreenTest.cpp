@@ -16,6 +16,7 @@
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
 #include "support/game/PlayerFixture.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 namespace {
@@ -227,6 +228,20 @@ TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) 
     harness.Run(1);
     EXPECT_GT(shop->scrollPanel->HorizontalPosition(), 0.05f);
     harness.SaveScreenshot("ShopScreenSquareScrolled");
+    // The small pause menu turns the screen's buttons off until it closes; the cheat adds exactly 1000 coins.
+    harness.Click("MenuButton");
+    harness.Run(0.5);
+    EXPECT_TRUE(MenuManager::Instance()->InMenus());
+    EXPECT_FALSE(shop->EnableInputs());
+    harness.SaveScreenshot("ShopScreenMenu");
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.5);
+    EXPECT_FALSE(MenuManager::Instance()->InMenus());
+    EXPECT_TRUE(shop->EnableInputs());
+    const int coins = progress().CoinCount();
+    shop->ProcessModuleCheat();
+    EXPECT_EQ(progress().CoinCount(), coins + 1000);
+
     harness.Click("BackButton");
     EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "ShopScreen"; }));
 }

@@ -23,6 +23,8 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/menus/PauseMenu.h"
 
 #include <cmath>
 
@@ -66,6 +68,7 @@ void ShopScreen::Describe(Description<ShopScreen>& d) {
     d.Field("avatarMotion", &ShopScreen::avatarMotion);
     d.Operation("HandleShopScrolled", &ShopScreen::HandleShopScrolled);
     d.Operation("ForceExitModule", &ShopScreen::ForceExitModule);
+    d.Operation("OpenMenu", &ShopScreen::OpenMenu);
 }
 
 void ShopScreen::OnCreate() {
@@ -122,6 +125,22 @@ void ShopScreen::SetEnableInputs(bool value) {
     enableInputs = value;
     for (const Ref<SceneObject>& button : {exitButton, menuButton, inventoryButton, avatarButton})
         SetInteractable(button, value);
+}
+
+void ShopScreen::OpenMenu() {
+    MenuManager::Instance()->SwitchMenu("Pause Menu", [](Ref<SceneObject> menu) {
+        if (const Ref<PauseMenu> pause = menu->GetComponent<PauseMenu>())
+            pause->menuType = PauseMenu::MenuType::MinimalPauseMenu;
+    });
+    MenuManager::Instance()->OnLeavingMenusListener.Add(this, &ShopScreen::MenusClosed);
+    SetEnableInputs(false);
+    Game::SetPaused(true, PauseCause::manual);
+}
+
+void ShopScreen::MenusClosed(Ref<SceneObject> lastMenu) {
+    MenuManager::Instance()->OnLeavingMenusListener.Remove(this, &ShopScreen::MenusClosed);
+    SetEnableInputs(true);
+    Game::SetPaused(false, PauseCause::manual);
 }
 
 void ShopScreen::HandleShopScrolled() {

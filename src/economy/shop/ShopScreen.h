@@ -32,6 +32,9 @@ public:
     void ProcessModuleCheat() override;
     bool EnableInputs() const { return enableInputs; }
     void SetEnableInputs(bool value);
+    /// The menu button: the small pause menu, with the screen's buttons off until it closes.
+    void OpenMenu();
+    void MenusClosed(Ref<SceneObject> lastMenu);
     /// To be called whenever the grid scrolls: scrolling away from a shown card closes it.
     void HandleShopScrolled();
 
