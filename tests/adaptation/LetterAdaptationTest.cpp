@@ -42,6 +42,27 @@ TEST_F(Letters, AChildWhoConfusesTwoLettersIsAskedThemFarMoreOften) {
     EXPECT_GT(timesAsked(confused), 2 * timesAsked(ableChild));
 }
 
+TEST_F(Letters, AChildWithoutMistakesYetGetsTheLevelsLettersAsDistractorsNotTheConfusionFiles) {
+    // Every letter of the level is most often taken for "q"; a child who has made no mistakes yet is not shown it
+    // first.
+    std::string confusions;
+    for (const std::string& letter : Text::Units("aibdsunmtkol"))
+        confusions += letter + ",q,0.9\n";
+    UseFiles({{"levels/confusions.txt", confusions}});
+    SetAdaptationParam(LetterAdaptationParams::distractorProbabilityFile, "levels/confusions.txt");
+    int withQ = 0;
+    constexpr int CHILDREN = 24;
+    for (int child = 0; child < CHILDREN; ++child) {
+        NewPlayer();
+        // A new letter comes alone, and then with one distractor.
+        const auto trials = ableChild.Play(*Start(), 2);
+        ASSERT_EQ(trials[1]->items.size(), 2u);
+        withQ += std::ranges::count(Texts(trials[1]->items), "q");
+    }
+    // Drawn from the twelve other letters of the pool, "q" comes about once in twelve.
+    EXPECT_LT(withQ, CHILDREN / 3);
+}
+
 TEST_F(Letters, ANewLetterOfTheChildsNameIsShownAloneAndThenInCompany) {
     NewPlayer("Ukko");
     const auto adaptation = Start();

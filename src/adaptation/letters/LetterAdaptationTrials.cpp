@@ -12,9 +12,10 @@ namespace {
 constexpr int MOST_DISTRACTORS = 4;
 
 /// A commonly confused letter that the child has not yet met beside this target: an easy one while the target is new,
-/// a hard one later.
+/// a hard one later. Only once the child has answers beside this target: until then the level's letters serve.
 std::optional<std::string> NextUnmetConfusion(const Trial& trial, const LetterAdaptationItem& target, float knowledge,
                                               const ProtoItemDistractorKnowledge& record) {
+    if (record.distractorData.empty()) return std::nullopt;
     auto queue = target.distractorQueue;
     if (knowledge >= 3) std::ranges::reverse(queue);
     for (const LetterAdaptationItemDistractor& entry : queue) {
