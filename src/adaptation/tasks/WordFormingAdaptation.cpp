@@ -63,8 +63,26 @@ TrialPtr WordFormingAdaptation::BuildTrial(const TrialItems& group) const {
     trial->isMultipleChoice = true;
     trial->tryCount = dontReplayWrongTrials ? 1 : tries;
     trial->AddItems(group);
-    if (!fixedOrderItems) Random::Shuffle(trial->items);
+    if (!fixedOrderItems) ShuffleOutOfOrder(trial->items);
     return trial;
+}
+
+/// Parts left in the word's order would let the child tap them from left to right, so such a shuffle is done again.
+/// Parts that all read alike cannot be put out of order.
+void WordFormingAdaptation::ShuffleOutOfOrder(TrialItems& items) {
+    constexpr int MOST_SHUFFLES = 20;
+    const auto parts = [](const TrialItems& list) {
+        std::vector<std::string> texts;
+        for (const TrialItemPtr& item : list)
+            if (item->itemType == ItemType::SELECTION) texts.push_back(item->PlainText());
+        return texts;
+    };
+    const std::vector<std::string> inOrder = parts(items);
+    const bool canMove = std::ranges::adjacent_find(inOrder, std::not_equal_to{}) != inOrder.end();
+    for (int shuffle = 0; shuffle < MOST_SHUFFLES; ++shuffle) {
+        Random::Shuffle(items);
+        if (!canMove || parts(items) != inOrder) return;
+    }
 }
 
 void WordFormingAdaptation::TrialFinished(TrialResult result, int) {

@@ -25,6 +25,7 @@ protected:
 
 private:
     TrialPtr BuildTrial(const TrialItems& group) const;
+    static void ShuffleOutOfOrder(TrialItems& items);
 
     /// The first is the current word.
     std::deque<TrialItems> groupedSets;

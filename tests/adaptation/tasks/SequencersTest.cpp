@@ -147,6 +147,24 @@ TEST_F(Sequencers, AWordIsTriedAgainAndThenShown) {
     EXPECT_THAT(describe("-----"), ElementsAre("kala 1", "kala 2", "isä 1", "isä 2"));
 }
 
+TEST_F(Sequencers, AWordsBlocksNeverComeInTheWordsOrder) {
+    SetAdaptationParam(Forming::fixedOrder, true);
+    const std::vector<std::string> words{"a t", "s a t", "i n", "o o", "p i n | a"};
+    std::vector<std::string> content;
+    for (int round = 0; round < 8; ++round)
+        content.insert(content.end(), words.begin(), words.end());
+    int checked = 0;
+    for (const TrialPtr& trial : ableChild.Play(*StartLevel(AdaptationType::WordFormingAdaptation, content))) {
+        std::string parts;
+        for (const TrialItemPtr& item : trial->items)
+            if (item->itemType == ItemType::SELECTION) parts += item->PlainText();
+        if (parts == "oo") continue;
+        ++checked;
+        EXPECT_TRUE(parts != "at" && parts != "sat" && parts != "in" && parts != "pin") << parts;
+    }
+    EXPECT_EQ(checked, 32);
+}
+
 TEST_F(Sequencers, WordFormingSurvivesAMalformedLineAndValue) {
     SetAdaptationParam(Forming::tries, "many");
     harness.ExpectError("Skipped the content line");
