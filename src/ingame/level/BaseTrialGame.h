@@ -387,6 +387,7 @@ private:
 
     // BaseTrialGameAnswers.cpp
     float DetermineSpeedClicking(bool trialCorrect);
+    float SpeedClickScore(bool trialCorrect);
     bool CheckWrongAnswerSpeed();
     void TellScoreBar(const std::function<void(ScoreBarSystem&)>& tell);
     void ShowExpression(bool happy);

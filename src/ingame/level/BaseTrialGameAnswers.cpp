@@ -83,6 +83,17 @@ void BaseTrialGame::TellScoreBar(const std::function<void(ScoreBarSystem&)>& tel
 
 float BaseTrialGame::DetermineSpeedClicking(bool trialCorrect) {
     if (!miniLogger || Tolvani::TolvaniInstance()->testRobotActive()) return 0;
+    // The score only adds trials and takes coins: a fault in it must not cost the child the answer.
+    try {
+        return SpeedClickScore(trialCorrect);
+    } catch (const std::exception& exception) {
+        Log::Warning("Exception in speed clicking detection!");
+        Log::Exception(exception, "DetermineSpeedClicking");
+        return 0;
+    }
+}
+
+float BaseTrialGame::SpeedClickScore(bool trialCorrect) {
 
     SpeedClickDetector::Answer answer{.correct = trialCorrect,
                                       .selectableTime =
