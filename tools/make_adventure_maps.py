@@ -269,11 +269,28 @@ def make(spec_path):
         if away < 6 or away > 26 or room or (look.get("sea") and z > 16) or len(decor) >= (24 if look.get("room") else 150):
             continue
         kind = rng.choice(look["decor"])
-        decor.append({"name": f"{kind} {k}", "position": [round(x, 2), 0, round(z, 2)],
-                      "rotation": [0, rng.randrange(360), 0],
-                      "MeshRenderer": {"mesh": decor_shapes(kind, rng, look)}})
-    if decor:
-        objects.append({"name": "Decoration", "children": decor})
+        decor.append((x, z, rng.randrange(360), decor_shapes(kind, rng, look)))
+    # One mesh for each patch of the ground: a draw call a patch, and patches out of view are not drawn.
+    patches = {}
+    for x, z, turn, shapes in decor:
+        key = (int((x + SIZE / 2) // (SIZE / 4)), int((z + SIZE / 2) // (SIZE / 4)))
+        for shape in shapes:
+            placed = dict(shape)
+            px, py, pz = shape.get("position", [0, 0, 0])
+            a = math.radians(turn)
+            placed["position"] = [round(x + px * math.cos(a) + pz * math.sin(a), 3), round(py, 3),
+                                  round(z - px * math.sin(a) + pz * math.cos(a), 3)]
+            rx, ry, rz = shape.get("rotation", [0, 0, 0])
+            placed["rotation"] = [rx, ry + turn, rz]
+            if "path" in shape:
+                placed["path"] = [[round(x + qx * math.cos(a) + qz * math.sin(a), 3), qy,
+                                   round(z - qx * math.sin(a) + qz * math.cos(a), 3)] for qx, qy, qz in shape["path"]]
+                placed["position"] = [0, 0, 0]
+                placed["rotation"] = [0, 0, 0]
+            patches.setdefault(key, []).append(placed)
+    if patches:
+        objects.append({"name": "Decoration", "children": [
+            {"name": f"Patch {i} {j}", "MeshRenderer": {"mesh": shapes}} for (i, j), shapes in sorted(patches.items())]})
     objects += [node_object(n) for n in spec["nodes"]]
 
     header = f"# Written by tools/make_adventure_maps.py from tools/maps/{spec_path.name}; change that list instead.\n"
