@@ -189,6 +189,20 @@ TEST_F(WritingGameTest, OnARetryTheRightBlocksStay) {
     RetryAfterOneRightLetter(0);
 }
 
+TEST_F(WritingGameTest, AfterAWrongWordTheGameSaysSoAndSpeaksTheWordAgain) {
+    StartWord("k,u,u");
+    std::vector<std::string> heard;
+    game().trialSoundEngine()->OnPlayingStarted.Add(
+        [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
+    harness.Type("uku");
+    harness.Run(6);
+    const auto said = [&](std::string_view part) {
+        return std::ranges::any_of(heard, [&](const std::string& name) { return Text::Contains(name, part); });
+    };
+    EXPECT_TRUE(said("WFNotQuite") || said("WFButYouWrote")) << Text::Join(" ", heard);
+    EXPECT_TRUE(said("/kuu.")) << Text::Join(" ", heard);
+}
+
 TEST_F(WritingGameTest, FromRightToLeftTheRightBlocksStayToo) {
     StartWord("i,s,o", "RightToLeft=true | playWrongWordSound=true | TrialWrongFeedback=DisableAnswer");
     RetryAfterOneRightLetter(2);
