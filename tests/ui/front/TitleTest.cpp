@@ -1,5 +1,6 @@
 #include "SelectorFixture.h"
 #include "core/LaunchConfig.h"
+#include "engine/Engine.h"
 #include "engine/base/Exceptions.h"
 #include "ui/front/title/Credits.h"
 #include "ui/front/title/EULAForm.h"
@@ -40,6 +41,19 @@ TEST_F(Title, WithoutServersTheAgreementComesBeforeThePlayers) {
     EXPECT_TRUE(EULAForm::IsEULAAccepted());
     Open();
     EXPECT_FALSE(SceneObject::Find("Agreement"));
+}
+
+TEST_F(Title, NotNowSaysWhyBeforeTheGameCloses) {
+    LaunchConfig::Instance().AuthServerSettings = {};
+    Open();
+    harness.Click("DeclineButton");
+    harness.Run(1);
+    harness.SaveScreenshot("AgreementDeclined");
+    EXPECT_FALSE(Engine::IsQuitting()) << "not before the child's parent has read why";
+    EXPECT_TRUE(SceneObject::Find("MessageDialog"));
+    harness.Click("OKButton");
+    EXPECT_TRUE(harness.RunUntil(Engine::IsQuitting, 1));
+    EXPECT_FALSE(EULAForm::IsEULAAccepted());
 }
 
 TEST_F(Title, TheCreditsRollToTheirEndAndReturn) {

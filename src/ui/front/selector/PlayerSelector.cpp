@@ -15,6 +15,7 @@
 #include "player/PlayerHandler.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/watchers/Watchers.h"
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/title/EULAForm.h"
 #include "ui/front/title/TitleWidgets.h"
@@ -66,6 +67,7 @@ void PlayerSelector::Describe(Description<PlayerSelector>& d) {
     d.Operation("OpenMenu", &PlayerSelector::OpenMenu);
     d.Operation("CreateCheatPlayer", &PlayerSelector::CreateCheatPlayer);
     d.Operation("CloseAgreement", &PlayerSelector::CloseAgreement);
+    d.Operation("DeclineAgreement", &PlayerSelector::DeclineAgreement);
 }
 
 void PlayerSelector::StartPlayerSelector() {
@@ -132,6 +134,12 @@ void PlayerSelector::OfferAgreement() {
 void PlayerSelector::CloseAgreement() {
     Destroy(std::exchange(eulaScreen, nullptr));
     buttonsCanvas->SetActive(true);
+}
+
+/// Without the terms there is no play here: the game says so before it closes, and asks again at the next start.
+void PlayerSelector::DeclineAgreement() {
+    MenuManager::Instance()->ShowMessageDialog(Language::Get("agreement_Title"), Language::Get("agreement_Declined"),
+                                               [] { ApplicationExit::Exit(); });
 }
 
 void PlayerSelector::ShowTestPlayerButton() {

@@ -56,6 +56,7 @@ public:
     void CreateCheatPlayer();
     /// For the agreement form, once it has been accepted.
     void CloseAgreement();
+    void DeclineAgreement();
 
     Ref<PlayerStrip> strip;
     Ref<SelectorSync> sync;
