@@ -41,10 +41,8 @@ TEST(TheProgram, StartsEverySceneWithoutAnError) {
     fs::create_directories(pictures);
     const std::string listing = RunGame("--scene NoSuchScene").output;
     const std::vector<std::string> scenes = Text::Split(Text::Trim(listing.substr(listing.find("are: ") + 5)), ", ");
-    // The backdrops need a game's camera, and the avatar's scene a player from the creation form. They have tests of
-    // their own.
-    const std::set<std::string> dependent{
-        "Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight", "PlayerAvatarCustomization"};
+    // The backdrops need a game's camera. They have tests of their own.
+    const std::set<std::string> dependent{"Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight"};
     ASSERT_GT(scenes.size(), 10u);
     for (const std::string& scene : scenes) {
         if (dependent.contains(scene)) continue;

@@ -34,18 +34,26 @@ void PlayerAvatarCustomization::Describe(Description<PlayerAvatarCustomization>&
 }
 
 void PlayerAvatarCustomization::OnCreate() {
-    if (const std::shared_ptr<Player>& player = BasePlayerCreationForm::newPlayer) {
-        colorChoosers->SetPlayer(player);
-        playerAvatar->playerData = player;
-        playerAvatar->SetPlayerAvatarSettings(player->avatarSettings());
-    } else {
-        Log::Error("No player data!");
-    }
+    if (BasePlayerCreationForm::newPlayer) Dress(BasePlayerCreationForm::newPlayer);
     playerAvatar->sceneObject->SetActive(true);
 }
 
 void PlayerAvatarCustomization::OnStart() {
+    // Started by itself, as a developer does, the screen dresses the test player; it registers only a form's player.
+    if (!playerAvatar->playerData) {
+        if (!PlayerHandler::CurrentPlayer()) PlayerHandler::SetTestPlayer();
+        if (const std::shared_ptr<Player> player = PlayerHandler::CurrentPlayer())
+            Dress(player);
+        else
+            Log::Error("No player data!");
+    }
     SoundEngine::Instance()->LoadAndPlay(instructions);
+}
+
+void PlayerAvatarCustomization::Dress(const std::shared_ptr<Player>& player) {
+    colorChoosers->SetPlayer(player);
+    playerAvatar->playerData = player;
+    playerAvatar->SetPlayerAvatarSettings(player->avatarSettings());
 }
 
 void PlayerAvatarCustomization::Apply() {

@@ -27,6 +27,7 @@ protected:
     void OnStart() override;
 
 private:
+    void Dress(const std::shared_ptr<Player>& player);
     void CreatePlayer();
     void RegisterPlayerCallback(WendraStatusCode status, std::shared_ptr<Player> player, int64_t oldID, int64_t newID);
     void RegistrationFailed(WendraStatusCode status);
