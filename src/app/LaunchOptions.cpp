@@ -21,7 +21,8 @@ void ParseSize(const std::string& text, LaunchOptions& options) {
 std::variant<LaunchOptions, int> LaunchOptions::Parse(int argc, const char* const* argv) {
     LaunchOptions options;
     CLI::App app("A game that teaches young children to read.");
-    app.add_option("--scene", options.scene, "Start from this scene instead of the splash")->type_name("NAME");
+    CLI::Option* scene =
+        app.add_option("--scene", options.scene, "Start from this scene instead of the splash")->type_name("NAME");
     app.add_option("--data", options.dataFolder, "Keep all saved data under this folder")->type_name("DIR");
     app.add_option_function<std::string>(
            "--size", [&](const std::string& text) { ParseSize(text, options); }, "The window's size")
@@ -34,8 +35,10 @@ std::variant<LaunchOptions, int> LaunchOptions::Parse(int argc, const char* cons
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 86400.0).description(""))
         ->needs(screenshot);
+    // The robots play the whole course from their own scene; a scene of its own would wait for a child for ever.
     app.add_flag("--batch", options.batch, "Let the test robots play with no window, as fast as possible")
-        ->excludes(screenshot);
+        ->excludes(screenshot)
+        ->excludes(scene);
 
     try {
         app.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -55,11 +56,23 @@ TEST(TheProgram, StartsEverySceneWithoutAnError) {
     }
 }
 
-TEST(TheProgram, RobotsPlayForAnHour) {
+TEST(TheProgram, RefusesASceneForTheRobotsInOneLine) {
+    const Outcome run = RunGame("--scene LadderGame --batch");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(std::ranges::count(run.output, '\n'), 1) << run.output;
+    EXPECT_TRUE(Text::Contains(run.output, "--scene") && Text::Contains(run.output, "--batch")) << run.output;
+}
+
+TEST(TheProgram, RobotsPlayForAnHourAndReportTheTimeThatTrulyPassed) {
+    const auto before = std::chrono::system_clock::now();
     const Outcome run = RunGame("--batch --seed 1");
+    const std::chrono::duration<double> took = std::chrono::system_clock::now() - before;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(Report());
     EXPECT_TRUE(Report()->succeeded);
+    // The robots' hour passes on driven clocks in far less; the report gives the true time.
+    EXPECT_LE(Report()->runTime.TotalSeconds(), took.count() + 1);
+    EXPECT_LE((Report()->endTime - Report()->startTime).TotalSeconds(), took.count() + 1);
 }
 
 TEST(TheProgram, EndsARobotRunAtTheFirstErrorWithExitCode1) {

@@ -13,6 +13,7 @@
 #include "ui/objects/GameObjectExtensions.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -38,8 +39,19 @@ LogType ReportedType(WendraGame::LogType type) {
     }
 }
 
+// A batch run drives the game's clocks as fast as it can; its report gives the time that truly passed.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 TimeSpan RunTime() {
-    return TimeSpan::FromSeconds(static_cast<int>(Time::realTime));
+    const std::chrono::duration<double> passed = std::chrono::steady_clock::now() - processStart;
+    return TimeSpan::FromSeconds(static_cast<int>(passed.count()));
+}
+
+DateTime TrueNow() {
+    using TickDuration = std::chrono::duration<int64_t, std::ratio<1, TimeSpan::TICKS_PER_SECOND>>;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return (DateTime::UNIX_EPOCH + TimeSpan{std::chrono::duration_cast<TickDuration>(sinceEpoch).count()})
+        .ToLocalTime();
 }
 
 }
@@ -60,7 +72,7 @@ void RobotBatchRunner::OnCreate() {
 void RobotBatchRunner::OnStart() {
     if (!IsBatchMode() || isRunning || exitRequested) return;
     isRunning = true;
-    currentReport.startTime = DateTime::Now();
+    currentReport.startTime = TrueNow();
     currentReport.projectPath = (Platform::ExecutableFolder() / "assets").string();
     currentReport.projectName = Platform::ExecutableFolder().filename().string();
 
@@ -103,7 +115,7 @@ void RobotBatchRunner::Exit(bool success) {
 void RobotBatchRunner::Finish(bool success) {
     if (!success) ErrorLog::LogError("RobotRunner failed!");
     currentReport.succeeded = success;
-    currentReport.endTime = DateTime::Now();
+    currentReport.endTime = TrueNow();
     currentReport.runTime = RunTime();
     currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
     try {
