@@ -2,7 +2,9 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/widgets/Dropdown.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Preferences.h"
@@ -76,8 +78,13 @@ TEST_F(Selecting, OneTapCentresAndTheNextStartsThePlayerWhoIsFirstNextTime) {
     harness.SaveScreenshot("PlayerSelectorChosen");
     ASSERT_TRUE(harness.RunUntil(Game::IsLoadingNextModule, 3));
     EXPECT_TRUE(PlayerHandler::CurrentPlayer()->progress());
+    std::vector<std::string> heard;
+    SoundEngine::Instance()->OnPlayingStarted.Add(
+        [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
     harness.Run(2);
     EXPECT_TRUE(SceneObject::Find("HeadPhoneReminder/Card"));
+    EXPECT_TRUE(std::ranges::any_of(heard, [](const std::string& name) { return Text::Contains(name, "headphones"); }))
+        << "the card is read out: " << Text::Join(" ", heard);
     harness.SaveScreenshot("HeadPhoneReminder");
     harness.Run(5);
     EXPECT_FALSE(SceneObject::Find("HeadPhoneReminder"));

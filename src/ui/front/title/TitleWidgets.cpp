@@ -1,6 +1,7 @@
 #include "ui/front/title/TitleWidgets.h"
 
 #include "accounts/UserHandler.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Selectable.h"
@@ -8,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "ingame/instructions/SoundInstructor.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -37,10 +39,12 @@ void HeadPhoneReminder::Describe(Description<HeadPhoneReminder>& d) {
 }
 
 void HeadPhoneReminder::OnStart() {
-    if (GameSettings::uiSettings.showHeadPhoneReminder && std::exchange(newPlayerSelected, false))
-        headphones->SetActive(true);
-    else
-        Destroy(sceneObject);
+    if (!GameSettings::uiSettings.showHeadPhoneReminder || !std::exchange(newPlayerSelected, false))
+        return Destroy(sceneObject);
+    headphones->SetActive(true);
+    // The child cannot read the card yet.
+    if (const auto reminder = SoundInstructor::CreateInstruction(InstructionSound::headphones))
+        SoundEngine::Instance()->LoadAndPlay(*reminder);
 }
 
 void HeadPhoneReminder::OnUpdate() {
