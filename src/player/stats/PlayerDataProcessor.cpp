@@ -71,16 +71,18 @@ void PlayerDataProcessor::RemoveListener(const std::shared_ptr<IProcessPlayerDat
     std::erase(listenersForwards, listener);
 }
 
-void PlayerDataProcessor::ProcessPlayerData(Player& player) {
+bool PlayerDataProcessor::ProcessPlayerData(Player& player) {
     try {
         // Loading the overview replaces the alerts, so it must not happen after a listener has set one.
         player.progressOverview();
         ProcessDataForListeners(player, listenersBackWards, true);
         ProcessDataForListeners(player, listenersForwards, false);
         player.Alerts()->SerializeTo(*player.progressOverview());
+        return true;
     } catch (const std::exception& error) {
         Log::Warning("Failed to run player data processors!");
         Log::Exception(error);
+        return false;
     }
 }
 

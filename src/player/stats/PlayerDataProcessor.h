@@ -33,8 +33,8 @@ public:
     void RemoveListener(const std::shared_ptr<IProcessPlayerData>& listener);
 
     /// Runs the backward listeners, then the forward ones, then stores the player's alerts in the overview. A failure
-    /// is logged and ends the run.
-    void ProcessPlayerData(Player& player);
+    /// is logged and ends the run, and gives false.
+    bool ProcessPlayerData(Player& player);
 
 private:
     std::vector<std::shared_ptr<IProcessPlayerData>> listenersBackWards;

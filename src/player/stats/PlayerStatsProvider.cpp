@@ -31,7 +31,8 @@ void DefaultPlayerStatsProvider::UpdatePlayerStatsIfRequired(std::shared_ptr<Pla
 }
 
 void DefaultPlayerStatsProvider::StartDataProcessing(Player& player, const BoolDelegate& finishedCallback) {
-    GameSettings::PlayerDataProcessor()->ProcessPlayerData(player);
+    // Statistics from a run that failed half-way are not ready, and are not saved as if they were.
+    if (!GameSettings::PlayerDataProcessor()->ProcessPlayerData(player)) return finishedCallback(false);
     player.UpdateProgressOverviewTimes();
     player.ProgressChanged(DataChangeImportance::Normal);
     finishedCallback(true);

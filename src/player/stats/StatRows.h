@@ -2,6 +2,8 @@
 
 #include "player/alerts/Alert.h"
 
+#include <any>
+#include <map>
 #include <memory>
 
 namespace WendraGame {
@@ -20,6 +22,15 @@ struct BasicStatRow {
     std::optional<std::string> statValue;
     std::string tooltip;
     std::shared_ptr<Sprite> icon;
+};
+
+/// A line drawn by the named view template, which reads what it shows from the named parameters.
+struct CustomStatRow : BasicStatRow {
+    CustomStatRow(std::string templateName, std::string tooltip = {})
+        : BasicStatRow({}, std::nullopt, std::move(tooltip)), templateName(std::move(templateName)) {}
+
+    std::string templateName;
+    std::map<std::string, std::any> customParameters;
 };
 
 /// An alert on a player's card.

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
-#include "player/stats/CurrentPlayerKnowledge.h"
 #include "shell/settings/GameSettings.h"
 
 #include <algorithm>
@@ -84,13 +83,13 @@ void LocalModeOnDesktopOnly() {
 }
 
 void LearningStatistics(bool collectItemMistakes, bool includeAssessments) {
-    // PENDING(player/stats): a WendraLearnPlayerStatsProvider with these two flags and showCorrectPercentageSorting,
-    // also on the backward pass
+    generalSettings.statistics = {.provider = StatisticsChoice::Provider::Learning,
+                                  .collectItemMistakes = collectItemMistakes,
+                                  .includeAssessments = includeAssessments};
 }
 
 void ThreeAlerts() {
-    // PENDING(player/alerts): OverallPercentageAlertProcessor, LastPlayedAlertProcessor and LevelTimeAlertProcessor on
-    // the backward pass
+    generalSettings.statistics.threeAlerts = true;
 }
 
 // The families, and what their editions do differently.
@@ -170,13 +169,13 @@ void FiveCoinsAShortSummary() {
     ShortSummary();
 }
 
-/// Last, because it reads the letters the edition teaches.
+/// The statistics of the letters the edition teaches.
 void KnownLetters() {
-    // PENDING(player/stats): PimoraPlayerStatsProvider, first on the backward pass
-    generalSettings.PlayerDataProcessor->AddListener(
-        std::make_shared<CurrentPlayerKnowledge>(generalSettings.letterScreenLetters), true);
-    // PENDING(player/alerts): the letter-mistake, reverse-reading and (Kelvast, Pimora) auditory-duration rules
-    // PENDING(player/stats): LetterLearnedGraph and ReadingLevelGraph, on the forward pass
+    generalSettings.statistics.provider = StatisticsChoice::Provider::Letters;
+}
+
+void DoubleLetterAlert() {
+    generalSettings.statistics.doubleLetterAlert = true;
 }
 
 void Study() {
@@ -457,8 +456,9 @@ struct Edition {
 
 // clang-format off
 const Edition EDITIONS[] = {
-    {Pimora, {FirstLanguage, PrivacyPolicy, FinnishLetterSounds, MapPoints, KnownLetters}},
-    {Kelvast, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, CapitalLetters, KnownLetters}},
+    {Pimora, {FirstLanguage, PrivacyPolicy, FinnishLetterSounds, MapPoints, KnownLetters, DoubleLetterAlert}},
+    {Kelvast, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, CapitalLetters, KnownLetters,
+                DoubleLetterAlert}},
     {Dravik, {FirstLanguage, PrivacyPolicy, PlainSoundsWithoutQuests, SwedishLetters, AutomaticCaseAndStars,
               KnownLetters}},
     {MorvelC, {FirstLanguage, FinnishLetterSounds, UncheckedResearchCode, NoQuestsOrMapProgress,
@@ -531,6 +531,7 @@ void ApplyEdition(GameID gameID) {
     for (void (*step)() : edition->steps)
         step();
     ApplyConsequences(*edition);
+    if (CreateEditionStatistics) CreateEditionStatistics();
 }
 
 }

@@ -14,6 +14,18 @@ namespace WendraGame {
 class IPlayerStatsProvider;
 class PlayerDataProcessor;
 
+/// Which statistics, alert rules and graphs an edition computes from its players' logs. The layers that hold them
+/// make them from this once the edition is applied.
+struct StatisticsChoice {
+    enum class Provider { None, Letters, Learning };
+
+    Provider provider = Provider::None;
+    bool collectItemMistakes = false; ///< Learning: the items most often answered wrong.
+    bool includeAssessments = false;  ///< Learning: assessment levels count among those mistakes.
+    bool threeAlerts = false;         ///< Learning: the overall-share, last-played and level-time alerts.
+    bool doubleLetterAlert = false;   ///< Letters: the alert on doubled letters.
+};
+
 struct GeneralSettings {
     GeneralSettings();
 
@@ -29,9 +41,13 @@ struct GeneralSettings {
     float autoPauseSeconds = 60;                 ///< Idle time after which the game pauses itself.
     float limitExtraActivitySecondsPerLevel = 0; ///< Extra-activity time that a level earns; 0 for no ration.
     bool strictLimitExtraActivities = false;     ///< The ration applies from the start, not only after long play.
+    StatisticsChoice statistics;
     std::shared_ptr<IPlayerStatsProvider> PlayerStatsProvider;
     std::shared_ptr<WendraGame::PlayerDataProcessor> PlayerDataProcessor;
 };
+
+/// Set by the layer that makes the statistics; run at the end of every edition's settings.
+inline void (*CreateEditionStatistics)() = nullptr;
 
 struct ResearchSettings {
     float limitExtraActivitySeconds = 0; ///< A session's budget for restricted modules; 0 or less for no limit.
