@@ -125,5 +125,19 @@ TEST_F(LayoutTest, GridsAndFlowsWrapAndADisabledGroupLetsGo) {
     }
 }
 
+TEST_F(LayoutTest, AFlowCanRunFromRightToLeftKeepingItsAlignment) {
+    const std::string cells = "children: [{name: A, RectTransform: {size: 50}}, {name: B, RectTransform: {size: 30}}, "
+                              "{name: C, RectTransform: {size: 50}}]";
+    const std::tuple<const char*, float, float, float> cases[] = {{"TopLeft", 40, 0, 0}, {"TopRight", 70, 30, 70}};
+    for (const auto& [alignment, a, b, c] : cases) {
+        Start(fmt::format("{{name: Row, RectTransform: {{anchor: BottomLeft, size: [120, 200]}}, "
+                          "FlowLayoutGroup: {{spacing: 10, alignment: {}, rightToLeft: true}}, {}}}",
+                          alignment, cells));
+        EXPECT_THAT(OnScreen("A"), IsBox(a, 150, 50, 50)) << alignment;
+        EXPECT_THAT(OnScreen("B"), IsBox(b, 160, 30, 30)) << alignment;
+        EXPECT_THAT(OnScreen("C"), IsBox(c, 100, 50, 50)) << alignment;
+    }
+}
+
 }
 }

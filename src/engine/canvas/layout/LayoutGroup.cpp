@@ -178,6 +178,7 @@ void FlowLayoutGroup::Describe(Description<FlowLayoutGroup>& d) {
     d.Base<LayoutGroup>();
     d.Field("spacing", &FlowLayoutGroup::spacing);
     d.Field("lineSpacing", &FlowLayoutGroup::lineSpacing);
+    d.Field("rightToLeft", &FlowLayoutGroup::rightToLeft);
 }
 
 float FlowLayoutGroup::WidthOf(int child) const {
@@ -223,11 +224,13 @@ std::vector<LayoutGroup::Slot> FlowLayoutGroup::Slots(Axis axis, float room) con
     std::vector<Slot> slots;
     float top = axis == VERTICAL ? (room - Needs(axis).preferred) * SpareShare(axis) : 0;
     for (const Row& row : Rows()) {
-        float left = (room - row.width) * SpareShare(axis);
+        const float rowStart = (room - row.width) * SpareShare(axis);
+        float left = rowStart;
         const float rowHeight = axis == VERTICAL ? HeightOf(row) : 0;
         for (int i = row.first; i < row.end; ++i) {
             const float length = axis == HORIZONTAL ? WidthOf(i) : childSizes[axis][i].preferred;
-            slots.push_back({axis == HORIZONTAL ? left : top + (rowHeight - length) / 2, length});
+            const float mirrored = rightToLeft ? rowStart + row.width - (left - rowStart) - length : left;
+            slots.push_back({axis == HORIZONTAL ? mirrored : top + (rowHeight - length) / 2, length});
             left += length + spacing;
         }
         top += rowHeight + lineSpacing;

@@ -118,6 +118,8 @@ class FlowLayoutGroup final : public LayoutGroup {
 public:
     float spacing = 0;
     float lineSpacing = 0;
+    /// Each row from right to left instead, as a right-to-left script is written; rows still run downwards.
+    bool rightToLeft = false;
 
     static void Describe(Description<FlowLayoutGroup>& d);
 
