@@ -41,6 +41,21 @@ void AutoSizedSentence(benchmark::State& state) {
 }
 BENCHMARK(AutoSizedSentence)->Unit(benchmark::kMicrosecond);
 
+/// What a reading game asks of a sentence when it is shown: its layout, then the word under each of a few taps.
+void SentenceWordQueries(benchmark::State& state) {
+    Gallery();
+    const Typesetter typesetter("Mark all the words, that are before punctuation marks. Correct: maybe?",
+                                {.fontSize = 48});
+    for (auto _ : state) {
+        const TextLayout layout = typesetter.Set({-400, -150, 800, 300});
+        int found = 0;
+        for (float x = -400; x <= 400; x += 80)
+            found += layout.NearestWord({x, 0});
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(SentenceWordQueries)->Unit(benchmark::kMicrosecond);
+
 /// Layout and pointer work with that many more rows in the gallery's list.
 void CanvasLogicFrame(benchmark::State& state) {
     Harness& harness = Gallery();

@@ -108,6 +108,40 @@ TEST_F(LabelTest, LinesKeepTheSpaceTheyEndAt) {
     EXPECT_EQ(layout.WordText(label->NearestWord({680, 360})), "pins");
 }
 
+TEST_F(LabelTest, WordsLeavePunctuationOutAndCountInUtf16Units) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Mark all the words, that are before punctuation marks. Correct: maybe?",
+         {"Mark", "all", "the", "words", "that", "are", "before", "punctuation", "marks", "Correct", "maybe"}},
+        {"'Quoted' dogs' well--made -x", {"Quoted", "dogs", "well", "made", "x"}},
+        {"rock'n'roll, \u00E4iti!", {"rock'n'roll", "\u00E4iti"}},
+        {"... ! ?", {}}};
+    for (const auto& [written, words] : cases) {
+        const TextLayout& layout = Show(written);
+        std::vector<std::string> found;
+        for (int i = 0; i < std::ssize(layout.words); ++i)
+            found.push_back(layout.WordText(i));
+        EXPECT_EQ(found, words) << written;
+    }
+    EXPECT_EQ(label->NearestWord({640, 360}), -1);
+    const TextLayout& layout = Show("\U0001F600 go");
+    ASSERT_EQ(layout.words.size(), 1);
+    EXPECT_EQ(layout.words[0].firstCharacterIndex, 3);
+    EXPECT_EQ(layout.characters[3].character, u'g');
+}
+
+TEST_F(LabelTest, AWordIsRecolouredWithoutANewLayout) {
+    const TextLayout& layout = Show("Mark the third word!");
+    const TextWord third = layout.words[2];
+    const float x = layout.characters[third.firstCharacterIndex].quad.x;
+    for (int i = third.firstCharacterIndex; i <= third.lastCharacterIndex; ++i)
+        label->SetCharacterColor(i, Color::RED);
+    harness.Step();
+    EXPECT_EQ(&label->GetLayout(), &layout);
+    EXPECT_EQ(label->GetLayout().characters[third.firstCharacterIndex].quad.x, x);
+    EXPECT_EQ(label->CharacterColors(third.lastCharacterIndex)[3], Color::RED);
+    EXPECT_EQ(label->CharacterColors(third.lastCharacterIndex + 2)[0], label->color);
+}
+
 TEST_F(LabelTest, SpacingIsInHundredthsOfAnEm) {
     Show("a b c");
     const float plain = label->PreferredWidth();
