@@ -8,6 +8,7 @@
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
+#include "adaptation/tasks/SentenceAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
 #include "adaptation/tasks/WordFormingAdaptation.h"
 #include "adaptation/tasks/WritingMissingPartAdaptation.h"
@@ -26,6 +27,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
+    {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
