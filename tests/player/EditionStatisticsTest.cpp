@@ -5,7 +5,9 @@
 #include "player/alerts/AlertRules.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/logs/MiniLogs.h"
+#include "player/records/AnalysisData.h"
 #include "player/records/ProgressOverview.h"
+#include "player/stats/LearningGraphs.h"
 #include "player/stats/PimoraPlayerStatsProvider.h"
 #include "player/stats/StatFormats.h"
 #include "shell/settings/GameSettings.h"
@@ -161,6 +163,77 @@ TEST_F(EditionStatisticsTest, OverviewRulesReadTimesAndShares) {
         overview.SetVaryingInt(ProgressOverview::KEY_CORRECT_TRIALS, right);
         EXPECT_EQ(levelOf(OverallPercentageAlertProcessor(), "correctPercentage"), expected) << right;
     }
+}
+
+TEST_F(EditionStatisticsTest, TheLetterGraphCountsLettersByTheDayTheyWereLearned) {
+    for (const char* letter : {"a", "b", "d"}) {
+        auto record = std::make_shared<ProtoItemKnowledge>(letter);
+        record->itemKnowledge = 4;
+        analysisData().SetItemKnowledge(letter, record);
+    }
+    const auto playOn = [&](int day, std::vector<ProtoMiniLogTrial> trials) {
+        const auto log = std::make_shared<ProtoMiniLog>();
+        log->startDate = DateTime::FromDate(2026, 3, day, 10).ticks;
+        log->levelName = "level";
+        log->levelTime = 90;
+        log->trials = std::move(trials);
+        player().MiniLogs()->SaveMiniLog(log);
+    };
+    // A wrong choice of "b" restarts its run, so it is learned on the third day, not the first.
+    playOn(1, {Trial("a", "a"), Trial("a", "a"), Trial("b", "b"), Trial("a", "a"), Trial("a", "a"), Trial("b", "b"),
+               Trial("b", "b"), Trial("e", "b"), Trial("d", "d"), Trial("d", "d"), Trial("d", "d"), Trial("d", "d")});
+    playOn(2, {Trial("e", "e"), Trial("kala", "kala")});
+    playOn(3, {Trial("b", "b"), Trial("b", "b"), Trial("b", "b"), Trial("b", "b")});
+    playOn(4, {Trial("e", "e")});
+    ASSERT_TRUE(GameSettings::PlayerDataProcessor()->ProcessPlayerData(player()));
+
+    const auto letters = LetterLearnedGraph::GetGraphDataFromPlayer(player());
+    ASSERT_TRUE(letters);
+    std::vector<float> counts;
+    for (const GraphPoint& point : letters->graphPoints)
+        counts.push_back(point.y);
+    EXPECT_EQ(counts, (std::vector<float>{2, 2, 3, 3}));
+    EXPECT_EQ(letters->yMax, 46);
+    EXPECT_EQ(letters->startDate, DateTime::FromDate(2026, 3, 1));
+    EXPECT_EQ(letters->endDate, DateTime::FromDate(2026, 3, 4));
+    EXPECT_TRUE(letters->graphPoints[0].extraInfo.ends_with("\na, d"));
+
+    // Only the second day has words; every day has minutes.
+    const auto words = ReadingLevelGraph::GetReadingGraphDataFromPlayer(player());
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->graphPoints.size(), 1u);
+    EXPECT_EQ(words->graphPoints[0].y, 100);
+    EXPECT_EQ(ReadingLevelGraph::GetTimesGraphDataFromPlayer(player())->graphPoints.size(), 4u);
+
+    // The card shows the letter graph; the reading level has too few days for one.
+    player().progressOverview()->SetVaryingFloat("readingLevel", 0.5f);
+    const StatRows rows = GameSettings::PlayerStatsProvider()->GetBasicStatRows(player());
+    const auto graph = std::ranges::find_if(rows, [](const auto& row) { return dynamic_cast<GraphRow*>(row.get()); });
+    ASSERT_NE(graph, rows.end());
+    EXPECT_EQ(static_cast<GraphRow&>(**graph).graph.zMax, 600);
+    EXPECT_EQ(std::ranges::count_if(rows, [](const auto& row) { return dynamic_cast<GraphRow*>(row.get()); }), 1);
+}
+
+TEST(GraphDataTest, OlderRecordsTakeTheirRangeFromThePoints) {
+    ByteWriter writer;
+    writer.WriteByte(1);
+    writer.WriteFloat(20);
+    writer.WriteInt16(2);
+    for (const int day : {2, 5}) {
+        writer.WriteInt64(DateTime::FromDate(2025, 1, day).ticks);
+        writer.WriteFloat(static_cast<float>(day));
+        writer.WriteFloat(7);
+        writer.WriteString("");
+    }
+    const GraphData read = GraphData::Deserialize(writer.bytes);
+    ASSERT_EQ(read.graphPoints.size(), 2u);
+    EXPECT_EQ(read.graphPoints[1].z, 7);
+    EXPECT_EQ(read.startDate, DateTime::FromDate(2025, 1, 2));
+    EXPECT_EQ(read.endDate, DateTime::FromDate(2025, 1, 5));
+    const GraphData again = GraphData::Deserialize(read.Serialize());
+    EXPECT_EQ(again.endDate, read.endDate);
+    EXPECT_EQ(again.graphPoints[0].y, 2);
+    EXPECT_THROW(GraphData::Deserialize(ByteSpan(writer.bytes).first(9)), std::exception);
 }
 
 /// Fails the run half-way, as a damaged log would.

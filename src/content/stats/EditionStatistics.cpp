@@ -1,6 +1,7 @@
 #include "content/stats/WendraLearnPlayerStatsProvider.h"
 #include "player/alerts/AlertRules.h"
 #include "player/stats/CurrentPlayerKnowledge.h"
+#include "player/stats/LearningGraphs.h"
 #include "player/stats/PimoraPlayerStatsProvider.h"
 #include "shell/settings/GameSettings.h"
 
@@ -27,7 +28,8 @@ void CreateStatistics() {
         add(std::make_shared<CurrentPlayerKnowledge>(letters));
         add(std::make_shared<LetterMistakeAlertProcessor>(letters));
         add(std::make_shared<ReverseReadingAlertProcessor>());
-        // PENDING(player/stats): LetterLearnedGraph and ReadingLevelGraph, on the forward pass
+        add(std::make_shared<LetterLearnedGraph>(letters), false);
+        add(std::make_shared<ReadingLevelGraph>(), false);
         if (choice.doubleLetterAlert) add(std::make_shared<AuditoryDurationAlertProcessor>());
     } else if (choice.provider == Provider::Learning) {
         auto provider =

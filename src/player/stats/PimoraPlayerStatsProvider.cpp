@@ -96,13 +96,24 @@ StatRows PimoraPlayerStatsProvider::GetBasicStatRows(Player& player) {
     if (known > 0) add("playerManager_knowledgeLetters", fmt::format("{}/{}", known, letters.size()));
     const std::string learningNow = overview.GetString("currLetters");
     if (!learningNow.empty()) add("playerManager_learningNow", learningNow);
-    // PENDING(player/stats): the letter graph row, then after the level and speed rows their graph rows
-    if (level > 0)
+    const auto addGraph = [&](std::optional<GraphData> graph, std::string yName) {
+        if (!graph || graph->graphPoints.size() <= 1) return;
+        graph->zMax = 600;
+        graph->zMin = 1;
+        graph->yName = std::move(yName);
+        rows.push_back(std::make_shared<GraphRow>(GRAPH_TEMPLATE, std::move(*graph), 1.0f));
+    };
+    addGraph(LetterLearnedGraph::GetGraphDataFromPlayer(player), Language::Get("playerManager_lettersLearned"));
+    if (level > 0) {
         add("playerManager_knowledgeReadingLevel",
             Format::Composite(Language::Get("playerManager_knowledgeReadingLevelUnit"), level));
-    if (perMinute > 0)
-        add("playerManager_knowledgeReadingSpeed",
-            Format::Composite(Language::Get("playerManager_readingSpeedUnit"), perMinute));
+        addGraph(ReadingLevelGraph::GetReadingGraphDataFromPlayer(player), {});
+    }
+    if (perMinute > 0) {
+        const std::string unit = Language::Get("playerManager_readingSpeedUnit");
+        add("playerManager_knowledgeReadingSpeed", Format::Composite(unit, perMinute));
+        addGraph(ReadingLevelGraph::GetSpeedGraphDataFromPlayer(player), unit);
+    }
     return rows;
 }
 

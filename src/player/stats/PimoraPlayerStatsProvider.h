@@ -14,6 +14,7 @@ public:
     static constexpr const char* KEY_READING_SPEED = "readingSpeed";
     static constexpr const char* ALERT_LOW_READING_LEVEL = "lowReadingLevel";
     static constexpr int LOW_READING_LEVEL_ALERT_NUM_SAMPLES = 700;
+    static constexpr const char* GRAPH_TEMPLATE = "LetterLearningGraph";
 
     explicit PimoraPlayerStatsProvider(std::vector<std::string> letters) : letters(std::move(letters)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/alerts/Alert.h"
+#include "player/stats/LearningGraphs.h"
 
 #include <any>
 #include <map>
@@ -31,6 +32,15 @@ struct CustomStatRow : BasicStatRow {
 
     std::string templateName;
     std::map<std::string, std::any> customParameters;
+};
+
+/// A line that draws a series with the named graph template.
+struct GraphRow : CustomStatRow {
+    GraphRow(std::string templateName, GraphData graph, float height)
+        : CustomStatRow(std::move(templateName)), graph(std::move(graph)), height(height) {}
+
+    GraphData graph;
+    float height;
 };
 
 /// An alert on a player's card.
