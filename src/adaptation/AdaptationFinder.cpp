@@ -5,6 +5,8 @@
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
+#include "adaptation/tasks/MemoryGameAdaptation.h"
+#include "adaptation/tasks/MemorySpanTaskAdaptation.h"
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
@@ -33,7 +35,9 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
     {AdaptationType::WordFormingAdaptation, Create<WordFormingAdaptation>},
     {AdaptationType::PictureMatchingAdaptation, Create<PictureMatchingAdaptation>},
+    {AdaptationType::MemorySpanTaskAdaptation, Create<MemorySpanTaskAdaptation>},
     {AdaptationType::DravikDimensionAdaptation, Create<DravikAdaptation>},
+    {AdaptationType::MemoryGameAdaptation, Create<MemoryGameAdaptation>},
     {AdaptationType::GeneralDimensionAdaptation, Create<GeneralDimensionAdaptation>},
     {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
 };
