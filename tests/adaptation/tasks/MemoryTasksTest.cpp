@@ -9,21 +9,6 @@ namespace WendraGame {
 
 class MemoryTasks : public AdaptationTest {
 protected:
-    /// Finishes one trial for each mark, "+" solved, "-" missed and "x" canceled, for as long as there are trials.
-    static std::vector<TrialPtr> Play(AdaptationBase& adaptation, std::string_view marks) {
-        std::vector<TrialPtr> trials;
-        for (const char mark : marks) {
-            if (!adaptation.GetNextTrial()) break;
-            trials.push_back(adaptation.activeTrial);
-            adaptation.PlayerSelectedAnswer({});
-            adaptation.TrialFinished(mark == '+'   ? TrialResult::CorrectOnFirst
-                                     : mark == '-' ? TrialResult::Wrong
-                                                   : TrialResult::Canceled,
-                                     1);
-        }
-        return trials;
-    }
-
     /// The items of a sequence trial by their place in the tapping order.
     static std::vector<std::string> Sequence(const Trial& trial) {
         std::vector<std::pair<int, std::string>> ordered;

@@ -4,21 +4,6 @@ namespace WendraGame {
 
 class Sequencers : public AdaptationTest {
 protected:
-    /// Finishes one trial for each mark, "+" solved, "-" missed and "x" canceled, for as long as there are trials.
-    std::vector<TrialPtr> Play(AdaptationBase& adaptation, std::string_view marks) {
-        std::vector<TrialPtr> trials;
-        for (const char mark : marks) {
-            if (!adaptation.GetNextTrial()) break;
-            trials.push_back(adaptation.activeTrial);
-            adaptation.PlayerSelectedAnswer({});
-            adaptation.TrialFinished(mark == '+'   ? TrialResult::CorrectOnFirst
-                                     : mark == '-' ? TrialResult::Wrong
-                                                   : TrialResult::Canceled,
-                                     1);
-        }
-        return trials;
-    }
-
     static std::vector<size_t> Sizes(const std::vector<TrialPtr>& trials) {
         std::vector<size_t> sizes;
         for (const TrialPtr& trial : trials)
