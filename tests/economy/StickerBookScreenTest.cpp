@@ -1,0 +1,205 @@
+#include "economy/stickers/StickerBookScreen.h"
+#include "economy/coins/CoinCounterNew.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "player/records/PlayerDataSaver.h"
+#include "support/game/PlayerFixture.h"
+
+namespace WendraGame {
+namespace {
+
+class StickerBookScreenTest : public testing::Test {
+protected:
+    explicit StickerBookScreenTest(int width = 1280, int height = 720) : harness(width, height) {}
+
+    PlayerProgress& progress() const { return *session.player->progress(); }
+
+    void SetPending(std::vector<int32_t> pending) {
+        const std::shared_ptr<StickerBook> book = StickerBook::Of(progress());
+        book->PendingStickers() = std::move(pending);
+        book->Save();
+    }
+
+    void Open() {
+        harness.StartScene("StickerBook");
+        ASSERT_TRUE(harness.RunUntil([] {
+            const Ref<StickerBookModule> module = GameModule::FindModule<StickerBookModule>();
+            return module && module->AllowInputs();
+        }));
+        book = GameModule::FindModule<StickerBookModule>();
+    }
+
+    /// The sticker waiting in the tray, once it has arrived.
+    Ref<StickerObject> Waiting() {
+        EXPECT_TRUE(harness.RunUntil([this] { return book->PendingObject() != nullptr; }));
+        harness.Run(1);
+        return book->PendingObject();
+    }
+
+    void SaveAndRestart() {
+        PlayerDataSaver::Instance().SaveToDisk();
+        session.Restart();
+    }
+
+    int PlacedOnPage() const {
+        return static_cast<int>(book->Book()->pages()[book->CurrentPageNumber()].stickers.size());
+    }
+
+    Harness harness;
+    PlayerSession session;
+    Ref<StickerBookModule> book;
+};
+
+TEST(StickerBookPages, AStoredPageIsKeptWithinTheBookAndPlacingTakesOutTheStickersOwnIdentifier) {
+    EXPECT_EQ(StickerBookModule::ClampPage(7, 2), 1);
+    EXPECT_EQ(StickerBookModule::ClampPage(-3, 2), 0);
+    EXPECT_EQ(StickerBookModule::ClampPage(1, 2), 1);
+    EXPECT_EQ(StickerBookModule::ClampPage(4, 0), 0);
+
+    std::vector<int32_t> pending{5, 8, 3, 8};
+    EXPECT_TRUE(StickerBookModule::RemovePending(pending, 8));
+    EXPECT_EQ(pending, (std::vector<int32_t>{5, 8, 3}));
+    EXPECT_FALSE(StickerBookModule::RemovePending(pending, 2));
+    EXPECT_EQ(pending, (std::vector<int32_t>{5, 8, 3}));
+}
+
+TEST_F(StickerBookScreenTest, WaitingStickersArriveNewestFirstAndAreStuckOnByTapping) {
+    SetPending({5, 8, 2});
+    Open();
+    ASSERT_EQ(book->Book()->pages().size(), 1u);
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::LastVisitedStickerBookPage, -1), 0);
+    std::vector<int32_t> arrived;
+    for (int i = 0; i < 3; ++i) {
+        const Ref<StickerObject> sticker = Waiting();
+        ASSERT_TRUE(sticker);
+        arrived.push_back(sticker->StickerID);
+        harness.Click(sticker->sceneObject);
+        harness.Run(0.7);
+        // Tapped, it glides to the middle of the page.
+        EXPECT_NEAR(sticker->transform->LocalPosition().x, 0, 0.5);
+        EXPECT_EQ(sticker->sceneObject->Parent(), book->stickerObjectContainer->sceneObject);
+    }
+    EXPECT_EQ(arrived, (std::vector<int32_t>{2, 8, 5}));
+    EXPECT_TRUE(book->Book()->PendingStickers().empty());
+    EXPECT_EQ(PlacedOnPage(), 3);
+    harness.SaveScreenshot("stickerbook-placed");
+}
+
+TEST_F(StickerBookScreenTest, PlacingTakesOutItsOwnIdentifierWhenAnotherArrivedMeanwhile) {
+    SetPending({5, 8});
+    Open();
+    const Ref<StickerObject> eight = Waiting();
+    ASSERT_TRUE(eight);
+    ASSERT_EQ(eight->StickerID, 8);
+    // A sticker won elsewhere lands in the list while 8 waits in the tray.
+    book->Book()->PendingStickers().push_back(3);
+    harness.Click(eight->sceneObject);
+    harness.Run(0.7);
+    EXPECT_EQ(book->Book()->PendingStickers(), (std::vector<int32_t>{5, 3}));
+    const Ref<StickerObject> next = Waiting();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->StickerID, 3);
+}
+
+TEST_F(StickerBookScreenTest, TheFifthStickerOpensANewPageThatTurnsAndKeepsItsStickersOverARestart) {
+    SetPending({1, 2, 3, 4, 5, 6});
+    progress().ChangeCoinCount(500);
+    Open();
+    const Ref<SceneObject> newPage = book->newPageButton->sceneObject;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(newPage->ActiveSelf()) << i;
+        const Ref<StickerObject> sticker = Waiting();
+        ASSERT_TRUE(sticker);
+        // Dragged into the page's upper left corner and beyond it: it comes back inside the edge.
+        const Ref<RectTransform> layer = book->stickerObjectContainer;
+        const Vec2 corner = layer->LocalToScreen(layer->LocalRect().Min()) + Vec2(-40.0f * i, 60.0f * i + 20);
+        harness.Drag(harness.ScreenPointOf(sticker->sceneObject), corner);
+        harness.Run(0.3);
+    }
+    EXPECT_TRUE(newPage->ActiveSelf());
+    EXPECT_EQ(PlacedOnPage(), 5);
+    const Rect area = book->stickerObjectContainer->LocalRect();
+    for (const ProtoStickerBook::ProtoSticker& placed : book->Book()->pages()[0].stickers) {
+        ASSERT_TRUE(placed.position);
+        EXPECT_GE(placed.position->x, area.Min().x);
+        EXPECT_LE(placed.position->y, area.Max().y);
+    }
+    const std::vector<ProtoStickerBook::ProtoSticker> firstPage = book->Book()->pages()[0].stickers;
+
+    const int price = book->newPagePriceTag->GetComponentInChildren<CoinCounterNew>()->CoinCount();
+    const int coins = progress().CoinCount();
+    ASSERT_GT(price, 0);
+    harness.Click(book->newPageButton->sceneObject);
+    EXPECT_FALSE(book->AllowInputs()) << "the page turns";
+    harness.Run(0.4);
+    harness.SaveScreenshot("stickerbook-turning");
+    ASSERT_TRUE(harness.RunUntil([this] { return book->AllowInputs(); }, 3));
+    EXPECT_EQ(book->CurrentPageNumber(), 1);
+    EXPECT_EQ(progress().CoinCount(), coins - price);
+    EXPECT_EQ(book->Book()->pages()[1].pageBackground, book->backgroundTextures[1]->name);
+    const Ref<StickerObject> sixth = Waiting();
+    ASSERT_TRUE(sixth);
+    harness.Click(sixth->sceneObject);
+    harness.Run(0.7);
+    EXPECT_EQ(PlacedOnPage(), 1);
+
+    SaveAndRestart();
+    Open();
+    EXPECT_EQ(book->CurrentPageNumber(), 1);
+    ASSERT_EQ(book->Book()->pages().size(), 2u);
+    const auto& reloaded = book->Book()->pages()[0].stickers;
+    ASSERT_EQ(reloaded.size(), firstPage.size());
+    for (size_t i = 0; i < reloaded.size(); ++i) {
+        ASSERT_TRUE(reloaded[i].position && firstPage[i].position);
+        EXPECT_EQ(reloaded[i].stickerID, firstPage[i].stickerID);
+        EXPECT_FLOAT_EQ(reloaded[i].position->x, firstPage[i].position->x);
+        EXPECT_FLOAT_EQ(reloaded[i].position->y, firstPage[i].position->y);
+    }
+
+    harness.Click("PreviousButton");
+    ASSERT_TRUE(harness.RunUntil([this] { return book->AllowInputs(); }, 3));
+    EXPECT_EQ(book->CurrentPageNumber(), 0);
+    EXPECT_EQ(book->stickerObjectContainer->sceneObject->ChildCount(), 5);
+    harness.SaveScreenshot("stickerbook-page0");
+
+    harness.Click("BackButton");
+    EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "StickerBook"; }));
+}
+
+TEST_F(StickerBookScreenTest, AStoredPageBeyondTheBookOpensItsLastPage) {
+    progress().SetSetting(ProgressID::LastVisitedStickerBookPage, TaggedValue(int32_t{7}));
+    Open();
+    EXPECT_EQ(book->CurrentPageNumber(), 0);
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::LastVisitedStickerBookPage, -1), 0);
+    EXPECT_FALSE(book->nextPageButton->sceneObject->ActiveSelf());
+}
+
+class SquareStickerBook : public StickerBookScreenTest {
+protected:
+    SquareStickerBook() : StickerBookScreenTest(1024, 768) {}
+};
+
+class WideStickerBook : public StickerBookScreenTest {
+protected:
+    WideStickerBook() : StickerBookScreenTest(1600, 720) {}
+};
+
+TEST_F(SquareStickerBook, FitsTheScreen) {
+    SetPending({6, 7});
+    Open();
+    Waiting();
+    harness.SaveScreenshot("stickerbook-4x3");
+}
+
+TEST_F(WideStickerBook, FitsTheScreen) {
+    SetPending({6, 7});
+    Open();
+    Waiting();
+    harness.SaveScreenshot("stickerbook-20x9");
+}
+
+}
+}
