@@ -67,6 +67,47 @@ TEST_F(Physics2DTest, ABodyLandsSleepsAndFallsWhenTheFloorGoes) {
     EXPECT_THAT(log->entries, ElementsAre("hit Floor", "left Floor"));
 }
 
+TEST_F(Physics2DTest, ABodyRisingFromRestUnderAFaintPullNeverSleeps) {
+    const Vec2 gravity = std::exchange(Physics2D::gravity, Vec2(0, 0.0981f));
+    const float sleep = std::exchange(Physics2D::timeToSleep, 0.1f);
+    const Ref<RigidBody2D> bubble = Block("Bubble", {0, 0});
+    bubble->gravityScale = 0.75f;
+    bool slept = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        harness.Step();
+        slept |= bubble->IsSleeping();
+    }
+    // Stopped dead by a push, it still rises again.
+    bubble->velocity = Vec2(0);
+    for (int frame = 0; frame < 60; ++frame) {
+        harness.Step();
+        slept |= bubble->IsSleeping();
+    }
+    EXPECT_FALSE(slept);
+    EXPECT_GT(bubble->velocity.y, 0.04f);
+    // A body that rests still falls asleep at the shorter time.
+    Physics2D::gravity = {0, -9.81f};
+    Floor();
+    bubble->transform->SetPosition({0, 0.1f, 0});
+    harness.Run(1.5);
+    EXPECT_TRUE(bubble->IsSleeping());
+    Physics2D::gravity = gravity;
+    Physics2D::timeToSleep = sleep;
+}
+
+TEST_F(Physics2DTest, AShapeScaledToAThousandthLetsOthersPassAndHoldsThemAgainAtFullSize) {
+    const Ref<BoxCollider2D> floor = Floor();
+    const Ref<RigidBody2D> block = Block("Block", {0, 0.3f});
+    floor->transform->SetLocalScale(Vec3(0.001f));
+    harness.Run(0.5);
+    EXPECT_LT(block->Position().y, -0.1f);
+    floor->transform->SetLocalScale(Vec3(1));
+    block->transform->SetPosition({0, 0.3f, 0});
+    block->velocity = Vec2(0);
+    harness.Run(1);
+    EXPECT_NEAR(block->Position().y, 0.025f, 0.005f);
+}
+
 TEST_F(Physics2DTest, ABodyMayBeDestroyedInsideItsOwnCollisionCallback) {
     const Ref<ContactLog> floorLog = Floor()->sceneObject->AddComponent<ContactLog>();
     const Ref<RigidBody2D> block = Block("Block", {0, 0.2f});

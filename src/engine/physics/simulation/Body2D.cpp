@@ -9,6 +9,9 @@ namespace {
 /// In units and in degrees per second.
 constexpr float RESTING_SPEED = 0.005f;
 constexpr float RESTING_SPIN = 2;
+/// In units per second squared. A body that gains speed this fast is on its way, however slow it is yet: a bubble
+/// that rises from rest under a faint pull never comes to rest.
+constexpr float RESTING_ACCELERATION = 0.02f;
 
 b2Body& CreateBody(b2World& world) {
     const b2BodyDef definition;
@@ -91,6 +94,7 @@ void Body2D::PushMotion(float seconds) {
 
 void Body2D::Pull(float seconds) {
     PhysicsBody::State& state = component.state;
+    const Vec2 velocityBefore = pulledVelocity;
     if (component.isKinematic) {
         state.current.position = state.destination.value_or(state.current.position);
         if (state.destination) Place();
@@ -111,7 +115,8 @@ void Body2D::Pull(float seconds) {
     // Being eased out of an overlap moves a body without giving it speed.
     const float speed =
         std::max(glm::length(pulledVelocity), glm::distance(state.current.position, state.previous.position) / seconds);
-    const bool resting = speed < RESTING_SPEED && std::abs(pulledAngularVelocity) < RESTING_SPIN;
+    const bool speeding = glm::distance(pulledVelocity, velocityBefore) > RESTING_ACCELERATION * seconds;
+    const bool resting = speed < RESTING_SPEED && std::abs(pulledAngularVelocity) < RESTING_SPIN && !speeding;
     state.stillTime = resting ? state.stillTime + seconds : 0;
     state.sleeping = resting && state.stillTime >= Physics2D::timeToSleep;
 }
