@@ -178,6 +178,8 @@ public:
     void WrongClicked(Ref<SceneObject> item, const Reaction& reaction);
     /// Only a trial's first answer earns them, and only in a level that pays by the answer.
     void GiveCoinsForCoinsReward(int coinCount) { judge.GiveCoinsForAnswer(coinCount); }
+    /// For a game that gives its own feedback instead of CorrectClicked or WrongClicked.
+    void CountAnswer(bool correct) { judge.CountAnswer(correct); }
     int correctAnswerClickedTimesOnTrial() const { return judge.correctAnswerClickedTimesOnTrial(); }
     int wrongAnswerClickedTimesOnTrial() const { return judge.wrongAnswerClickedTimesOnTrial(); }
     /// Counted trials that were right at the first try, and all the others.

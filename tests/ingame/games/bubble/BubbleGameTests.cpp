@@ -1,0 +1,196 @@
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/text/Label.h"
+#include "ingame/games/bubble/BubbleGame.h"
+#include "ingame/games/bubble/BubbleTrialObject.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "support/game/GameFixture.h"
+#include "ui/objects/GameObjectExtensions.h"
+
+namespace WendraGame::bubblegame {
+namespace {
+
+constexpr const char* LETTERS = "template: BubbleGame\ncontentType: Letters\nadaptation: PseudoRandomAdaptation\n"
+                                "minItems: 3\nmaxItems: 3\nadaptationParams: itemOccurs=1\n{}"
+                                "moduleParams: bubblingDuration=12{}\ncontent:\ns\na\nt itemType=\"DISTRACTOR\"\n"
+                                "p itemType=\"DISTRACTOR\"";
+
+class BubbleGameTest : public GameFixture {
+protected:
+    explicit BubbleGameTest(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+
+    BubbleGame& bubbles() const { return game<BubbleGame>(); }
+    BubbleGameItemBehaviour& counts() const { return *game().itemBehaviour().As<BubbleGameItemBehaviour>(); }
+
+    void StartLetters(const std::string& settings = "", const std::string& params = "") {
+        StartLevelText(fmt::format(fmt::runtime(LETTERS), settings, params));
+    }
+
+    /// A bubble of that kind that the child can see and tap, well inside the screen.
+    Ref<BubbleTrialObject> Visible(bool target) const {
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles) {
+            const Vec3 seen = Camera::Main()->WorldToViewportPoint(bubble->transform->Position());
+            if (bubble->IsTarget() == target && !bubble->Hilighted && seen.y > 0.2f && seen.y < 0.8f &&
+                seen.x > 0.05f && seen.x < 0.95f && GameObjectExtensions::IsClickable(bubble->sceneObject))
+                return bubble;
+        }
+        return {};
+    }
+
+    /// Taps one as soon as one shows; false when the trial ends first.
+    bool Tap(bool target) {
+        Ref<BubbleTrialObject> bubble;
+        const bool found = harness.RunUntil(
+            [&] {
+                ExpectPaceInBounds();
+                bubble = Visible(target);
+                return bubble || trial().trialState() != TrialState::Active;
+            },
+            30);
+        if (!found || !bubble) return false;
+        harness.Click(bubble->sceneObject);
+        return true;
+    }
+
+    /// Taps every target that shows and `wrong` other bubbles, until the trial ends.
+    void PlayTrial(int wrong) {
+        ASSERT_TRUE(WaitForAnswers());
+        for (int i = 0; i < wrong; ++i)
+            Tap(false);
+        while (trial().trialState() == TrialState::Active)
+            Tap(true);
+    }
+
+    static void ChangeGravityBy(float delta) { BubbleGame::ChangeGravity(delta); }
+
+    static void ExpectPaceInBounds() {
+        EXPECT_GE(Physics2D::gravity.y, BubbleGame::MIN_GRAVITY - 1e-6f);
+        EXPECT_LE(Physics2D::gravity.y, BubbleGame::MAX_GRAVITY + 1e-6f);
+    }
+};
+
+TEST_F(BubbleGameTest, ATrialOpensWithSixRisingBubblesTheFirstATargetAndTheLevelPlaysToItsSummary) {
+    const Vec2 before = Physics2D::gravity;
+    StartLetters();
+    harness.Step(6);
+    // Six open the trial, one a frame, and the steady stream adds its first at once.
+    ASSERT_EQ(bubbles().bubbles.size(), 7u);
+    EXPECT_TRUE(bubbles().bubbles.front()->IsTarget());
+    EXPECT_FLOAT_EQ(Physics2D::gravity.y, BubbleGame::MIN_GRAVITY);
+    const Ref<BubbleTrialObject> first = bubbles().bubbles.front();
+    const float start = first->transform->Position().y;
+    harness.Run(3.5);
+    harness.SaveScreenshot("bubble-start");
+    EXPECT_GT(first->transform->Position().y, start + 0.1f);
+    EXPECT_FALSE(first->Body->IsSleeping());
+
+    ASSERT_TRUE(Tap(true));
+    harness.Run(0.3);
+    harness.SaveScreenshot("bubble-suck");
+    ASSERT_TRUE(Tap(false));
+    harness.Run(0.1);
+    harness.SaveScreenshot("bubble-wrong");
+    while (trial().trialState() == TrialState::Active)
+        Tap(true);
+    EXPECT_GT(bubbles().collectedBubbles.size(), 0u);
+
+    while (WaitForAnswers())
+        PlayTrial(1);
+    harness.SaveScreenshot("bubble-end");
+    EXPECT_EQ(game().correctTrialsInLevel() + game().wrongTrialsInLevel(), 2);
+    WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+    harness.Run(3);
+    harness.SaveScreenshot("bubble-summary");
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+    LeaveLevel();
+    EXPECT_EQ(Physics2D::gravity, before);
+}
+
+TEST_F(BubbleGameTest, SevenRightAndThreeWrongPassATrialAndSevenRightAndFourMissedFailIt) {
+    StartLetters();
+    struct Case {
+        int correct, wrong, missed;
+        TrialResult result;
+    };
+    for (const Case c : {Case{7, 3, 0, TrialResult::CorrectOnFirst}, Case{7, 0, 4, TrialResult::Wrong}}) {
+        ASSERT_TRUE(WaitForAnswers());
+        harness.Run(0.5);
+        counts().CorrectClicks = c.correct;
+        counts().WrongClicks = c.wrong;
+        counts().MissedTargets = c.missed;
+        trial().EndTrial();
+        EXPECT_EQ(game().trialResult(), c.result) << c.correct << " " << c.wrong << " " << c.missed;
+        EXPECT_EQ(counts().CorrectClicks, 0);
+    }
+}
+
+TEST_F(BubbleGameTest, WrongTapsNeverSlowThePaceBelowItsFloorAndAPassedTrialStartsATenthFaster) {
+    StartLetters();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(Tap(false));
+    EXPECT_FLOAT_EQ(Physics2D::gravity.y, BubbleGame::MIN_GRAVITY);
+    trial().EndTrial();
+    // The next trial has another target, on which no mistakes stand.
+    ASSERT_TRUE(WaitForAnswers());
+    ChangeGravityBy(0.2f);
+    counts().CorrectClicks = 7;
+    counts().WrongClicks = 3;
+    counts().MissedTargets = 0;
+    trial().EndTrial();
+    EXPECT_FLOAT_EQ(Physics2D::gravity.y, BubbleGame::MIN_GRAVITY * 1.1f);
+}
+
+TEST_F(BubbleGameTest, ACancelledTrialStaysCancelledAndBurstsItsBubbles) {
+    StartLetters();
+    harness.Run(1);
+    ASSERT_FALSE(bubbles().bubbles.empty());
+    const TrialObjects shown = game().ShownTrialObjects();
+    bubbles().CancelTrial();
+    EXPECT_EQ(game().trialResult(), TrialResult::Canceled);
+    EXPECT_TRUE(bubbles().bubbles.empty());
+    harness.Run(0.6);
+    for (const Ref<BaseTrialObject>& bubble : shown)
+        EXPECT_NE(bubble->ItemState(), TrialItemState::ACTIVE);
+    EXPECT_EQ(game().correctTrialsInLevel() + game().wrongTrialsInLevel(), 0);
+}
+
+TEST_F(BubbleGameTest, WithoutFeedbackForRightTapsASuckedBubbleStillReachesTheJar) {
+    StartLetters("", " | TrialCorrectFeedback=NoFeedback");
+    ASSERT_TRUE(Tap(true));
+    const Ref<BubbleTrialObject> sucked = bubbles().bubbles.empty() ? nullptr : bubbles().bubbles.front();
+    harness.Run(2.2);
+    EXPECT_EQ(bubbles().collectedBubbles.size(), 1u);
+    for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
+        EXPECT_TRUE(GameObjectExtensions::IsClickable(bubble->sceneObject) || bubble != sucked);
+}
+
+struct Shape {
+    int width, height;
+};
+
+struct BubbleGameShapeTest : testing::WithParamInterface<Shape>, BubbleGameTest {
+    BubbleGameShapeTest() : BubbleGameTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(BubbleGameShapeTest, LettersAreLargeAndTheJarAndHornStayInView) {
+    StartLetters();
+    harness.Run(3);
+    harness.SaveScreenshot(fmt::format("bubble-{}x{}", GetParam().width, GetParam().height));
+    for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles) {
+        // A capital is 0.71 of the em, and the screen two units high.
+        const float capitals = 0.71f * bubble->text->fontSize * bubble->text->transform->WorldScale().y / 2;
+        EXPECT_GE(capitals, 0.06f);
+    }
+    for (const char* part : {"Jar", "Funnel/Mouth"}) {
+        const Vec3 seen = Camera::Main()->WorldToViewportPoint(harness.Find(part)->transform->Position());
+        EXPECT_GT(seen.x, 0) << part;
+        EXPECT_LT(seen.x, 1) << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BubbleGameShapeTest,
+                         testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720}));
+
+}
+}
