@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -500,6 +501,17 @@ void BubbleGameTrialBehaviour::EndTrial() {
     game.trialSoundEngine()->ClearQueue(true);
     BaseTrialBehaviour::EndTrial();
     counts.ResetCounters();
+}
+
+Ref<BaseTrialObject> BubbleGameTrialBehaviour::GetTargetAnswerObject(bool target, bool testClickability) {
+    const Ref<Camera> camera = Camera::Main();
+    for (const Ref<BubbleTrialObject>& bubble : baseModule.As<BubbleGame>()->bubbles) {
+        if (!bubble || bubble->IsTarget() != target || bubble->ItemState() != TrialItemState::ACTIVE) continue;
+        if (testClickability && !GameObjectExtensions::IsClickable(bubble->sceneObject)) continue;
+        const Vec3 seen = camera ? camera->WorldToViewportPoint(bubble->transform->Position()) : Vec3(0.5f);
+        if (seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.1f && seen.y < 0.9f) return bubble;
+    }
+    return {};
 }
 
 Routine BubbleGameTrialBehaviour::PlayTrialEndAnimationRoutine() {

@@ -5,6 +5,7 @@
 #include "ingame/games/bubble/BubbleGame.h"
 #include "ingame/games/bubble/BubbleTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -163,6 +164,16 @@ TEST_F(BubbleGameTest, WithoutFeedbackForRightTapsASuckedBubbleStillReachesTheJa
     EXPECT_EQ(bubbles().collectedBubbles.size(), 1u);
     for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
         EXPECT_TRUE(GameObjectExtensions::IsClickable(bubble->sceneObject) || bubble != sucked);
+}
+
+TEST_F(BubbleGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
+    harness.StartScene("BubbleGame");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 300);
+    EXPECT_GT(game().correctTrialsInLevel(), 0);
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
 
 struct Shape {
