@@ -509,7 +509,7 @@ Ref<BaseTrialObject> BubbleGameTrialBehaviour::GetTargetAnswerObject(bool target
         if (!bubble || bubble->IsTarget() != target || bubble->ItemState() != TrialItemState::ACTIVE) continue;
         if (testClickability && !GameObjectExtensions::IsClickable(bubble->sceneObject)) continue;
         const Vec3 seen = camera ? camera->WorldToViewportPoint(bubble->transform->Position()) : Vec3(0.5f);
-        if (seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.1f && seen.y < 0.9f) return bubble;
+        if (seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.22f && seen.y < 0.9f) return bubble;
     }
     return {};
 }

@@ -128,7 +128,8 @@ private:
 class BubbleGameTrialBehaviour : public BaseTrialBehaviour {
 public:
     void EndTrial() override;
-    /// The oldest bubble of that kind that is in view and takes taps, for the robot and the wisp.
+    /// The oldest bubble of that kind that is in view, clear of the buttons along the bottom, and takes taps; for the
+    /// robot and the wisp.
     Ref<BaseTrialObject> GetTargetAnswerObject(bool target, bool testClickability = true) override;
 
     Vec2 LastTrialGravity{0};
