@@ -5,6 +5,7 @@
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
+#include "adaptation/tasks/LetterSoundTestAdaptation.h"
 #include "adaptation/tasks/MemoryGameAdaptation.h"
 #include "adaptation/tasks/MemorySpanTaskAdaptation.h"
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
@@ -33,6 +34,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
+    {AdaptationType::LetterSoundTestAdaptation, Create<LetterSoundTestAdaptation>},
     {AdaptationType::WordFormingAdaptation, Create<WordFormingAdaptation>},
     {AdaptationType::PictureMatchingAdaptation, Create<PictureMatchingAdaptation>},
     {AdaptationType::MemorySpanTaskAdaptation, Create<MemorySpanTaskAdaptation>},

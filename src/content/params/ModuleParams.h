@@ -67,12 +67,6 @@ WENDRA_PARAMS(FlashingWordsGameParams,
     (speedMeterRangeMin, float),
     (speedMeterRangeMax, float))
 
-WENDRA_PARAMS(LetterSoundTestParams,
-    (AllowedWrongItemSelections, int),
-    (ColumnCount, int),
-    (RowCount, int),
-    (ItemSize, float))
-
 WENDRA_PARAMS(PhonologyTestParams,
     (highlightReplayedStimuli, bool),
     (stopHourglassDuringInstructions, bool),

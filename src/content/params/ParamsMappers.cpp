@@ -23,14 +23,12 @@ constexpr ParamSet ALL = DeclaredParams(E{});
 /// The kinds whose game is not written yet. A written game names its parameters in its descriptor.
 constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
-    {IngameModule::LetterSoundTest, ALL<LetterSoundTestParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::QuizGame, ALL<QuizGameParams>},
     {IngameModule::PhonologyTest, ALL<PhonologyTestParams>},
     {IngameModule::PhonologyTestLarge, ALL<PhonologyTestParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
     {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
-    {IngameModule::LetterSoundTestGrouped, ALL<LetterSoundTestParams>},
     {IngameModule::SegmentationTask, ALL<SegmentationTaskParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
