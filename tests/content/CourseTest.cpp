@@ -92,6 +92,8 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
     }
 
     for (size_t place = 0; place < levels.size(); ++place) {
+        // A test asks what the child knows already, and teaches nothing.
+        if (levels[place]->analysisSettings().levelIntention == LevelIntention::ASSESSMENT_LEVEL) continue;
         for (const std::string& line : levels[place]->contentRawData) {
             for (const std::string& piece : ReadPieces(line)) {
                 // Read as a child who knows the table would: the longest spelling first.

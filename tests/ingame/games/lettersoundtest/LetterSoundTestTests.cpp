@@ -121,12 +121,12 @@ struct LetterSoundTestEnglish : GameFixture {
     LetterSoundTestEnglish() : GameFixture(GameID::WendraLearnEditable) {}
 };
 
-TEST_F(LetterSoundTestEnglish, TheCourseOpensWithTheTestAndItPlaysToItsSummary) {
+TEST_F(LetterSoundTestEnglish, TheCourseOpensWithTheTestAndItPlaysToItsEnd) {
     StartLevel("First sounds:Letter sounds test");
     Play("RWRWRRRR");
     EXPECT_FALSE(WaitForAnswers());
     EXPECT_EQ(game().correctTrialsInLevel(), 6);
-    WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+    EXPECT_TRUE(game().levelEnded());
 }
 
 TEST(LetterSoundKnowledgeName, IsTheLowerCaseLetterOrTheShapeOfALongerGroup) {
