@@ -8,7 +8,6 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Description.h"
-#include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
@@ -35,8 +34,7 @@ void DeskLevelSelector::Describe(Description<DeskLevelSelector>& d) {
 
 void DeskLevelSelector::OnStart() {
     BaseLevelSelector::OnStart();
-    // PENDING(economy/stickers): once the sticker book's scene exists, it need not be looked for
-    if (GameSettings::uiSettings.showStickerBook && Scenes::Exists(EnumName(SceneName::StickerBook)))
+    if (GameSettings::uiSettings.showStickerBook)
         stickerBook->onClick.Add(this, &DeskLevelSelector::OpenStickerBook);
     else
         stickerBook->sceneObject->SetActive(false);
