@@ -3,6 +3,7 @@
 #include "core/run/Game.h"
 #include "devtools/robots/Robot.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/GameHandler.h"
 #include "ingame/instructions/InstructionsBubble.h"
@@ -86,19 +87,31 @@ bool GameFixture::WaitForAnswers() {
     return !game().levelEnded();
 }
 
-void GameFixture::Answer(bool right) {
+bool GameFixture::Answer(bool right) {
     if (!WaitForAnswers()) throw InvalidOperationException("The level has ended");
-    WaitUntil([&] { return static_cast<bool>(trial().GetTargetAnswerObject(right)); }, "an answer to click");
-    harness.Click(trial().GetTargetAnswerObject(right)->sceneObject);
+    const int number = game().trialNumber();
+    // In a game whose trial ends by time, the answers of a kind may run out before the trial ends.
+    WaitUntil(
+        [&] {
+            return static_cast<bool>(trial().GetTargetAnswerObject(right)) || game().levelEnded() ||
+                   game().trialNumber() != number || trial().trialState() != TrialState::Active;
+        },
+        "an answer to click");
+    const Ref<BaseTrialObject> answer = trial().GetTargetAnswerObject(right);
+    if (!answer || game().levelEnded() || game().trialNumber() != number) return false;
+    harness.Click(answer->sceneObject);
+    return true;
 }
 
 void GameFixture::Play(std::string_view answers) {
-    constexpr int MAX_CLICKS = 30;
+    // Long enough for a trial that ends by time; a trial that right answers should end ends far sooner.
+    constexpr double TRIAL_LIMIT = 180;
     for (const char answer : answers) {
-        Answer(answer == 'R');
         const int number = game().trialNumber();
-        for (int clicks = 0; WaitForAnswers() && game().trialNumber() == number; ++clicks) {
-            if (clicks == MAX_CLICKS) throw InvalidOperationException("Right answers do not end the trial");
+        const double start = Time::time;
+        Answer(answer == 'R');
+        while (WaitForAnswers() && game().trialNumber() == number) {
+            if (Time::time - start > TRIAL_LIMIT) throw InvalidOperationException("Right answers do not end the trial");
             Answer(true);
         }
     }

@@ -30,9 +30,11 @@ protected:
 
     /// Until the trial takes answers, closing any instructions. False when the level ends first.
     bool WaitForAnswers();
-    /// Waits until an answer of that kind can be clicked, and clicks it.
-    void Answer(bool right);
-    /// One trial for each letter: "R" is answered right and "W" wrong, and then right if the trial goes on.
+    /// Waits until an answer of that kind can be clicked, and clicks it. False when the trial ends first, as a trial
+    /// that ends by time may.
+    bool Answer(bool right);
+    /// One trial for each letter: "R" is answered right and "W" wrong, and then right while the trial goes on, also
+    /// in a game whose taps never end a trial.
     void Play(std::string_view answers);
     /// Answers right until the level ends.
     void PlayToTheEnd();

@@ -1,3 +1,4 @@
+#include "content/GameLevels.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
@@ -6,6 +7,7 @@
 #include "ingame/games/bubble/BubbleTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -175,6 +177,34 @@ TEST_F(BubbleGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     EXPECT_GT(game().correctTrialsInLevel(), 0);
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
+
+struct BubbleEditions : testing::WithParamInterface<GameID>, GameFixture {
+    BubbleEditions() : GameFixture(GetParam()) {}
+};
+
+TEST_P(BubbleEditions, EveryShippedBubbleLevelIsPlayedToItsSummaryByTheCommonFixture) {
+    int played = 0;
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (!level->settings || level->moduleSettings().gameModule != IngameModule::BubbleGame) continue;
+        SCOPED_TRACE(level->FullName());
+        StartLevel(level->FullName());
+        harness.Run(4);
+        harness.SaveScreenshot(fmt::format("bubble-level-{}", EnumName(GetParam())));
+        // A wrong tap first; then right ones for as long as each trial lets bubbles rise.
+        Play("WR");
+        PlayToTheEnd();
+        EXPECT_GT(game().correctTrialsInLevel() + game().wrongTrialsInLevel(), 1);
+        if (GameSettings::rewardSettings.levelSummary != LevelSummaryType::None)
+            WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+        LeaveLevelAndItsScreens();
+        ++played;
+    }
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BubbleEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 struct Shape {
     int width, height;
