@@ -4,6 +4,7 @@
 #include "adaptation/generaldimension/GeneralDimensionAdaptation.h"
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
+#include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
 #include "adaptation/tasks/LetterSoundTestAdaptation.h"
 #include "adaptation/tasks/MemoryGameAdaptation.h"
@@ -42,6 +43,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::MemoryGameAdaptation, Create<MemoryGameAdaptation>},
     {AdaptationType::GeneralDimensionAdaptation, Create<GeneralDimensionAdaptation>},
     {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
+    {AdaptationType::FlashingWordsAdaptation, Create<FlashingWordsAdaptation>},
 };
 
 }
