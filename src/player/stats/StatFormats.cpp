@@ -13,6 +13,11 @@ std::string GetPlayTimeString(int64_t milliseconds) {
     return fmt::format("{}m", static_cast<int64_t>(std::ceil(static_cast<double>(milliseconds) / MS_PER_MINUTE)));
 }
 
+std::string GetDateString(DateTime time) {
+    if (time.ticks == 0 || time.Year() < 2010) return "-";
+    return time.ToLocalTime().ToString("dd.MM.yyyy");
+}
+
 std::string WholePercent(double share) {
     return fmt::format("{}%", static_cast<int64_t>(std::nearbyint(share * 100)));
 }

@@ -161,8 +161,8 @@ int PlayerSelector::UpdateSearchTerm(const std::string& term, bool resetView) {
 }
 
 void PlayerSelector::ShowPlayerManagerButton() {
-    // PENDING(ui/front/manager): bind playerManagerButton in the scene, and show it while no player is selected and
-    // the current user HasPlayer
+    if (playerManagerButton)
+        playerManagerButton->SetActive(!PlayerAlreadySelected() && UserHandler::Instance().CurrentUser()->HasPlayer());
 }
 
 void PlayerSelector::EnablePlayerGroupSelector() {

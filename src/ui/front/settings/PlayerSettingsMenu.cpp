@@ -20,6 +20,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
+#include "ui/front/manager/PlayerManager.h"
 #include "ui/front/passcode/PINBaseMenu.h"
 #include "ui/front/settings/ContentLanguage.h"
 #include "ui/menus/MenuManager.h"
@@ -281,7 +282,7 @@ void PlayerSettingsMenu::SwitchImmigrantContentLanguage(int index) {
     CurrentPlayer->SetImmigrantContentLanguage(language);
     CurrentPlayer->progressOverview()->SetString("immigrantContentLang", language);
     CurrentPlayer->SaveLocalData();
-    // PENDING(ui/front/manager): with a ManagerRef, its ImmigrantLanguageChanged(CurrentPlayer)
+    if (ManagerRef) ManagerRef->ImmigrantLanguageChanged(CurrentPlayer);
 }
 
 void PlayerSettingsMenu::SyllableSettingToggled(bool on) {
@@ -339,6 +340,7 @@ void PlayerSettingsMenu::OnHideMenu() {
 void PlayerSettingsMenu::OnLeavingMenus() {
     BaseMenu::OnLeavingMenus();
     CurrentPlayer = nullptr;
+    ManagerRef = nullptr;
 }
 
 }

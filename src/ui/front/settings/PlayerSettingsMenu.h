@@ -9,6 +9,7 @@ namespace WendraGame {
 
 class Dropdown;
 class Player;
+class PlayerManager;
 class Toggle;
 struct ContentLanguageAsset;
 struct LevelSetAsset;
@@ -49,7 +50,8 @@ public:
     void SetHousePassCode() { SetPassCode(PINType::HousePassCode); }
 
     std::shared_ptr<Player> CurrentPlayer;
-    // PENDING(ui/front/manager): ManagerRef, the player manager that opened the menu; cleared in OnLeavingMenus
+    /// The player manager that opened the menu, if one did.
+    Ref<PlayerManager> ManagerRef;
 
 private:
     void FillOptions();

@@ -1,0 +1,208 @@
+#include "accounts/ArchivedPlayers.h"
+#include "accounts/UserHandler.h"
+#include "core/text/Language.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/routine/Time.h"
+#include "net/GameServer.h"
+#include "player/Player.h"
+#include "player/PlayerGroup.h"
+#include "player/PlayerHandler.h"
+#include "shell/settings/GameSettings.h"
+#include "ui/front/manager/PlayerManager.h"
+#include "ui/front/selector/PlayerGroupList.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/menus/ProgressDialogUI.h"
+
+#include <algorithm>
+
+namespace WendraGame {
+
+namespace {
+
+/// How long an archived card takes to fade away.
+constexpr float ARCHIVE_ANIMATION_SECONDS = 0.25f;
+
+}
+
+void PlayerManager::ArchiveSelectedPlayers() {
+    if (currentlyArchiving) return;
+    GetSelectedElements(elementsBeingProcessed);
+    if (elementsBeingProcessed.empty()) return;
+    if (showingArchivedPlayers) {
+        UnArchivePlayers();
+        return SetCurrentMode(PlayerManagerMode::Normal);
+    }
+    MenuManager::Instance()->ShowConfirmDialog(Language::Get("playerManager_confirmPlayerDeleteTitle"),
+                                               Language::Get("playerManager_confirmPlayerDeleteQuestion"),
+                                               [self = GetComponent<PlayerManager>()](bool yes) {
+                                                   if (!yes || !self) return;
+                                                   self->ArchivePlayers();
+                                                   self->SetCurrentMode(PlayerManagerMode::Normal);
+                                               });
+}
+
+void PlayerManager::ArchivePlayers() {
+    currentlyArchiving = true;
+    for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed)
+        ArchivedPlayers::SetArchived(card->playerID, true);
+    ArchivedPlayers::SaveArchivedPlayers();
+    StartRoutine(ArchiveAnimationRoutine(true));
+}
+
+void PlayerManager::UnArchivePlayers() {
+    currentlyArchiving = true;
+    for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed)
+        ArchivedPlayers::SetArchived(card->playerID, false);
+    ArchivedPlayers::SaveArchivedPlayers();
+    StartRoutine(ArchiveAnimationRoutine(false));
+}
+
+Routine PlayerManager::ArchiveAnimationRoutine(bool refreshInfoCard) {
+    for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed) {
+        if (const Ref<Button> button = card->GetComponent<Button>()) {
+            button->SetEnabled(false);
+            button->SetInteractable(false);
+        }
+        if (card->selectionToggle) card->selectionToggle->SetInteractable(false);
+        card->sceneObject->GetOrAddComponent<CanvasGroup>();
+    }
+    float elapsed = 0;
+    while (elapsed < ARCHIVE_ANIMATION_SECONDS) {
+        for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed) {
+            const Ref<CanvasGroup> fade = card->GetComponent<CanvasGroup>();
+            if (fade->alpha > 0) fade->alpha = std::max(0.0f, fade->alpha - 4 * Time::deltaTime);
+        }
+        elapsed += Time::deltaTime;
+        co_await NextFrame();
+    }
+    for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed) {
+        std::erase(playerElements, card);
+        DestroyNow(card->sceneObject);
+    }
+    elementsBeingProcessed.clear();
+    currentlyArchiving = false;
+    if (refreshInfoCard) UpdateArchivedPlayersInfoCard();
+    UpdateEmptyListNote();
+}
+
+void PlayerManager::RenamePlayer() {
+    if (!GameSettings::playerCreation.allowRenamingPlayers) return;
+    std::vector<Ref<PlayerManagerElement>> selected;
+    GetSelectedElements(selected);
+    if (selected.size() != 1) return;
+    const std::shared_ptr<Player> player = selected.front()->playerRef;
+    const auto renamed = [self = GetComponent<PlayerManager>(), player](std::optional<std::string> text) {
+        if (!text || !self || Text::CompareIgnoreCase(*text, player->playerName()) == 0) return;
+        const std::string name = Player::CleanPlayerName(*text);
+        const auto failed = [](const std::string& message) {
+            MenuManager::Instance()->ShowErrorDialog(Language::Get("playerManager_renamePlayerError"),
+                                                     Language::Get("playerManager_renamePlayerFailed") + message);
+        };
+        if (!Player::IsPlayerNameOK(name)) {
+            Log::Info("Player name already in use or invalid: {}", name);
+            return MenuManager::Instance()->ShowErrorDialog(Language::Get("playerManager_renamePlayerError"),
+                                                            Language::Get("playerManager_renamePlayerInvalidName"));
+        }
+        ProgressDialogUI::ShowProgressDialog(Language::Get("contactingServer", "Servers"));
+        PlayerHandler::RenamePlayer(player, name, [self, failed](WendraStatusCode status, std::shared_ptr<Player>) {
+            ProgressDialogUI::CloseProgressDialog();
+            if (status == WendraStatusCode::OK) {
+                if (self) self->ShowTabContents(self->currentTab);
+            } else if (status == WendraStatusCode::UnknownFailure) {
+                failed("Server doesn't support renaming");
+            } else {
+                failed(std::string(EnumName(status)));
+            }
+        });
+    };
+    MenuManager::Instance()->ShowTextFieldDialog(Language::Get("playerManager_renamePlayer"),
+                                                 Language::Get("playerManager_renamePlayerPlaceholder"), renamed,
+                                                 player->playerName());
+}
+
+void PlayerManager::ConfirmDeleteGroups() {
+    if (CountSelectedPlayers() == 0) return;
+    MenuManager::Instance()->ShowConfirmDialog(Language::Get("playerGroups_removeGroup"),
+                                               Language::Get("playerGroups_confirmRemoveGroup"),
+                                               [self = GetComponent<PlayerManager>()](bool yes) {
+                                                   if (yes && self) self->PerformDeleteGroups();
+                                               });
+}
+
+void PlayerManager::PerformDeleteGroups() {
+    ProgressDialogUI::ShowProgressDialog(Language::Get("playerGroups_progressUpdatingGroups"));
+    elementsProcessed = 0;
+    elementsProcessedWithErrors = 0;
+    GetSelectedElements(elementsBeingProcessed);
+    for (const Ref<PlayerManagerElement>& card : elementsBeingProcessed) {
+        if (!card->groupRef) continue;
+        GameServer::Instance().QueueNetworkCall([self = GetComponent<PlayerManager>(), group = card->groupRef] {
+            GameServer::Instance().RemovePlayerGroup(group,
+                                                     [self](WendraStatusCode status, std::shared_ptr<PlayerGroup> g) {
+                                                         if (self)
+                                                             self->RemoveGroupsCallback(static_cast<int>(status), g);
+                                                     });
+        });
+    }
+}
+
+void PlayerManager::RemoveGroupsCallback(int status, std::shared_ptr<PlayerGroup> group) {
+    ++elementsProcessed;
+    const int total = static_cast<int>(elementsBeingProcessed.size());
+    if (static_cast<WendraStatusCode>(status) == WendraStatusCode::OK) {
+        Log::Info(" - Removed group {}, {}/{}", group->groupName, elementsProcessed, total);
+    } else {
+        Log::Error("Failed to remove player group {},{} on the server: {}", group->groupName, group->groupID,
+                   EnumName(static_cast<WendraStatusCode>(status)));
+        ++elementsProcessedWithErrors;
+    }
+    if (elementsProcessed < total) return;
+    ProgressDialogUI::CloseProgressDialog();
+    Log::Info("All selected groups removed, errors: {}", elementsProcessedWithErrors);
+    const Shared<User>& user = UserHandler::Instance().CurrentUser();
+    std::shared_ptr<PlayerGroup> current = user->LoadPlayerGroup(user->CurrentGroup()->groupID);
+    if (!current) current = user->LoadDefaultGroup();
+    user->SetCurrentGroup(current);
+    OnPlayerGroupChanged(current->groupID);
+    if (playerGroupList) playerGroupList->PopulateList();
+    if (elementsProcessedWithErrors > 0)
+        MenuManager::Instance()->ShowErrorDialog(Language::Get("playerGroups_error"),
+                                                 Language::Get("playerGroups_errorUpdatingGroups"));
+    elementsBeingProcessed.clear();
+}
+
+void PlayerManager::RefreshGroups() {
+    if (playerGroupList) playerGroupList->PopulateList();
+    if (currentTab == PlayerManagerTab::GroupsTab) ShowTabContents(PlayerManagerTab::GroupsTab);
+}
+
+void PlayerManager::OpenPlayerGroupAssignmentDialog() {
+    // PENDING(accounts/groups): PlayerGroupAssignDialog with the selected players, no default group, this screen
+}
+
+void PlayerManager::OpenPlayerSharingDialog() {
+    // PENDING(accounts/sharing): ShareDialog with the selected players' numbers, purpose SharePlayers
+}
+
+void PlayerManager::CreateNewPlayerGroup() {
+    // PENDING(accounts/groups): NewPlayerGroupDialog, purpose CreateNewGroup, with RefreshGroups once it is done
+}
+
+void PlayerManager::RenamePlayerGroup() {
+    // PENDING(accounts/groups): NewPlayerGroupDialog, purpose RenameGroup for the one selected group, then
+    // RefreshGroups
+}
+
+void PlayerManager::OpenGroupSharingDialog() {
+    // PENDING(accounts/sharing): ShareDialog with the selected groups' numbers, purpose SharePlayerGroups
+}
+
+void PlayerManager::EditPlayerLevelQueue() {
+    // PENDING(ui/front/manager): EditLevelQueueMenu for the selected players when their queues are the same
+}
+
+}
