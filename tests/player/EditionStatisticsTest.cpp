@@ -16,15 +16,6 @@
 namespace WendraGame {
 namespace {
 
-ProtoMiniLogTrial Trial(std::string target, std::string answer) {
-    ProtoMiniLogTrial trial;
-    trial.answerWasCorrect = answer == target;
-    trial.target = std::move(target);
-    trial.answer = std::move(answer);
-    trial.trialSelectableTime = 2;
-    return trial;
-}
-
 class EditionStatisticsTest : public PlayerFixture {
 protected:
     explicit EditionStatisticsTest(GameID gameID = GameID::Pimora) : PlayerFixture(gameID) {}
@@ -44,7 +35,7 @@ protected:
         for (int i = 0; i < total; ++i) {
             const int fromNewest = total - 1 - i;
             const bool correct = fromNewest >= 50 || fromNewest < right;
-            trials.push_back(Trial("kala", correct ? "kala" : "kana"));
+            trials.push_back(MiniLogTrial("kala", correct ? "kala" : "kana"));
         }
         Play(std::move(trials));
     }
@@ -109,9 +100,9 @@ TEST_F(EditionStatisticsTest, LowReadingLevelAlertsOnlyAfterLongPlay) {
 TEST_F(EditionStatisticsTest, ConfusedLettersAndReversedWordsRaiseAlerts) {
     std::vector<ProtoMiniLogTrial> trials;
     for (int i = 0; i < 20; ++i)
-        trials.push_back(Trial("a", i < 3 ? "o" : "a"));
+        trials.push_back(MiniLogTrial("a", i < 3 ? "o" : "a"));
     for (int i = 0; i < 12; ++i)
-        trials.push_back(Trial("o", i < 1 ? "a" : "o"));
+        trials.push_back(MiniLogTrial("o", i < 1 ? "a" : "o"));
     Play(trials);
     const auto alert = std::dynamic_pointer_cast<LetterMistakesAlert>(Process("letterMistakesLower"));
     ASSERT_TRUE(alert);
@@ -121,9 +112,9 @@ TEST_F(EditionStatisticsTest, ConfusedLettersAndReversedWordsRaiseAlerts) {
     EXPECT_FALSE(player().Alerts()->HasAlert("letterMistakes"));
 
     // Ten reversed words are too few to tell; the eleventh makes every counted wrong answer a reversal.
-    Play(std::vector<ProtoMiniLogTrial>(10, Trial("sika", "akis")));
+    Play(std::vector<ProtoMiniLogTrial>(10, MiniLogTrial("sika", "akis")));
     EXPECT_FALSE(Process("reverseReading"));
-    Play({Trial("sika", "akis"), Trial("otto", "otto2")});
+    Play({MiniLogTrial("sika", "akis"), MiniLogTrial("otto", "otto2")});
     const auto reversed = std::dynamic_pointer_cast<DetailedAlert>(Process("reverseReading"));
     ASSERT_TRUE(reversed);
     EXPECT_EQ(reversed->AlertLevel, PlayerAlertLevel::HighAlert);
@@ -180,11 +171,12 @@ TEST_F(EditionStatisticsTest, TheLetterGraphCountsLettersByTheDayTheyWereLearned
         player().MiniLogs()->SaveMiniLog(log);
     };
     // A wrong choice of "b" restarts its run, so it is learned on the third day, not the first.
-    playOn(1, {Trial("a", "a"), Trial("a", "a"), Trial("b", "b"), Trial("a", "a"), Trial("a", "a"), Trial("b", "b"),
-               Trial("b", "b"), Trial("e", "b"), Trial("d", "d"), Trial("d", "d"), Trial("d", "d"), Trial("d", "d")});
-    playOn(2, {Trial("e", "e"), Trial("kala", "kala")});
-    playOn(3, {Trial("b", "b"), Trial("b", "b"), Trial("b", "b"), Trial("b", "b")});
-    playOn(4, {Trial("e", "e")});
+    playOn(1, {MiniLogTrial("a", "a"), MiniLogTrial("a", "a"), MiniLogTrial("b", "b"), MiniLogTrial("a", "a"),
+               MiniLogTrial("a", "a"), MiniLogTrial("b", "b"), MiniLogTrial("b", "b"), MiniLogTrial("e", "b"),
+               MiniLogTrial("d", "d"), MiniLogTrial("d", "d"), MiniLogTrial("d", "d"), MiniLogTrial("d", "d")});
+    playOn(2, {MiniLogTrial("e", "e"), MiniLogTrial("kala", "kala")});
+    playOn(3, {MiniLogTrial("b", "b"), MiniLogTrial("b", "b"), MiniLogTrial("b", "b"), MiniLogTrial("b", "b")});
+    playOn(4, {MiniLogTrial("e", "e")});
     ASSERT_TRUE(GameSettings::PlayerDataProcessor()->ProcessPlayerData(player()));
 
     const auto letters = LetterLearnedGraph::GetGraphDataFromPlayer(player());
@@ -266,12 +258,12 @@ protected:
 TEST_F(LearningStatisticsTest, ItemMistakesKeepTheWorstAndSurviveDamage) {
     using Collector = WendraLearnPlayerStatsProvider::MistakeCollector;
     Collector collector(100);
-    collector.Take(Trial("cat|cat", "dog"), false);
-    collector.Take(Trial("cat|dog", "dog"), false);
+    collector.Take(MiniLogTrial("cat|cat", "dog"), false);
+    collector.Take(MiniLogTrial("cat|dog", "dog"), false);
     for (int i = 0; i < 10; ++i)
-        collector.Take(Trial("sun", i < 2 ? "son" : "sun"), false);
+        collector.Take(MiniLogTrial("sun", i < 2 ? "son" : "sun"), false);
     for (int i = 0; i < 10; ++i)
-        collector.Take(Trial("pin", i < 3 ? "pen" : "pin"), false);
+        collector.Take(MiniLogTrial("pin", i < 3 ? "pen" : "pin"), false);
     ASSERT_TRUE(collector.items.contains("cat"));
     EXPECT_EQ(collector.items.size(), 3u);
 
@@ -282,7 +274,7 @@ TEST_F(LearningStatisticsTest, ItemMistakesKeepTheWorstAndSurviveDamage) {
     EXPECT_EQ(worst[0]->mistakesSorted, (std::vector<std::pair<std::string, int>>{{"pen", 3}}));
 
     Collector spelling(50);
-    spelling.Take(Trial("cut", "c|a|t"), true);
+    spelling.Take(MiniLogTrial("cut", "c|a|t"), true);
     EXPECT_EQ(spelling.items["cut"]->mistakes->at("cat"), 1);
 
     const Bytes record = WendraLearnPlayerStatsProvider::SerializeMistakes(worst);
@@ -306,7 +298,7 @@ TEST_F(LearningStatisticsTest, TotalsAndAlertsComeFromTheWholeHistory) {
     player().Alerts()->SetAlert("stale", std::make_shared<Alert>());
     std::vector<ProtoMiniLogTrial> trials;
     for (int i = 0; i < 8; ++i)
-        trials.push_back(Trial("cat", i < 3 ? "cat" : "dog"));
+        trials.push_back(MiniLogTrial("cat", i < 3 ? "cat" : "dog"));
     Play(trials);
     Play(trials);
     player().progressOverview()->SetTotalLevelTime(10 * 60'000);

@@ -9,6 +9,15 @@
 
 namespace WendraGame {
 
+ProtoMiniLogTrial MiniLogTrial(std::string target, std::string answer) {
+    ProtoMiniLogTrial trial;
+    trial.answerWasCorrect = answer == target;
+    trial.target = std::move(target);
+    trial.answer = std::move(answer);
+    trial.trialSelectableTime = 2;
+    return trial;
+}
+
 std::shared_ptr<Player> CreateSavedPlayer(const std::string& name, int64_t playerID) {
     auto player = std::make_shared<Player>(playerID);
     player->SetPlayerName(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameID.h"
+#include "data/LearningRecords.h"
 #include "player/PlayerHandler.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayerProgress.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace WendraGame {
+
+/// A trial of a mini-log with its target and the answer given, right when they are the same.
+ProtoMiniLogTrial MiniLogTrial(std::string target, std::string answer);
 
 /// Makes a player as the creation form does: on disk, and in the current user's current group.
 std::shared_ptr<Player> CreateSavedPlayer(const std::string& name, int64_t playerID);

@@ -27,15 +27,6 @@
 namespace WendraGame {
 namespace {
 
-ProtoMiniLogTrial Trial(std::string target, std::string answer) {
-    ProtoMiniLogTrial trial;
-    trial.answerWasCorrect = answer == target;
-    trial.target = std::move(target);
-    trial.answer = std::move(answer);
-    trial.trialSelectableTime = 2;
-    return trial;
-}
-
 class Managing : public SelectorFixture {
 protected:
     explicit Managing(GameID edition = GameID::Pimora, int width = 1280, int height = 720)
@@ -64,11 +55,11 @@ protected:
         for (int day = 0; day < 24; ++day) {
             std::vector<ProtoMiniLogTrial> trials;
             for (int i = 0; i < 30; ++i)
-                trials.push_back(Trial(i % 2 ? "kala" : "sika", i % 5 < 2 ? "kana" : (i % 2 ? "kala" : "sika")));
+                trials.push_back(MiniLogTrial(i % 2 ? "kala" : "sika", i % 5 < 2 ? "kana" : (i % 2 ? "kala" : "sika")));
             for (int i = 0; i < 8; ++i)
-                trials.push_back(Trial(i % 2 ? "a" : "o", i < 3 ? (i % 2 ? "o" : "a") : (i % 2 ? "a" : "o")));
+                trials.push_back(MiniLogTrial(i % 2 ? "a" : "o", i < 3 ? (i % 2 ? "o" : "a") : (i % 2 ? "a" : "o")));
             for (const char* letter : {"i", "s", "k", "l"})
-                trials.push_back(Trial(letter, letter));
+                trials.push_back(MiniLogTrial(letter, letter));
             const auto log = std::make_shared<ProtoMiniLog>();
             log->startDate = DateTime::UtcNow().AddDays(day - 30).ticks;
             log->levelName = "level";
@@ -265,7 +256,7 @@ TEST_F(ManagingInEnglish, TheCourseWithoutStatisticsShowsTheBasics) {
         log->startDate = DateTime::UtcNow().AddDays(day - 8).ticks;
         log->levelName = "level";
         log->levelTime = 400 + 60 * day;
-        log->trials = {Trial("cat", "cat"), Trial("bed", "bad")};
+        log->trials = {MiniLogTrial("cat", "cat"), MiniLogTrial("bed", "bad")};
         maya->MiniLogs()->SaveMiniLog(log);
     }
     ASSERT_TRUE(GameSettings::PlayerDataProcessor()->ProcessPlayerData(*maya));
