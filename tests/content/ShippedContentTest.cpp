@@ -117,14 +117,21 @@ protected:
         EXPECT_TRUE(Resources::Exists<AudioClip>(adaptation->GetInstructionSound()));
         for (size_t i = 0; i < lineCount * 3 && adaptation->GetTrialsLeft(true) > 0; ++i) {
             const TrialPtr trial = adaptation->GetNextTrial();
-            ASSERT_TRUE(trial && trial->firstTarget());
-            TrialItem& target = *trial->firstTarget();
-            EXPECT_TRUE(target.InitItemSound(false) && target.HasItemSound()) << target.name;
-            items.insert(target.name);
-            if (!target.image.empty()) {
-                EXPECT_TRUE(Resources::Find(target.image, "png")) << target.image;
-                pictures.insert(target.image);
+            ASSERT_TRUE(trial);
+            // A board of the memory game has no target: each of its cards is one.
+            const TrialItems asked = trial->firstTarget() ? TrialItems{trial->firstTarget()} : trial->items;
+            ASSERT_FALSE(asked.empty());
+            for (const TrialItemPtr& item : asked) {
+                // A card that is to stay silent has an empty sound.
+                const bool speaks = !item->presetSoundName || !item->presetSoundName->empty();
+                if (speaks) EXPECT_TRUE(item->InitItemSound(false) && item->HasItemSound()) << item->name;
+                items.insert(item->name);
+                if (!item->image.empty()) {
+                    EXPECT_TRUE(Resources::Find(item->image, "png")) << item->image;
+                    pictures.insert(item->image);
+                }
             }
+            const TrialItem& target = *asked.front();
             adaptation->PlayerSelectedAnswer({target.name, true, 1, {target.name}});
             adaptation->TrialFinished(TrialResult::CorrectOnFirst, 1);
         }
