@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
+#include "shell/Tolvani.h"
 
 namespace WendraGame {
 
@@ -22,6 +23,11 @@ void GameModule::DisableGUIButtons() {
     }
     for (const Ref<SceneObject>& button : SceneObject::FindAllWithTag("WendraButton"))
         button->SetActive(false);
+}
+
+void GameModule::QuitApplication() {
+    DisableGUIButtons();
+    Tolvani::ExitGame();
 }
 
 void GameModule::SetTestRobotActive(bool testRobotActive) {

@@ -27,6 +27,8 @@ public:
     virtual bool CanAutoPause() const { return true; }
     /// Leaves the scene in the module's own way.
     virtual bool ExitModule() = 0;
+    /// Closes the game from this module's screen. A module that must finish something first does that before.
+    virtual void QuitApplication();
     bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override { return true; }
     void OnAvatarScaleFinished() override {}
     virtual void ProcessModuleCheat() {}

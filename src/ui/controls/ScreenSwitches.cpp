@@ -86,6 +86,7 @@ void ExitGame::Describe(Description<ExitGame>& d) {
 
 void ExitGame::OnClick() {
     if (exitType == ExitType::ExitApplication) {
+        if (const Ref<GameModule> module = GameModule::FindModule()) return module->QuitApplication();
         GameModule::DisableGUIButtons();
         Tolvani::ExitGame();
         return;

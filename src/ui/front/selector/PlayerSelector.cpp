@@ -16,6 +16,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
+#include "ui/front/manager/ProfileExporter.h"
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/title/EULAForm.h"
 #include "ui/front/title/TitleWidgets.h"
@@ -216,8 +217,14 @@ Routine PlayerSelector::DelayedExit() {
     searchField->SetActive(false);
     if (exitInfoText) exitInfoText->SetActive(true);
 
-    // PENDING(ui/front/manager): with automaticProfileExport, show the progress dialog "Exporting profiles...", wait
-    // two frames, ProfileExporter::ExportProfiles(true), wait a frame and close the dialog
+    if (GameSettings::researchSettings.automaticProfileExport) {
+        ProgressDialogUI::ShowProgressDialog(Language::Get("playerManager_exportingProfiles"));
+        co_await NextFrame();
+        co_await NextFrame();
+        ProfileExporter::ExportProfiles(true);
+        co_await NextFrame();
+        ProgressDialogUI::CloseProgressDialog();
+    }
     if (sync->ServerProcessing()) {
         ProgressDialogUI::ShowProgressDialog(Language::Get("synchronizing_data", "Servers"));
         co_await NextFrame();

@@ -51,6 +51,8 @@ public:
     void OpenMenu();
     /// Quits, once the servers have what they can be given.
     bool ExitModule() override;
+    /// Waits for the uploads, and the export where the edition asks for one, before the game closes.
+    void QuitApplication() override { ExitModule(); }
     void ProcessModuleCheat() override { StartTestPlayer(); }
     void StartTestPlayer();
     void CreateCheatPlayer();
