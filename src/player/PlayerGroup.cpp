@@ -46,7 +46,10 @@ PlayerGroup::PlayerGroup(int64_t groupID, std::string name, int64_t ownerID)
         Log::Error("Group name cannot be empty");
         groupName = "A";
     }
-    if (OwnerNamedBy(groupName) == ownerID) storedName = groupName;
+    // Only the two groups kept on the device are named by their name; a server group is always named by its number,
+    // whatever name the server gives it.
+    const bool ownGroup = groupID == DEFAULT_GROUP_ID || groupID == ARCHIVED_GROUP_ID;
+    if (ownGroup && OwnerNamedBy(groupName) == ownerID) storedName = groupName;
 }
 
 Shared<PlayerGroup> PlayerGroup::CreatePlayerGroup(int64_t groupID, std::string groupName, int64_t ownerID) {

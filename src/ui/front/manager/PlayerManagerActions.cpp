@@ -12,6 +12,7 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/menus/MenuManager.h"
@@ -181,7 +182,24 @@ void PlayerManager::RefreshGroups() {
 }
 
 void PlayerManager::OpenPlayerGroupAssignmentDialog() {
-    // PENDING(accounts/groups): PlayerGroupAssignDialog with the selected players, no default group, this screen
+    std::vector<Ref<PlayerManagerElement>> selected;
+    GetSelectedElements(selected);
+    if (selected.empty()) return;
+    const Ref<PlayerManager> self = GetComponent<PlayerManager>();
+    MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_GROUP_ASSIGN_DIALOG, [&](Ref<SceneObject> menu) {
+        const Ref<PlayerGroupAssignDialog> dialog = menu->GetComponent<PlayerGroupAssignDialog>();
+        dialog->SelectedPlayers.clear();
+        for (const Ref<PlayerManagerElement>& card : selected)
+            dialog->SelectedPlayers.push_back(card->playerID);
+        dialog->ShowDefaultGroup = false;
+        dialog->DialogPurpose = PlayerGroupAssignDialog::GroupDialogType::PlayerGroupAssignment;
+        dialog->OnCreateNewGroup = [self] {
+            if (self) self->CreateNewPlayerGroup();
+        };
+        dialog->OnCurrentGroupChanged = [self](int64_t groupID) {
+            if (self) self->OnPlayerGroupChanged(groupID);
+        };
+    });
 }
 
 void PlayerManager::OpenPlayerSharingDialog() {
@@ -189,12 +207,29 @@ void PlayerManager::OpenPlayerSharingDialog() {
 }
 
 void PlayerManager::CreateNewPlayerGroup() {
-    // PENDING(accounts/groups): NewPlayerGroupDialog, purpose CreateNewGroup, with RefreshGroups once it is done
+    const Ref<PlayerManager> self = GetComponent<PlayerManager>();
+    MenuManager::Instance()->SwitchMenu(MenuManager::NEW_PLAYERGROUP_DIALOG, [self](Ref<SceneObject> menu) {
+        const Ref<CreatePlayerGroup> dialog = menu->GetComponent<CreatePlayerGroup>();
+        dialog->dialogPurpose = CreatePlayerGroup::DialogPurpose::CreateNewGroup;
+        dialog->OnGroupUpdated = [self] {
+            if (self) self->RefreshGroups();
+        };
+    });
 }
 
 void PlayerManager::RenamePlayerGroup() {
-    // PENDING(accounts/groups): NewPlayerGroupDialog, purpose RenameGroup for the one selected group, then
-    // RefreshGroups
+    GetSelectedElements(elementsBeingProcessed);
+    if (elementsBeingProcessed.size() != 1 || !elementsBeingProcessed.front()->groupRef) return;
+    const Ref<PlayerManager> self = GetComponent<PlayerManager>();
+    const std::shared_ptr<PlayerGroup> group = elementsBeingProcessed.front()->groupRef;
+    MenuManager::Instance()->SwitchMenu(MenuManager::NEW_PLAYERGROUP_DIALOG, [self, group](Ref<SceneObject> menu) {
+        const Ref<CreatePlayerGroup> dialog = menu->GetComponent<CreatePlayerGroup>();
+        dialog->dialogPurpose = CreatePlayerGroup::DialogPurpose::RenameGroup;
+        dialog->GroupToRename = group;
+        dialog->OnGroupUpdated = [self] {
+            if (self) self->RefreshGroups();
+        };
+    });
 }
 
 void PlayerManager::OpenGroupSharingDialog() {
