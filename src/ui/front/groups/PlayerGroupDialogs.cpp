@@ -15,6 +15,7 @@
 #include "net/GameServer.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
+#include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/layout/CustomCheckmarkToggle.h"
 #include "ui/menus/MenuManager.h"
@@ -37,10 +38,6 @@ bool IsValidCharacter(char16_t unit) {
     return Text::IsLetterOrDigit(unit) || ALLOWED_MARKS.find(unit) != std::u16string_view::npos;
 }
 
-std::string SortLanguage() {
-    return Text::ToLower(EnumName(Language::CurrentLanguage()).substr(0, 2));
-}
-
 }
 
 void CreatePlayerGroup::Describe(Description<CreatePlayerGroup>& d) {
@@ -61,7 +58,7 @@ bool CreatePlayerGroup::ValidateGroupName(const std::string& name) {
     if (name.ends_with(PlayerGroup::DEFAULT_GROUP_SUFFIX) || name.ends_with(PlayerGroup::ARCHIVED_GROUP_SUFFIX))
         return false;
     if (!std::ranges::all_of(units, IsValidCharacter)) return false;
-    const std::string language = SortLanguage();
+    const std::string language = PlayerManager::SortLanguage();
     return std::ranges::none_of(UserHandler::Instance().CurrentUser()->GetAllPlayerGroups(), [&](const auto& group) {
         return Text::CompareIgnoreCase(group->groupName, name, language) == 0;
     });
@@ -185,7 +182,7 @@ void PlayerGroupAssignDialog::PopulateGroups() {
     const Shared<User>& user = UserHandler::Instance().CurrentUser();
     if (ShowDefaultGroup) AddGroup(user->LoadDefaultGroup());
     std::vector<std::shared_ptr<PlayerGroup>> groups = user->GetAllPlayerGroups();
-    const std::string language = SortLanguage();
+    const std::string language = PlayerManager::SortLanguage();
     std::ranges::stable_sort(groups, [&language](const auto& a, const auto& b) {
         return Text::Compare(a->groupName, b->groupName, language) < 0;
     });
