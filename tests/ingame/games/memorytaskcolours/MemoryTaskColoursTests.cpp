@@ -10,6 +10,8 @@
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
+#include <fstream>
+
 namespace WendraGame {
 namespace {
 
@@ -211,6 +213,32 @@ TEST_F(MemoryTaskColoursTest, AShippedLevelIsTappedBackToItsSummary) {
     harness.SaveScreenshot("colours-end");
     LeaveLevel();
     EXPECT_EQ(playedLevels().GetTimesTried("Practice:Colour memory"), 1);
+}
+
+/// The resident set in MiB.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+TEST_F(MemoryTaskColoursTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    std::vector<double> resident;
+    for (int level = 0; level < 10; ++level) {
+        StartLevel("Practice:Colour memory");
+        while (WaitForAnswers()) {
+            WaitForPicks();
+            for (const Ref<BaseTrialObject>& colour : Row())
+                Tap(colour);
+            TapFlower();
+            WaitUntil([&] { return trial().trialState() != TrialState::Active; }, "the trial's end");
+        }
+        LeaveLevel();
+        resident.push_back(ResidentMiB());
+    }
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
 }
 
 TEST_F(MemoryTaskColoursTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
