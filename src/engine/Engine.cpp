@@ -16,6 +16,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
+#include "engine/presentation/FramePresentation.h"
 #include "engine/render/Rendering.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -84,9 +85,11 @@ void RunFixedSteps() {
     if (Physics2D::autoSimulation) Physics2D::Interpolate(blend);
 }
 
-void Draw() {
+/// Returns whether a picture reached the screen; a run without a window counts each frame as one.
+bool Draw() {
     Rendering::UpdateVisibility();
-    if (!Window::IsOpen() || isSuspended) return;
+    if (!Window::IsOpen()) return true;
+    if (isSuspended) return false;
     Rendering::DrawFrame();
     {
         const GameLock::Release unlocked;
@@ -94,6 +97,12 @@ void Draw() {
     }
     // Finding a sound device can take a good part of a second, so the first picture does not wait for it.
     if (std::exchange(speakersAwaited, false)) Audio::Open(Audio::Output::Speakers);
+    return true;
+}
+
+double PresentedAt() {
+    if (options.drivenClocks) return Time::realTime;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 /// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
@@ -157,6 +166,7 @@ void Step(double seconds) {
     AdvanceClocks(seconds);
     PumpPlatformEvents();
     Input::BeginFrame();
+    FramePresentation::BeginFrame();
 
     Audio::Advance(Time::unscaledDeltaTime);
     MainThread::RunQueued();
@@ -176,8 +186,8 @@ void Step(double seconds) {
     // new one's. The screen keeps the picture before it.
     if (sceneWasReplaced)
         Rendering::UpdateVisibility();
-    else
-        Draw();
+    else if (Draw())
+        FramePresentation::PicturePresented(PresentedAt());
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
     if (std::exchange(sceneWasReplaced, false)) FreeWhatTheLastSceneUsed();
