@@ -102,6 +102,13 @@ Shared<User> UserHandler::GetUser(int64_t userID) const {
     return user ? *user : nullptr;
 }
 
+std::vector<std::shared_ptr<User>> UserHandler::AllUsers() const {
+    std::vector<std::shared_ptr<User>> all;
+    for (const auto& [userID, user] : users)
+        all.push_back(user);
+    return all;
+}
+
 Shared<User> UserHandler::FindUser(const std::string& userName) const {
     for (const auto& [userID, user] : users) {
         if (user->protoData.userName == userName) return user;

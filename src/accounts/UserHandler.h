@@ -33,6 +33,8 @@ public:
     /// Both give nothing for an unknown user. Letter case counts in the name.
     Shared<User> GetUser(int64_t userID) const;
     Shared<User> FindUser(const std::string& userName) const;
+    /// Every user known on the device, the local one included.
+    std::vector<std::shared_ptr<User>> AllUsers() const;
     /// Removes the user, their own two groups and their settings. A step that fails is logged, the others still run,
     /// and the result is false.
     bool DeleteUser(const User& user);

@@ -1,6 +1,7 @@
 #include "ui/front/settings/PlayerSettingsMenu.h"
 
 #include "accounts/UserHandler.h"
+#include "accounts/login/PasswordChecks.h"
 #include "content/LevelSetAsset.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/text/Language.h"
@@ -303,7 +304,10 @@ void PlayerSettingsMenu::SetPassCode(PINType type) {
     const auto& playing = PlayerHandler::CurrentPlayer();
     if (UserHandler::Instance().CurrentUser()->isLocal() || IsEmbedded() || (playing && HasPassCode(*playing)))
         return PerformSetPlayerPIN(CurrentPlayer, type);
-    // PENDING(accounts): PasswordChecker::PasswordCheck without a title, and PerformSetPlayerPIN on OK
+    PasswordChecker::PasswordCheck(
+        [self = GetComponent<PlayerSettingsMenu>(), player = CurrentPlayer, type](auto result) {
+            if (result == PasswordChecker::PasswordResult::OK && self) self->PerformSetPlayerPIN(player, type);
+        });
 }
 
 void PlayerSettingsMenu::PerformSetPlayerPIN(std::shared_ptr<Player> player, PINType type) {
