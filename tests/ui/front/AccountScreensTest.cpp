@@ -7,7 +7,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/text/Label.h"
-#include "support/servers/ServerFixture.h"
+#include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"
@@ -17,21 +17,11 @@
 namespace WendraGame {
 namespace {
 
-class AccountScreens : public ServerFixture {
+class AccountScreens : public OnlineManagerFixture {
 protected:
     AccountScreens() {
         aino = servers.Data()->AddPlayer(userID, "Aino");
         PasswordChecker::Forget();
-    }
-
-    void OpenManager() {
-        SignIn();
-        harness.StartScene("PlayerManager");
-        ASSERT_TRUE(harness.AwaitThreads([] {
-            const Ref<PlayerManager> manager = GameModule::FindModule<PlayerManager>();
-            return manager && manager->ExpandedCard();
-        }));
-        harness.Run(0.5);
     }
 
     std::string TopMenu() const { return MenuManager::Instance()->GetTopmostMenu()->name; }

@@ -4,7 +4,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/text/Label.h"
 #include "player/PlayerGroup.h"
-#include "support/servers/ServerFixture.h"
+#include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 
-class Grouping : public ServerFixture {
+class Grouping : public OnlineManagerFixture {
 protected:
     Grouping() {
         auto data = servers.Data();
@@ -25,18 +25,6 @@ protected:
         onni = data->AddPlayer(userID, "Onni");
         classGroup = data->AddGroup(userID, "1A", {aino, leo});
     }
-
-    void OpenManager() {
-        SignIn();
-        harness.StartScene("PlayerManager");
-        ASSERT_TRUE(harness.AwaitThreads([] {
-            const Ref<PlayerManager> manager = GameModule::FindModule<PlayerManager>();
-            return manager && manager->ExpandedCard();
-        }));
-        harness.Run(0.5);
-    }
-
-    static Ref<PlayerManager> Manager() { return GameModule::FindModule<PlayerManager>(); }
 
     Ref<SceneObject> Card(const std::string& name) const {
         for (const Ref<PlayerManagerElement>& card : Manager()->PlayerElements())
