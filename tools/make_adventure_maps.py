@@ -183,10 +183,13 @@ def room_objects(look):
 
 
 def node_object(node):
-    kind = {"portal": "Portal", "junction": "Junction"}[node["kind"]]
+    kind = {"portal": "Portal", "junction": "Junction", "random": "RandomNode"}[node["kind"]]
     x, z = node["at"]
+    values = {"id": node["id"]}
+    if "allowed" in node:
+        values["allowed"] = node["allowed"]
     return {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
-            "with": {"id": node["id"]}}
+            "with": values}
 
 
 def make(spec_path):
@@ -223,7 +226,8 @@ def make(spec_path):
     objects = [
         {"name": "Map", "AdventureMap": {
             "levelNodesHolder": "Level Nodes", "levelNodeTemplate": "res:adventuremap/LevelNode",
-            "isInteriorMap": bool(spec.get("interior"))},
+            "isInteriorMap": bool(spec.get("interior")), "randomSpawnables": "adventuremap/RandomSpawns",
+            "spawnRequirements": spec.get("requirements", [])},
          "MapNodeManager": {},
          "MapPathManager": {"paths": paths, "pathLineTemplate": "res:adventuremap/PathLine",
                             "terrainLayer": "Terrain", "navMeshSurf": "Navigation"},

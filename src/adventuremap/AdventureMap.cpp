@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/FlagsField.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "player/Player.h"
@@ -50,7 +51,10 @@ void AdventureMap::Describe(Description<AdventureMap>& d) {
     d.Field("levelNodesHolder", &AdventureMap::levelNodesHolder);
     d.Field("isInteriorMap", &AdventureMap::isInteriorMap);
     d.Field("levelNodeTemplate", &AdventureMap::levelNodeTemplate);
+    d.Field("randomSpawnables", &AdventureMap::randomSpawnables);
     d.Field("autoActivationDistMul", &AdventureMap::autoActivationDistMul);
+    FlagsField(d, "portalAllowedSpawnables", &AdventureMap::portalAllowedSpawnables);
+    d.Field("spawnRequirements", &AdventureMap::spawnRequirements);
     d.Field("ambientLight", &AdventureMap::ambientLight);
     d.Field("sunLightColor", &AdventureMap::sunLightColor);
     d.Field("sunLightIntensity", &AdventureMap::sunLightIntensity);
@@ -182,9 +186,44 @@ void AdventureMap::InitializeMap() {
         if (!startFound) Log::Error("Didn't find starting portal in the map!");
         if (!endFound) Log::Warning("Didn't find ending portal in the map!");
     }
-    // PENDING(adventuremap): random spawns on the unused portals and the random nodes (their own issue)
+    SpawnRandomNodes(portals, startFound && endFound);
     if (avatar) avatar->SetStartingPosition(start);
     if (Game::IsDebugBuild) Log::Info("<color=lime>Map initialized.</color>");
+}
+
+void AdventureMap::SpawnRandomNodes(std::vector<Ref<MapPortalNode>>& unusedPortals, bool portalsFound) {
+    MapRandomSpawns::BeginSpawning(randomSpawnables.get(), spawnRequirements);
+    if (portalsFound)
+        for (const Ref<MapPortalNode>& portal : unusedPortals) {
+            Ref<SceneObject> spawned;
+            try {
+                MapRandomNode::DoSpawn(portal->sceneObject, spawned, portalAllowedSpawnables, *this, true);
+            } catch (const std::exception& exception) {
+                Log::Error("Unable to spawn on the unused portal {}!: {}", portal->sceneObject->name, exception.what());
+            }
+        }
+    const Ref<MapNodeManager> manager = GetComponent<MapNodeManager>();
+    const Ref<MapPathManager> pathManager = GetComponent<MapPathManager>();
+    if (!manager || !pathManager) {
+        MapRandomSpawns::EndSpawning();
+        return;
+    }
+    std::vector<Ref<MapRandomNode>> nodes = manager->FindRandomNodes(false);
+    MapPathManager& paths = *pathManager;
+    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+        const Ref<MapNode> node = nodes[i]->GetComponent<MapNode>();
+        if (startPortalID != 0 && node && paths.IsNodeReachable(startPortalID, node->mapObjectID)) continue;
+        if (node) {
+            paths.RemoveAllPathsForNode(node->mapObjectID, true);
+            DeleteMapObject(node->mapObjectID);
+        }
+        DestroyNow(nodes[i]->sceneObject);
+        nodes.erase(nodes.begin() + i);
+    }
+    Random::Shuffle(nodes);
+    for (const Ref<MapRandomNode>& node : nodes)
+        node->Spawn(randomSpawnables.get(), *this);
+    MapRandomSpawns::EndSpawning();
 }
 
 void AdventureMap::DeleteSavedData(const std::string& mapName) {
@@ -266,7 +305,6 @@ void AdventureMap::SaveContent() {
         if (info.IsDynamic() && !info.identifiableObject) gone.push_back(id);
     for (const int32_t id : gone)
         mappedObjects.erase(id);
-    // PENDING(adventuremap): OnMapSaved of the random nodes' map callbacks
 }
 
 std::vector<AdventureMap::Entry> AdventureMap::ReadRecord(ByteSpan record) {
@@ -349,7 +387,9 @@ void AdventureMap::Apply(std::vector<Entry>& entries) {
         child->sceneObject->SetParent(parent->sceneObject, Keep::LocalPose);
         child->ApplyChildLocalTransform();
     }
-    // PENDING(adventuremap): OnMapLoaded of the random nodes' map callbacks
+    if (const Ref<MapNodeManager> nodes = GetComponent<MapNodeManager>())
+        for (const Ref<MapRandomNode>& node : nodes->FindRandomNodes(false))
+            node->OnMapLoaded();
 }
 
 bool AdventureMap::LoadContent() {

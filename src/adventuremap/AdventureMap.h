@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adventuremap/MapObjects.h"
+#include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/base/Color.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -12,6 +13,7 @@
 namespace WendraGame {
 
 class Camera;
+class MapPortalNode;
 
 /// The root of a loaded map scene: the registry of its map objects by ID, the map's settings, and the saving and
 /// loading of what a visit of the map holds.
@@ -51,7 +53,10 @@ public:
     Ref<IdentifiableMapObject> levelNodesHolder;
     bool isInteriorMap = false;
     Ref<SceneObject> levelNodeTemplate;
+    std::shared_ptr<MapRandomSpawns> randomSpawnables;
     float autoActivationDistMul = 1;
+    RandomNodeSpawnType portalAllowedSpawnables = ALL_SPAWN_TYPES;
+    std::vector<SpawnRequirement> spawnRequirements;
     Color ambientLight{0.5f, 0.5f, 0.5f, 1};
     Color sunLightColor{1, 1, 1, 1};
     float sunLightIntensity = 1;
@@ -72,6 +77,7 @@ private:
 
     std::vector<Entry> ReadRecord(ByteSpan record);
     void Apply(std::vector<Entry>& entries);
+    void SpawnRandomNodes(std::vector<Ref<MapPortalNode>>& unusedPortals, bool portalsFound);
 
     static inline Ref<AdventureMap> instance;
 

@@ -6,10 +6,12 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
+#include "adventuremap/rewards/Collectibles.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/ErrorLog.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -39,6 +41,9 @@ WENDRA_COMPONENT(AdventureMapLevelSelector);
 void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>& d) {
     d.Base<BaseLevelSelector>();
     d.Field("mapScenes", &AdventureMapLevelSelector::mapScenes);
+    d.Field("collectibleRewards", &AdventureMapLevelSelector::collectibleRewards);
+    d.Field("inventoryActivator", &AdventureMapLevelSelector::inventoryActivator);
+    d.Field("shopkeeperCallerTemplate", &AdventureMapLevelSelector::shopkeeperCallerTemplate);
     d.Field("zoomCameraDistance", &AdventureMapLevelSelector::zoomCameraDistance);
     d.Field("radialLevelMenu", &AdventureMapLevelSelector::radialLevelMenu);
     d.Field("zoomFill", &AdventureMapLevelSelector::zoomFill);
@@ -198,10 +203,8 @@ void AdventureMapLevelSelector::Arrive() {
     if (currentMap &&
         AdventureState::Instance()->HandleLevelPlayed(finished ? &*finished : nullptr, *currentMap, levelNode)) {
         PointsCounter::Increase(1000);
-        // PENDING(economy): the shopkeeper caller after some levels, when the edition's shop system has one
-        const int coins = PlayerHandler::CurrentPlayer() ? PlayerHandler::CurrentPlayer()->progress()->CoinCount() : 0;
-        // PENDING(economy): CollectibleRewards::SpawnCollectibles, the coins since the level began flying as gems
-        AdventureState::Instance()->SetLastCoinCount(coins);
+        // PENDING(adventuremap): the shopkeeper caller after some levels, when the edition's shop system has one
+        UpdateCoinCounter(levelNode);
         Save();
     }
     ShowMapCamera(true);
@@ -212,6 +215,17 @@ void AdventureMapLevelSelector::Arrive() {
     if (zoomCameraDistance && currentMap)
         if (const Ref<Camera> camera = currentMap->MapCamera())
             if (const Ref<MapCamera> orbit = camera->GetComponent<MapCamera>()) orbit->OverrideOrbitDistance(70);
+}
+
+void AdventureMapLevelSelector::UpdateCoinCounter(const Ref<Transform>& levelTransform) {
+    const int coins = PlayerHandler::CurrentPlayer() ? PlayerHandler::CurrentPlayer()->progress()->CoinCount() : 0;
+    const int last = AdventureState::Instance()->LastCoinCount();
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    const Vec3 at = avatar ? avatar->transform->Position() : Vec3(0);
+    if (coins != last && collectibleRewards)
+        collectibleRewards->SpawnCollectibles(last, coins - last, levelTransform ? levelTransform->Position() : at, at,
+                                              1.0f);
+    AdventureState::Instance()->SetLastCoinCount(coins);
 }
 
 void AdventureMapLevelSelector::ShowMapCamera(bool shown) {
@@ -226,6 +240,7 @@ Routine AdventureMapLevelSelector::MapSceneChangeRoutine(std::string mapName) {
     AdventureState::Instance()->CancelQueuedLevelCreation();
     MapSceneIsChanging = true;
     if (loadingIcon) loadingIcon->SetActive(true);
+    if (collectibleRewards) collectibleRewards->ResetCollectibles();
     if (const Ref<Scene> old = Scenes::Find(currentSceneName)) Scenes::Unload(old);
     currentMap = {};
     co_await NextFrame();
@@ -410,6 +425,18 @@ void AdventureMapLevelSelector::StartLevelNode(std::shared_ptr<GameLevel> level,
                                            [] { BaseLevelSelector::StartLevelSelector(); });
         },
         true, ZOOM_SECONDS, nullptr);
+}
+
+void AdventureMapLevelSelector::SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition,
+                                                   Vec3 zoomTarget) {
+    const auto change = [this, scene] {
+        Save();
+        Game::Instance()->ActivateModule(scene);
+    };
+    if (zoomTransition)
+        ZoomAndInvoke(zoomTarget, change, allowCancel, ZOOM_SECONDS, nullptr);
+    else
+        change();
 }
 
 bool AdventureMapLevelSelector::ExitModule() {

@@ -13,6 +13,8 @@ namespace WendraGame {
 
 class AdventureMap;
 class Camera;
+class CollectibleRewards;
+class InventoryActivator;
 class ColliderRaycaster;
 class MapLevelNode;
 class ParticleSystem;
@@ -40,6 +42,8 @@ public:
     /// Never throws.
     void Save();
     void StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode);
+    /// Saves and opens another screen, through the closing iris when `zoomTransition`.
+    void SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition, Vec3 zoomTarget);
     void GotoNextMap(Vec3 zoomTarget, AudioClipPtr customSound);
     void GotoPreviousMap(Vec3 zoomTarget, AudioClipPtr customSound);
     void GotoMap(std::string mapName, Vec3 zoomTarget, AudioClipPtr customSound);
@@ -62,6 +66,9 @@ public:
     bool AllowLevelsCheat() const override { return true; }
 
     std::shared_ptr<MapScenes> mapScenes;
+    Ref<CollectibleRewards> collectibleRewards;
+    Ref<InventoryActivator> inventoryActivator;
+    Ref<SceneObject> shopkeeperCallerTemplate;
     bool zoomCameraDistance = false;
     Ref<RadialLevelMenu> radialLevelMenu;
     Ref<ZoomFill> zoomFill;
@@ -87,6 +94,8 @@ private:
     Routine LoadMapScene(std::string mapSceneName);
     Routine MapSceneChangeRoutine(std::string mapName);
     void Arrive();
+    /// The coins won since the level began fly out of the node as gems.
+    void UpdateCoinCounter(const Ref<Transform>& levelTransform);
     void ChangeMapScene(const std::string& sceneName);
     std::optional<std::string> FallbackMap();
     void PlaceIris(Vec3 zoomTarget);

@@ -1,5 +1,7 @@
 #include "adventuremap/AdventureState.h"
 
+#include "adventuremap/spawns/RandomSpawns.h"
+
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/LevelNodes.h"
@@ -389,8 +391,9 @@ void AdventureState::QueueLevelCreation(const IdentifiableMapObject& node) {
         Log::Warning("There is already level creation queued! Previously queued node: {}, new node: {}",
                      queuedLevelCreationNodeID, node.mapObjectID);
     queuedLevelCreationNodeID = node.mapObjectID;
-    // PENDING(adventuremap): an object spawned by a random node opens the way from that random node
-    queuedPathNodeID = node.mapObjectID;
+    // An object spawned by a random node opens the way from that random node.
+    const Ref<SpawnableNode> spawned = node.GetComponent<SpawnableNode>();
+    queuedPathNodeID = spawned && spawned->SpawnerObjectID != 0 ? spawned->SpawnerObjectID : node.mapObjectID;
     HandleQueuedLevelCreation();
 }
 
@@ -403,7 +406,18 @@ void AdventureState::HandleQueuedLevelCreation() {
     }
     AdventureMap* map = AdventureMap::Instance();
     if (!map) return;
-    // PENDING(adventuremap): random nodes within reach wake, and those that do not bar the way open with this one
+    std::vector<int32_t> additionalNodesToOpen;
+    const Ref<MapPathManager> pathManager = map->GetComponent<MapPathManager>();
+    if (const Ref<IdentifiableMapObject> pathNode = map->FindMapObjectByID(queuedPathNodeID); pathNode && pathManager) {
+        std::optional<std::vector<MapPath*>> paths;
+        if (const Ref<MapLevelNode> level = pathNode->GetComponent<MapLevelNode>()) {
+            if (MapPath* owner = level->OwnerPath()) paths = std::vector<MapPath*>{owner};
+        } else {
+            paths = pathManager->GetAllPathsForNode(queuedPathNodeID);
+        }
+        AutoActivateRandomNodes(paths ? &*paths : nullptr, pathNode->transform->Position(), *map,
+                                additionalNodesToOpen);
+    }
     if (const Ref<IdentifiableMapObject> node = map->FindMapObjectByID(queuedLevelCreationNodeID)) {
         for (const Ref<Component>& component : node->sceneObject->GetComponents<Component>())
             if (auto* blocking = dynamic_cast<IPathBlockingObject*>(component.Get())) {
@@ -413,11 +427,32 @@ void AdventureState::HandleQueuedLevelCreation() {
     } else {
         Log::Warning("Didn't find queued level creation node to unblock: {}", queuedLevelCreationNodeID);
     }
-    if (const Ref<MapPathManager> paths = map->GetComponent<MapPathManager>()) {
-        paths->CreateLevelNodes(queuedPathNodeID, LEVEL_NODES_PER_UNIT, MAX_LEVEL_NODES_PER_PATH);
-        paths->BakeNavMesh(1.1f);
+    if (pathManager) {
+        for (const int32_t id : additionalNodesToOpen) {
+            ErrorLog::LogWithoutConsole(fmt::format("Opening additional paths for node {}", id));
+            pathManager->CreateLevelNodes(id, LEVEL_NODES_PER_UNIT, MAX_LEVEL_NODES_PER_PATH);
+        }
+        pathManager->CreateLevelNodes(queuedPathNodeID, LEVEL_NODES_PER_UNIT, MAX_LEVEL_NODES_PER_PATH);
+        pathManager->BakeNavMesh(1.1f);
     }
     queuedLevelCreationNodeID = queuedPathNodeID = 0;
+}
+
+void AdventureState::AutoActivateRandomNodes(const std::vector<MapPath*>* paths, Vec3 position, AdventureMap& map,
+                                             std::vector<int32_t>& additionalNodesToOpen) {
+    const Ref<MapNodeManager> nodes = map.GetComponent<MapNodeManager>();
+    if (!nodes) return;
+    for (const Ref<MapRandomNode>& random : nodes->FindRandomNodes(true)) {
+        const Ref<MapNode> node = random->GetComponent<MapNode>();
+        if (!node) continue;
+        if (paths && !paths->empty() &&
+            std::ranges::none_of(*paths, [&](const MapPath* path) { return path->Touches(node->mapObjectID); }))
+            continue;
+        const float reach = random->autoActivationDistance * random->autoActivationDistance * map.autoActivationDistMul;
+        if (Math::SqrMagnitude(node->transform->Position() - position) >= reach) continue;
+        random->delayToActivate = 1;
+        if (!random->BlocksPathUntilActivated()) additionalNodesToOpen.push_back(node->mapObjectID);
+    }
 }
 
 bool AdventureState::HandleLevelPlayed(const LastFinishedLevelInfo* lastFinishedLevel, AdventureMap& map,

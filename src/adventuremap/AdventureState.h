@@ -2,6 +2,7 @@
 
 #include "content/GameLevel.h"
 #include "data/Serializable.h"
+#include "engine/base/Math.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Object.h"
 
@@ -13,6 +14,7 @@
 namespace WendraGame {
 
 class AdventureMap;
+struct MapPath;
 class Transform;
 struct LastFinishedLevelInfo;
 
@@ -66,6 +68,10 @@ public:
     /// Opens the way on from the node at once, unless the map is changing.
     void QueueLevelCreation(const IdentifiableMapObject& node);
     void HandleQueuedLevelCreation();
+    /// Random nodes within reach of `position`, at an end of one of `paths` (of any path when there are none), wake
+    /// a second later; those that do not bar the way have their paths opened with this opening.
+    static void AutoActivateRandomNodes(const std::vector<MapPath*>* paths, Vec3 position, AdventureMap& map,
+                                        std::vector<int32_t>& additionalNodesToOpen);
     void CancelQueuedLevelCreation() { queuedLevelCreationNodeID = queuedPathNodeID = 0; }
 
     void WillStartLevel(const GameLevel& level, const IdentifiableMapObject& levelNode);

@@ -6,6 +6,7 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -106,6 +107,15 @@ std::vector<Ref<MapPortalNode>> MapNodeManager::FindPortalNodes() const {
         if (node)
             if (const Ref<MapPortalNode> portal = node->GetComponent<MapPortalNode>()) portals.push_back(portal);
     return portals;
+}
+
+std::vector<Ref<MapRandomNode>> MapNodeManager::FindRandomNodes(bool filterActivated) const {
+    std::vector<Ref<MapRandomNode>> found;
+    for (const Ref<MapNode>& node : mapNodes)
+        if (node)
+            if (const Ref<MapRandomNode> random = node->GetComponent<MapRandomNode>())
+                if (!filterActivated || !random->Activated) found.push_back(random);
+    return found;
 }
 
 Ref<MapNode> MapNodeManager::FindClosestNode(Vec3 position) const {

@@ -9,6 +9,7 @@ namespace WendraGame {
 
 class MapLevelNode;
 class MapPortalNode;
+class MapRandomNode;
 
 /// The kinds of node. Each node script reports one; a node without a script is a plain junction.
 WENDRA_ENUM(NodeType, int32_t, DummyNode = -1, EmptyNode = 0, RandomNode = 1, LevelNode = 2, PortalNode = 3,
@@ -78,6 +79,8 @@ public:
     Ref<MapNode> FindMapNodeByID(int32_t id) const;
     /// In registration order.
     std::vector<Ref<MapPortalNode>> FindPortalNodes() const;
+    /// In registration order; without those already activated when `filterActivated`.
+    std::vector<Ref<MapRandomNode>> FindRandomNodes(bool filterActivated) const;
     /// The earlier registered node wins a tie.
     Ref<MapNode> FindClosestNode(Vec3 position) const;
     int NodeCount() const { return static_cast<int>(mapNodes.size()); }

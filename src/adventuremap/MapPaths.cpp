@@ -1,5 +1,7 @@
 #include "adventuremap/MapPaths.h"
 
+#include "adventuremap/spawns/RandomSpawns.h"
+
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapNodes.h"
@@ -304,8 +306,15 @@ bool MapPathManager::IsNodeReachable(int32_t startNodeID, int32_t endNodeID, std
     return false;
 }
 
+const IdentifiableMapObject* MapPathManager::AnswerFor(const IdentifiableMapObject* object) const {
+    const Ref<SpawnableNode> spawned = object ? object->GetComponent<SpawnableNode>() : nullptr;
+    if (!spawned || spawned->SpawnerObjectID == 0) return object;
+    const Ref<AdventureMap> map = GetComponent<AdventureMap>();
+    return map ? map->FindMapObjectByID(spawned->SpawnerObjectID).Get() : nullptr;
+}
+
 bool MapPathManager::IsNextToAClosedPath(const IdentifiableMapObject* object) {
-    // PENDING(adventuremap): a spawned object answers for the random node that spawned it
+    object = AnswerFor(object);
     if (!object) return false;
     const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get());
     for (const MapPath* path : GetAllPathsForNode(object->mapObjectID))
@@ -314,6 +323,7 @@ bool MapPathManager::IsNextToAClosedPath(const IdentifiableMapObject* object) {
 }
 
 bool MapPathManager::IsNextToAnOpenPath(const IdentifiableMapObject* object) {
+    object = AnswerFor(object);
     if (!object) return false;
     const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get());
     for (const MapPath* path : GetAllPathsForNode(object->mapObjectID))

@@ -130,6 +130,8 @@ private:
     void DrawPathLines();
     void ShowStrips(bool shown);
     void OpenPath(MapPath& path, float levelNodesPerUnit, int maxNodesPerPath);
+    /// A spawned object answers for the random node that spawned it.
+    const IdentifiableMapObject* AnswerFor(const IdentifiableMapObject* object) const;
 
     Ref<SceneObject> pathLineHolder;
     float scheduleBakeTime = 0;

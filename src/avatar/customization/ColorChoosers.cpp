@@ -11,6 +11,7 @@
 #include "engine/scene/Description.h"
 #include "player/PlayerHandler.h"
 #include "ui/input/GInput.h"
+#include "ui/limits/ExtraActivityLimits.h"
 
 namespace WendraGame {
 
@@ -157,7 +158,7 @@ void ColorChooserButton::Describe(Description<ColorChooserButton>& d) {
 }
 
 void ColorChooserButton::Toggle(bool value) {
-    // PENDING(adventuremap): do not open when LimitExtraActivitiesHandler::HandleRestriction says so
+    if (value && LimitExtraActivitiesHandler::HandleRestriction()) return;
     eventActivate.Raise(value);
 }
 

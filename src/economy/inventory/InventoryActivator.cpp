@@ -10,6 +10,7 @@
 #include "shell/GameModule.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/GInput.h"
+#include "ui/limits/ExtraActivityLimits.h"
 
 namespace WendraGame {
 
@@ -44,7 +45,7 @@ void InventoryActivator::OpenInventory(BaseInventory::InventoryTab tab) {
         inventory->SetCurrentTab(tab);
         return;
     }
-    // PENDING(adventuremap): LimitExtraActivitiesHandler::HandleRestriction may forbid opening
+    if (LimitExtraActivitiesHandler::HandleRestriction()) return;
     for (const Ref<SceneObject>& part : module)
         if (part) part->SetActive(false);
     inventory->sceneObject->SetActive(true);

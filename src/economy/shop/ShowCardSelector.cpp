@@ -15,6 +15,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "ui/input/GInput.h"
+#include "ui/limits/ExtraActivityLimits.h"
 
 namespace WendraGame {
 
@@ -72,8 +73,7 @@ void ShowCardSelector::SetIsVisible(bool value) {
 }
 
 bool ShowCardSelector::Restricted() const {
-    // PENDING(adventuremap): LimitExtraActivitiesHandler::HandleRestriction shows its notice and answers true
-    return false;
+    return LimitExtraActivitiesHandler::HandleRestriction();
 }
 
 void ShowCardSelector::HandleShopCardClicked(Ref<ShopCard> card) {

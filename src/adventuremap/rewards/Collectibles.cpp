@@ -1,0 +1,366 @@
+#include "adventuremap/rewards/Collectibles.h"
+
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapDecoration.h"
+#include "adventuremap/quests/Banners.h"
+#include "core/sound/SoundEngine.h"
+#include "economy/coins/CoinCounterNew.h"
+#include "economy/shop/ShopContents.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/CanvasLabel.h"
+#include "ingame/EventScheduler.h"
+#include "player/Player.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
+#include "shell/settings/GameSettings.h"
+
+#include <cmath>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(MapCollectibleNode);
+WENDRA_COMPONENT(MapText);
+WENDRA_COMPONENT(CollectibleRewards);
+WENDRA_COMPONENT(GemSpawner);
+
+namespace {
+
+PlayerProgress* CurrentProgress() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    return player ? player->progress().get() : nullptr;
+}
+
+int CurrentCoins() {
+    const PlayerProgress* progress = CurrentProgress();
+    return progress ? progress->CoinCount() : 0;
+}
+
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+}
+
+void MapCollectibleNode::Describe(Description<MapCollectibleNode>& d) {
+    d.Base<MapNodeState>();
+    d.Field("textTemplate", &MapCollectibleNode::textTemplate);
+    d.Field("sprite", &MapCollectibleNode::sprite);
+    d.Field("collectibleID", &MapCollectibleNode::collectibleID);
+    d.Field("sound", &MapCollectibleNode::sound);
+    d.Field("allFoundBannerName", &MapCollectibleNode::allFoundBannerName);
+    d.Operation("Collect", &MapCollectibleNode::Collect);
+}
+
+void MapCollectibleNode::Collect() {
+    int found = 1;
+    if (AdventureMapLevelSelector::HasInstance()) {
+        if (collectibleID.empty()) Log::Error("Collectible must have an ID");
+        if (sound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(sound, 1, 1);
+        const std::string key = AdventureState::Instance()->CurrentMapInstance().value_or("") + "-" + collectibleID;
+        if (PlayerProgress* progress = CurrentProgress()) {
+            found = progress->GetFromDictionary<std::string, int32_t>(ProgressID::CollectiblesFromMap, key) + 1;
+            progress->PutToDictionary<std::string, int32_t>(ProgressID::CollectiblesFromMap, key, found);
+        }
+    }
+    int sameSet = 0;
+    for (const Ref<MapCollectibleNode>& node : FindComponents<MapCollectibleNode>(Inactive::Include))
+        if (node->collectibleID == collectibleID) ++sameSet;
+    const int total = sameSet + (found - 1);
+    MapText::ShowText(textTemplate, fmt::format("{}/{}", found, total), sprite, transform->Position());
+    if (found < total)
+        PointsCounter::Increase(POINTS_PER_FIND);
+    else
+        CollectibleCompletionBanner::Open(BANNER_DELAY, allFoundBannerName);
+    // Taken out of the registry first, so that the map's content is saved without it.
+    if (const Ref<IdentifiableMapObject> identity = GetComponent<IdentifiableMapObject>())
+        if (identity->ParentMap() && identity->mapObjectID != 0)
+            identity->ParentMap()->DeleteMapObject(identity->mapObjectID);
+    Destroy(sceneObject);
+}
+
+void MapText::Describe(Description<MapText>& d) {
+    d.Field("body", &MapText::body);
+    d.Field("label", &MapText::label);
+    d.Field("picture", &MapText::picture);
+    d.Field("riseSpeed", &MapText::riseSpeed);
+    d.Field("lifetime", &MapText::lifetime);
+}
+
+void MapText::ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
+                       const std::shared_ptr<Sprite>& sprite, Vec3 worldPos) {
+    if (!textTemplate) return;
+    const Ref<SceneObject> shown = Clone(textTemplate);
+    const Ref<MapText> mapText = shown->GetComponent<MapText>();
+    if (!mapText) return;
+    mapText->worldPos = worldPos;
+    if (mapText->label)
+        if (const Ref<CanvasLabel> label = mapText->label->GetComponent<CanvasLabel>()) label->text = text;
+    if (mapText->picture) {
+        const Ref<Image> image = mapText->picture->GetComponent<Image>();
+        if (image && sprite) image->sprite = sprite;
+        mapText->picture->SetActive(image && sprite);
+    }
+    shown->SetActive(true);
+    mapText->OnLateUpdate();
+}
+
+void MapText::OnLateUpdate() {
+    age += Time::deltaTime;
+    if (age >= lifetime) {
+        Destroy(sceneObject);
+        return;
+    }
+    const Ref<Camera> camera = AdventureMap::Instance() ? AdventureMap::Instance()->MapCamera() : Ref<Camera>();
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    if (camera && canvas && body) {
+        const Vec3 screen = camera->WorldToScreenPoint(worldPos + Vec3(0, 3, 0));
+        body->SetAnchoredPosition(Vec2(screen) / canvas->ScaleFactor() + Vec2(0, age * riseSpeed));
+    }
+    if (const Ref<CanvasGroup> group = GetComponent<CanvasGroup>())
+        group->alpha = std::clamp((lifetime - age) / 0.5f, 0.0f, 1.0f);
+}
+
+void CollectibleRewards::Describe(Description<CollectibleRewards>& d) {
+    d.Field("collectibleTemplate", &CollectibleRewards::collectibleTemplate);
+    d.Field("avatarEffectTemplate", &CollectibleRewards::avatarEffectTemplate);
+    d.Field("rotationSpeed", &CollectibleRewards::rotationSpeed);
+    d.Field("collectDistance", &CollectibleRewards::collectDistance);
+    d.Field("collectPower", &CollectibleRewards::collectPower);
+    d.Field("terrainLayer", &CollectibleRewards::terrainLayer);
+    d.Field("heightOffset", &CollectibleRewards::heightOffset);
+    d.Field("flightCurve", &CollectibleRewards::flightCurve);
+    d.Field("hoverCurve", &CollectibleRewards::hoverCurve);
+    d.Field("coinCounter", &CollectibleRewards::coinCounter);
+    d.Field("collectSounds", &CollectibleRewards::collectSounds);
+    d.Field("landingSounds", &CollectibleRewards::landingSounds);
+    d.Field("startPitch", &CollectibleRewards::startPitch);
+    d.Field("endPitch", &CollectibleRewards::endPitch);
+    d.Operation("MakeGemsVisible", &CollectibleRewards::MakeGemsVisible);
+}
+
+void CollectibleRewards::OnCreate() {
+    SetEnabled(false);
+    if (coinCounter) {
+        coinCounter->counterType = CoinCounterNew::CounterType::Static;
+        coinCounter->SetCoinCount(AdventureState::HasInstance() ? AdventureState::Instance()->LastCoinCount()
+                                                                : CurrentCoins());
+    }
+}
+
+void CollectibleRewards::SpawnCollectibles(int previousCoins, int coins, Vec3 source, Vec3 centre, float delay) {
+    if (collectibles.empty()) {
+        soundPitchCounter = collectedRewards = visualGems = 0;
+        previousPlayerMoney = previousCoins;
+        currentState = delay > 0 ? State::Waiting : State::CollectingRewards;
+    } else {
+        currentState = State::CollectingRewards;
+    }
+    const int n = static_cast<int>(
+        std::ceil(static_cast<float>(coins) * GameSettings::adventureMapSettings.CollectibleGemsMultiplier));
+    visualGems = std::min(visualGems + n, MAX_GEM_OBJECTS);
+    avatarNav = Ref<AvatarNavigator>(AvatarNavigator::Instance());
+    avatarHasMoved = false;
+    if (avatarNav) avatarStartPos = avatarNav->transform->Position();
+    if (!avatarEffect && avatarEffectTemplate && avatarNav) {
+        const Ref<SceneObject> effect = Clone(avatarEffectTemplate, avatarNav->sceneObject);
+        effect->transform->SetPosition(avatarNav->transform->Position() +
+                                       avatarEffectTemplate->transform->LocalPosition());
+        effect->SetActive(true);
+        avatarEffect = effect->GetComponent<ParticleSystem>();
+    }
+    for (int i = 0; i < n; ++i)
+        SpawnGem(source, centre, currentState == State::Waiting);
+    SetEnabled(true);
+    if (delay > 0) EventScheduler::Instance()->ScheduleWeakEvent(this, [this] { MakeGemsVisible(); }, delay);
+}
+
+void CollectibleRewards::SpawnGem(Vec3 source, Vec3 centre, bool hidden) {
+    if (!collectibleTemplate) return;
+    const Vec3 aim = centre + Random::InsideUnitSphere() * 6.0f;
+    Vec3 landing;
+    if (const std::optional<NavHit> hit =
+            Navigation::SamplePosition({aim.x, centre.y, aim.z}, 7, AvatarNavigator::WalkableMask())) {
+        landing = hit->position + Vec3(0, heightOffset, 0) + Flat(Random::InsideUnitSphere() * 2.0f);
+    } else {
+        const std::optional<RaycastHit> ground = Physics::Raycast({aim + Vec3(0, 10, 0), Math::DOWN}, 50, terrainLayer);
+        landing = (ground ? ground->point : Vec3(aim.x, centre.y, aim.z)) + Vec3(0, heightOffset, 0);
+    }
+    Collectible gem;
+    gem.go = Clone(collectibleTemplate, sceneObject);
+    gem.go->transform->SetPosition(source);
+    gem.go->SetActive(!hidden);
+    const std::vector<Ref<SceneObject>> children = gem.go->Children();
+    gem.graphicsTr = children.empty() ? gem.go->transform : children.front()->transform;
+    gem.spawnPos = source;
+    gem.landingPos = landing;
+    gem.flightHeight = Random::Range(0.75f, 1.5f);
+    gem.flightDuration = 0.5f * gem.flightHeight + glm::length(Flat(landing - source)) * Random::Range(0.05f, 0.1f);
+    gem.graphicsTr->SetLocalRotation(Math::Euler(rotationSpeed * Random::Value() * 2.0f));
+    collectibles.push_back(std::move(gem));
+}
+
+void CollectibleRewards::MakeGemsVisible() {
+    if (!Enabled()) return;
+    for (Collectible& gem : collectibles)
+        if (gem.go) gem.go->SetActive(true);
+    currentState = State::CollectingRewards;
+}
+
+void CollectibleRewards::OnUpdate() {
+    const float dt = std::min(Time::deltaTime, 0.1f);
+    if (currentState == State::Waiting) return;
+    if (coinCounter) {
+        // The counter's pop after each pickup settles back to its size.
+        const Ref<Transform> counter = coinCounter->transform;
+        const float scale =
+            Math::SmoothDamp(counter->LocalScale().x, 1.0f, counterScaleVelocity, 0.25f, Time::unscaledDeltaTime, 1.0f);
+        counter->SetLocalScale(Vec3(scale));
+    }
+    if (avatarNav && glm::distance(avatarNav->transform->Position(), avatarStartPos) > 0.4f) avatarHasMoved = true;
+    if (currentState == State::CollectingRewards) Simulate(dt);
+    if (hideTimer <= 0) return;
+    hideTimer -= dt;
+    if (hideTimer > 0) return;
+    if (currentState == State::Finishing) {
+        hideTimer = COIN_COUNTER_TIME_TO_HIDE;
+        currentState = State::Deactivating;
+    } else if (currentState == State::Deactivating) {
+        SetEnabled(false);
+        if (avatarEffect) avatarEffect->Stop();
+    }
+}
+
+void CollectibleRewards::Simulate(float dt) {
+    const float reach = collectDistance * collectDistance;
+    for (int i = static_cast<int>(collectibles.size()) - 1; i >= 0; --i) {
+        Collectible& gem = collectibles[i];
+        if (!gem.go || !gem.go->ActiveSelf()) continue;
+        if (!gem.landed) {
+            gem.flightTimer += dt;
+            const float t = std::clamp(gem.flightTimer / gem.flightDuration, 0.0f, 1.0f);
+            gem.go->transform->SetPosition(Math::Lerp(gem.spawnPos, gem.landingPos, t) +
+                                           Vec3(0, flightCurve.Evaluate(t) * gem.flightHeight, 0));
+            if (gem.flightTimer >= gem.flightDuration) {
+                gem.landed = true;
+                gem.flightTimer = -Random::Value();
+                if (landingSounds && Time::time - lastSoundTime > 0.1f && SoundEngine::HasInstance()) {
+                    SoundEngine::Instance()->Play(landingSounds, 0.5f, Random::Range(0.9f, 1.1f));
+                    lastSoundTime = Time::time;
+                }
+            }
+            continue;
+        }
+        gem.flightTimer += dt;
+        if (gem.flightTimer > 1) gem.flightTimer -= 1;
+        if (gem.flightTimer >= 0)
+            gem.graphicsTr->SetPosition(gem.go->transform->Position() +
+                                        Vec3(0, hoverCurve.Evaluate(gem.flightTimer), 0));
+        gem.graphicsTr->SetLocalRotation(gem.graphicsTr->LocalRotation() * Math::Euler(rotationSpeed * dt));
+        if (!avatarHasMoved || gem.flightTimer < 0 || !avatarNav) continue;
+        const Vec3 toAvatar =
+            avatarNav->transform->Position() + Vec3(0, heightOffset, 0) - gem.go->transform->Position();
+        const float d2 = Math::SqrMagnitude(toAvatar);
+        if (d2 > reach) continue;
+        if (d2 > 0.0001f)
+            gem.go->transform->SetPosition(gem.go->transform->Position() +
+                                           Math::Normalized(toAvatar) * (1 - d2 / reach) * dt * collectPower);
+        if (d2 < 0.25f) {
+            PickedUp(gem);
+            collectibles.erase(collectibles.begin() + i);
+        }
+    }
+}
+
+void CollectibleRewards::PickedUp(Collectible& gem) {
+    Destroy(gem.go);
+    collectedRewards += 1;
+    if (collectibles.size() <= 1) currentState = State::Finishing;
+    if (avatarEffect) avatarEffect->Emit(1);
+    const int real = CurrentCoins();
+    const float share = visualGems > 0 ? std::clamp(static_cast<float>(collectedRewards) / visualGems, 0.0f, 1.0f) : 1;
+    int shown = static_cast<int>(
+        std::ceil(Math::Lerp(static_cast<float>(previousPlayerMoney), static_cast<float>(real), share)));
+    if (shown > real) {
+        Log::Error("Something wrong with gem counting? currentMoney: {} vs real: {}", shown, real);
+        shown = real;
+    }
+    if (previousPlayerMoney >= real)
+        Log::Error("Something wrong with gem counting? realMoney: {} vs previous: {}", real, previousPlayerMoney);
+    if (coinCounter) coinCounter->SetCoinCount(shown);
+    ShowCounter();
+    if (Time::time - lastSoundTime > 0.1f) {
+        if (Time::time - lastSoundTime > 1) soundPitchCounter = 0;
+        const float pitch =
+            startPitch + (endPitch - startPitch) *
+                             std::clamp(static_cast<float>(soundPitchCounter) / std::max(visualGems, 1), 0.0f, 1.0f);
+        if (collectSounds && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(collectSounds, 1, pitch);
+        lastSoundTime = Time::time;
+    }
+    soundPitchCounter += 1;
+}
+
+void CollectibleRewards::ShowCounter() {
+    if (coinCounter) {
+        coinCounter->sceneObject->SetActive(true);
+        coinCounter->transform->SetLocalScale(Vec3(1.333f));
+        counterScaleVelocity = 0;
+    }
+    hideTimer = COIN_COUNTER_TIME_TO_HIDE;
+}
+
+void CollectibleRewards::ResetCollectibles() {
+    SetEnabled(false);
+    collectibles.clear();
+    for (const Ref<SceneObject>& child : sceneObject->Children())
+        Destroy(child);
+    if (coinCounter) {
+        coinCounter->SetCoinCount(CurrentCoins());
+        coinCounter->transform->SetLocalScale(Vec3(1));
+    }
+    avatarEffect = {};
+    avatarNav = {};
+    currentState = State::Waiting;
+}
+
+void GemSpawner::Describe(Description<GemSpawner>& d) {
+    d.Field("spawnTransform", &GemSpawner::spawnTransform);
+    d.Field("spawnSound", &GemSpawner::spawnSound);
+    d.Field("spawnDelay", &GemSpawner::spawnDelay);
+    d.Field("spawnAroundAvatar", &GemSpawner::spawnAroundAvatar);
+    d.Operation("SpawnRewardGems", &GemSpawner::SpawnRewardGems);
+    d.Operation("GiveGemReward", &GemSpawner::GiveGemReward);
+}
+
+void GemSpawner::SpawnRewardGems(int amount) {
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (module && module->collectibleRewards) {
+        if (spawnSound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(spawnSound, 1, 1);
+        const Vec3 from = spawnTransform ? spawnTransform->Position() : transform->Position();
+        const AvatarNavigator* avatar = AvatarNavigator::Instance();
+        const Vec3 centre = spawnAroundAvatar && avatar ? avatar->transform->Position() : from;
+        module->collectibleRewards->SpawnCollectibles(CurrentCoins(), amount, from, centre, spawnDelay);
+    }
+    if (PlayerProgress* progress = CurrentProgress()) progress->ChangeCoinCount(amount);
+}
+
+void GemSpawner::GiveGemReward() {
+    SpawnRewardGems(ShopContents::ConvertCardPrice(10, "", CardPriceCategory::LOW, false));
+}
+
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "adventuremap/MapNodes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Curve.h"
+#include "engine/scene/Layers.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace WendraGame {
+
+class AvatarNavigator;
+class CoinCounterNew;
+class ParticleSystem;
+class RectTransform;
+struct SoundSet;
+struct Sprite;
+
+/// One find of a named set hidden over a map, such as its mushrooms. Collecting it counts it for the child, shows
+/// how many of the set are found, and the last one of the set opens a banner.
+class MapCollectibleNode : public MapNodeState, public IPathBlockingObject {
+public:
+    static constexpr int POINTS_PER_FIND = 2000;
+    static constexpr float BANNER_DELAY = 3;
+
+    static void Describe(Description<MapCollectibleNode>& d);
+
+    NodeType Type() const override { return NodeType::Collectible; }
+    void UnblockPath() override {}
+    bool BlocksPathUntilActivated() const override { return false; }
+
+    /// What the node's tap, or a find that stands for it, calls.
+    void Collect();
+
+    Ref<SceneObject> textTemplate;
+    std::shared_ptr<Sprite> sprite;
+    std::string collectibleID;
+    AudioClipPtr sound;
+    std::string allFoundBannerName;
+};
+
+/// The text that floats up from a spot on the map and fades: "2/4" over a found mushroom.
+class MapText : public Component {
+public:
+    static void Describe(Description<MapText>& d);
+
+    static void ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
+                         const std::shared_ptr<Sprite>& sprite, Vec3 worldPos);
+
+    Ref<RectTransform> body;
+    Ref<SceneObject> label;
+    Ref<SceneObject> picture;
+    float riseSpeed = 60;
+    float lifetime = 2;
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    Vec3 worldPos{0};
+    float age = 0;
+};
+
+/// The coins the child earns, shown as gems: a burst flies out of a spot, lands around the figure, hovers, and is
+/// drawn into the figure as it walks by, each pickup counting the coin counter on. The coins are credited at once by
+/// whoever earned them; the gems are only their picture.
+class CollectibleRewards : public Component {
+public:
+    WENDRA_NESTED_ENUM(State, int32_t, Waiting, CollectingRewards, Finishing, Deactivating);
+
+    static constexpr float COIN_COUNTER_TIME_TO_HIDE = 2;
+    static constexpr int MAX_GEM_OBJECTS = 150;
+
+    static void Describe(Description<CollectibleRewards>& d);
+
+    void SpawnCollectibles(int previousCoins, int coins, Vec3 source, Vec3 centre, float delay);
+    void ResetCollectibles();
+    void MakeGemsVisible();
+    State CurrentState() const { return currentState; }
+    int AliveGems() const { return static_cast<int>(collectibles.size()); }
+    int VisualGems() const { return visualGems; }
+
+    Ref<SceneObject> collectibleTemplate;
+    Ref<SceneObject> avatarEffectTemplate;
+    Vec3 rotationSpeed{0};
+    float collectDistance = 5;
+    float collectPower = 3;
+    LayerMask terrainLayer{0};
+    float heightOffset = 0.5f;
+    AnimationCurve flightCurve;
+    AnimationCurve hoverCurve;
+    Ref<CoinCounterNew> coinCounter;
+    std::shared_ptr<SoundSet> collectSounds;
+    std::shared_ptr<SoundSet> landingSounds;
+    float startPitch = 1;
+    float endPitch = 2;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    struct Collectible {
+        Vec3 spawnPos{0};
+        Vec3 landingPos{0};
+        float flightTimer = 0;
+        float flightDuration = 1;
+        float flightHeight = 1;
+        Ref<SceneObject> go;
+        Ref<Transform> graphicsTr;
+        bool landed = false;
+    };
+
+    void SpawnGem(Vec3 source, Vec3 centre, bool hidden);
+    void Simulate(float dt);
+    void PickedUp(Collectible& gem);
+    void ShowCounter();
+
+    std::vector<Collectible> collectibles;
+    Ref<ParticleSystem> avatarEffect;
+    Ref<AvatarNavigator> avatarNav;
+    bool avatarHasMoved = false;
+    Vec3 avatarStartPos{0};
+    State currentState = State::Waiting;
+    int previousPlayerMoney = 0;
+    int collectedRewards = 0;
+    int visualGems = 0;
+    int soundPitchCounter = 0;
+    float lastSoundTime = -10;
+    float hideTimer = 0;
+    float counterScaleVelocity = 0;
+};
+
+/// A spot that pays coins as a burst of gems: a chest, a fluff find, or a scripted reward.
+class GemSpawner : public Component {
+public:
+    static void Describe(Description<GemSpawner>& d);
+
+    /// Shows the gems and adds the coins to the child's.
+    void SpawnRewardGems(int amount);
+    void GiveGemReward();
+
+    Ref<Transform> spawnTransform;
+    AudioClipPtr spawnSound;
+    float spawnDelay = 0;
+    bool spawnAroundAvatar = false;
+};
+
+}

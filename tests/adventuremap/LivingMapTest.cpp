@@ -1,0 +1,346 @@
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapPaths.h"
+#include "adventuremap/nodes/EconomyNodes.h"
+#include "adventuremap/nodes/Jukebox.h"
+#include "adventuremap/quests/Banners.h"
+#include "adventuremap/rewards/Collectibles.h"
+#include "core/run/Game.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/TreasureChest.h"
+#include "economy/coins/CoinCounterNew.h"
+#include "economy/shop/ShopContents.h"
+#include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShopScreen.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/CanvasLabel.h"
+#include "shell/settings/GameSettings.h"
+#include "support/game/GameFixture.h"
+#include "support/game/PlayerFixture.h"
+#include "ui/input/GUIHandler.h"
+#include "ui/limits/ExtraActivityLimits.h"
+#include "ui/menus/MenuManager.h"
+
+namespace WendraGame {
+namespace {
+
+class LivingMapTest : public GameFixture {
+protected:
+    LivingMapTest() { OpenMap(); }
+
+    void OpenMap() {
+        BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+        WaitForMap();
+    }
+
+    void WaitForMap() {
+        WaitUntil(
+            [] {
+                return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                       !Module().IsZoomInProgress() && Module().EnableInputs();
+            },
+            "the map to open");
+        harness.Run(2.5);
+    }
+
+    static AdventureMapLevelSelector& Module() { return *AdventureMapLevelSelector::Instance(); }
+    static AdventureMap& Map() { return *AdventureMap::Instance(); }
+    static AvatarNavigator& Avatar() { return *AvatarNavigator::Instance(); }
+    static MapPathManager& Paths() { return *Map().GetComponent<MapPathManager>(); }
+
+    static std::vector<Ref<MapRandomNode>> RandomNodes() {
+        return Map().GetComponent<MapNodeManager>()->FindRandomNodes(false);
+    }
+
+    /// The random node whose spawn carries T; a chest is placed on every map.
+    template <class T>
+    static Ref<MapRandomNode> RandomNodeWith() {
+        for (const Ref<MapRandomNode>& node : RandomNodes())
+            if (const Ref<SceneObject> spawned = node->FindSpawnedObject())
+                if (spawned->GetComponent<T>()) return node;
+        return {};
+    }
+
+    /// Puts the figure on the way to the node, a few steps short of it, with the ground walkable around it.
+    void StandBeside(const Ref<SceneObject>& target, int32_t nodeID) {
+        const MapPath* path = Paths().GetAllPathsForNode(nodeID).front();
+        const float t = path->toID == nodeID ? 0.75f : 0.25f;
+        Avatar().Warp(path->GetPathPoint(t), true, false);
+        harness.Run(2);
+        ASSERT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+        harness.Run(1);
+    }
+
+    /// Puts the template where the first random node stands, in place of what it drew, and the figure beside it.
+    Ref<SceneObject> PlaceOnARandomNode(std::string_view templatePath) {
+        const Ref<MapRandomNode> node = RandomNodes().front();
+        const Ref<SceneObject> placed = MapRandomNode::InstantiateSpawn(node->sceneObject, node->transform->Position(),
+                                                                        Resources::LoadTemplate(templatePath), Map());
+        node->sceneObject->SetActive(false);
+        if (const Ref<SceneObject> previous = node->FindSpawnedObject()) previous->SetActive(false);
+        StandBeside(placed, IdOf(node));
+        return placed;
+    }
+
+    static int32_t IdOf(const Ref<MapRandomNode>& node) { return node->GetComponent<MapNode>()->mapObjectID; }
+};
+
+TEST_F(LivingMapTest, EveryRandomNodeDrawsItsContentOnceAndTheMapKeepsItOverARestart) {
+    const std::vector<Ref<MapRandomNode>> nodes = RandomNodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    std::map<int32_t, int32_t> spawned;
+    for (const Ref<MapRandomNode>& node : nodes) {
+        EXPECT_NE(node->spawnedObjectID, 0) << node->sceneObject->name;
+        const Ref<SceneObject> content = node->FindSpawnedObject();
+        ASSERT_TRUE(content);
+        // Hidden behind the node until the child comes near; a level node stands in the open at once.
+        EXPECT_EQ(content->ActiveSelf(), content->GetComponent<MapLevelNode>() != nullptr) << content->name;
+        EXPECT_EQ(content->GetComponent<SpawnableNode>()->SpawnerObjectID, IdOf(node));
+        spawned[IdOf(node)] = node->spawnedObjectID;
+    }
+    EXPECT_TRUE(RandomNodeWith<MapTreasureNode>()) << "the map asks for at least one chest";
+    harness.SaveScreenshot("LivingMap_Start");
+
+    Module().Save();
+    OpenMap();
+    for (const Ref<MapRandomNode>& node : RandomNodes()) {
+        EXPECT_EQ(node->spawnedObjectID, spawned[IdOf(node)]);
+        EXPECT_TRUE(node->FindSpawnedObject());
+    }
+}
+
+TEST_F(LivingMapTest, ATappedRandomNodeShowsItsChestWhichDealsItsCardsOnlyOnce) {
+    const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
+    ASSERT_TRUE(node);
+    const Ref<SceneObject> chestObject = node->FindSpawnedObject();
+    const Ref<MapTreasureNode> treasure = chestObject->GetComponent<MapTreasureNode>();
+    treasure->treasureType = MapTreasureNode::TreasureType::Cards;
+    StandBeside(node->sceneObject, IdOf(node));
+    harness.SaveScreenshot("LivingMap_RandomNode");
+
+    harness.Tap(node->sceneObject);
+    WaitUntil([&] { return chestObject->ActiveSelf(); }, "the chest to show");
+    EXPECT_FALSE(node->sceneObject->ActiveSelf());
+    EXPECT_TRUE(node->Activated);
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_ChestShown");
+
+    harness.Tap(chestObject);
+    const Ref<TreasureChest> chest = treasure->treasureScript;
+    WaitUntil([&] { return chest->CardsMenu() && !chest->CardsMenu()->cardsHolder->Children().empty(); },
+              "the chest's cards");
+    harness.Run(1.5);
+    harness.SaveScreenshot("LivingMap_ChestCards");
+    for (const Ref<TreasureCard>& tile : chest->CardsMenu()->cardsHolder->GetComponentsInChildren<TreasureCard>()) {
+        harness.Click(tile->GetButton()->sceneObject);
+        harness.Run(0.6);
+    }
+    const size_t owned = PlayerInventory::Of(progress())->GetCardPrefabIDsList().size();
+    EXPECT_FALSE(treasure->isOpened) << "not before its cards are stored";
+    harness.Click(chest->CardsMenu()->closeButton->sceneObject);
+    WaitUntil([&] { return treasure->isOpened; }, "the cards to be stored");
+    EXPECT_GE(PlayerInventory::Of(progress())->GetCardPrefabIDsList().size(), owned);
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::score, 0), 1000);
+    harness.Run(1.5);
+    harness.SaveScreenshot("LivingMap_ChestOpened");
+
+    // An opened chest no longer answers, and is opened still after a restart.
+    harness.Tap(chestObject);
+    harness.Run(2);
+    EXPECT_FALSE(MenuManager::Instance()->InMenus());
+    Module().Save();
+    OpenMap();
+    const Ref<MapRandomNode> again = RandomNodeWith<MapTreasureNode>();
+    EXPECT_TRUE(again->FindSpawnedObject()->GetComponent<MapTreasureNode>()->isOpened);
+}
+
+TEST_F(LivingMapTest, AChestOfGemsPaysAtOnceAndTheCounterClimbsAsTheFigureGathersThem) {
+    const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
+    const Ref<SceneObject> chestObject = node->FindSpawnedObject();
+    const Ref<MapTreasureNode> treasure = chestObject->GetComponent<MapTreasureNode>();
+    treasure->treasureType = MapTreasureNode::TreasureType::Money;
+    StandBeside(node->sceneObject, IdOf(node));
+    const int before = progress().CoinCount();
+    harness.Tap(node->sceneObject);
+    WaitUntil([&] { return chestObject->ActiveSelf(); }, "the chest to show");
+    harness.Run(1);
+    harness.Tap(chestObject);
+    WaitUntil([&] { return treasure->isOpened; }, "the chest to open");
+    const int paid = progress().CoinCount() - before;
+    EXPECT_GT(paid, 0);
+    CollectibleRewards& gems = *Module().collectibleRewards;
+    EXPECT_GT(gems.AliveGems(), 0);
+    EXPECT_EQ(Module().collectibleRewards->coinCounter->CoinCount(), before);
+    harness.Run(0.4);
+    harness.SaveScreenshot("LivingMap_GemsFlying");
+
+    // The figure walks off and back through the gems, gathering them.
+    const Vec3 home = Avatar().transform->Position();
+    for (int i = 0; i < 6 && gems.AliveGems() > 0; ++i) {
+        Avatar().Warp(home + Vec3(i % 2 ? 0.6f : -0.6f, 0, 0), true, false);
+        harness.Run(3);
+    }
+    EXPECT_EQ(gems.AliveGems(), 0);
+    EXPECT_EQ(gems.coinCounter->CoinCount(), before + paid);
+}
+
+TEST_F(LivingMapTest, AShopOnTheMapOpensTheShopScreenAndItsFirstVisitMovesTheOfferOn) {
+    const Ref<SceneObject> shop = PlaceOnARandomNode("adventuremap/ClothesShop");
+    harness.SaveScreenshot("LivingMap_Shop");
+    ASSERT_EQ(ShopInventory::GetShopProgress("ClothesShop"), 0);
+
+    harness.Tap(shop);
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<ShopScreen>()); }, "the shop screen");
+    EXPECT_EQ(ShopInventory::GetShopProgress("ClothesShop"), 1);
+    harness.Run(1);
+    EXPECT_EQ(GameModule::FindModule<ShopScreen>()->shopContents->inventoryPrefab->sceneObject->name, "ClothesShop");
+    harness.SaveScreenshot("LivingMap_ShopScreen");
+}
+
+TEST_F(LivingMapTest, PastTheExtraActivityLimitAShopIsRefusedWithANoticeWhileLevelsAreStillOffered) {
+    GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 120;
+    GameSettings::generalSettings.strictLimitExtraActivities = true;
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 0.0f);
+    const Ref<SceneObject> shop = PlaceOnARandomNode("adventuremap/ClothesShop");
+
+    harness.Tap(shop);
+    WaitUntil([] { return static_cast<bool>(FindComponents<PlaySomeLevelsFirstNotice>().size()); }, "the notice");
+    harness.Run(0.5);
+    harness.SaveScreenshot("LivingMap_PlayLevelsFirst");
+    EXPECT_FALSE(Module().IsZoomInProgress());
+    harness.Run(5);
+    EXPECT_TRUE(FindComponents<PlaySomeLevelsFirstNotice>().empty()) << "the notice goes by itself";
+    EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
+    EXPECT_EQ(ShopInventory::GetShopProgress("ClothesShop"), 0);
+
+    // A level node still offers its levels.
+    Ref<MapLevelNode> nearest;
+    float best = Math::INFINITE;
+    for (const Ref<MapLevelNode>& level : FindComponents<MapLevelNode>()) {
+        const float distance = glm::distance(level->transform->Position(), Avatar().transform->Position());
+        if (distance < best) best = distance, nearest = level;
+    }
+    ASSERT_TRUE(nearest);
+    harness.Tap(nearest->billboard->FindChild("Picture"));
+    WaitUntil([] { return Module().radialLevelMenu->IsOpen(); }, "the level menu");
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST(SongList, EntriesKeepTheirOrderAndLoseTheirBlanksWhileCommentsAndEmptyLinesAreSkipped) {
+    const std::vector<SongInfo> songs =
+        SongList::Parse("# the songs\n\n  Hop Hop  |  hop.ogg \n#Not | this\nMoon|moon|extra\n");
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].ToString(), "Hop Hop | hop.ogg");
+    EXPECT_EQ(songs[1].ToString(), "Moon | moon");
+}
+
+TEST_F(LivingMapTest, TheJukeboxPlaysAndStopsItsSongsAndGivesTheMapBackWhenClosed) {
+    const Ref<SceneObject> jukebox = PlaceOnARandomNode("adventuremap/Jukebox");
+    harness.Tap(jukebox);
+    WaitUntil([] { return static_cast<bool>(FindComponents<JukeboxMenu>().size()); }, "the jukebox menu");
+    harness.Run(1);
+    JukeboxMenu& menu = *FindComponents<JukeboxMenu>().front();
+    EXPECT_FALSE(Module().EnableInputs());
+    std::vector<Ref<SceneObject>> songs;
+    for (const Ref<SceneObject>& child : menu.buttonModel->Parent()->Children())
+        if (child->ActiveSelf()) songs.push_back(child);
+    ASSERT_EQ(songs.size(), 4u);
+    EXPECT_EQ(songs[0]->GetComponentInChildren<CanvasLabel>()->text, SongList::Instance().GetSongInfo(0).caption);
+
+    harness.Click(songs[0]);
+    harness.Run(1);
+    EXPECT_EQ(menu.CurrentSongButton(), songs[0]);
+    EXPECT_TRUE(songs[0]->FindChild("Progress")->ActiveSelf());
+    EXPECT_GT(songs[0]->FindChild("Progress")->GetComponent<Image>()->fillAmount, 0);
+    harness.SaveScreenshot("LivingMap_Jukebox");
+    harness.Click(songs[0]);
+    harness.Run(0.2);
+    EXPECT_FALSE(menu.CurrentSongButton()) << "tapping the playing song stops it";
+    harness.Click(songs[1]);
+    harness.Run(0.2);
+    EXPECT_EQ(menu.CurrentSongButton(), songs[1]);
+
+    harness.Click(menu.sceneObject->FindDescendant("CloseButton"));
+    harness.Run(1);
+    EXPECT_FALSE(menu.CurrentSongButton());
+    EXPECT_TRUE(Module().EnableInputs());
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST_F(LivingMapTest, TheLastStarOfAMapShowsItsCountAndABannerThatGivesPointsAndTheButtonsBack) {
+    const Ref<SceneObject> star = PlaceOnARandomNode("adventuremap/GoldStar");
+    const int32_t starID = star->GetComponent<DynamicMapObject>()->mapObjectID;
+    // A set of its own: the map's random nodes may hold stars too.
+    star->GetComponent<MapCollectibleNode>()->collectibleID = "onlystar";
+    const int score = progress().GetSetting<int32_t>(ProgressID::score, 0);
+    harness.Tap(star->FindChild("Star"));
+    WaitUntil([] { return !FindComponents<MapText>().empty(); }, "the count over the star");
+    const Ref<MapText> count = FindComponents<MapText>().front();
+    EXPECT_EQ(count->label->GetComponent<CanvasLabel>()->text, "1/1");
+    harness.Run(0.5);
+    harness.SaveScreenshot("LivingMap_StarFound");
+    EXPECT_FALSE(Map().FindMapObjectByID(starID));
+    const std::string key = *AdventureState::Instance()->CurrentMapInstance() + "-onlystar";
+    const int32_t found = progress().GetFromDictionary<std::string, int32_t>(ProgressID::CollectiblesFromMap, key);
+    EXPECT_EQ(found, 1);
+    Module().Save();
+
+    WaitUntil([] { return !FindComponents<CollectibleCompletionBanner>().empty(); }, "the banner");
+    const Ref<CollectibleCompletionBanner> banner = FindComponents<CollectibleCompletionBanner>().front();
+    WaitUntil([&] { return banner->CanClose(); }, "the banner to open");
+    EXPECT_TRUE(GUIHandler::DisabledUIObjects());
+    harness.SaveScreenshot("LivingMap_StarsBanner");
+    harness.Click(banner->sceneObject->FindDescendant("Close"));
+    harness.Run(1.5);
+    EXPECT_FALSE(banner->sceneObject->ActiveSelf());
+    EXPECT_FALSE(GUIHandler::DisabledUIObjects());
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::score, 0), score + 5000);
+}
+
+class BannerTest : public PlayerFixture {};
+
+TEST_F(BannerTest, ABannerOpenedTwiceOrDestroyedWhileOpenLeavesTheButtonsOn) {
+    harness.StartSceneText("- {name: Root}");
+    CollectibleCompletionBanner::Open(0, "adventuremap/banners/GoldStarsFound");
+    const Ref<CollectibleCompletionBanner> banner = FindComponents<CollectibleCompletionBanner>().front();
+    banner->OpenBanner();
+    harness.Run(1);
+    EXPECT_TRUE(GUIHandler::DisabledUIObjects());
+    banner->Close();
+    EXPECT_FALSE(GUIHandler::DisabledUIObjects()) << "one close undoes two openings";
+    banner->OpenBanner();
+    DestroyNow(banner->sceneObject);
+    EXPECT_FALSE(GUIHandler::DisabledUIObjects());
+}
+
+TEST_F(BannerTest, ACollectiblePlacedInTheSceneLeavesTheRegistryBeforeItGoesSoTheMapStillSaves) {
+    harness.StartSceneText(R"(
+- {name: Map, AdventureMap: {}}
+- {name: Mushroom, SaveableMapObject: {mapObjectID: 12}, MapCollectibleNode: {collectibleID: mushroom, allFoundBannerName: adventuremap/banners/GoldStarsFound}}
+)");
+    AdventureMap& map = *AdventureMap::Instance();
+    map.SaveName = "1_Test";
+    FindComponents<MapCollectibleNode>().front()->Collect();
+    harness.Run(0.1);
+    EXPECT_NO_THROW(map.SaveContent());
+    EXPECT_FALSE(map.FindMapObjectByID(12));
+}
+
+}
+}
