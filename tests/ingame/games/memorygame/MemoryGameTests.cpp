@@ -232,6 +232,28 @@ TEST_F(MemoryGameTest, ABoardCancelledByALongPauseStaysCancelledAndCountsNoAnswe
     EXPECT_EQ(game().correctTrialsInLevel(), 0);
 }
 
+TEST_F(MemoryGameTest, ThePauseMenuHidesTheCardsAndHoldsTheWaitOfAWrongPair) {
+    StartBoards(2, 3);
+    const Card first = Cards()[0];
+    Card second;
+    for (const Card& card : Cards())
+        if (card != first && card != PartnerOf(first)) second = card;
+    Turn(first);
+    Turn(second);
+    const float left = memory().waitTimer;
+    harness.Press(KeyCode::Escape);
+    harness.Run(3);
+    harness.SaveScreenshot("memory-paused");
+    EXPECT_EQ(memory().contentGrid->GetComponent<CanvasGroup>()->alpha, 0);
+    EXPECT_NEAR(memory().waitTimer, left, 0.05f) << "a frame goes by before the pause";
+    EXPECT_TRUE(first->Exposed && second->Exposed);
+    harness.Click("ResumeButton");
+    WaitUntilIdle();
+    EXPECT_FALSE(first->Exposed || second->Exposed);
+    FindEveryPair();
+    WaitUntil([&] { return memory().doneButton->ActiveSelf(); }, "the done button");
+}
+
 TEST_F(MemoryGameTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     harness.StartScene("MemoryGame");
     ASSERT_TRUE(WaitForAnswers());
