@@ -4,6 +4,7 @@
 #include "adaptation/generaldimension/GeneralDimensionAdaptation.h"
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
+#include "adaptation/tasks/CookingGameAdaptation.h"
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
 #include "adaptation/tasks/LetterSoundTestAdaptation.h"
@@ -44,6 +45,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::GeneralDimensionAdaptation, Create<GeneralDimensionAdaptation>},
     {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
     {AdaptationType::FlashingWordsAdaptation, Create<FlashingWordsAdaptation>},
+    {AdaptationType::CookingGameAdaptation, Create<CookingGameAdaptation>},
 };
 
 }
