@@ -370,7 +370,10 @@ struct Call {
     }
 
     void StoreShare(ServerData::Share share) {
-        const std::string code = fmt::format("{:06}", data.NextTimeStamp().ToUnixMilliseconds() % 1'000'000);
+        // Three groups of four, as the game expects a code to be typed.
+        const int64_t stamp = data.NextTimeStamp().ToUnixMilliseconds() % 1'000'000'000'000;
+        const std::string digits = fmt::format("{:012}", stamp);
+        const std::string code = digits.substr(0, 4) + "-" + digits.substr(4, 4) + "-" + digits.substr(8, 4);
         data.shares[code] = std::move(share);
         answer.Add({code});
     }

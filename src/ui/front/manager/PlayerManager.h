@@ -138,6 +138,8 @@ private:
     void PerformDeleteGroups();
     void RemoveGroupsCallback(int status, std::shared_ptr<PlayerGroup> group);
     void RefreshGroups();
+    /// A SharePlayersDialog::ShareDialogType.
+    void OpenShareDialog(int purpose);
 
     PlayerManagerTab currentTab = PlayerManagerTab::PlayersTab;
     PlayerManagerMode currentMode = PlayerManagerMode::Selection;

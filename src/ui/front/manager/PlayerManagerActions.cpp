@@ -15,6 +15,7 @@
 #include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
+#include "ui/front/sharing/SharingDialogs.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"
 
@@ -203,7 +204,20 @@ void PlayerManager::OpenPlayerGroupAssignmentDialog() {
 }
 
 void PlayerManager::OpenPlayerSharingDialog() {
-    // PENDING(accounts/sharing): ShareDialog with the selected players' numbers, purpose SharePlayers
+    OpenShareDialog(static_cast<int>(SharePlayersDialog::ShareDialogType::SharePlayers));
+}
+
+void PlayerManager::OpenShareDialog(int purpose) {
+    std::vector<Ref<PlayerManagerElement>> selected;
+    GetSelectedElements(selected);
+    if (selected.empty()) return;
+    MenuManager::Instance()->SwitchMenu(MenuManager::SHARE_PLAYERS_DIALOG, [&](Ref<SceneObject> menu) {
+        const Ref<SharePlayersDialog> dialog = menu->GetComponent<SharePlayersDialog>();
+        dialog->DialogPurpose = static_cast<SharePlayersDialog::ShareDialogType>(purpose);
+        dialog->SelectedIDs.clear();
+        for (const Ref<PlayerManagerElement>& card : selected)
+            dialog->SelectedIDs.push_back(card->playerID);
+    });
 }
 
 void PlayerManager::CreateNewPlayerGroup() {
@@ -233,7 +247,7 @@ void PlayerManager::RenamePlayerGroup() {
 }
 
 void PlayerManager::OpenGroupSharingDialog() {
-    // PENDING(accounts/sharing): ShareDialog with the selected groups' numbers, purpose SharePlayerGroups
+    OpenShareDialog(static_cast<int>(SharePlayersDialog::ShareDialogType::SharePlayerGroups));
 }
 
 void PlayerManager::EditPlayerLevelQueue() {
