@@ -161,7 +161,10 @@ Routine MemoryTaskTrialBehaviour::StartTrialRoutine(float startDelay) {
     // The trial may have ended while its row was spoken.
     if (baseModule->levelEnded() || trialState() != TrialState::Active) co_return;
     SetItemsState(TrialItemState::ACTIVE);
-    if (module) GameObjectExtensions::SetClickable(module->flowerButton, true);
+    if (!module) co_return;
+    // The flower beckons while it may end the trial.
+    GameObjectExtensions::SetClickable(module->flowerButton, true);
+    GameObjectExtensions::StartPulseAnimation(module->flowerButton);
 }
 
 void MemoryTaskTrialBehaviour::SetItemsState(TrialItemState newState) {
@@ -183,6 +186,7 @@ Ref<BaseTrialObject> MemoryTaskTrialBehaviour::GetTargetAnswerObject(bool target
 void MemoryTaskTrialBehaviour::EndTrial() {
     if (module) {
         GameObjectExtensions::SetClickable(module->flowerButton, false);
+        GameObjectExtensions::StopPulseAnimation(module->flowerButton);
         // With every colour picked the trial ends without the flower, and its row of picks is reported here.
         if (baseModule->activeTrial() && baseModule->GetActiveIngameObjectsCount() == 0) module->ReportSelectionOrder();
     }

@@ -9,6 +9,7 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/motion/PulseAnimation.h"
 
 #include <fstream>
 
@@ -96,6 +97,11 @@ TEST_F(MemoryTaskColoursTest, TheRowTappedInOrderAndThenTheFlowerIsRightAndRepor
     harness.SaveScreenshot("colours-listen");
     WaitForPicks();
     EXPECT_EQ(first->FrontSpriteColor(), first->colorOnAwake);
+    const auto beckons = [&] {
+        const Ref<PulseAnimation> pulse = task().flowerButton->GetComponent<PulseAnimation>();
+        return pulse && pulse->Enabled();
+    };
+    EXPECT_TRUE(GameObjectExtensions::IsClickable(task().flowerButton) && beckons());
 
     const std::vector<Ref<BaseTrialObject>> row = Row();
     ASSERT_EQ(row.size(), 2u);
@@ -106,6 +112,7 @@ TEST_F(MemoryTaskColoursTest, TheRowTappedInOrderAndThenTheFlowerIsRightAndRepor
     EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
     EXPECT_TRUE(reported.empty()) << "nothing before the flower";
     TapFlower();
+    EXPECT_FALSE(beckons());
     EXPECT_EQ(reported, (std::vector<std::pair<std::string, bool>>{{names, true}}));
     EXPECT_EQ(EndedWith(), TrialResult::CorrectOnFirst);
 }
