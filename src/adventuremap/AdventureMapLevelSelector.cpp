@@ -6,7 +6,9 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
+#include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/rewards/Collectibles.h"
+#include "avatar/pets/PlayerPets.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/ErrorLog.h"
 #include "core/run/Game.h"
@@ -19,6 +21,7 @@
 #include "engine/input/Raycaster.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -70,6 +73,7 @@ bool AdventureMapLevelSelector::IsPlayingAdventureMap() {
 
 void AdventureMapLevelSelector::OnCreate() {
     instance = Ref<AdventureMapLevelSelector>(this);
+    PetState::CreateInstance();
     AvatarWarping = false;
     MapSceneIsChanging = false;
     if (const Ref<Game> game = Game::Instance()) {
@@ -107,6 +111,7 @@ void AdventureMapLevelSelector::OnDestroy() {
     CancelZoom();
     if (instance.Get() == this) instance = {};
     AdventureState::FreeInstanceMemory();
+    PetState::FreeInstance();
     if (const Ref<Game> game = Game::Instance()) {
         game->PauseEvent.RemoveAll(this);
         game->SceneEndedEvent.RemoveAll(this);
@@ -196,7 +201,7 @@ Routine AdventureMapLevelSelector::LoadMapScene(std::string mapSceneName) {
 
 void AdventureMapLevelSelector::Arrive() {
     MapSceneIsChanging = false;
-    // PENDING(avatar): the child's pet joins the figure on the map
+    HandlePlayerPet();
     std::optional<LastFinishedLevelInfo> finished;
     if (GameHandler::Exists()) finished = GameHandler::Instance().UseLastFinishedLevelInfo();
     Ref<Transform> levelNode;
@@ -215,6 +220,34 @@ void AdventureMapLevelSelector::Arrive() {
     if (zoomCameraDistance && currentMap)
         if (const Ref<Camera> camera = currentMap->MapCamera())
             if (const Ref<MapCamera> orbit = camera->GetComponent<MapCamera>()) orbit->OverrideOrbitDistance(70);
+}
+
+void AdventureMapLevelSelector::HandlePlayerPet() {
+    const int32_t petID = PlayerPets::CurrentPlayerPetID();
+    const Ref<PlayerPet> current = PlayerPet::Instance();
+    if (current && current->PetCardID == petID) return;
+    if (current) DynamicMapObject::DestroyDynamic(current->sceneObject);
+    if (petID == 0 || !currentMap) return;
+    const Ref<PetAsset> asset = PlayerPets::Instance().GetPetAsset(PlayerPets::CurrentPlayerPetAssetID());
+    // The map's own model of a pet is the template of the asset's name among the map pets, so that the menus, which
+    // know nothing of the map, can load the pet assets without it.
+    const std::string templatePath = std::string(PlayerPet::TEMPLATE_FOLDER) + (asset ? asset->sceneObject->name : "");
+    const Ref<SceneObject> mapTemplate =
+        asset ? (asset->mapPetPrefab ? asset->mapPetPrefab : Resources::LoadTemplate(templatePath)) : nullptr;
+    if (!mapTemplate) return;
+    const Ref<SceneObject> pet = DynamicMapObject::InstantiateTemplate(mapTemplate, currentMap.Get());
+    if (const Ref<PlayerPet> behaviour = pet->GetComponent<PlayerPet>()) behaviour->PetCardID = petID;
+    if (const Ref<DynamicMapObject> dynamic = pet->GetComponent<DynamicMapObject>())
+        dynamic->templatePath = templatePath;
+    else
+        Log::Error("Map pet needs to have DynamicMapObject-component!");
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    const Vec3 at = avatar ? avatar->transform->Position() : Vec3(0);
+    Vec3 place = at + Random::InsideUnitSphere() * 6.0f;
+    place.y = at.y;
+    if (const std::optional<NavHit> hit = Navigation::SamplePosition(place, 7, AvatarNavigator::WalkableMask()))
+        place = hit->position;
+    pet->transform->SetPosition(place);
 }
 
 void AdventureMapLevelSelector::UpdateCoinCounter(const Ref<Transform>& levelTransform) {

@@ -44,6 +44,8 @@ public:
     void StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode);
     /// Saves and opens another screen, through the closing iris when `zoomTransition`.
     void SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition, Vec3 zoomTarget);
+    /// The child's current pet trots after the figure; a pet changed in the inventory is swapped.
+    void HandlePlayerPet();
     void GotoNextMap(Vec3 zoomTarget, AudioClipPtr customSound);
     void GotoPreviousMap(Vec3 zoomTarget, AudioClipPtr customSound);
     void GotoMap(std::string mapName, Vec3 zoomTarget, AudioClipPtr customSound);

@@ -6,10 +6,12 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/EconomyNodes.h"
 #include "adventuremap/nodes/Jukebox.h"
+#include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/rewards/Collectibles.h"
 #include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
+#include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/shop/ShopContents.h"
@@ -24,6 +26,7 @@
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/PlayerFixture.h"
+#include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GUIHandler.h"
 #include "ui/limits/ExtraActivityLimits.h"
 #include "ui/menus/MenuManager.h"
@@ -340,6 +343,83 @@ TEST_F(BannerTest, ACollectiblePlacedInTheSceneLeavesTheRegistryBeforeItGoesSoTh
     harness.Run(0.1);
     EXPECT_NO_THROW(map.SaveContent());
     EXPECT_FALSE(map.FindMapObjectByID(12));
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST(PetWeights, CheaperPetsComeMoreOftenAndFreeOnesAllAlike) {
+    const auto priced = [](std::vector<int32_t> prices) {
+        std::vector<CardInfo> cards;
+        for (const int32_t price : prices)
+            cards.push_back({.price = price});
+        return MapPetNode::PetWeights(cards);
+    };
+    const std::vector<float> three = priced({0, 50, 100});
+    EXPECT_NEAR(three[0], 1.1f / 1.8f, 1e-5f);
+    EXPECT_NEAR(three[1], 0.6f / 1.8f, 1e-5f);
+    EXPECT_NEAR(three[2], 0.1f / 1.8f, 1e-5f);
+    EXPECT_EQ(priced({0, 0}), (std::vector<float>{0.5f, 0.5f}));
+}
+
+class LivingMapWithPets : public LivingMapTest {
+protected:
+    LivingMapWithPets() {
+        GameSettings::cardSettings.availableCardCategories |= CardCategory::PETS;
+        GameSettings::adventureMapSettings.allowedRandomSpawns.insert("pets");
+        CardsMap::Instance().Initialize(CardsMap::MAP_FILE_PATH);
+    }
+    ~LivingMapWithPets() override {
+        GameSettings::cardSettings.availableCardCategories &= ~CardCategory::PETS;
+        CardsMap::Instance().Initialize(CardsMap::MAP_FILE_PATH);
+    }
+};
+
+TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKeptOverARestart) {
+    const Ref<SceneObject> box = PlaceOnARandomNode("adventuremap/GiftBox");
+    const Ref<MapPetNode> gift = box->GetComponent<MapPetNode>();
+    harness.Run(0.5);
+    ASSERT_FALSE(gift->IsOpened);
+    EXPECT_TRUE(gift->fluff->ActiveSelf());
+    harness.Tap(box);
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    WaitUntil([&] { return talk->Enabled(); }, "the gift box to talk");
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_GiftBoxTalks");
+    EXPECT_FALSE(gift->IsOpened) << "the box opens when the talk is over";
+    for (int i = 0; i < 8 && talk->Enabled(); ++i) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.8);
+    }
+    ASSERT_FALSE(talk->Enabled());
+    EXPECT_TRUE(gift->IsOpened);
+    EXPECT_EQ(gift->givenPetID, 4001);
+    EXPECT_EQ(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::PETS).size(), 1u);
+    WaitUntil([] { return PetBannerPopup::Instance() && PetBannerPopup::Instance()->CanClose(); }, "the pet banner");
+    harness.SaveScreenshot("LivingMap_PetBanner");
+    harness.Click(PetBannerPopup::Instance()->sceneObject->FindDescendant("Close"));
+    harness.Run(1.5);
+
+    const Ref<PlayerPet> pet = PlayerPet::Instance();
+    ASSERT_TRUE(pet);
+    EXPECT_EQ(pet->PetCardID, 4001);
+    const Vec3 start = Avatar().transform->Position();
+    Avatar().Warp(start + Vec3(0, 0, 0.1f), true, false);
+    harness.Run(3);
+    EXPECT_LT(glm::distance(pet->transform->Position(), Avatar().transform->Position()), 4.0f);
+    harness.SaveScreenshot("LivingMap_PetFollows");
+
+    Module().Save();
+    OpenMap();
+    ASSERT_TRUE(PlayerPet::Instance());
+    EXPECT_EQ(FindComponents<PlayerPet>().size(), 1u) << "the saved pet comes back, and only once";
+    EXPECT_EQ(PlayerPet::Instance()->PetCardID, 4001);
+    int opened = 0;
+    for (const Ref<MapPetNode>& node : FindComponents<MapPetNode>(Inactive::Include))
+        opened += node->IsOpened;
+    EXPECT_GE(opened, 1);
 }
 
 }

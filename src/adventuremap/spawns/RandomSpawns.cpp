@@ -3,6 +3,7 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/nodes/PetNode.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "economy/cards/PetCardBehaviour.h"
 #include "engine/base/Exceptions.h"
@@ -45,8 +46,10 @@ int32_t MapObjectIDOf(const Ref<SceneObject>& object) {
 bool PetsCanBeGiven() {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
     int owned = 0;
-    // PENDING(adventuremap): the gift boxes already placed on maps count against the pets left to give
-    return CanGivePets(player.get(), owned);
+    if (!CanGivePets(player.get(), owned)) return false;
+    // The gift boxes already placed count against the pets left to give.
+    const int placed = PetState::Instance() ? PetState::Instance()->TotalPetPlacements() : 0;
+    return placed + owned < PlayerPets::Instance().Count();
 }
 
 }

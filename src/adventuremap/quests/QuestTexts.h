@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace WendraGame {
+
+/// How the map's figures say their quest texts: as a conversation with the child's figure, or, where no conversation
+/// can be shown, in a message dialog.
+namespace QuestTexts {
+
+constexpr std::string_view SHEET = "Quests";
+
+/// "@key" stands for the text of that key of the "Quests" sheet. `onEnd` is called when the text is over, at once
+/// for an empty text. Without `left`, the child's figure speaks on the left.
+void DisplayQuestText(std::string text, Ref<SceneObject> left, Ref<SceneObject> right, DefaultDelegate onEnd);
+/// One of the lines of the key's text in the "Quests" sheet, picked at random; "<br>" in it breaks the line.
+std::string GetRandomText(std::string_view key);
+
+}
+
+}
