@@ -8,8 +8,10 @@
 #include "adventuremap/nodes/Jukebox.h"
 #include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/rewards/Collectibles.h"
 #include "core/run/Game.h"
+#include "core/text/Language.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
@@ -17,6 +19,7 @@
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -420,6 +423,38 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     for (const Ref<MapPetNode>& node : FindComponents<MapPetNode>(Inactive::Include))
         opened += node->IsOpened;
     EXPECT_GE(opened, 1);
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST_F(LivingMapTest, AFoundMushroomSaysTheNextOfItsLinesAndPopsIntoAFindOfTheMapsSet) {
+    const std::vector<std::string> lines = Text::Split(Language::Get("map_hideandseek", QuestTexts::SHEET), '\n');
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(FindableMushroom::NextLine(false), lines[0]);
+    EXPECT_NE(FindableMushroom::NextLine(true), lines[1]) << "a reader's finds count apart";
+
+    const Ref<SceneObject> mushroom = PlaceOnARandomNode("adventuremap/Mushroom");
+    mushroom->GetComponent<MapCollectibleNode>()->collectibleID = "testmushroom";
+    harness.Tap(mushroom->FindChild("Model"));
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    WaitUntil([&] { return talk->Enabled(); }, "the mushroom to talk");
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_MushroomTalks");
+    harness.Tap(mushroom->FindChild("Model"));
+    for (int i = 0; i < 8 && talk->Enabled(); ++i) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.8);
+    }
+    WaitUntil([] { return !FindComponents<MapText>().empty(); }, "the mushroom to pop into a find");
+    EXPECT_EQ(FindComponents<MapText>().front()->label->GetComponent<CanvasLabel>()->text, "1/1");
+    const int32_t said = progress().GetFromDictionary<bool, int32_t>(ProgressID::HideAndSeekMushroomTalk, false);
+    EXPECT_EQ(said, 2) << "the tap after the first said nothing";
+    WaitUntil([] { return !FindComponents<CollectibleCompletionBanner>().empty(); }, "the banner");
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_MushroomsBanner");
 }
 
 }

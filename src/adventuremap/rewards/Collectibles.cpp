@@ -6,11 +6,16 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/QuestTexts.h"
+#include "content/choosers/LevelSelectionSettings.h"
 #include "core/sound/SoundEngine.h"
+#include "core/text/Language.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/shop/ShopContents.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -38,6 +43,7 @@ WENDRA_COMPONENT(MapCollectibleNode);
 WENDRA_COMPONENT(MapText);
 WENDRA_COMPONENT(CollectibleRewards);
 WENDRA_COMPONENT(GemSpawner);
+WENDRA_COMPONENT(FindableMushroom);
 
 namespace {
 
@@ -361,6 +367,45 @@ void GemSpawner::SpawnRewardGems(int amount) {
 
 void GemSpawner::GiveGemReward() {
     SpawnRewardGems(ShopContents::ConvertCardPrice(10, "", CardPriceCategory::LOW, false));
+}
+
+void FindableMushroom::Describe(Description<FindableMushroom>& d) {
+    d.Field("model", &FindableMushroom::model);
+    d.Operation("Clicked", &FindableMushroom::Clicked);
+}
+
+std::string FindableMushroom::NextLine(bool reader) {
+    PlayerProgress* progress = CurrentProgress();
+    const int said =
+        progress ? progress->GetFromDictionary<bool, int32_t>(ProgressID::HideAndSeekMushroomTalk, reader) : 0;
+    const std::vector<std::string> lines =
+        Text::Split(Language::Get(reader ? "map_hideandseekHarder" : "map_hideandseek", QuestTexts::SHEET), '\n');
+    if (progress) progress->PutToDictionary<bool, int32_t>(ProgressID::HideAndSeekMushroomTalk, reader, said + 1);
+    return lines.empty() ? "" : lines[static_cast<size_t>(said) % lines.size()];
+}
+
+void FindableMushroom::Clicked() {
+    if (clicked) return;
+    clicked = true;
+    bool reader = false;
+    try {
+        reader = GameSettings::levelSelection && GameSettings::levelSelection->levelChooser &&
+                 GameSettings::levelSelection->levelChooser->CanRead(ContentType::Sentences);
+    } catch (const std::exception&) {
+        Log::Info("Mushroom needs to know if player can read or not to give proper sentences.");
+    }
+    const Ref<FindableMushroom> self(this);
+    QuestTexts::DisplayQuestText(NextLine(reader), {}, sceneObject, [self] {
+        if (self) self->StartRoutine(self->Vanish());
+    });
+}
+
+Routine FindableMushroom::Vanish() {
+    co_await Seconds(0.35);
+    if (model) model->Play("Death");
+    co_await Seconds(1.15);
+    if (const Ref<MapCollectibleNode> find = GetComponentInChildren<MapCollectibleNode>(Inactive::Include))
+        find->Collect();
 }
 
 }

@@ -11,6 +11,7 @@
 
 namespace WendraGame {
 
+class AnimationPlayer;
 class AvatarNavigator;
 class CoinCounterNew;
 class ParticleSystem;
@@ -146,6 +147,23 @@ public:
     AudioClipPtr spawnSound;
     float spawnDelay = 0;
     bool spawnAroundAvatar = false;
+};
+
+/// A mushroom hiding beside the path in a game of hide-and-seek. Found and tapped, it says a line, the next one of
+/// its list each time, and vanishes into the find it stands for.
+class FindableMushroom : public Component {
+public:
+    static void Describe(Description<FindableMushroom>& d);
+
+    void Clicked();
+    /// Which line a find says: the next of those of the child's kind, in turn.
+    static std::string NextLine(bool reader);
+
+    Ref<AnimationPlayer> model;
+    bool clicked = false;
+
+private:
+    Routine Vanish();
 };
 
 }
