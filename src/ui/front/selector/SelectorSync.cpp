@@ -15,6 +15,7 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/menus/MenuManager.h"
 
@@ -137,7 +138,7 @@ void SelectorSync::GroupsLoaded(const Players& players) {
     }
     if (CurrentUser()->isLocal()) return;
     RegisterOfflinePlayers();
-    // PENDING(accounts): PlayerAdopter::OpenPlayerAdopterIfRequired(players.size())
+    PlayerAdopter::OpenPlayerAdopterIfRequired(static_cast<int>(players.size()));
 }
 
 void SelectorSync::RegisterOfflinePlayers() {

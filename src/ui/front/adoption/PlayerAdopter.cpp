@@ -1,0 +1,306 @@
+#include "ui/front/adoption/PlayerAdopter.h"
+
+#include "accounts/UserHandler.h"
+#include "core/run/Game.h"
+#include "core/text/Language.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "net/GameServer.h"
+#include "player/Player.h"
+#include "player/PlayerGroup.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerDataSaver.h"
+#include "player/records/ProgressOverview.h"
+#include "shell/settings/GameSettings.h"
+#include "ui/front/groups/PlayerGroupDialogs.h"
+#include "ui/front/manager/PlayerManager.h"
+#include "ui/front/selector/PlayerSelector.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/menus/ProgressDialogUI.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AdoptablePlayerEntry);
+WENDRA_COMPONENT(PlayerAdopter);
+
+namespace {
+
+/// Rows beyond this stretch the menu to the screen's height.
+constexpr size_t ROWS_IN_FRAME = 4;
+/// A user with only the default and the archive group has no group to choose.
+constexpr size_t FEWEST_RIGHTS_FOR_GROUPS = 3;
+
+std::string CheckedKey() {
+    return fmt::format("localPlayersChecked_{}", UserHandler::Instance().CurrentUser()->UserID());
+}
+
+/// The local players not yet on the server, leaving out the archived ones.
+std::vector<std::shared_ptr<Player>> GetUserPlayers() {
+    const Shared<PlayerGroup> local = User::LoadLocalUserPlayerGroup();
+    if (!local || local->count() == 0) return {};
+    const Shared<PlayerGroup> archive =
+        PlayerGroup::LoadPlayerGroupByName(User::GetArchivedPlayerGroupName(UserHandler::LOCAL_USER_ID));
+    std::vector<std::shared_ptr<Player>> players;
+    for (const std::shared_ptr<Player>& player : local->iterablePlayers())
+        if (!player->IsRegistered() && !(archive && archive->ContainsPlayerID(player->playerID())))
+            players.push_back(player);
+    return players;
+}
+
+}
+
+void AdoptablePlayerEntry::Describe(Description<AdoptablePlayerEntry>& d) {
+    d.Base<Component>();
+    d.Field("playerImage", &AdoptablePlayerEntry::playerImage);
+    d.Field("playerName", &AdoptablePlayerEntry::playerName);
+    d.Field("playerDescription", &AdoptablePlayerEntry::playerDescription);
+    d.Field("toggle", &AdoptablePlayerEntry::toggle);
+}
+
+void AdoptablePlayerEntry::SetPlayer(std::shared_ptr<Player> value) {
+    player = std::move(value);
+    playerName->text = player->playerName();
+    playerDescription->text =
+        Language::Get("playerManager_createdDate") + ": " + player->createdTimeStamp().ToString("dd.MM.yyyy");
+    PlayerID = player->playerID();
+    if (!player->IsOverviewLoaded()) player->LoadLocalProgressOverview(true);
+    playerImage->sceneObject->SetActive(false);
+    if (const std::shared_ptr<Texture> picture = player->LoadThumbnail()) {
+        playerImage->texture = picture;
+        playerImage->sceneObject->SetActive(true);
+    }
+}
+
+void PlayerAdopter::Describe(Description<PlayerAdopter>& d) {
+    d.Base<BaseMenu>();
+    d.Field("adoptablePlayerPrefab", &PlayerAdopter::adoptablePlayerPrefab);
+    d.Field("playersHolder", &PlayerAdopter::playersHolder);
+    d.Field("adoptButton", &PlayerAdopter::adoptButton);
+    d.Field("frame", &PlayerAdopter::frame);
+    d.Operation("RegisterSelected", &PlayerAdopter::RegisterSelected);
+    d.Operation("Close", &PlayerAdopter::Close);
+}
+
+bool PlayerAdopter::HasUnregisteredPlayers() {
+    const Shared<PlayerGroup> local = User::LoadLocalUserPlayerGroup();
+    return local && local->HasUnregisteredPlayers();
+}
+
+void PlayerAdopter::OpenPlayerAdopterIfRequired(int currentPlayerCount) {
+    const std::string key = CheckedKey();
+    if (currentPlayerCount != 0 && Preferences::GetInt(key, 0) != 0) return;
+    if (!HasUnregisteredPlayers()) return;
+    Preferences::SetInt(key, 1);
+    Preferences::Save();
+    PlayersSelectedByDefault = true;
+    MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_ADOPTION);
+}
+
+void PlayerAdopter::OnShowMenu() {
+    if (adoptionPhase == AdoptionPhase::AssignGroups) adoptionPhase = AdoptionPhase::AdoptablePlayerSelection;
+    if (adoptionPhase == AdoptionPhase::GroupsAssigned) {
+        if (Game::IsDebugBuild)
+            Log::Info("Registering adopted players with following groups (+ default): {}",
+                      fmt::join(*selectedGroupsForAdoptedPlayers, " , "));
+        return StartAdoption();
+    }
+    if (std::exchange(shouldRepopulate, false)) {
+        adoptButton->SetInteractable(false);
+        Populate();
+        if (frame && playerEntries.size() > ROWS_IN_FRAME) {
+            const Ref<RectTransform> rect = frame->GetComponent<RectTransform>();
+            rect->SetOffsetMin({rect->OffsetMin().x, 10});
+            rect->SetOffsetMax({rect->OffsetMax().x, -40});
+        }
+    }
+    PlayersSelectedByDefault = false;
+}
+
+void PlayerAdopter::Populate() {
+    adoptionPhase = AdoptionPhase::AdoptablePlayerSelection;
+    ClearEntries();
+    for (const std::shared_ptr<Player>& player : GetUserPlayers()) {
+        const Ref<SceneObject> row = Clone(adoptablePlayerPrefab, playersHolder);
+        row->SetActive(true);
+        const Ref<AdoptablePlayerEntry> entry = row->GetComponent<AdoptablePlayerEntry>();
+        entry->SetPlayer(player);
+        entry->toggle->SetIsOnWithoutNotify(PlayersSelectedByDefault);
+        entry->toggle->onValueChanged.Clear();
+        entry->toggle->onValueChanged.Add(this, &PlayerAdopter::SelectionChanged);
+        playerEntries.push_back(entry);
+    }
+    const std::string language = PlayerManager::SortLanguage();
+    // Earliest played first, then by name: one order of two keys, which any sort may take.
+    std::ranges::stable_sort(playerEntries, [&language](const auto& a, const auto& b) {
+        const DateTime first = a->GetPlayer()->progressOverview()->lastPlayedTimeStamp();
+        const DateTime second = b->GetPlayer()->progressOverview()->lastPlayedTimeStamp();
+        if (first != second) return first < second;
+        return Text::Compare(a->GetPlayer()->playerName(), b->GetPlayer()->playerName(), language) < 0;
+    });
+    for (size_t i = 0; i < playerEntries.size(); ++i)
+        playerEntries[i]->sceneObject->SetSiblingIndex(static_cast<int>(i) + 1);
+    SelectionChanged(PlayersSelectedByDefault);
+}
+
+void PlayerAdopter::ClearEntries() {
+    for (const Ref<AdoptablePlayerEntry>& entry : playerEntries)
+        DestroyNow(entry->sceneObject);
+    playerEntries.clear();
+    selectedEntries.clear();
+}
+
+void PlayerAdopter::SelectionChanged(bool selected) {
+    adoptButton->SetInteractable(
+        selected || std::ranges::any_of(playerEntries, [](const auto& entry) { return entry->toggle->IsOn(); }));
+}
+
+void PlayerAdopter::RegisterSelected() {
+    selectedEntries.clear();
+    for (const Ref<AdoptablePlayerEntry>& entry : playerEntries)
+        if (entry->toggle->IsOn()) selectedEntries.push_back(entry);
+    if (selectedEntries.empty()) return;
+    const Shared<User>& user = UserHandler::Instance().CurrentUser();
+    if (user->protoData.playerGroupRights.size() < FEWEST_RIGHTS_FOR_GROUPS) {
+        selectedGroupsForAdoptedPlayers->clear();
+        return StartAdoption();
+    }
+    adoptionPhase = AdoptionPhase::AssignGroups;
+    shouldRepopulate = false;
+    const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
+    MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_GROUP_ASSIGN_DIALOG, [&](Ref<SceneObject> menu) {
+        const Ref<PlayerGroupAssignDialog> dialog = menu->GetComponent<PlayerGroupAssignDialog>();
+        dialog->DialogPurpose = PlayerGroupAssignDialog::GroupDialogType::NewPlayerGroupAssignment;
+        dialog->SelectedGroups = selectedGroupsForAdoptedPlayers;
+        dialog->ShowDefaultGroup = true;
+        dialog->ShouldSelectCurrentGroup = shouldSelectCurrentGroup;
+        dialog->OnPlayerGroupsAssigned = [self] {
+            if (!self) return;
+            self->shouldSelectCurrentGroup = false;
+            self->adoptionPhase = AdoptionPhase::GroupsAssigned;
+        };
+    });
+}
+
+void PlayerAdopter::StartAdoption() {
+    ProgressDialogUI::ShowProgressDialog(Language::Get("registerLocalPlayersWait", "Servers"));
+    RegisterNextQueued();
+}
+
+void PlayerAdopter::RegisterNextQueued() {
+    const std::shared_ptr<Player> player = selectedEntries.front()->GetPlayer();
+    player->LoadLocalData();
+    const std::optional<std::string> code = player->ResearchCode();
+    const auto& creation = GameSettings::playerCreation;
+    const Shared<User>& user = UserHandler::Instance().CurrentUser();
+    if (!(creation.askPlayerResearchCode && GameSettings::onlineSettings.useServers() && !user->isLocal() &&
+          creation.validatePlayerCode))
+        return Register(player, code);
+    const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
+    PlayerHandler::ValidateLocalPlayerCode(user, player, code.value_or(""),
+                                           [self, code](bool valid, std::shared_ptr<Player> checked, auto newCode) {
+                                               if (!self) return;
+                                               if (!valid) {
+                                                   Log::Warning("Failed to validate research code {} for player {}",
+                                                                code.value_or(""), checked->playerName());
+                                                   return self->PlayerRegistrationDone();
+                                               }
+                                               if (newCode && newCode != code) checked->SetResearchCode(newCode);
+                                               self->Register(checked, code);
+                                           });
+}
+
+void PlayerAdopter::Register(const std::shared_ptr<Player>& player, std::optional<std::string> researchCode) {
+    const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
+    PlayerHandler::RegisterLocalPlayer(
+        player, player->playerID(), std::move(researchCode),
+        [self](WendraStatusCode status, std::shared_ptr<Player> updated, int64_t oldID, int64_t newID) {
+            if (self) self->RegisterCallback(status, updated, oldID, newID);
+        },
+        *selectedGroupsForAdoptedPlayers);
+}
+
+void PlayerAdopter::RegisterCallback(WendraStatusCode status, std::shared_ptr<Player> player, int64_t oldID,
+                                     int64_t newID) {
+    if (status != WendraStatusCode::OK) {
+        MenuManager::Instance()->ShowErrorDialog(
+            "", fmt::format("{}{}, {}", Language::Get("playerCreationFailed", "Servers"), oldID, EnumName(status)));
+        return PlayerRegistrationDone();
+    }
+    registered = true;
+    Log::Info("Local player {} registered as {}", oldID, newID);
+    const auto row =
+        std::ranges::find_if(playerEntries, [oldID](const auto& entry) { return entry->PlayerID == oldID; });
+    if (row != playerEntries.end()) {
+        DestroyNow((*row)->sceneObject);
+        playerEntries.erase(row);
+    }
+    player->LoadLocalData();
+    player->ChangeWendraPointsCount(1);
+    PlayerHandler::SavePlayerToDisk(*player);
+    PlayerDataSaver::Instance().SaveToDisk();
+    const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
+    const auto failed = [player](const std::string& what, WendraStatusCode result) {
+        MenuManager::Instance()->ShowErrorDialog("Error sending data",
+                                                 fmt::format("Failed to send {} of player{}, result code: {}", what,
+                                                             player->playerName(), EnumName(result)));
+    };
+    GameServer::Instance().QueueNetworkCall([self, player, failed] {
+        GameServer::Instance().SetGameState(
+            player,
+            [self, failed](WendraStatusCode result, std::shared_ptr<Player> sent, auto&&...) {
+                if (!self) return;
+                if (result != WendraStatusCode::OK) {
+                    failed("game data", result);
+                    return self->PlayerRegistrationDone();
+                }
+                Log::Info("Game state set for player {}, sending minilogs", sent->playerID());
+                GameServer::Instance().QueueNetworkCall([self, sent, failed] {
+                    GameServer::Instance().SendMinilogs(sent, [self, sent, failed](WendraStatusCode logs, auto&&...) {
+                        if (!self) return;
+                        if (logs == WendraStatusCode::OK)
+                            Log::Info("Minilogs sent for player {}", sent->playerID());
+                        else
+                            failed("minilogs", logs);
+                        self->PlayerRegistrationDone();
+                    });
+                });
+            },
+            false);
+    });
+}
+
+void PlayerAdopter::PlayerRegistrationDone() {
+    if (!selectedEntries.empty()) selectedEntries.pop_front();
+    if (!selectedEntries.empty() && GameServer::ConnectionAvailable()) return RegisterNextQueued();
+    adoptionPhase = AdoptionPhase::AdoptablePlayerSelection;
+    shouldRepopulate = true;
+    SelectionChanged(false);
+    ProgressDialogUI::CloseProgressDialog();
+    if (playerEntries.empty()) CloseMenu();
+}
+
+void PlayerAdopter::OnHideMenu() {
+    // Under the group dialog, or under a message in the middle of a run, the menu is only covered.
+    if (adoptionPhase == AdoptionPhase::AssignGroups || !selectedEntries.empty()) return;
+    shouldRepopulate = shouldSelectCurrentGroup = true;
+    adoptionPhase = AdoptionPhase::AdoptablePlayerSelection;
+    selectedGroupsForAdoptedPlayers->clear();
+    ClearEntries();
+    if (std::exchange(registered, false) && Game::Instance()->CurrentModuleIs(SceneName::PlayerSelector)) {
+        PlayerSelector::ForcePlayersReload();
+        Game::Instance()->ActivateModule(SceneName::PlayerSelector, true);
+    }
+}
+
+}

@@ -1,0 +1,81 @@
+#include "engine/canvas/widgets/Toggle.h"
+#include "engine/platform/Preferences.h"
+#include "player/Player.h"
+#include "player/PlayerGroup.h"
+#include "player/records/PlayerProgress.h"
+#include "support/servers/ServerFixture.h"
+#include "ui/front/adoption/PlayerAdopter.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/menus/ProgressDialogUI.h"
+
+namespace WendraGame {
+namespace {
+
+class Adopting : public ServerFixture {
+protected:
+    /// Players made before anyone signed in.
+    void MakeLocalPlayers(std::initializer_list<const char*> names) {
+        StartGame();
+        int64_t id = -20;
+        for (const char* name : names) {
+            const std::shared_ptr<Player> player = CreateSavedPlayer(name, --id);
+            player->LoadLocalData();
+            player->progress()->SetSetting(ProgressID::syllablesEnabledSetting, false);
+            player->SaveLocalData();
+        }
+    }
+
+    void OpenSelector() {
+        harness.StartScene("PlayerSelector");
+        Settle();
+        harness.Run(0.5);
+        Settle();
+    }
+
+    std::string TopMenu() const {
+        const Ref<SceneObject> menu = MenuManager::Instance()->GetTopmostMenu();
+        return menu ? menu->name : "";
+    }
+};
+
+TEST_F(Adopting, TheSelectorOffersLocalPlayersOnceAndRegistersTheChosenWithTheirHistory) {
+    MakeLocalPlayers({"Pekka", "Liisa"});
+    SignIn();
+    OpenSelector();
+    ASSERT_EQ(TopMenu(), "PlayerAdoption");
+    const Ref<PlayerAdopter> adopter = harness.Find("PlayerAdoption")->GetComponent<PlayerAdopter>();
+    ASSERT_EQ(adopter->Entries().size(), 2u);
+    EXPECT_TRUE(adopter->Entries()[0]->toggle->IsOn()) << "the automatic offer chooses everyone";
+    harness.SaveScreenshot("PlayerAdoption");
+    harness.Click(adopter->Entries()[1]->toggle->sceneObject);
+    const std::string kept = adopter->Entries()[1]->GetPlayer()->playerName();
+    harness.Click("AdoptButton");
+    ASSERT_TRUE(harness.AwaitThreads([] { return !ProgressDialogUI::progressDialogVisible(); }));
+    Settle();
+    harness.Run(1);
+    Settle();
+
+    auto data = servers.Data();
+    int registered = 0;
+    for (const auto& [playerID, player] : data->players) {
+        if (player.name == kept) ADD_FAILURE() << kept << " was not chosen";
+        if (player.name != kept && player.state) ++registered;
+    }
+    EXPECT_EQ(registered, 1) << "one player, with their game state on the server";
+    EXPECT_EQ(Preferences::GetInt("localPlayersChecked_" + std::to_string(userID)), 1);
+}
+
+TEST_F(Adopting, ArchivedLocalPlayersAreNeverOffered) {
+    MakeLocalPlayers({"Pekka"});
+    const Shared<PlayerGroup> archive = UserHandler::Instance().CurrentUser()->LoadArchivedGroup();
+    ASSERT_TRUE(archive);
+    archive->playerIDs.push_back(-21);
+    archive->SaveToFile();
+    SignIn();
+    OpenSelector();
+    if (TopMenu() == "PlayerAdoption")
+        EXPECT_TRUE(harness.Find("PlayerAdoption")->GetComponent<PlayerAdopter>()->Entries().empty());
+}
+
+}
+}
