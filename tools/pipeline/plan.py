@@ -4,7 +4,7 @@ import os
 from collections import defaultdict
 from pathlib import Path
 
-from . import effects, music, pictures, sources, speech, version
+from . import effects, music, patterns, pictures, sources, speech, version
 from .jobs import AssetError, Job
 
 SOUND_EXTENSIONS = (".ogg", ".wav")
@@ -31,6 +31,7 @@ def make(project, edition, version_name):
         ".pictures.yaml": pictures.plan_list,
         ".effects.yaml": effects.plan,
         ".abc": music.plan,
+        ".stars.yaml": patterns.plan,
         ".speech.yaml": voices.plan_list,
         speech.VOICE_FILE: lambda source: [],
     }
