@@ -189,7 +189,8 @@ TEST_P(AnswerLetterSizeTest, TheWidestShippedWordsLeaveTheCharacterInSight) {
 /// The kinds whose answers are words on balls, signs or cards. The balloons, whose strings reach down to the figure's
 /// hand, are measured by their own tests; the writing game's blocks of single letters are not held to this yet.
 constexpr IngameModule KINDS[] = {IngameModule::ClassicGame, IngameModule::LadderGameClassic,
-                                  IngameModule::LadderGameModern, IngameModule::PictureMatchingGame};
+                                  IngameModule::LadderGameModern, IngameModule::PictureMatchingGame,
+                                  IngameModule::StarGame};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
