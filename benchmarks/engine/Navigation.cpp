@@ -1,4 +1,6 @@
+#include "engine/navigation/GridGraph.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "support/Harness.h"
 
@@ -73,6 +75,29 @@ void MapBake(benchmark::State& state) {
         surface->BuildNavMesh();
 }
 BENCHMARK(MapBake)->Unit(benchmark::kMillisecond);
+
+/// The map screen's graph at its widest, 50 by 5 nodes among 24 decorations: a scan, then a way from end to end.
+void GridScanAndPath(benchmark::State& state) {
+    static Harness& harness = *new Harness;
+    static GridGraph& graph = *[] {
+        auto* made = new GridGraph;
+        made->plane = GridGraph::Plane::XZ;
+        made->obstacleLayers = LayerMask::Only(Layers::DEFAULT);
+        made->SetDimensions(50, 5, 1.68f);
+        for (int i = 0; i < 24; ++i) {
+            const Ref<BoxCollider> box = SceneObject::Create("Decoration")->AddComponent<BoxCollider>();
+            box->transform->SetPosition({-40 + 3.5f * static_cast<float>(i), 0.6f, -3.4f + 1.68f * (i % 5)});
+            box->size = {1.1f, 1.2f, 0.9f};
+        }
+        return made;
+    }();
+    harness.Step();
+    for (auto _ : state) {
+        graph.Scan();
+        benchmark::DoNotOptimize(graph.FindPath({-41, 0, 0}, {41, 0, 0}));
+    }
+}
+BENCHMARK(GridScanAndPath)->Unit(benchmark::kMicrosecond);
 
 }
 }

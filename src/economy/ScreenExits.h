@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/scene/Object.h"
+
 #include <functional>
+
+namespace WendraGame {
+class Card;
+}
 
 namespace WendraGame::ScreenExits {
 
@@ -10,5 +16,8 @@ inline std::function<void()> startLevelSelector;
 
 /// Starts the edition's level selector; logs an error when none was handed in.
 void StartLevelSelector();
+
+/// A map card chosen outside the maps, to be played when a map next opens. It lives on the persistent object.
+inline Ref<Card> mapCardQueue;
 
 }

@@ -101,7 +101,6 @@ void ExitPlayer() {
     if (PlayerDataSaver::Exists()) PlayerDataSaver::Instance().SaveToDisk();
     const Shared<Player> leavingPlayer = std::exchange(currentPlayer, nullptr);
     OnPlayerChanged();
-    // PENDING(levelselector): MapScreen::PlayerChanged
     SendPlayerDataToServer(leavingPlayer);
 }
 

@@ -79,7 +79,10 @@ void ShopScreen::OnCreate() {
         cardSelector->CardSelectedListeners.Add(this, &ShopScreen::HandleCardSelected);
         cardSelector->CardBoughtListeners.Add(this, &ShopScreen::HandleCardBuying);
     }
-    if (inventory) inventory->CardChangedListeners.Add(this, &ShopScreen::HandleCardChanged);
+    if (inventory) {
+        inventory->CardChangedListeners.Add(this, &ShopScreen::HandleCardChanged);
+        inventory->CardActivatedListeners.Add(this, &ShopScreen::HandleCardActivated);
+    }
     if (inventoryActivator) {
         inventoryActivator->InventoryOpenedListeners.Add(this, &ShopScreen::HandleInventoryOpening);
         inventoryActivator->InventoryClosedListeners.Add(this, &ShopScreen::HandleInventoryClosing);
@@ -179,6 +182,16 @@ void ShopScreen::BuyCard(Ref<ShopCard> shopCard) {
     if (shopCard->GetCard()->IsPermanent()) shopCard->SetSoldOut(true);
     if (avatarMotion && avatarMotion->GetClip("Catch")) avatarMotion->Play("Catch");
     AvatarButtonManager::UpdateButtonsAvailability();
+}
+
+void ShopScreen::HandleCardActivated(Ref<Card> card) {
+    if (!card || card->Category() != CardCategory::MAP) return;
+    if (inventoryActivator) inventoryActivator->CloseInventory();
+    if (ScreenExits::mapCardQueue) Destroy(ScreenExits::mapCardQueue->sceneObject);
+    const Ref<Card> kept = Clone(card, Game::PersistentObject());
+    kept->sceneObject->SetActive(false);
+    ScreenExits::mapCardQueue = kept;
+    ExitModule();
 }
 
 void ShopScreen::HandleCardChanged(Ref<Card> card) {

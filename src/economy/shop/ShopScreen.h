@@ -44,6 +44,8 @@ public:
     void HandleCardSelected(Ref<ShopCard> shopCard);
     /// Offers the use button for a card the child may use here.
     void HandleCardChanged(Ref<Card> card);
+    /// A map card is kept for the map, which the shop then goes back to.
+    void HandleCardActivated(Ref<Card> card);
     void HandleInventoryOpening();
     void HandleInventoryClosing();
 

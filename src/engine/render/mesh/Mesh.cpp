@@ -55,6 +55,8 @@ void Mesh::Append(const Mesh& other, const Mat4& matrix) {
     AppendAttribute(normals, ownCount, other.normals, otherCount, Math::BACK);
     AppendAttribute(uvs, ownCount, other.uvs, otherCount, Vec2(0));
     AppendAttribute(colors, ownCount, other.colors, otherCount, Color32{});
+    // Tangents would have to be solved again for the joined triangles.
+    tangents.clear();
     for (const Vec3& vertex : other.vertices) {
         vertices.push_back(Math::MultiplyPoint(matrix, vertex));
     }

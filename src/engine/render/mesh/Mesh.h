@@ -42,7 +42,8 @@ public:
     /// Smooth normals from the triangles; vertices at one place keep their own.
     void RecalculateNormals();
 
-    /// Adds the triangles of another mesh, moved by `matrix`, to the last sub-mesh. Blend shapes are left behind.
+    /// Adds the triangles of another mesh, moved by `matrix`, to the last sub-mesh. Blend shapes and tangents are
+    /// left behind.
     void Append(const Mesh& other, const Mat4& matrix = Mat4(1));
 
     int SubMeshCount() const { return static_cast<int>(subMeshStarts.size()) + 1; }
@@ -63,6 +64,9 @@ public:
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<Color32> colors;
+    /// Empty, or one for every vertex: the direction in which the texture's u grows, and in w the handedness of the
+    /// texture's v against it (1 or -1). Kept for lighting with detail maps; drawing does not read them.
+    std::vector<Vec4> tangents;
     /// Three vertex indices to a triangle.
     std::vector<std::uint32_t> triangles;
     /// Where in `triangles` the second and later sub-meshes begin. Each sub-mesh has a material of its own.
