@@ -132,6 +132,13 @@ protected:
 
     static Cell AvatarCell() { return Map().playerPawn->GetComponent<GridPositioner>()->GetPosition(); }
 
+    /// A level pawn that the avatar has to walk to.
+    static Ref<MapLevelPawn> FarPawn() {
+        for (const Ref<MapLevelPawn>& pawn : LevelPawns())
+            if (pawn->PlayersPosition() != AvatarCell()) return pawn;
+        throw InvalidOperationException("The avatar stands beside every level");
+    }
+
     /// Taps the pawn and waits for the avatar to set off, returning the walk's path.
     Ref<levelselector::MapPath> TapAndSetOff(const Ref<MapPawn>& pawn) {
         harness.Tap(pawn->sceneObject);
@@ -155,7 +162,7 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     EXPECT_TRUE(progress().Contains(ProgressID::mapScreenProgress));
     harness.SaveScreenshot("MapScreen_FirstBatch");
 
-    const Ref<MapLevelPawn> chosen = pawns[0];
+    const Ref<MapLevelPawn> chosen = FarPawn();
     const std::string level = chosen->sceneObject->name;
     const Ref<levelselector::MapPath> path = TapAndSetOff(chosen);
     ASSERT_TRUE(path);
@@ -169,7 +176,8 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     WaitUntil([] { return !Map().AvatarIsMoving(); }, "the end of the walk");
     EXPECT_NEAR(Time::time - setOff, length / 10, 0.1);
     EXPECT_EQ(AvatarCell(), chosen->PlayersPosition());
-    EXPECT_LT(pawns[1]->Alpha(), 1);
+    for (const Ref<MapLevelPawn>& pawn : pawns)
+        if (pawn != chosen) EXPECT_LT(pawn->Alpha(), 1);
     harness.Run(0.4);
     harness.SaveScreenshot("MapScreen_Iris");
     WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
@@ -196,7 +204,8 @@ TEST_F(MapScreenTest, AnAbortedLevelLeavesTheSamePawnsAndEscapeDuringTheWalkKeep
     Open();
     const std::vector<std::string> before = Names(*Last().levels);
     // Escape while the avatar walks: no level, and the map is the child's again.
-    TapAndSetOff(LevelPawns()[0]);
+    const Ref<MapLevelPawn> chosen = FarPawn();
+    TapAndSetOff(chosen);
     harness.Press(KeyCode::Escape);
     WaitForMap();
     EXPECT_TRUE(MapScreen::Instance());
@@ -205,7 +214,8 @@ TEST_F(MapScreenTest, AnAbortedLevelLeavesTheSamePawnsAndEscapeDuringTheWalkKeep
     EXPECT_FALSE(Map().zoom->sceneObject->ActiveSelf());
 
     // A tap on the pawn the avatar already stands at goes on at once, without a walk of no length.
-    harness.Tap(LevelPawns()[0]->sceneObject);
+    EXPECT_EQ(AvatarCell(), chosen->PlayersPosition());
+    harness.Tap(chosen->sceneObject);
     WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
     WaitForAnswers();
     game().AbortLevel(true);
@@ -280,6 +290,21 @@ TEST_F(MapScreenTest, AChestOfAnOlderBatchLeavesItsOwnBatchAndPaysOnce) {
         for (const MapLevelProgress::Pawn& pawn : *record.decoratorPawns)
             EXPECT_NE(pawn.id, "Map Treasure Chest");
     EXPECT_EQ(LevelPawns().size(), 3u);
+}
+
+TEST_F(MapScreenTest, AShopThatCannotOpenGivesTheChildTheMapBack) {
+    Open();
+    const Ref<MapPawn> shop = Last().AddLevels(std::vector<std::string>{"Shop Pawn - Clothes"}).front();
+    ASSERT_TRUE(shop);
+    dynamic_cast<MapShopPawn&>(*shop).shopInventoryPrefab = nullptr;
+    harness.ExpectError("since shop inventory isn't set");
+    harness.Tap(shop->sceneObject);
+    WaitUntil([this] { return harness.CountLogged("since shop inventory isn't set") > 0; }, "the shop's refusal");
+    WaitForMap();
+    EXPECT_TRUE(MapScreen::Instance());
+    EXPECT_FALSE(Map().zoom->sceneObject->ActiveSelf());
+    for (const Ref<MapLevelPawn>& pawn : LevelPawns())
+        EXPECT_EQ(pawn->Alpha(), 1);
 }
 
 TEST_F(MapScreenTest, CoinsReceivedSinceTheLastVisitFlyIntoTheCounter) {
