@@ -186,6 +186,11 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     const int coinsBefore = progress().CoinCount();
     PlayToTheEnd();
     LeaveLevel();
+    // Screens that the level queued, such as the letters learned, come first.
+    while (!MapScreen::Instance()) {
+        if (const Ref<GameModule> screen = GameModule::FindModule()) screen->ExitModule();
+        harness.Run(1);
+    }
     WaitForMap();
     const int received = progress().CoinCount() - coinsBefore;
     EXPECT_EQ(Map().levelCreator->levelBatches.size(), 2u);
