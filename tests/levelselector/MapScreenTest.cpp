@@ -132,11 +132,13 @@ protected:
 
     static Cell AvatarCell() { return Map().playerPawn->GetComponent<GridPositioner>()->GetPosition(); }
 
-    /// A level pawn that the avatar has to walk to.
+    /// A level pawn that the avatar has a way to walk to.
     static Ref<MapLevelPawn> FarPawn() {
-        for (const Ref<MapLevelPawn>& pawn : LevelPawns())
-            if (pawn->PlayersPosition() != AvatarCell()) return pawn;
-        throw InvalidOperationException("The avatar stands beside every level");
+        for (const Ref<MapLevelPawn>& pawn : LevelPawns()) {
+            const auto way = Last().FindPathPoints(AvatarCell(), pawn->PlayersPosition());
+            if (pawn->PlayersPosition() != AvatarCell() && way && way->size() > 1) return pawn;
+        }
+        throw InvalidOperationException("No level is a walk away from the avatar");
     }
 
     /// Taps the pawn and waits for the avatar to set off, returning the walk's path.
