@@ -1,5 +1,6 @@
 #include "GameFrame.h"
 
+#include "ingame/GameHandler.h"
 #include "shell/Tolvani.h"
 
 #include <fstream>
@@ -27,6 +28,8 @@ void TenLevels(benchmark::State& state) {
             if (!harness.RunUntil([] { return GameModule::FindModule<BaseTrialGame>()->levelEnded(); }, 600))
                 return state.SkipWithError("The level did not end");
             resident.push_back(ResidentMiB());
+            harness.Run(8); // the same scene is not started again within moments of the last start
+            GameHandler::Instance().CurrentLevel = nullptr; // the scene's own test level, not the next one chosen
         }
     }
     state.counters["rss_after_2_MiB"] = resident.at(1);

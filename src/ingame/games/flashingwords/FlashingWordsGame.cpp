@@ -77,13 +77,6 @@ void FlashingWordsGame::SetUpGame() {
     dynamicSpeedMeterRange = GetModuleParam(ModuleParams::dynamicSpeedMeterRange, true);
     speedMeterRangeMin = GetModuleParam(ModuleParams::speedMeterRangeMin, 0.0f);
     speedMeterRangeMax = GetModuleParam(ModuleParams::speedMeterRangeMax, 5.0f);
-
-    flashAdaptation = std::dynamic_pointer_cast<FlashingWordsAdaptation>(
-        static_cast<const std::shared_ptr<AdaptationBase>&>(adaptation()));
-    if (!flashAdaptation) {
-        throw InvalidOperationException(fmt::format("FlashingWordsGame needs FlashingWordsAdaptation! Adaptation is {}",
-                                                    levelSettings().adaptationSettings.adaptation));
-    }
     itemFactory = trialItemFactory().As<UIItemFactory>();
     if (answerPanel) {
         const auto placeholders = answerPanel->sceneObject->Children();
@@ -94,6 +87,13 @@ void FlashingWordsGame::SetUpGame() {
     if (recordPanel) recordPanel->SetActive(false);
     if (newRecordBadge) newRecordBadge->SetActive(false);
     LevelEndedEvent().Add(this, [this] { SetPanelVisibility(false, false); });
+
+    flashAdaptation = std::dynamic_pointer_cast<FlashingWordsAdaptation>(
+        static_cast<const std::shared_ptr<AdaptationBase>&>(adaptation()));
+    if (!flashAdaptation) {
+        throw InvalidOperationException(fmt::format("FlashingWordsGame needs FlashingWordsAdaptation! Adaptation is {}",
+                                                    levelSettings().adaptationSettings.adaptation));
+    }
 }
 
 void FlashingWordsGame::StartGame() {
@@ -118,6 +118,7 @@ std::shared_ptr<GameLevel> FlashingWordsGame::GetLevelForTesting() {
 }
 
 std::string FlashingWordsGame::GetTrialInfoString() {
+    if (!flashAdaptation) return {};
     return fmt::format("{}\nPresentation time: {} ms\n", Flash().CurrentTarget().ToString(),
                        Format::Number(Flash().WordPresentationTimeSeconds() * 1000, "0.0"));
 }
@@ -128,6 +129,8 @@ void FlashingWordsGame::SetPanelVisibility(bool word, bool answers) {
 }
 
 std::optional<TrialItems> FlashingWordsGame::GenerateTrial() {
+    // A level of another adaptation was refused as the game was set up; its trials are skipped until it ends.
+    if (!flashAdaptation) return std::nullopt;
     ++trialSerial;
     FramePresentation::Cancel(presentation);
     const TrialItems& items = activeTrial()->items;
@@ -275,11 +278,12 @@ void FlashingWordsGame::ItemClicked(Ref<UITrialObject> button) {
 }
 
 void FlashingWordsGame::AnswerAreaClicked(int tapCount) {
-    if (tapCount > 1 && !(answerPanel && answerPanel->sceneObject->ActiveSelf()))
+    if (flashAdaptation && tapCount > 1 && !(answerPanel && answerPanel->sceneObject->ActiveSelf()))
         Flash().RapidClickingDetected(tapCount);
 }
 
 Routine FlashingWordsGame::PlayEndingAnimationRoutine() {
+    if (!flashAdaptation) co_return;
     const float current = Flash().WordPresentationTimeSeconds();
     if (levelWasSkipped() || current <= 0) co_return;
     co_await Seconds(1);

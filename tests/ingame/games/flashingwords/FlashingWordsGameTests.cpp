@@ -177,6 +177,15 @@ TEST_F(FlashingWordsTest, StartedDirectlyItPlaysItsTestLevelAndTheRobotPlaysItTo
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 240);
 }
 
+TEST_F(FlashingWordsTest, ALevelOfAnotherAdaptationIsRefusedWithAnErrorAndEndsWithoutAWord) {
+    harness.ExpectError("FlashingWordsGame needs FlashingWordsAdaptation! Adaptation is PseudoRandomAdaptation");
+    LoadLevels("#Test:Level\ntemplate: FlashingWords\nadaptation: PseudoRandomAdaptation\ncontent:\ncat\ndog\n");
+    LaunchLevel("Test:Level");
+    EXPECT_FALSE(WaitForAnswers());
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 30);
+    EXPECT_FALSE(flash().recordPanel->ActiveSelf());
+}
+
 TEST(FlashingWordsGauges, ShowSpeedsAsOneOverTheRootOfTheTimeOnWholeNumbersAroundBoth) {
     EXPECT_FLOAT_EQ(FlashingWordsGame::Speed(1), 1);
     EXPECT_FLOAT_EQ(FlashingWordsGame::Speed(0.25f), 2);
