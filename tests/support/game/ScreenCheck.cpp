@@ -7,6 +7,8 @@
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 
@@ -175,6 +177,14 @@ void ExpectLargeTargets(Vec2 screenSize, const std::string& where) {
 
 Rect ScreenRectOf(const RectTransform& rect) {
     return OnScreen(rect, rect.LocalRect());
+}
+
+float CapitalShare(Label& label) {
+    label.GetLayout();
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 base = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
+    const Vec3 top = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
+    return glm::distance(base, top) / float(Screen::Height());
 }
 
 float ContrastRatio(Color a, Color b) {

@@ -45,6 +45,10 @@ inline std::string ShapeName(const testing::TestParamInfo<ScreenShape>& info) {
 /// Where the rectangle is on the screen, in pixels from the bottom left corner.
 Rect ScreenRectOf(const class RectTransform& rect);
 
+/// The share of the screen's height that a capital of a label among the scene's objects takes, as the main camera
+/// shows it. A capital is 0.71 of the em high.
+float CapitalShare(class Label& label);
+
 /// The contrast of two colours as the web's accessibility rules define it, from 1 to 21.
 float ContrastRatio(struct Color a, struct Color b);
 

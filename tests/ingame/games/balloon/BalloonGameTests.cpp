@@ -31,15 +31,6 @@ namespace WendraGame {
 namespace balloongame {
 namespace {
 
-/// Of the screen's height, as the label draws a capital.
-float CapitalShare(Label& label) {
-    label.GetLayout();
-    const Ref<Camera> camera = Camera::Main();
-    const Vec3 base = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
-    const Vec3 top = camera->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
-    return glm::distance(base, top) / float(Screen::Height());
-}
-
 /// In pixels from the bottom left corner.
 Rect ScreenRect(const Bounds& bounds) {
     const Ref<Camera> camera = Camera::Main();
