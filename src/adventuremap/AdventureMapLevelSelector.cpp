@@ -208,7 +208,7 @@ void AdventureMapLevelSelector::Arrive() {
     if (currentMap &&
         AdventureState::Instance()->HandleLevelPlayed(finished ? &*finished : nullptr, *currentMap, levelNode)) {
         PointsCounter::Increase(1000);
-        // PENDING(adventuremap): the shopkeeper caller after some levels, when the edition's shop system has one
+        if (levelNode && ShopkeeperIsDue()) CallShopkeeper(levelNode->Position());
         UpdateCoinCounter(levelNode);
         Save();
     }
@@ -220,6 +220,24 @@ void AdventureMapLevelSelector::Arrive() {
     if (zoomCameraDistance && currentMap)
         if (const Ref<Camera> camera = currentMap->MapCamera())
             if (const Ref<MapCamera> orbit = camera->GetComponent<MapCamera>()) orbit->OverrideOrbitDistance(70);
+}
+
+bool AdventureMapLevelSelector::ShopkeeperIsDue() {
+    if (GameSettings::shopSettings.shopSystem != ShopSettings::ShopSystemType::AppearingShopkeeper) return false;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    return player && player->playedLevels() && ShopkeeperIsDue(player->playedLevels()->GetTimesPassed());
+}
+
+bool AdventureMapLevelSelector::ShopkeeperIsDue(int passed) {
+    // Every sixth level at first, then every seventh and eighth as the child plays on.
+    const int every = passed <= 49 ? 6 : passed <= 99 ? 7 : 8;
+    return passed >= 6 && passed % every == 3;
+}
+
+void AdventureMapLevelSelector::CallShopkeeper(Vec3 at) {
+    if (!shopkeeperCallerTemplate || !currentMap) return;
+    const Ref<SceneObject> caller = DynamicMapObject::InstantiateTemplate(shopkeeperCallerTemplate, currentMap.Get());
+    caller->transform->SetPosition(at);
 }
 
 void AdventureMapLevelSelector::HandlePlayerPet() {

@@ -44,6 +44,12 @@ public:
     void StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode);
     /// Saves and opens another screen, through the closing iris when `zoomTransition`.
     void SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition, Vec3 zoomTarget);
+    /// Whether the travelling shopkeeper comes after the level just passed.
+    static bool ShopkeeperIsDue();
+    /// After that many levels passed in all.
+    static bool ShopkeeperIsDue(int passed);
+    /// Places the marker to which the shopkeeper comes.
+    void CallShopkeeper(Vec3 at);
     /// The child's current pet trots after the figure; a pet changed in the inventory is swapped.
     void HandlePlayerPet();
     void GotoNextMap(Vec3 zoomTarget, AudioClipPtr customSound);

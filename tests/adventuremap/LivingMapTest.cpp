@@ -7,6 +7,7 @@
 #include "adventuremap/nodes/EconomyNodes.h"
 #include "adventuremap/nodes/Jukebox.h"
 #include "adventuremap/nodes/PetNode.h"
+#include "adventuremap/nodes/Shopkeeper.h"
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/rewards/Collectibles.h"
@@ -455,6 +456,69 @@ TEST_F(LivingMapTest, AFoundMushroomSaysTheNextOfItsLinesAndPopsIntoAFindOfTheMa
     WaitUntil([] { return !FindComponents<CollectibleCompletionBanner>().empty(); }, "the banner");
     harness.Run(1);
     harness.SaveScreenshot("LivingMap_MushroomsBanner");
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST(ShopkeeperCall, ComesEverySixthLevelFromTheNinthAndMoreRarelyLater) {
+    const std::pair<int, bool> cases[] = {{3, false},  {6, false}, {9, true},    {15, true},  {16, false},
+                                          {51, false}, {52, true}, {101, false}, {107, true}, {3 + 8 * 20, true}};
+    for (const auto& [passed, due] : cases)
+        EXPECT_EQ(AdventureMapLevelSelector::ShopkeeperIsDue(passed), due) << passed;
+}
+
+TEST_F(LivingMapTest, TheShopkeeperFloatsInIntroducesItselfOpensItsShopAndFliesOffAfterAPurchase) {
+    ShopScreen::boughtSomething = false;
+    const Vec3 spot = Avatar().transform->Position() + Vec3(3, 0, 3);
+    Module().CallShopkeeper(spot);
+    WaitUntil([] { return !FindComponents<Shopkeeper>().empty(); }, "the shopkeeper");
+    const Ref<Shopkeeper> keeper = FindComponents<Shopkeeper>().front();
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_ShopkeeperComing");
+    WaitUntil([&] { return glm::distance(keeper->transform->Position(), spot) < 0.5f; }, "the shopkeeper to land", 90);
+    EXPECT_TRUE(FindComponents<ShopkeeperCaller>().empty()) << "the caller goes once it has called";
+    EXPECT_EQ(ShopInventory::GetShopProgress("ClothesShop"), 1);
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_Shopkeeper");
+
+    // Saved and loaded with the map, it floats back to its spot.
+    Module().Save();
+    OpenMap();
+    ASSERT_EQ(FindComponents<Shopkeeper>().size(), 1u);
+    const Ref<Shopkeeper> again = FindComponents<Shopkeeper>().front();
+    EXPECT_LT(glm::distance(again->targetPosition, spot), 0.01f);
+    harness.Run(3);
+
+    harness.Tap(again->sceneObject->FindChild("Basket"));
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    WaitUntil([&] { return talk->Enabled(); }, "the shopkeeper to introduce itself");
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_ShopkeeperTalks");
+    for (int i = 0; i < 4 && talk && talk->Enabled(); ++i) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.8);
+    }
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<ShopScreen>()); }, "the shop screen");
+}
+
+TEST_F(LivingMapTest, AfterAPurchaseTheShopkeeperWaitsItsFortySecondsThenLeavesForGood) {
+    Module().CallShopkeeper(Avatar().transform->Position() + Vec3(3, 0, 3));
+    WaitUntil([] { return !FindComponents<Shopkeeper>().empty(); }, "the shopkeeper");
+    const Ref<Shopkeeper> keeper = FindComponents<Shopkeeper>().front();
+    ShopScreen::boughtSomething = true;
+    harness.Run(1);
+    EXPECT_FALSE(ShopScreen::boughtSomething);
+    EXPECT_GT(keeper->flyAwayTimer, 38);
+    harness.Run(38);
+    EXPECT_FALSE(keeper->IsFlyingAway());
+    WaitUntil([&] { return keeper->IsFlyingAway(); }, "the shopkeeper to leave");
+    WaitUntil([&] { return !keeper; }, "the shopkeeper to be gone", 60);
+    Module().Save();
+    OpenMap();
+    EXPECT_TRUE(FindComponents<Shopkeeper>().empty());
 }
 
 }

@@ -176,7 +176,7 @@ void ShopScreen::BuyCard(Ref<ShopCard> shopCard) {
         if (refuseSound) SoundEngine::Instance()->Play(refuseSound);
         return;
     }
-    // PENDING(adventuremap): Shopkeeper::boughtSomething = true, which starts the appearing shopkeeper's departure
+    boughtSomething = true;
     if (transactionSound) SoundEngine::Instance()->Play(transactionSound);
     if (shopContents) shopContents->ColorizePriceTags();
     if (shopCard->GetCard()->IsPermanent()) shopCard->SetSoldOut(true);

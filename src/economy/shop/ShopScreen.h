@@ -25,6 +25,8 @@ public:
 
     /// The shop to show next; whoever opens the scene sets it, and the screen takes it when it starts.
     static inline Ref<ShopInventory> shopInventory;
+    /// Set by every purchase; the map's travelling shopkeeper reads it to know when to leave, and clears it.
+    static inline bool boughtSomething = false;
 
     /// With a card shown, only closes its panel.
     bool ExitModule() override;
