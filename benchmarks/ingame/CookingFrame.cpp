@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-
 namespace WendraGame {
 namespace {
 
@@ -19,14 +17,6 @@ bool StartKitchen(Harness& harness) {
         const Ref<cookinggame::CookingGame> game = GameModule::FindModule<cookinggame::CookingGame>();
         return game && !game->trialItems.empty();
     });
-}
-
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0;
-    double resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096 / (1 << 20);
 }
 
 /// A whole frame at 1280x720 while the child chooses the first step's ingredients.
@@ -44,26 +34,6 @@ void CookingFrame(benchmark::State& state) {
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
 }
 BENCHMARK(CookingFrame)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-/// The kitchen ten times over, each drawn for two seconds: what stays in memory after the second start and after
-/// the tenth.
-void CookingTenLevels(benchmark::State& state) {
-    Harness harness;
-    for (auto _ : state) {
-        double second = 0;
-        for (int level = 0; level < 10; ++level) {
-            if (!StartKitchen(harness)) return state.SkipWithError("No step began");
-            for (int frame = 0; frame < 120; ++frame) {
-                harness.Step();
-                Rendering::DrawFrame();
-            }
-            if (level == 1) second = ResidentMegabytes();
-        }
-        state.counters["rss_after_2_mb"] = second;
-        state.counters["rss_after_10_mb"] = ResidentMegabytes();
-    }
-}
-BENCHMARK(CookingTenLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }
 }
