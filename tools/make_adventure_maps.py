@@ -242,9 +242,12 @@ def make(spec_path):
          ]},
         {"name": "Terrain", "layer": "Terrain",
          "NavMeshModifier": {"overrideArea": True, "area": 1},
-         "MeshRenderer": {"mesh": terrain, "receiveShadows": True},
+         # The hills are too gentle to shade one another under the high sun, so the ground only takes shadows.
+         "MeshRenderer": {"mesh": terrain, "receiveShadows": True, "castShadows": False},
          "MeshCollider": {"mesh": terrain},
-         "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]}},
+         "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]},
+         # Pieces out of the camera's sight are neither drawn nor shaded.
+         "TerrainChunks": {"mapCamera": "Camera", "pieceColumns": 8, "pieceRows": 8}},
         {"name": "Sun", "rotation": [48, -35, 0], "Light": {"color": look["sun"], "intensity": 1.05, "shadows": True,
                                                             "shadowDistance": 60}},
         {"name": "Camera", "tag": "MainCamera",
@@ -258,6 +261,7 @@ def make(spec_path):
     objects.append({"name": "Trails", "position": [0, 0.02, 0],
                     "MeshRenderer": {"castShadows": False, "mesh": trails}})
     if look.get("sea"):
+        objects[1]["TerrainChunks"]["waterPlane"] = "Sea"
         objects.append({"name": "Sea", "position": [0, -0.35, 52], "MeshRenderer": {"castShadows": False, "mesh": {
             "shape": "plane", "size": [260, 70], "color": "#2FA7C9"}},
             "AnimationPlayer": {"playOnEnable": True, "clips": {"Swell": {"wrap": "Loop", "length": 6,
@@ -277,7 +281,7 @@ def make(spec_path):
     # One mesh for each patch of the ground: a draw call a patch, and patches out of view are not drawn.
     patches = {}
     for x, z, turn, shapes in decor:
-        key = (int((x + SIZE / 2) // (SIZE / 4)), int((z + SIZE / 2) // (SIZE / 4)))
+        key = (int((x + SIZE / 2) // (SIZE / 8)), int((z + SIZE / 2) // (SIZE / 8)))
         for shape in shapes:
             placed = dict(shape)
             px, py, pz = shape.get("position", [0, 0, 0])

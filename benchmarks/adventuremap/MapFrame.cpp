@@ -8,8 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 namespace WendraGame {
 namespace {
+
+/// Seconds of processor time that every thread of the process has used, the rasteriser's among them.
+double ProcessSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 /// A whole frame at 1280x720 of the first map, with the figure walking towards its first level node.
 void MeadowFrame(benchmark::State& state) {
@@ -25,12 +35,15 @@ void MeadowFrame(benchmark::State& state) {
     if (!nodes.empty()) AvatarNavigator::Instance()->NavigateTo(nodes.back()->transform->Position());
     Rendering::DrawFrame();
     Rendering::Present();
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         harness.Step();
         Rendering::DrawFrame();
         Rendering::Present();
     }
+    state.counters["process_cpu_ms"] = (ProcessSeconds() - start) * 1000 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
+    state.counters["triangles"] = Rendering::Statistics().triangles;
 }
 BENCHMARK(MeadowFrame)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

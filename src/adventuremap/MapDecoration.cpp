@@ -1,9 +1,14 @@
 #include "adventuremap/MapDecoration.h"
 
 #include "core/sound/SoundEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Quality.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -15,7 +20,154 @@
 
 namespace WendraGame {
 
+WENDRA_COMPONENT(TerrainChunks);
 WENDRA_COMPONENT(MapBillboard);
+
+namespace {
+
+/// The camera moves this far, or turns this many degrees, before the pieces are sorted out again.
+constexpr float RECULL_DISTANCE = 0.5f;
+constexpr float RECULL_DEGREES = 1;
+/// Widens every piece's box, so that a piece comes into view before its edge can show inside the screen while the
+/// camera is still within the distances above.
+constexpr float CULL_MARGIN = 1.5f;
+
+std::array<Vec3, 8> ViewCorners(const Camera& camera) {
+    std::array<Vec3, 8> corners;
+    for (int i = 0; i < 8; i++) {
+        corners[i] = camera.ViewportToWorldPoint(
+            Vec3(static_cast<float>(i & 1), static_cast<float>(i >> 1 & 1), i & 4 ? camera.farClip : camera.nearClip));
+    }
+    return corners;
+}
+
+}
+
+void TerrainChunks::Describe(Description<TerrainChunks>& d) {
+    d.Field("terrainChunks", &TerrainChunks::terrainChunks);
+    d.Field("lowQualityTerrainMat", &TerrainChunks::lowQualityTerrainMat);
+    d.Field("chunkExtraHeight", &TerrainChunks::chunkExtraHeight);
+    d.Field("mapCamera", &TerrainChunks::mapCamera);
+    d.Field("waterPlane", &TerrainChunks::waterPlane);
+    d.Field("pieceColumns", &TerrainChunks::pieceColumns);
+    d.Field("pieceRows", &TerrainChunks::pieceRows);
+}
+
+bool TerrainChunks::IsOutside(const Bounds& box, const std::array<Vec4, 6>& planes,
+                              const std::array<Vec3, 8>& corners) {
+    const Vec3 min = box.Min(), max = box.Max();
+    for (const Vec4& plane : planes) {
+        bool allBehind = true;
+        for (int i = 0; i < 8 && allBehind; i++) {
+            const Vec3 corner(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z);
+            allBehind = glm::dot(Vec3(plane), corner) + plane.w < 0;
+        }
+        if (allBehind) return true;
+    }
+    for (int axis = 0; axis < 3; axis++) {
+        const auto beyond = [&](auto test) { return std::ranges::all_of(corners, test); };
+        if (beyond([&](const Vec3& p) { return p[axis] > max[axis]; })) return true;
+        if (beyond([&](const Vec3& p) { return p[axis] < min[axis]; })) return true;
+    }
+    return false;
+}
+
+void TerrainChunks::OnCreate() {
+    if (terrainChunks.empty()) CutOwnMesh();
+    MeasurePieces();
+    if (!mapCamera) {
+        Log::Warning("Didn't find map camera, disabling chunk culling..");
+        SetEnabled(false);
+    }
+}
+
+void TerrainChunks::CutOwnMesh() {
+    const Ref<MeshRenderer> whole = GetComponent<MeshRenderer>();
+    if (!whole || !whole->mesh || pieceColumns * pieceRows <= 1) return;
+    std::vector<Mesh> cut = SplitIntoPieces(*whole->mesh, pieceColumns, pieceRows);
+    for (size_t i = 0; i < cut.size(); i++) {
+        if (cut[i].triangles.empty()) continue;
+        const Ref<SceneObject> piece = SceneObject::Create(
+            fmt::format("{} {} {}", sceneObject->name, i % pieceColumns, i / pieceColumns), sceneObject);
+        piece->layer = sceneObject->layer;
+        piece->transform->SetLocalPosition(Vec3(0));
+        piece->transform->SetLocalRotation(Math::NO_ROTATION);
+        piece->transform->SetLocalScale(Vec3(1));
+        const Ref<MeshRenderer> renderer = piece->AddComponent<MeshRenderer>();
+        renderer->mesh = std::make_shared<Mesh>(std::move(cut[i]));
+        for (int m = 0; m < whole->MaterialCount(); m++) {
+            renderer->SetSharedMaterial(whole->SharedMaterial(m), m);
+        }
+        renderer->castShadows = whole->castShadows;
+        renderer->receiveShadows = whole->receiveShadows;
+        renderer->color = whole->color;
+        terrainChunks.push_back(piece);
+    }
+    // The collider keeps the whole mesh; only the drawing moves to the pieces.
+    if (!terrainChunks.empty()) whole->SetEnabled(false);
+}
+
+void TerrainChunks::MeasurePieces() {
+    const bool lowQuality = lowQualityTerrainMat && (Platform::IsMobile() || Quality::Level() <= 1);
+    const float water = waterPlane ? waterPlane->Position().y : 0;
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        const Ref<Renderer> renderer = piece ? piece->GetComponent<Renderer>() : Ref<Renderer>();
+        Bounds box =
+            renderer ? renderer->WorldBounds() : Bounds{.center = piece ? piece->transform->Position() : Vec3(0)};
+        Vec3 min = box.Min(), max = box.Max();
+        if (waterPlane && min.y < water) min.y = std::min(water, max.y);
+        if (piece && !piece->Children().empty()) max.y += chunkExtraHeight;
+        chunkBounds.push_back(Bounds::FromMinMax(min - CULL_MARGIN, max + CULL_MARGIN));
+        if (lowQuality && renderer) renderer->SetSharedMaterial(lowQualityTerrainMat);
+    }
+}
+
+void TerrainChunks::OnStart() {
+    KeepCollidersApart();
+}
+
+void TerrainChunks::KeepCollidersApart() {
+    const Ref<SceneObject> holder = SceneObject::Create("_TerrainColliders_", sceneObject);
+    holder->layer = Layers::Index("Terrain");
+    holder->transform->SetLocalPosition(Vec3(0));
+    holder->transform->SetLocalScale(Vec3(1));
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        if (!piece) continue;
+        for (const Ref<MeshCollider>& original : piece->GetComponentsInChildren<MeshCollider>(Inactive::Include)) {
+            const Ref<SceneObject> kept = SceneObject::Create(piece->name, holder);
+            kept->layer = holder->layer;
+            kept->transform->SetPosition(piece->transform->Position());
+            kept->transform->SetRotation(piece->transform->Rotation());
+            kept->transform->SetLocalScale(piece->transform->LocalScale());
+            const Ref<MeshCollider> collider = kept->AddComponent<MeshCollider>();
+            collider->mesh = original->mesh;
+            collider->convex = original->convex;
+            collider->isTrigger = original->isTrigger;
+            Destroy(original);
+            break;
+        }
+    }
+}
+
+void TerrainChunks::OnLateUpdate() {
+    if (!mapCamera) return;
+    const Vec3 position = mapCamera->transform->Position();
+    const Quat rotation = mapCamera->transform->Rotation();
+    const bool turned = glm::degrees(Math::Angle(rotation, lastCameraRotation)) >= RECULL_DEGREES;
+    if (glm::distance(position, lastCameraPos) < RECULL_DISTANCE && !turned) return;
+    lastCameraPos = position;
+    lastCameraRotation = rotation;
+    if (terrainChunks.size() <= 1) return;
+    Cull();
+}
+
+void TerrainChunks::Cull() {
+    const std::array<Vec4, 6> planes = mapCamera->ViewFrustum().planes;
+    const std::array<Vec3, 8> corners = ViewCorners(*mapCamera);
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        if (terrainChunks[i]) terrainChunks[i]->SetActive(!IsOutside(chunkBounds[i], planes, corners));
+    }
+}
 WENDRA_COMPONENT(PointsCounter);
 
 void MapBillboard::Describe(Description<MapBillboard>& d) {

@@ -6,8 +6,46 @@
 
 namespace WendraGame {
 
+class Camera;
 class CanvasLabel;
+class Material;
 class RectTransform;
+
+/// Shows only the pieces of the ground that the map's camera can see; their colliders live apart, so the ground stays
+/// solid for physics and navigation wherever it is not drawn. Without listed pieces it cuts its own object's mesh
+/// into a grid of pieces when it is created.
+class TerrainChunks : public Component {
+public:
+    static void Describe(Description<TerrainChunks>& d);
+
+    /// Whether a box lies wholly outside a view: all its corners behind one plane, or all the view's corners
+    /// beyond one of its faces.
+    static bool IsOutside(const Bounds& box, const std::array<Vec4, 6>& planes, const std::array<Vec3, 8>& corners);
+
+    std::vector<Ref<SceneObject>> terrainChunks;
+    std::shared_ptr<Material> lowQualityTerrainMat;
+    float chunkExtraHeight = 10;
+    Ref<Camera> mapCamera;
+    Ref<Transform> waterPlane;
+    /// How the object's own mesh is cut when no pieces are listed.
+    int pieceColumns = 1;
+    int pieceRows = 1;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    void CutOwnMesh();
+    void MeasurePieces();
+    void KeepCollidersApart();
+    void Cull();
+
+    std::vector<Bounds> chunkBounds;
+    Vec3 lastCameraPos{-10000};
+    Quat lastCameraRotation{};
+};
 
 /// Turns a flat picture to the camera and spins a decoration.
 class MapBillboard : public Component {

@@ -3,6 +3,9 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
 
@@ -31,6 +34,45 @@ TEST_P(MapScenesTest, EveryMapIsLaidOutWithItsWayOnOpenAndTheFigureOnIt) {
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
     EXPECT_TRUE(Navigation::SamplePosition(avatar.transform->Position(), 0.5f, AvatarNavigator::WalkableMask()));
     harness.SaveScreenshot(fmt::format("AdventureMap_{}_{}x{}", GetParam().map, GetParam().width, GetParam().height));
+}
+
+class TerrainCulling : public GameFixture {
+protected:
+    TerrainCulling() : GameFixture(GameID::Pimora, 1280, 720) {}
+};
+
+TEST_F(TerrainCulling, OnlyTheGroundOutOfSightIsHiddenAndItStaysSolid) {
+    harness.StartSceneText(R"(
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [MapMeadow]}}}
+)");
+    WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
+    const Ref<SceneObject> terrain = SceneObject::Find("Terrain");
+    ASSERT_TRUE(terrain);
+    const auto check = [&] {
+        harness.Run(3);
+        const Frustum view = Camera::Main()->ViewFrustum();
+        int hidden = 0;
+        for (const Ref<SceneObject>& piece : terrain->Children()) {
+            const Ref<Renderer> renderer = piece->GetComponent<Renderer>();
+            if (!renderer) continue;
+            if (piece->ActiveSelf()) continue;
+            hidden++;
+            EXPECT_FALSE(view.Touches(renderer->WorldBounds())) << piece->name << " is in sight but hidden";
+            const Vec3 centre = renderer->WorldBounds().center;
+            EXPECT_TRUE(Physics::Raycast({Vec3(centre.x, 50, centre.z), Math::DOWN}, 100,
+                                         LayerMask::Only(Layers::Index("Terrain"))))
+                << "no ground under " << piece->name;
+        }
+        return hidden;
+    };
+    EXPECT_GT(check(), 32) << "most of the ground lies out of sight";
+    // Walk away, and the ground comes along.
+    const std::vector<Ref<MapLevelNode>> nodes = FindComponents<MapLevelNode>();
+    ASSERT_FALSE(nodes.empty());
+    AvatarNavigator::Instance()->Warp(nodes.back()->transform->Position(), true, true);
+    harness.Run(60);
+    EXPECT_GT(check(), 32);
+    harness.SaveScreenshot("AdventureMap_TerrainCulling");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace WendraGame {
 namespace {
 
@@ -69,6 +71,38 @@ TEST(Shapes, FaultsNameTheFileAndTheCause) {
         EXPECT_THAT([&] { Read(yaml); }, testing::ThrowsMessage<FormatException>(testing::AllOf(
                                              testing::HasSubstr("test.mesh"), testing::HasSubstr(cause))));
     }
+}
+
+TEST(Meshes, CutIntoPiecesMeetWithoutASeamAndKeepEveryTriangle) {
+    const Mesh whole = Read(R"({shape: heightField, size: [40, 4, 40], color: meadow,
+        heights: [[0, 1, 0.5, 0], [0.2, 0.8, 1, 0.3], [0, 0.4, 0.9, 0.1], [0.3, 0, 0.2, 0.6]]})");
+    const std::vector<Mesh> pieces = SplitIntoPieces(whole, 3, 2);
+    ASSERT_EQ(pieces.size(), 6u);
+    std::map<std::tuple<float, float, float>, Vec3> normalAt;
+    for (size_t i = 0; i < whole.vertices.size(); i++) {
+        normalAt[{whole.vertices[i].x, whole.vertices[i].y, whole.vertices[i].z}] = whole.normals[i];
+    }
+    size_t triangles = 0;
+    for (size_t p = 0; p < pieces.size(); p++) {
+        const Mesh& piece = pieces[p];
+        SCOPED_TRACE(piece.name);
+        triangles += piece.triangles.size();
+        EXPECT_FALSE(piece.triangles.empty());
+        ASSERT_EQ(piece.normals.size(), piece.vertices.size());
+        ASSERT_EQ(piece.colors.size(), piece.vertices.size());
+        // Each piece covers its own cell of the grid, give or take a triangle at its edge.
+        const float cellX = 40.0f / 3, cellZ = 40.0f / 2;
+        EXPECT_GT(piece.LocalBounds().Min().x, -20 + cellX * static_cast<float>(p % 3) - 2);
+        EXPECT_LT(piece.LocalBounds().Max().x, -20 + cellX * static_cast<float>(p % 3 + 1) + 2);
+        EXPECT_GT(piece.LocalBounds().Min().z, -20 + cellZ * static_cast<float>(p / 3) - 2);
+        // A vertex on the border between two pieces has the same normal in both, so the light shows no seam.
+        for (size_t i = 0; i < piece.vertices.size(); i++) {
+            const Vec3& v = piece.vertices[i];
+            EXPECT_EQ(piece.normals[i], normalAt.at({v.x, v.y, v.z}));
+        }
+    }
+    EXPECT_EQ(triangles, whole.triangles.size());
+    EXPECT_THROW(SplitIntoPieces(whole, 0, 2), ArgumentException);
 }
 
 TEST(MeshRenderers, BoundsFollowBlendShapesAndEditsAtOnce) {

@@ -75,8 +75,19 @@ vec4 At(vec2 offset) {
     return texture(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy);
 }
 
+// Plain reads of the pixels around this one cost a software rasteriser far less than filtered ones.
+vec4 Pixel(ivec2 at, int x, int y) {
+    return texelFetch(image, clamp(at + ivec2(x, y), ivec2(0), textureSize(image, 0) - 1), 0);
+}
+
 void main() {
-    vec4 a = At(vec2(-0.5, -0.5)), b = At(vec2(0.5, -0.5)), c = At(vec2(-0.5, 0.5)), d = At(vec2(0.5, 0.5));
+    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
+    vec4 p00 = Pixel(at, -1, -1), p10 = Pixel(at, 0, -1), p20 = Pixel(at, 1, -1);
+    vec4 p01 = Pixel(at, -1, 0), p11 = Pixel(at, 0, 0), p21 = Pixel(at, 1, 0);
+    vec4 p02 = Pixel(at, -1, 1), p12 = Pixel(at, 0, 1), p22 = Pixel(at, 1, 1);
+    // The averages of the four two-by-two squares that meet at this pixel's corners.
+    vec4 a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
+    vec4 c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
     vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
     float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
     if (xx + yy < 0.004) discard;

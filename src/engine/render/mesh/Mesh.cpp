@@ -3,6 +3,10 @@
 #include "engine/base/Exceptions.h"
 
 #include <atomic>
+#include <span>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 namespace WendraGame {
 
@@ -84,6 +88,66 @@ std::pair<int, int> Mesh::SubMeshRange(int subMesh) const {
 int Mesh::BlendShapeIndex(std::string_view shapeName) const {
     const auto found = std::ranges::find(blendShapes, shapeName, &BlendShape::name);
     return found == blendShapes.end() ? -1 : static_cast<int>(found - blendShapes.begin());
+}
+
+namespace {
+
+/// Gathers the triangles of one piece, numbering the vertices it takes anew.
+struct PieceBuilder {
+    const Mesh& whole;
+    Mesh piece;
+    std::unordered_map<std::uint32_t, std::uint32_t> renumbered;
+
+    void AddTriangle(std::span<const std::uint32_t, 3> corners) {
+        for (const std::uint32_t corner : corners) {
+            const auto [entry, isNew] = renumbered.try_emplace(corner, piece.vertices.size());
+            if (isNew) CopyVertex(corner);
+            piece.triangles.push_back(entry->second);
+        }
+    }
+
+    void CopyVertex(std::uint32_t index) {
+        piece.vertices.push_back(whole.vertices[index]);
+        if (!whole.normals.empty()) piece.normals.push_back(whole.normals[index]);
+        if (!whole.uvs.empty()) piece.uvs.push_back(whole.uvs[index]);
+        if (!whole.colors.empty()) piece.colors.push_back(whole.colors[index]);
+    }
+};
+
+}
+
+std::vector<Mesh> SplitIntoPieces(const Mesh& mesh, int columns, int rows) {
+    if (columns < 1 || rows < 1) throw ArgumentException("A mesh is cut into at least one piece each way");
+    std::vector<PieceBuilder> builders;
+    builders.reserve(columns * rows);
+    for (int i = 0; i < columns * rows; i++) {
+        builders.push_back({mesh, {}, {}});
+        builders.back().piece.name = fmt::format("{} {} {}", mesh.name, i % columns, i / columns);
+    }
+    const Bounds& bounds = mesh.LocalBounds();
+    const auto cell = [&](float value, float min, float size, int count) {
+        return size > 0 ? Math::Clamp(static_cast<int>((value - min) / size * count), 0, count - 1) : 0;
+    };
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); subMesh++) {
+        for (PieceBuilder& builder : builders) {
+            if (subMesh > 0) builder.piece.subMeshStarts.push_back(static_cast<int>(builder.piece.triangles.size()));
+        }
+        const auto [first, end] = mesh.SubMeshRange(subMesh);
+        for (int i = first; i + 2 < end; i += 3) {
+            const std::span<const std::uint32_t, 3> corners(&mesh.triangles[i], 3);
+            const Vec3 middle =
+                (mesh.vertices.at(corners[0]) + mesh.vertices.at(corners[1]) + mesh.vertices.at(corners[2])) / 3.0f;
+            const int column = cell(middle.x, bounds.Min().x, bounds.size.x, columns);
+            const int row = cell(middle.z, bounds.Min().z, bounds.size.z, rows);
+            builders[row * columns + column].AddTriangle(corners);
+        }
+    }
+    std::vector<Mesh> pieces;
+    for (PieceBuilder& builder : builders) {
+        builder.piece.Changed();
+        pieces.push_back(std::move(builder.piece));
+    }
+    return pieces;
 }
 
 bool IsMirrored(const Mat4& matrix) {

@@ -79,6 +79,11 @@ private:
     std::uint64_t revision = 0;
 };
 
+/// Cuts a mesh into a grid of pieces over its bounds in x and z, each triangle going to the piece that holds its
+/// middle. Shared vertices are copied with their normals, so the pieces meet without a seam. Sub-meshes are kept;
+/// blend shapes and skin ranges are left behind. Pieces that get no triangle are empty.
+std::vector<Mesh> SplitIntoPieces(const Mesh& mesh, int columns, int rows);
+
 /// Whether the transform turns things inside out, as a negative scale does.
 bool IsMirrored(const Mat4& matrix);
 /// What the transform does to normals, apart from their length.
