@@ -9,6 +9,8 @@
 namespace WendraGame {
 
 class Animator;
+class AnimatorEventDispatcher;
+class EyeFollower;
 class MapObjectClickable;
 class NavMeshAgent;
 class NavMeshSurface;
@@ -47,6 +49,20 @@ public:
     /// Scales the walk animation's "Speed".
     float walkAnimationSpeed = 1;
 
+    /// The head turns towards the point 5 units away in its direction, for `duration` seconds, or for `lookAtDelay`
+    /// when that is not above 0.
+    void OverrideLookAtPosition(Vec3 point, float duration);
+    /// Where the head looks now.
+    Vec3 LookAtPosition() const { return lookAtPosition; }
+    /// Whether the head turns to its target; else it eases back to the pose of the animation.
+    bool isLooking = true;
+    /// Seconds for the head's share to fall from whole to nothing, and to rise again.
+    float lookAtCoolTime = 0.2f;
+    float lookAtHeatTime = 0.2f;
+    /// Radians a second at the fastest.
+    float headTurningSpeed = 1;
+    float lookAtDelay = 0.5f;
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;
@@ -58,6 +74,9 @@ private:
     void StartMoving();
     void StopMoving();
     void Animate();
+    void SetUpLookAt();
+    void AimHead(bool walking);
+    void TurnHead(int layer);
     std::optional<Vec3> TerrainBelow(Vec3 point) const;
 
     static inline Ref<AvatarNavigator> instance;
@@ -70,6 +89,15 @@ private:
     float idleTimer = 0;
     bool idleEventFired = false;
     int64_t startedMovingOnFrame = 0;
+
+    Ref<EyeFollower> eyeFollower;
+    Ref<Transform> head;
+    Ref<AnimatorEventDispatcher> animatorEvents;
+    bool isNewAvatar = false;
+    Vec3 lookAtTargetPosition{0};
+    Vec3 lookAtPosition{0};
+    float lookAtWeight = 0;
+    float lookAtOverrideTime = 0;
 };
 
 /// Keeps the baked area centred on the figure: it bakes again in the background once the figure is 5 units away.

@@ -16,6 +16,10 @@
 namespace WendraGame {
 namespace {
 
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
 class AdventureMapTest : public GameFixture {
 protected:
     AdventureMapTest() {
@@ -120,6 +124,33 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     EXPECT_TRUE(Module().EnableInputs());
     harness.Run(1.5);
     EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
+}
+
+TEST_F(AdventureMapTest, TheFigureLooksWhereItWalksAndAtWhatItIsToldToLookAt) {
+    const auto looking = [] {
+        const Vec3 from = Avatar()->transform->Position();
+        return Math::Normalized(Flat(Avatar()->LookAtPosition() - from));
+    };
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    const Vec3 start = Avatar()->transform->Position();
+    const Vec3 away = Math::Normalized(Flat(node->transform->Position() - start));
+    ASSERT_TRUE(Avatar()->NavigateTo(node->transform->Position()));
+    harness.Run(0.8);
+    ASSERT_TRUE(Avatar()->IsMoving());
+    const Vec3 heading = Math::Normalized(Flat(Avatar()->Agent()->velocity));
+    EXPECT_GT(glm::dot(looking(), heading), 0.7f) << "the head turns towards the way ahead";
+    WaitUntil([] { return !Avatar()->IsMoving(); }, "the walk to end");
+
+    // Told to look back the way it came, it turns its head there over a second or so, and only as far as that.
+    Avatar()->OverrideLookAtPosition(start, 3);
+    const Vec3 before = looking();
+    harness.Run(0.1);
+    const float firstTurn = Math::Angle(before, looking());
+    EXPECT_GT(firstTurn, 0.5f);
+    EXPECT_LT(firstTurn, 30) << "the head turns, it does not jump";
+    harness.Run(3);
+    EXPECT_GT(glm::dot(looking(), -away), 0.5f);
 }
 
 TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLeft) {
