@@ -6,11 +6,13 @@
 #include "adventuremap/MapPaths.h"
 #include "avatar/BaseAvatar.h"
 #include "avatar/face/EyeFollower.h"
+#include "avatar/motion/AvatarAnimationAudio.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -173,11 +175,21 @@ void AvatarNavigator::Animate() {
     if (animator) animator->SetFloat("Speed", speed);
     const bool walking = Math::SqrMagnitude(agent->velocity) > 0 &&
                          agent->RemainingDistance() > agent->stoppingDistance && agent->HasPath();
-    if (walking) AimHead(true);
+    if (walking) {
+        AimHead(true);
+        if (AvatarAnimationAudio::GiantMode) ShakeTheCamera(speed);
+    }
     if (Math::SqrMagnitude(agent->velocity) >= 0.0001f) return;
     AimHead(false);
     // A walk ends when the agent has braked to a stand within its stopping distance.
     if (!agent->isStopped && Time::frameCount > startedMovingOnFrame + 1) StopMoving();
+}
+
+void AvatarNavigator::ShakeTheCamera(float speed) {
+    const AdventureMap* map = AdventureMap::Instance();
+    const Ref<Camera> camera = map ? map->MapCamera() : Ref<Camera>();
+    if (const Ref<MapCamera> shaken = camera ? camera->GetComponent<MapCamera>() : Ref<MapCamera>())
+        shaken->SetShakeTimer(shaken->ShakeTimer() + speed * 0.025f);
 }
 
 void AvatarNavigator::SetUpLookAt() {

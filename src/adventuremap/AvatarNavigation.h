@@ -74,6 +74,8 @@ private:
     void StartMoving();
     void StopMoving();
     void Animate();
+    /// The heavy steps of a giant shake the map's camera.
+    void ShakeTheCamera(float speed);
     void SetUpLookAt();
     void AimHead(bool walking);
     void TurnHead(int layer);

@@ -4,6 +4,7 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
@@ -41,12 +42,17 @@ void MapCamera::Describe(Description<MapCamera>& d) {
     d.Field("smoothFollow", &MapCamera::smoothFollow);
     d.Field("cameraTrackingSmooth", &MapCamera::cameraTrackingSmooth);
     d.Field("targetDirectionAdvance", &MapCamera::targetDirectionAdvance);
+    d.Field("shakeDisplacement", &MapCamera::shakeDisplacement);
+    d.Field("shakeSpeed", &MapCamera::shakeSpeed);
 }
 
 void MapCamera::OnStart() {
     currentAngleHorizontal = orbitAngleHorizontal;
     currentAngleVertical = orbitAngleVertical;
     currentDistance = originalOrbitDistance = orbitDistance;
+    angleX = Random::Range(0.0f, 2 * Math::PI);
+    angleY = Random::Range(0.0f, 2 * Math::PI);
+    rotationPhase = 0;
     if (AvatarNavigator* avatar = AvatarNavigator::Instance()) {
         if (!target) target = avatar->transform;
         if (!avatarNavMeshAgent) avatarNavMeshAgent = avatar->Agent();
@@ -69,8 +75,26 @@ void MapCamera::UpdateCamera(bool smoothly) {
         cameraTargetPos = followed;
         cameraVelocity = Vec3(0);
     }
-    transform->SetRotation(rotation);
-    transform->SetPosition(cameraTargetPos + rotation * Vec3(0, 0, -currentDistance));
+    Quat shownRotation = rotation;
+    Vec3 position = cameraTargetPos + rotation * Vec3(0, 0, -currentDistance);
+    if (shakeTimer > 0) Shake(position, shownRotation);
+    transform->SetRotation(shownRotation);
+    transform->SetPosition(position);
+}
+
+void MapCamera::Shake(Vec3& position, Quat& rotation) {
+    angleX += Time::deltaTime * shakeSpeed;
+    angleY += Time::deltaTime * shakeSpeed;
+    rotationPhase += Time::deltaTime * shakeSpeed * 0.5f;
+    shakeTimer -= Time::deltaTime;
+    if (shakeTimer < 0) {
+        shakeTimer = 0;
+        return;
+    }
+    const float strength = std::min(shakeTimer, 1.0f);
+    // A roll of at most a hundredth of a radian.
+    rotation = rotation * Math::Euler(0, 0, strength * std::sin(rotationPhase) * 0.5729578f);
+    position += Vec3(strength * std::sin(angleX), strength * std::cos(angleY), 0) * shakeDisplacement;
 }
 
 void MapObjectClickable::Describe(Description<MapObjectClickable>& d) {

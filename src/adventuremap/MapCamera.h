@@ -20,6 +20,9 @@ public:
     void OverrideOrbitDistance(float distance) { currentDistance = distance; }
     float OriginalOrbitDistance() const { return originalOrbitDistance; }
     void UpdateCamera(bool smoothly);
+    /// Seconds of shaking left; never more than 1.1.
+    float ShakeTimer() const { return shakeTimer; }
+    void SetShakeTimer(float seconds) { shakeTimer = std::min(seconds, MAX_SHAKE); }
 
     Ref<Transform> target;
     Vec3 targetOffset{0};
@@ -30,6 +33,9 @@ public:
     bool smoothFollow = true;
     float cameraTrackingSmooth = 0.3f;
     float targetDirectionAdvance = 1;
+    /// World units of the sway, and radians a second of its phases.
+    float shakeDisplacement = 0.2f;
+    float shakeSpeed = 25;
 
 protected:
     void OnStart() override;
@@ -42,6 +48,13 @@ private:
     float originalOrbitDistance = 15;
     Vec3 cameraVelocity{0};
     Vec3 cameraTargetPos{0};
+
+    static constexpr float MAX_SHAKE = 1.1f;
+    void Shake(Vec3& position, Quat& rotation);
+    float shakeTimer = 0;
+    float angleX = 0;
+    float angleY = 0;
+    float rotationPhase = 0;
 };
 
 WENDRA_ENUM(ActivationType, int32_t, AvatarActivated, UserClick);

@@ -3,11 +3,14 @@
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "avatar/motion/AvatarAnimationAudio.h"
 #include "core/run/Game.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
@@ -151,6 +154,29 @@ TEST_F(AdventureMapTest, TheFigureLooksWhereItWalksAndAtWhatItIsToldToLookAt) {
     EXPECT_LT(firstTurn, 30) << "the head turns, it does not jump";
     harness.Run(3);
     EXPECT_GT(glm::dot(looking(), -away), 0.5f);
+}
+
+TEST_F(AdventureMapTest, AGiantsStepsShakeTheCameraUntilItStandsStill) {
+    MapCamera& camera = *Map().MapCamera()->GetComponent<MapCamera>();
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    AvatarAnimationAudio::GiantMode = true;
+    ASSERT_TRUE(Avatar()->NavigateTo(node->transform->Position()));
+    float roll = 0, most = 0;
+    for (int frame = 0; frame < 40; frame++) {
+        harness.Step();
+        most = std::max(most, camera.ShakeTimer());
+        roll = std::max(roll, std::abs(Math::DeltaAngle(camera.transform->LocalEulerAngles().z, 0)));
+    }
+    AvatarAnimationAudio::GiantMode = false;
+    EXPECT_GT(most, 0.05f);
+    EXPECT_LE(most, 1.1f);
+    EXPECT_GT(roll, 0.01f) << "the view rolls a little";
+    EXPECT_LT(roll, 0.6f);
+    WaitUntil([] { return !Avatar()->IsMoving(); }, "the walk to end");
+    harness.Run(1.2);
+    EXPECT_EQ(camera.ShakeTimer(), 0);
+    EXPECT_NEAR(Math::DeltaAngle(camera.transform->LocalEulerAngles().z, 0), 0, 1e-3f);
 }
 
 TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLeft) {
