@@ -4,6 +4,7 @@
 #include "avatar/BaseAvatar.h"
 #include "avatar/PlayerAvatar.h"
 #include "content/GameLevels.h"
+#include "content/params/AdaptationParams.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
@@ -26,6 +27,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 #include <algorithm>
@@ -81,8 +83,9 @@ void FlowGame::SetUpGame() {
         GameObjectExtensions::SetObjectLayer(worm->sceneObject, ObjectLayer::BACKGROUND);
         worm->transform->SetPosition(worm->transform->Position() + Vec3(0, 0, -0.01f));
         const Player& player = *PlayerHandler::CurrentPlayer();
-        worm->SetProgress(player.IsTestPlayer() ? Random::Range(0, TEST_PLAYER_PROGRESS)
-                                                : player.progress()->GetSetting<int32_t>(ProgressID::flowGameProgress, 0));
+        worm->SetProgress(player.IsTestPlayer()
+                              ? Random::Range(0, TEST_PLAYER_PROGRESS)
+                              : player.progress()->GetSetting<int32_t>(ProgressID::flowGameProgress, 0));
     }
     if (submarine) GameObjectExtensions::SetLogicalPosition(submarine, SUBMARINE_PLACE.x, SUBMARINE_PLACE.y);
     // A copy of its own, whose texture the game moves.
@@ -95,8 +98,8 @@ void FlowGame::GenerateBackgroundDecors() {
     for (const auto& [name, count] : DECORS) {
         const Ref<SceneObject> original = SceneObject::Find(name);
         if (!original) continue;
-        const Ref<SceneObject> parent = original->transform->Parent() ? original->transform->Parent()->sceneObject
-                                                                      : Ref<SceneObject>();
+        const Ref<SceneObject> parent =
+            original->transform->Parent() ? original->transform->Parent()->sceneObject : Ref<SceneObject>();
         for (int i = 0; i < count; ++i)
             Clone(original, parent);
     }
@@ -104,7 +107,8 @@ void FlowGame::GenerateBackgroundDecors() {
 
 void FlowGame::StartGame() {
     if (const Ref<SceneObject> figure = PlayerAvatar::FindActivePlayerAvatar()) {
-        if (const Ref<PlayerAvatar> avatar = figure->GetComponent<PlayerAvatar>()) avatarAnimator = avatar->GetAnimator();
+        if (const Ref<PlayerAvatar> avatar = figure->GetComponent<PlayerAvatar>())
+            avatarAnimator = avatar->GetAnimator();
     }
     if (!avatarAnimator) Log::Warning("Avatar not found. Animations will not work.");
     if (worm) worm->UpdateProgress();
@@ -154,7 +158,8 @@ void FlowGame::OnLateUpdate() {
 
 std::optional<TrialItems> FlowGame::GenerateTrial() {
     if (!eatingQueue.empty() || eatingRoutine.IsRunning())
-        throw InvalidOperationException("Starting a new trial but the previous eating animations have not finished yet!");
+        throw InvalidOperationException(
+            "Starting a new trial but the previous eating animations have not finished yet!");
     SetTrialInstruction();
     trialItemFactory()->GenerateTrial(*activeTrial(), itemBehaviour()->ClickListener());
     PlayTrialInstruction(0, {}, false);
@@ -172,7 +177,7 @@ void FlowGame::FadeOrEat(Ref<SceneObject> item, float fadeTime, float delay) {
     const bool target = object->IsTarget();
     const bool wrongFeedback = trialBehaviour()->feedback.HasWrongTrialFeedback();
     bool lastEat = true;
-    if (answers->HasMoreCorrectAnswers() && !trialItemFactory()->activeTrialObjects().empty())
+    if (answers->HasMoreCorrectAnswers() && !trialItemFactory()->activeTrialObjects.empty())
         lastEat = trialBehaviour()->feedback.AllowClickingAfterWrong() ? false : !target;
     const bool isCorrect = target || !wrongFeedback;
     const int increment = trialResult() == TrialResult::CorrectOnFirst && lastEat ? 1 : 0;
@@ -183,7 +188,8 @@ void FlowGame::FadeOrEat(Ref<SceneObject> item, float fadeTime, float delay) {
 void FlowGame::Eat(Ref<BaseTrialObject> trialObject, bool isCorrect, int wormProgressIncrement) {
     const EatableTarget entry{trialObject, isCorrect, wormProgressIncrement};
     if (std::ranges::find(eatingQueue, entry) != eatingQueue.end()) {
-        Log::Warning("Trying add duplicate target to the eating queue: {}", trialObject ? trialObject->sceneObject->name : "none");
+        Log::Warning("Trying add duplicate target to the eating queue: {}",
+                     trialObject ? trialObject->sceneObject->name : "none");
     } else {
         eatingQueue.push_back(entry);
     }
@@ -215,7 +221,8 @@ Routine FlowGame::PlayEndingAnimationRoutine() {
     while (!eatingQueue.empty() || levelAnimPlaying())
         co_await NextFrame();
     if (submarine)
-        if (const Ref<ItemOverSubmarineFix> fix = submarine->GetComponent<ItemOverSubmarineFix>()) fix->SetEnabled(false);
+        if (const Ref<ItemOverSubmarineFix> fix = submarine->GetComponent<ItemOverSubmarineFix>())
+            fix->SetEnabled(false);
     PlayVictorySequence(true, avatarAnimator, "Dance", true);
     if (submarine) {
         const Vec3 at = submarine->transform->Position();
@@ -288,7 +295,8 @@ void FlowTrialBehaviour::OnCreate() {
     if (worm) worm->stateHandler.Add(this, &FlowTrialBehaviour::HandleWormMovementFinishing);
 }
 
-void FlowTrialBehaviour::HandleWormMovementFinishing(Ref<Worm> eater, Worm::WormState stateFrom, Worm::WormState stateTo) {
+void FlowTrialBehaviour::HandleWormMovementFinishing(Ref<Worm> eater, Worm::WormState stateFrom,
+                                                     Worm::WormState stateTo) {
     if (eater != worm || !worm) return;
     if (stateFrom == Worm::WormState::EATING && stateTo == Worm::WormState::EATEN) {
         if (flowGameModule) flowGameModule->cameraSpeed = FlowGame::DEFAULT_CAMERA_SPEED;

@@ -3,6 +3,7 @@
 #include "adaptation/Trial.h"
 #include "content/LevelSettings.h"
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -44,7 +45,7 @@ void FlowItem::FlowItemType::Describe(Description<FlowItemType>& d) {
 
 const FlowItem::FlowItemSprite* FlowItem::FlowItemType::SelectedSprite() const {
     return selectedSpriteIndex >= 0 && selectedSpriteIndex < std::ssize(sprites) ? &sprites[selectedSpriteIndex]
-                                                                                  : nullptr;
+                                                                                 : nullptr;
 }
 
 const FlowItem::FlowItemSprite* FlowItem::FlowItemType::RandomizeSprite() {
@@ -169,11 +170,14 @@ TrialObjects FlowItemFactory::GenerateTrial(Trial& activeTrial, const LayoutPara
             CreateItem(item, ItemOptions{.itemSize = ITEM_SIZE, .text = item->RichText(), .showText = true});
         if (!object) continue;
         object->SetItem(item->Clone());
-        EventDispatcher::RemoveEventListener<MouseClickedEvent>(object->sceneObject, this, &FlowItemFactory::ObjectClicked);
+        EventDispatcher::RemoveEventListener<MouseClickedEvent>(object->sceneObject, this,
+                                                                &FlowItemFactory::ObjectClicked);
         if (item->canClick)
-            EventDispatcher::AddEventListener<MouseClickedEvent>(object->sceneObject, this, &FlowItemFactory::ObjectClicked);
+            EventDispatcher::AddEventListener<MouseClickedEvent>(object->sceneObject, this,
+                                                                 &FlowItemFactory::ObjectClicked);
         if (const Ref<FlowItem> look = object->GetComponent<FlowItem>()) {
-            if (!kind) kind = look->flowItemTypes.empty() ? 0 : Random::Range(0, static_cast<int>(look->flowItemTypes.size()));
+            if (!kind)
+                kind = look->flowItemTypes.empty() ? 0 : Random::Range(0, static_cast<int>(look->flowItemTypes.size()));
             look->selectedFlowItemIndex = *kind;
             if (FlowItem::FlowItemType* type = look->SelectedFlowItemType()) type->RandomizeSprite();
             look->UpdateSprite(false);

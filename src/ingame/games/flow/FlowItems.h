@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Color.h"
 #include "core/math/MersenneTwister.h"
+#include "engine/base/Color.h"
 #include "engine/base/Random.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/items/objects/TrialObject.h"

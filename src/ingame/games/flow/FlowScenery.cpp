@@ -92,9 +92,9 @@ void FishAI::OnStart() {
 }
 
 void FishAI::GenerateNewTargetPosition() {
-    targetPos = school->transform->Position() +
-                Vec3(Random::Range(school->myPreferredXMin, school->myPreferredXMax),
-                     Random::Range(school->myPreferredYMin, school->myPreferredYMax), 0);
+    targetPos =
+        school->transform->Position() + Vec3(Random::Range(school->myPreferredXMin, school->myPreferredXMax),
+                                             Random::Range(school->myPreferredYMin, school->myPreferredYMax), 0);
     targetTimer = Random::Range(5.0f, 10.0f);
 }
 
@@ -121,13 +121,11 @@ void FishAI::OnUpdate() {
         if (away.x * away.x + away.y * away.y + away.z * away.z < 0.05f || targetTimer < 0) GenerateNewTargetPosition();
     }
     const float goal = std::atan2(away.y, away.x) * Math::RAD_TO_DEG + std::sin(t * 1.8f + sineMovement) * 30;
-    const float angle = Math::Repeat(Math::LerpAngle(transform->EulerAngles().z, goal,
-                                                     school->turnSpeed * myRandom * dt * (wave * 0.2f + 1)),
-                                     360);
+    const float angle = Math::Repeat(
+        Math::LerpAngle(transform->EulerAngles().z, goal, school->turnSpeed * myRandom * dt * (wave * 0.2f + 1)), 360);
     transform->SetEulerAngles({0, 0, angle});
     // Never upside down.
-    if (myGraphics)
-        myGraphics->SetLocalEulerAngles(angle < 90 || angle > 270 ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
+    if (myGraphics) myGraphics->SetLocalEulerAngles(angle < 90 || angle > 270 ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
     const float step = dt * myRandom * school->moveSpeed * (wave * 0.4f + 1);
     const float radians = angle * Math::DEG_TO_RAD;
     transform->SetPosition(position - Vec3(std::cos(radians) * step, std::sin(radians) * step, 0));

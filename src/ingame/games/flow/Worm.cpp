@@ -9,6 +9,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/Label.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ui/input/GInput.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -81,8 +82,10 @@ float WormPart::Radius() const {
 void WormPart::UpdatePart(float dt, WormPart& rootPart, int index, int numParts) {
     if (worm && myProgress != worm->Progress()) {
         myProgress = worm->Progress();
-        if (Target && finsRenderer && finSprites.size() >= 2) finsRenderer->sprite = finSprites[(PartId + 1) % 5 == 0 ? 1 : 0];
-        if (wormPartRenderer && !tailSprites.empty()) wormPartRenderer->sprite = tailSprites[index % tailSprites.size()];
+        if (Target && finsRenderer && finSprites.size() >= 2)
+            finsRenderer->sprite = finSprites[(PartId + 1) % 5 == 0 ? 1 : 0];
+        if (wormPartRenderer && !tailSprites.empty())
+            wormPartRenderer->sprite = tailSprites[index % tailSprites.size()];
         const float wave = std::sin(static_cast<float>(PartId + 1) * 1.5f);
         baseScale = PartId < 0 ? 1 : wave * 0.1f + 0.9f;
         finScale = PartId < 0 ? 1 : wave * 0.25f + 0.75f;
@@ -159,6 +162,12 @@ void Worm::SetState(WormState value) {
 }
 
 void Worm::ApplyStateLook() {
+    // It swims under the floating answers, and rises over them to eat one where the child can see it.
+    const SortingLayer layer = state == WormState::IDLE ? SortingLayer::Decorators : SortingLayer::Effects;
+    for (const Ref<WormPart>& part : wormParts)
+        if (part)
+            for (const Ref<Renderer>& renderer : part->GetComponentsInChildren<Renderer>())
+                renderer->sortingLayer = layer;
     switch (state) {
     case WormState::EATEN: {
         if (faceRenderer) faceRenderer->sprite = nextProgressCorrectAnim ? faceEaten : faceFailed;
@@ -166,8 +175,8 @@ void Worm::ApplyStateLook() {
         if (sound) SoundEngine::Instance()->Play(sound, 1, 1);
         targetWobble = DEFAULT_WOBBLE;
         trackingSpeed = DEFAULT_TRACKING_SPEED;
-        foodDigestLength = foodDigestTimer = std::clamp(static_cast<float>(wormParts.size()) * FOOD_DIGEST_TIME,
-                                                        SHORTEST_DIGESTION, LONGEST_DIGESTION);
+        foodDigestLength = foodDigestTimer =
+            std::clamp(static_cast<float>(wormParts.size()) * FOOD_DIGEST_TIME, SHORTEST_DIGESTION, LONGEST_DIGESTION);
         break;
     }
     case WormState::EATING:
@@ -275,7 +284,8 @@ void Worm::UpdateWormMovement(float dt) {
         const Vec2 pointer = GInput::mousePosition();
         const float width = static_cast<float>(std::max(Screen::Width(), 1));
         const float height = static_cast<float>(std::max(Screen::Height(), 1));
-        Vec2 goal(std::clamp(pointer.x / width * 2 - 1, -1.0f, 1.0f), std::clamp(1 - pointer.y / height * 2, -1.0f, 1.0f));
+        Vec2 goal(std::clamp(pointer.x / width * 2 - 1, -1.0f, 1.0f),
+                  std::clamp(1 - pointer.y / height * 2, -1.0f, 1.0f));
         // The goal stays near the middle, wherever the pointer is.
         if (glm::dot(goal, goal) > POINTER_REACH * POINTER_REACH) goal = glm::normalize(goal) * POINTER_REACH;
         SetTargetLogicalPosition({goal.x, goal.y, TargetLogicalPosition().z});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Enum.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 

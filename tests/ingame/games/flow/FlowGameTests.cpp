@@ -1,7 +1,9 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevels.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/Label.h"
 #include "ingame/games/flow/FlowGame.h"
 #include "ingame/games/flow/FlowItems.h"
 #include "ingame/games/flow/Worm.h"
@@ -30,7 +32,7 @@ TEST(FlowRing, DistractorsFillTheRingUpToTheLeastNumberAndTheTargetsAlwaysShow) 
         Trial trial;
         for (int i = 0; i < c.targets; ++i) {
             trial.AddItem(std::make_shared<TrialItem>(fmt::format("t{}", i), "t"));
-            trial.items.back()->isTarget = true;
+            trial.items.back()->SetTarget(true);
         }
         for (int i = 0; i < c.distractors; ++i)
             trial.AddItem(std::make_shared<TrialItem>(fmt::format("d{}", i), "d"));
@@ -73,14 +75,16 @@ TEST(FlowWorm, ItGrowsAPartAtEachStepOfProgressUpToTenAndNeverShrinks) {
     struct Case {
         int progress, level;
     };
-    for (const Case c : {Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{8, 2}, Case{500, 9}, Case{608, 9}, Case{609, 10},
-                         Case{5000, 10}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{8, 2}, Case{500, 9}, Case{608, 9}, Case{609, 10}, Case{5000, 13}}) {
         worm.SetProgress(c.progress);
         EXPECT_EQ(worm.Level(), c.level) << c.progress;
+        EXPECT_LE(worm.TailLength(), Worm::MAX_WORM_LENGTH);
     }
     EXPECT_EQ(worm.TailLength(), Worm::MAX_WORM_LENGTH);
     worm.SetProgress(3);
     EXPECT_EQ(worm.TailLength(), Worm::MAX_WORM_LENGTH);
+    harness.Step(2);
     // Every fifth part has the big fins.
     const auto& parts = worm.Parts();
     EXPECT_EQ(parts[5]->finsRenderer->sprite, parts[5]->finSprites[1]);
@@ -157,7 +161,11 @@ TEST_F(FlowGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     harness.StartScene("FlowGame");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+    // The test player's worm is of a random length.
+    worm().SetProgress(200);
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    harness.Run(4);
+    harness.SaveScreenshot("flow-robot");
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 300);
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
