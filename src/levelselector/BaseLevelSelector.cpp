@@ -14,7 +14,6 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "engine/scene/Scenes.h"
 #include "ingame/GameHandler.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
@@ -79,11 +78,8 @@ void BaseLevelSelector::StartLevelSelector() {
 
 SceneName BaseLevelSelector::DefaultLevelSelectorType() {
     if (overrideSelector != SceneName::none) return overrideSelector;
-    const SceneName scene = HasMovedToAdventureMap()
-                                ? SceneName::AdventureMapLevelSelector
-                                : ResolveLevelSelector(GameSettings::levelSelection->levelSelector);
-    // PENDING(levelselector/map): once the two maps and the stars selector exist, the desk need not stand in for them
-    return Scenes::Exists(EnumName(scene)) ? scene : SceneName::DeskLevelSelector;
+    return HasMovedToAdventureMap() ? SceneName::AdventureMapLevelSelector
+                                    : ResolveLevelSelector(GameSettings::levelSelection->levelSelector);
 }
 
 SceneName BaseLevelSelector::ResolveLevelSelector(LevelSelectorType selector) {

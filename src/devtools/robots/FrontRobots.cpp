@@ -12,6 +12,7 @@
 #include "engine/scene/Description.h"
 #include "levelselector/DeskLevelSelector.h"
 #include "levelselector/ListLevelSelector.h"
+#include "levelselector/StarsLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayedLevels.h"
@@ -19,6 +20,7 @@
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/selector/SelectablePlayer.h"
 #include "ui/front/selector/SelectorWidgets.h"
+#include "ui/input/GUIHandler.h"
 
 #include <map>
 #include <regex>
@@ -35,6 +37,7 @@ constexpr float WATCHDOG_TEST_INTERVAL = 30;
 WENDRA_COMPONENT(PlayerSelectorRobot);
 WENDRA_COMPONENT(RobotDeskLevelSelector);
 WENDRA_COMPONENT(RobotListLevelSelector);
+WENDRA_COMPONENT(StarsLevelSelectorRobot);
 WENDRA_COMPONENT(PlayerAvatarCustomizationRobot);
 
 void PlayerSelectorRobot::OnEnable() {
@@ -112,6 +115,60 @@ Routine RobotDeskLevelSelector::RunRobot() {
         if (const Ref<Watchdog> watchdog = GetComponent<Watchdog>(); watchdog && !desk->GetNextLevel())
             watchdog->Reset();
         lastWatchdogTest = Time::time;
+    }
+}
+
+void StarsLevelSelectorRobot::Describe(Description<StarsLevelSelectorRobot>& d) {
+    d.Field("module", &StarsLevelSelectorRobot::module);
+}
+
+void StarsLevelSelectorRobot::OnEnable() {
+    Robot::OnEnable();
+    robotRoutine.Stop();
+    robotRoutine = StartRoutine(RunRobot(1));
+}
+
+void StarsLevelSelectorRobot::OnDisable() {
+    robotRoutine.Stop();
+    Robot::OnDisable();
+}
+
+Routine StarsLevelSelectorRobot::RunRobot(double delay) {
+    co_await Seconds(delay);
+    if (!module) module = GameModule::FindModule<StarsLevelSelector>();
+    const StarsLevelSelector::StarsLevelSelectorState started = module->State();
+    while (Enabled()) {
+        if (GUIHandler::CurrentModalObject()) {
+            co_await NextFrame();
+        } else {
+            while (started == StarsLevelSelector::StarsLevelSelectorState::LevelView && module->currentStreamPassed &&
+                   module->State() == StarsLevelSelector::StarsLevelSelectorState::LevelView) {
+                if (!module->HasOpenableChests()) {
+                    Log::Info("Return to stream selection");
+                    module->ExitModule();
+                    co_await Seconds(0.5);
+                    break;
+                }
+                ClickRandomClickable();
+                co_await Seconds(0.5);
+            }
+            if (module->State() == StarsLevelSelector::StarsLevelSelectorState::StreamView &&
+                module->latestStreamButton) {
+                Log::Info("Click stream button");
+                ClickObject(module->latestStreamButton->sceneObject);
+                co_await Seconds(0.5);
+                co_await NextFrame();
+            }
+        }
+        const Ref<Button> level = module->latestLevelButton;
+        if (level && level->IsActiveAndEnabled() && level->IsInteractable() && Random::Value() > 0.5f) {
+            Log::Info("Choose level");
+            ClickObject(level->sceneObject);
+            SetEnabled(false);
+            co_return;
+        }
+        ClickRandomClickable();
+        co_await Seconds(0.5);
     }
 }
 

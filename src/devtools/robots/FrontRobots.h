@@ -6,6 +6,7 @@ namespace WendraGame {
 
 class Button;
 class ListLevelSelector;
+class StarsLevelSelector;
 class PlayerSelector;
 
 /// Chooses the player that the creation form's robot has made, or else starts making one.
@@ -27,6 +28,22 @@ class RobotDeskLevelSelector : public Robot {
 private:
     void OnEnable() override;
     Routine RunRobot();
+};
+
+/// Walks the stars selector as a child would: into the stream to play next, its chests once it is passed, and into
+/// its next level.
+class StarsLevelSelectorRobot : public Robot {
+public:
+    static void Describe(Description<StarsLevelSelectorRobot>& d);
+
+    Ref<StarsLevelSelector> module;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    Routine RunRobot(double delay);
+
+    RoutineHandle robotRoutine;
 };
 
 /// Plays every level of the list in turn, the least tried first, and picks any game for a level that leaves the choice
