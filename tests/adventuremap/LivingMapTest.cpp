@@ -523,3 +523,40 @@ TEST_F(LivingMapTest, AfterAPurchaseTheShopkeeperWaitsItsFortySecondsThenLeavesF
 
 }
 }
+namespace WendraGame {
+namespace {
+
+class LivingMapShapes : public GameFixture, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LivingMapShapes() : GameFixture(GameID::Pimora, GetParam().first, GetParam().second) {}
+};
+
+TEST_P(LivingMapShapes, TheNoticeTheBannersAndTheJukeboxFitEveryShapeOfScreen) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+    WaitUntil([] { return AdventureMap::HasInstance() && AdventureMapLevelSelector::Instance()->EnableInputs(); },
+              "the map");
+    harness.Run(2);
+    const std::string shape = fmt::format("{}x{}", GetParam().first, GetParam().second);
+    GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 120;
+    GameSettings::generalSettings.strictLimitExtraActivities = true;
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 0.0f);
+    ASSERT_TRUE(LimitExtraActivitiesHandler::HandleRestriction());
+    harness.Run(0.6);
+    harness.SaveScreenshot("LivingMap_PlayLevelsFirst_" + shape);
+    harness.Run(5);
+    CollectibleCompletionBanner::Open(0, "adventuremap/banners/MushroomsFound");
+    harness.Run(1.2);
+    harness.SaveScreenshot("LivingMap_MushroomsBanner_" + shape);
+    FindComponents<CollectibleCompletionBanner>().front()->Close();
+    harness.Run(1.2);
+    MenuManager::Instance()->SwitchMenu(std::string(MapJukeboxNode::MENU_NAME));
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_Jukebox_" + shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LivingMapShapes,
+                         testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1600, 720}));
+
+}
+}
