@@ -180,8 +180,11 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     EXPECT_EQ(AvatarCell(), chosen->PlayersPosition());
     for (const Ref<MapLevelPawn>& pawn : pawns)
         if (pawn != chosen) EXPECT_LT(pawn->Alpha(), 1);
+    const double arrived = Time::time;
     harness.Run(0.4);
     harness.SaveScreenshot("MapScreen_Iris");
+    WaitUntil([] { return Map().zoom->zoom == 0; }, "the iris to close");
+    EXPECT_NEAR(Time::time - arrived, 0.75, 0.1);
     WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
     EXPECT_EQ(game().currentLevel()->FullName(), level);
 
