@@ -22,9 +22,9 @@ protected:
     CookingGame& cooking() const { return game<CookingGame>(); }
 
     /// Starts the level and taps through the cook's introduction to the first step.
-    void StartCooking() {
-        LoadLevels(std::string("#Test:Level\n") + LEVEL);
-        LaunchLevel("Test:Level");
+    void StartCooking(const std::string& shipped = "") {
+        if (shipped.empty()) LoadLevels(std::string("#Test:Level\n") + LEVEL);
+        LaunchLevel(shipped.empty() ? "Test:Level" : shipped);
         WaitUntil([] { return ConversationSystem::HasInstance() && ConversationSystem::Instance()->Enabled(); },
                   "the cook's introduction");
         harness.Run(1);
@@ -128,6 +128,28 @@ TEST_F(CookingGameTest, TheTickWakesOnlyForAnIngredientAndAnythingUnneededSpoils
         harness.Click(next->sceneObject);
     harness.Click(done->sceneObject);
     EXPECT_EQ(cooking().trialResult(), TrialResult::Wrong);
+}
+
+TEST_F(CookingGameTest, TheShippedEnglishLevelCooksItsRecipeToTheEnd) {
+    StartCooking("Reading on:Cooking");
+    for (std::size_t step = 0; step < cooking().cooking().CurrentRecipe().steps.size(); ++step)
+        Cook(true);
+    WaitUntil([&] { return cooking().levelEnded(); }, "the level's end");
+    LeaveLevel();
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+struct FinnishCookingGameTest : CookingGameTest {
+    FinnishCookingGameTest() : CookingGameTest(GameID::Pimora) {}
+};
+
+TEST_F(FinnishCookingGameTest, TheShippedFinnishLevelCooksItsRecipeToTheEnd) {
+    StartCooking("Fluency:Cooking");
+    for (std::size_t step = 0; step < cooking().cooking().CurrentRecipe().steps.size(); ++step)
+        Cook(step != 3);
+    WaitUntil([&] { return cooking().levelEnded(); }, "the level's end");
+    LeaveLevel();
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
 
 TEST_F(CookingGameTest, StartedDirectlyTheRobotCooksTheTestLevelToItsEnd) {

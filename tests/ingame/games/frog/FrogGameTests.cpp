@@ -15,7 +15,23 @@ constexpr const char* LETTERS = "template: FrogGame\ncontentType: Letters\nadapt
 
 class FrogGameTest : public GameFixture {
 protected:
-    explicit FrogGameTest(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+    explicit FrogGameTest(int width = 1280, int height = 720, GameID edition = GameID::Pimora)
+        : GameFixture(edition, width, height) {}
+
+    /// Taps the right flower of every trial until the level ends.
+    void PlayShippedLevel(const std::string& name) {
+        StartLevel(name);
+        int trials = 0;
+        while (WaitForAnswers() && trials < 40) {
+            TapFlower(true);
+            WaitForTheTrialToEnd();
+            ++trials;
+        }
+        EXPECT_GT(trials, 0);
+        WaitUntil([&] { return frog().levelEnded(); }, "the level's end");
+        LeaveLevel();
+        EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+    }
 
     FrogGame& frog() const { return game<FrogGame>(); }
 
@@ -90,6 +106,18 @@ TEST_F(FrogGameTest, EveryWrongAnswerModeLetsTheChildReachTheTargetOrEndsTheTria
         harness.Press(KeyCode::T, {KeyCode::LeftControl});
         LeaveLevelAndItsScreens();
     }
+}
+
+TEST_F(FrogGameTest, TheShippedFinnishLevelIsPlayedToItsEndByPointer) {
+    PlayShippedLevel("Practice:Letters Frog");
+}
+
+struct EnglishFrogGameTest : FrogGameTest {
+    EnglishFrogGameTest() : FrogGameTest(1280, 720, GameID::WendraLearnEditable) {}
+};
+
+TEST_F(EnglishFrogGameTest, TheShippedEnglishLevelIsPlayedToItsEndByPointer) {
+    PlayShippedLevel("More sounds:Frog");
 }
 
 TEST_F(FrogGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
