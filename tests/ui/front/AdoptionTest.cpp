@@ -2,8 +2,9 @@
 #include "engine/platform/Preferences.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
+#include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "support/servers/ServerFixture.h"
+#include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"
@@ -75,6 +76,33 @@ TEST_F(Adopting, ArchivedLocalPlayersAreNeverOffered) {
     OpenSelector();
     if (TopMenu() == "PlayerAdoption")
         EXPECT_TRUE(harness.Find("PlayerAdoption")->GetComponent<PlayerAdopter>()->Entries().empty());
+}
+
+class ForcingSync : public OnlineManagerFixture {};
+
+TEST_F(ForcingSync, TheDevicesDataGoesOverTheServersOrIsThrownAwayForIt) {
+    const int64_t aino = servers.Data()->AddPlayer(userID, "Aino");
+    OpenManager();
+    harness.Click("SyncButton");
+    harness.Run(0.5);
+    const Ref<ForceSync> sync = harness.Find("ForceSyncDialog")->GetComponent<ForceSync>();
+    ASSERT_EQ(sync->Entries().size(), 1u);
+    harness.Click(sync->Entries()[0]->toggle->sceneObject);
+    harness.Run(0.3);
+    harness.SaveScreenshot("ForceSync");
+    const int uploads = servers.Count(Command::SET_GAME_STATE);
+    const std::shared_ptr<Player> player = sync->Entries()[0]->GetPlayer();
+    player->LoadLocalData();
+    player->progress()->SetSetting(ProgressID::syllablesEnabledSetting, false);
+    player->SaveLocalData();
+    harness.Click("UploadButton");
+    Settle();
+    EXPECT_EQ(servers.Count(Command::SET_GAME_STATE), uploads + 1) << "sent although the server is not behind";
+
+    harness.Click("DownloadButton");
+    harness.Run(0.3);
+    EXPECT_FALSE(std::filesystem::exists(PlayerHandler::GetPlayerFile(aino)));
+    EXPECT_FALSE(SceneObject::Find("ForceSyncDialog"));
 }
 
 }

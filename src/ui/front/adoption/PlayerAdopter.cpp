@@ -1,5 +1,6 @@
 #include "ui/front/adoption/PlayerAdopter.h"
 
+#include "accounts/ArchivedPlayers.h"
 #include "accounts/UserHandler.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
@@ -33,6 +34,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(AdoptablePlayerEntry);
 WENDRA_COMPONENT(PlayerAdopter);
+WENDRA_COMPONENT(ForceSync);
 
 namespace {
 
@@ -301,6 +303,78 @@ void PlayerAdopter::OnHideMenu() {
         PlayerSelector::ForcePlayersReload();
         Game::Instance()->ActivateModule(SceneName::PlayerSelector, true);
     }
+}
+
+void ForceSync::Describe(Description<ForceSync>& d) {
+    d.Base<BaseMenu>();
+    d.Field("adoptablePlayerPrefab", &ForceSync::adoptablePlayerPrefab);
+    d.Field("playersHolder", &ForceSync::playersHolder);
+    d.Operation("ForceUploadSelected", &ForceSync::ForceUploadSelected);
+    d.Operation("ForceDownloadSelected", &ForceSync::ForceDownloadSelected);
+    d.Operation("Close", &ForceSync::Close);
+}
+
+void ForceSync::OnEnable() {
+    ClearEntries();
+    for (const std::shared_ptr<Player>& player :
+         UserHandler::Instance().CurrentUser()->CurrentGroup()->iterablePlayers()) {
+        if (!player->IsRegistered() || ArchivedPlayers::IsArchived(player->playerID())) continue;
+        const Ref<SceneObject> row = Clone(adoptablePlayerPrefab, playersHolder);
+        row->SetActive(true);
+        const Ref<AdoptablePlayerEntry> entry = row->GetComponent<AdoptablePlayerEntry>();
+        entry->SetPlayer(player);
+        playerEntries.push_back(entry);
+    }
+}
+
+void ForceSync::ClearEntries() {
+    for (const Ref<AdoptablePlayerEntry>& entry : playerEntries)
+        DestroyNow(entry->sceneObject);
+    playerEntries.clear();
+}
+
+bool ForceSync::CanReachServer() const {
+    if (GameSettings::onlineSettings.useServers() && !UserHandler::Instance().CurrentUser()->isLocal() &&
+        GameServer::ConnectionAvailable())
+        return true;
+    MenuManager::Instance()->ShowErrorDialog("", Language::Get("forceSync_noConnection"));
+    return false;
+}
+
+std::vector<std::shared_ptr<Player>> ForceSync::Selected() {
+    std::vector<std::shared_ptr<Player>> players;
+    for (const Ref<AdoptablePlayerEntry>& entry : playerEntries)
+        if (entry->toggle->IsOn() && entry->GetPlayer()->IsRegistered()) players.push_back(entry->GetPlayer());
+    return players;
+}
+
+void ForceSync::ForceUploadSelected() {
+    if (!CanReachServer()) return;
+    Log::Info("Force send player data");
+    for (const std::shared_ptr<Player>& player : Selected()) {
+        player->LoadLocalData();
+        PlayerHandler::SendPlayerData(player, true);
+    }
+}
+
+void ForceSync::ForceDownloadSelected() {
+    if (!CanReachServer()) return;
+    Log::Info("Force load player data");
+    for (const std::shared_ptr<Player>& player : Selected()) {
+        const std::filesystem::path file = PlayerHandler::GetPlayerFile(player->playerID());
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) std::filesystem::remove(file, error);
+    }
+    Close(true);
+}
+
+void ForceSync::Close(bool reload) {
+    ClearEntries();
+    CloseMenu();
+    if (!reload || !Game::Instance()->CurrentModuleIs(SceneName::PlayerSelector)) return;
+    UserHandler::Instance().CurrentUser()->ResetCurrentPlayerGroup();
+    PlayerSelector::ForcePlayersReload();
+    Game::Instance()->ActivateModule(SceneName::PlayerSelector, false);
 }
 
 }

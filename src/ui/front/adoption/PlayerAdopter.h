@@ -75,4 +75,29 @@ private:
     bool shouldSelectCurrentGroup = true;
 };
 
+/// A support tool for an adult: sends the device's data of chosen players over the server's, or throws the device's
+/// copy away so that the next load takes the server's.
+class ForceSync : public BaseMenu {
+public:
+    static constexpr const char* MENU = "ForceSyncDialog";
+
+    static void Describe(Description<ForceSync>& d);
+
+    void ForceUploadSelected();
+    void ForceDownloadSelected();
+    void Close(bool reload);
+
+    const std::vector<Ref<AdoptablePlayerEntry>>& Entries() const { return playerEntries; }
+
+private:
+    void OnEnable() override;
+    void ClearEntries();
+    bool CanReachServer() const;
+    std::vector<std::shared_ptr<Player>> Selected();
+
+    Ref<SceneObject> adoptablePlayerPrefab;
+    Ref<SceneObject> playersHolder;
+    std::vector<Ref<AdoptablePlayerEntry>> playerEntries;
+};
+
 }

@@ -90,6 +90,7 @@ void PlayerManager::Describe(Description<PlayerManager>& d) {
     d.Operation("CreateNewPlayerGroup", &PlayerManager::CreateNewPlayerGroup);
     d.Operation("RenamePlayerGroup", &PlayerManager::RenamePlayerGroup);
     d.Operation("OpenGroupSharingDialog", &PlayerManager::OpenGroupSharingDialog);
+    d.Operation("OpenForceSync", &PlayerManager::OpenForceSync);
     d.Operation("OnPlayerGroupChanged", &PlayerManager::OnPlayerGroupChanged);
 }
 

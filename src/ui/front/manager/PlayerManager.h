@@ -79,6 +79,7 @@ public:
     void CreateNewPlayerGroup();
     void RenamePlayerGroup();
     void OpenGroupSharingDialog();
+    void OpenForceSync();
 
     /// Null closes the expanded card.
     void ExpandCard(Ref<PlayerManagerElement> card);

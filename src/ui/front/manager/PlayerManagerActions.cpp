@@ -12,6 +12,7 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
@@ -248,6 +249,10 @@ void PlayerManager::RenamePlayerGroup() {
 
 void PlayerManager::OpenGroupSharingDialog() {
     OpenShareDialog(static_cast<int>(SharePlayersDialog::ShareDialogType::SharePlayerGroups));
+}
+
+void PlayerManager::OpenForceSync() {
+    MenuManager::Instance()->SwitchMenu(ForceSync::MENU);
 }
 
 void PlayerManager::EditPlayerLevelQueue() {
