@@ -12,6 +12,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/conversation/ConversationSystem.h"
 
 namespace WendraGame {
 
@@ -58,6 +59,18 @@ void MapCamera::OnStart() {
         if (!avatarNavMeshAgent) avatarNavMeshAgent = avatar->Agent();
     }
     UpdateCamera(false);
+    if (const Ref<ConversationSystem> conversations = ConversationSystem::Instance()) {
+        conversations->conversationStartCallback.Add(this, &MapCamera::ComeCloserToTalk);
+        conversations->conversationEndCallback.Add(this, &MapCamera::StepBackAfterTalking);
+    }
+}
+
+void MapCamera::ComeCloserToTalk(Ref<SceneObject>) {
+    orbitDistance = 0.75f * originalOrbitDistance;
+}
+
+void MapCamera::StepBackAfterTalking() {
+    orbitDistance = originalOrbitDistance;
 }
 
 void MapCamera::UpdateCamera(bool smoothly) {

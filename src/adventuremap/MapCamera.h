@@ -51,6 +51,9 @@ private:
 
     static constexpr float MAX_SHAKE = 1.1f;
     void Shake(Vec3& position, Quat& rotation);
+    /// A conversation brings the view closer to the speakers for as long as it lasts.
+    void ComeCloserToTalk(Ref<SceneObject> speaker);
+    void StepBackAfterTalking();
     float shakeTimer = 0;
     float angleX = 0;
     float angleY = 0;

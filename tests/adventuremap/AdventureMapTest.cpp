@@ -14,6 +14,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
+#include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
 
 namespace WendraGame {
@@ -177,6 +178,21 @@ TEST_F(AdventureMapTest, AGiantsStepsShakeTheCameraUntilItStandsStill) {
     harness.Run(1.2);
     EXPECT_EQ(camera.ShakeTimer(), 0);
     EXPECT_NEAR(Math::DeltaAngle(camera.transform->LocalEulerAngles().z, 0), 0, 1e-3f);
+}
+
+TEST_F(AdventureMapTest, AConversationBringsTheViewCloserUntilItEnds) {
+    const Ref<Camera> view = Map().MapCamera();
+    MapCamera& camera = *view->GetComponent<MapCamera>();
+    const auto distance = [&] { return glm::distance(view->transform->Position(), Avatar()->transform->Position()); };
+    const float before = distance();
+    ASSERT_TRUE(ConversationSystem::HasInstance());
+    ConversationSystem::Instance()->conversationStartCallback.Raise(Ref<SceneObject>());
+    EXPECT_FLOAT_EQ(camera.orbitDistance, 0.75f * camera.OriginalOrbitDistance());
+    harness.Run(6);
+    EXPECT_NEAR(distance(), 0.75f * before, 0.1f * before);
+    ConversationSystem::Instance()->conversationEndCallback.Raise();
+    harness.Run(6);
+    EXPECT_NEAR(distance(), before, 0.05f * before);
 }
 
 TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLeft) {

@@ -223,8 +223,6 @@ bool ConversationSystem::BeginConversation(DefaultDelegate onEnd) {
         group->alpha = 0;
         fadeTweenID = TweenAlpha(group, 1.0f, tweenDuration).Ease(Ease::CubicOut).id;
     }
-    // PENDING(adventuremap): on conversationStartCallback the map camera moves to 0.75 of its orbit distance, and
-    // back on conversationEndCallback.
     conversationStartCallback.Raise(rightParticipant);
     currentConversationEndCallback = std::move(onEnd);
     return true;
