@@ -11,7 +11,10 @@
 #include "engine/base/Bytes.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Layers.h"
 #include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "levelselector/map/BezierCurve.h"
@@ -315,6 +318,38 @@ TEST_F(MapScreenTest, AShopThatCannotOpenGivesTheChildTheMapBack) {
     EXPECT_FALSE(Map().zoom->sceneObject->ActiveSelf());
     for (const Ref<MapLevelPawn>& pawn : LevelPawns())
         EXPECT_EQ(pawn->Alpha(), 1);
+}
+
+TEST_F(MapScreenTest, ASolidDecorationKnockedLooseFallsFreeAndIsNoLongerSaved) {
+    Open();
+    Ref<Map3DPawn> solid;
+    for (const Ref<MapPawn>& pawn : Last().decorators->Pawns())
+        if (const auto found = dynamic_cast<Map3DPawn*>(pawn.Get()); found && found->ShouldSave())
+            solid = Ref<Map3DPawn>(found);
+    if (!solid) {
+        // A batch whose decorations are all pictures: add solid ones until one stands.
+        for (int i = 0; i < 40 && !solid; ++i)
+            if (const Ref<MapPawn> made = Last().AddDecorators(1).front())
+                if (const auto found = dynamic_cast<Map3DPawn*>(made.Get())) solid = Ref<Map3DPawn>(found);
+    }
+    ASSERT_TRUE(solid);
+    const std::string name = solid->sceneObject->name;
+    const Ref<RigidBody> body = solid->GetComponentInChildren<RigidBody>();
+    const Ref<Joint> joint = body->GetComponent<Joint>();
+    ASSERT_TRUE(joint);
+    EXPECT_FALSE(body->useGravity);
+
+    joint->breakForce = 0.001f;
+    joint->breakTorque = 0.001f;
+    // As a giant's step does: a heavy one is let go first, and the push turns it against its joint.
+    body->isKinematic = false;
+    body->AddTorque(Vec3(0, 0, 60), ForceMode::Impulse);
+    WaitUntil([&] { return !joint; }, "the joint to break", 2);
+    EXPECT_TRUE(body->useGravity);
+    EXPECT_EQ(body->sceneObject->layer, Layers::Index("3D"));
+    EXPECT_FALSE(solid->ShouldSave());
+    for (const MapLevelProgress::Pawn& pawn : *Last().GetProgress().decoratorPawns)
+        if (pawn.id == name) EXPECT_NE(Cell(pawn.row, pawn.column), solid->Positioner()->GetPosition());
 }
 
 TEST_F(MapScreenTest, CoinsReceivedSinceTheLastVisitFlyIntoTheCounter) {
