@@ -195,6 +195,21 @@ TEST_F(AdventureMapTest, AConversationBringsTheViewCloserUntilItEnds) {
     EXPECT_NEAR(distance(), before, 0.05f * before);
 }
 
+TEST_F(AdventureMapTest, LeavingForTheLoginScreenSavesTheVisitAsItWasLeft) {
+    const auto saved = [&] {
+        return progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapMeadow");
+    };
+    Module().Save();
+    const Bytes before = saved();
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    Avatar()->Warp(node->transform->Position() + Vec3(0, 0, -2), true, true);
+    harness.Run(0.5);
+    Game::Instance()->ActivateModule(SceneName::LoginScreen);
+    WaitUntil([] { return !AdventureMapLevelSelector::HasInstance(); }, "the login screen");
+    EXPECT_NE(saved(), before) << "the figure's new place is saved";
+}
+
 TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLeft) {
     const Ref<MapLevelNode> node = NearestLevelNode();
     const int32_t nodeID = node->GetComponent<DynamicMapObject>()->mapObjectID;

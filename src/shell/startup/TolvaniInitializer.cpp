@@ -27,7 +27,7 @@ namespace {
 
 void ReturnToLoginScreen() {
     if (Game::Exited()) return;
-    // PENDING(adventuremap): AdventureMapLevelSelector::Save when a map is open
+    // An open adventure map saves its visit as its scene ends.
     Log::Warning("Forcing user exit to LoginScreen");
     Game::Instance()->ActivateModule(SceneName::LoginScreen);
 }
