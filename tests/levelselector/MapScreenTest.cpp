@@ -13,6 +13,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Layers.h"
 #include "engine/text/Label.h"
@@ -398,6 +399,31 @@ TEST_F(MapScreenTest, AGiantCardFromTheInventoryIsPlayedOnTheMapAndTheLayoutSave
     harness.Run(3.2);
     EXPECT_TRUE(progress().Contains(ProgressID::mapScreenProgress));
     harness.SaveScreenshot("MapScreen_Giant");
+
+    // A giant walks straight across, a quarter slower. The cell is in a front row, so that nothing stands before it.
+    const Cell from = AvatarCell();
+    Cell to = Cell::Invalid;
+    for (int column = Last().lastColumn - 1; column > Last().firstColumn && !to.IsValid(); --column)
+        for (int row : {4, 3, 2})
+            if (Cell cell(row, column);
+                cell != from && std::ranges::none_of(Map().levelCreator->GetAllPawns(), [&](const Ref<MapPawn>& pawn) {
+                    return pawn->Positioner()->GetPosition() == cell;
+                })) {
+                to = cell;
+                break;
+            }
+    ASSERT_TRUE(to.IsValid());
+    const Vec3 target = Map().grid->GetWorldPositionOnCoordinates(to);
+    harness.Tap(Vec2(Camera::Main()->WorldToScreenPoint(target)));
+    WaitUntil([] { return Map().AvatarIsMoving(); }, "the giant's walk");
+    const Ref<levelselector::MapPath> path = FindComponent<FootstepPath>();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->PathCoordinates().size(), 2u);
+    const float length = path->Curve()->Length();
+    const double setOff = Time::time;
+    WaitUntil([] { return !Map().AvatarIsMoving(); }, "the end of the giant's walk");
+    EXPECT_NEAR(Time::time - setOff, length / 7.5, 0.1);
+    EXPECT_EQ(AvatarCell(), to);
 }
 
 /// What a parent sees of the map at each shape of screen.
