@@ -1,18 +1,25 @@
 #include "ui/limits/ExtraActivityLimits.h"
 
+#include "adaptation/dimension/DimensionSettings.h"
+#include "content/GameLevels.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/Image.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/CanvasLabel.h"
 #include "engine/tween/Tween.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
+#include "player/SessionPlayTimes.h"
+#include "player/records/PlayedLevels.h"
 #include "player/records/PlayerProgress.h"
 #include "player/records/ProgressOverview.h"
+#include "shell/ModuleTime.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/menus/MenuManager.h"
 
@@ -20,6 +27,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(LimitExtraActivitiesHandler);
 WENDRA_COMPONENT(PlaySomeLevelsFirstNotice);
+WENDRA_COMPONENT(RestrictedModule);
 
 namespace {
 
@@ -84,6 +92,80 @@ void LimitExtraActivitiesHandler::OnUpdate() {
 void LimitExtraActivitiesHandler::OnDisable() {
     if (Game::Exited()) return;
     StoreRemaining(timeRemaining);
+}
+
+void RestrictedModule::Describe(Description<RestrictedModule>& d) {
+    d.Field("canvasObj", &RestrictedModule::canvasObj);
+    d.Field("clock", &RestrictedModule::clock);
+    d.Field("text", &RestrictedModule::text);
+    d.Field("closeEvent", &RestrictedModule::closeEvent);
+    d.Field("initialLimit", &RestrictedModule::initialLimit);
+    d.Field("countDownLimit", &RestrictedModule::countDownLimit);
+}
+
+void RestrictedModule::OnEnable() {
+    const float limit = GameSettings::researchSettings.limitExtraActivitySeconds;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (limit <= 0 || !player) {
+        Log::Info("No extra activity limit ({}) or current player is null ({}) - ignoring module restrictions", limit,
+                  player ? player->playerName() : "none");
+        SetEnabled(false);
+        return;
+    }
+    if (!DimensionSettings::OfEdition().isActive && player->playedLevels() &&
+        player->playedLevels()->GetPassedPercentage(GameLevels::Instance()) >= 1.0f) {
+        Log::Info("All levels passed - ignoring module restrictions");
+        SetEnabled(false);
+        return;
+    }
+    if (limit <= countDownLimit - 30) countDownLimit = std::max(0.0f, limit - 30);
+    const Shared<SessionPlayTimes>& session = PlayerHandler::CurrentPlayerSessionTimes();
+    startExtraTimeSeconds = session ? session->extraActivityTimeSeconds() : 0;
+    stopWatch.Start();
+    if (const Ref<Game> game = Game::Instance(); game && !listening) {
+        game->PauseEvent.Add(this, &RestrictedModule::OnPause);
+        listening = true;
+    }
+}
+
+void RestrictedModule::OnPause(bool paused, PauseCause) {
+    if (paused)
+        stopWatch.Stop();
+    else
+        stopWatch.Start();
+}
+
+void RestrictedModule::OnUpdate() {
+    const Ref<ModuleTime> moduleTime = ModuleTime::instance();
+    const double moduleSeconds =
+        moduleTime ? moduleTime->elapsedModuleTime().TotalSeconds() : stopWatch.ElapsedSeconds();
+    if (moduleSeconds <= initialLimit) return;
+    const float limit = GameSettings::researchSettings.limitExtraActivitySeconds;
+    totalExtraSeconds = startExtraTimeSeconds + static_cast<float>(stopWatch.ElapsedSeconds());
+    if (totalExtraSeconds > limit - countDownLimit) {
+        if (canvasObj && !canvasObj->ActiveSelf()) canvasObj->SetActive(true);
+        const float remaining = std::max(0.0f, limit - totalExtraSeconds);
+        if (clock && countDownLimit > 0) clock->fillAmount = 1 - remaining / countDownLimit;
+        if (text) text->text = fmt::format(fmt::runtime(Language::Get("closing_in")), static_cast<int>(remaining));
+    }
+    if (totalExtraSeconds >= limit) {
+        SetEnabled(false);
+        closeEvent.Raise();
+    }
+}
+
+void RestrictedModule::OnDisable() {
+    if (Game::Exited()) return;
+    if (listening)
+        if (const Ref<Game> game = Game::Instance()) game->PauseEvent.Remove(this, &RestrictedModule::OnPause);
+    listening = false;
+    stopWatch.Stop();
+    const int64_t counted = stopWatch.ElapsedMilliseconds();
+    Log::Info("Extra activity time counted on this screen: {} ms", counted);
+    if (counted > static_cast<int64_t>(initialLimit * 1000))
+        if (const Shared<SessionPlayTimes>& session = PlayerHandler::CurrentPlayerSessionTimes())
+            session->IncreaseExtraActivityTime(counted);
+    stopWatch.Reset();
 }
 
 void PlaySomeLevelsFirstNotice::Describe(Description<PlaySomeLevelsFirstNotice>& d) {
