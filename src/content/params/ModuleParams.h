@@ -103,10 +103,6 @@ WENDRA_PARAMS(BubbleGameParams,
     (highlightMissedBubbles, bool),
     (allowFontChange, bool))
 
-WENDRA_PARAMS(TrainGameParams,
-    (correctAnswersRequired, int),
-    (repeatTargetSoundAfterWrong, bool))
-
 // clang-format on
 
 }

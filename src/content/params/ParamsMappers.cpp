@@ -38,7 +38,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
     {IngameModule::PhonologyTaskUI, ALL<PhonologyTaskUIParams>},
-    {IngameModule::TrainGame, ALL<TrainGameParams>},
 };
 
 constexpr OwnedParams<AdaptationType> ADAPTATION_PARAMS[] = {
