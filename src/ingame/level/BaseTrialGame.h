@@ -330,6 +330,8 @@ protected:
 
     /// Inside OnCreate, before the behaviours are set up: the scene's factory, or the one on the game's object.
     virtual void InitItemFactory();
+    /// For an InitItemFactory that chooses among the scene's factories.
+    void UseItemFactory(Ref<BaseItemFactory> factory) { itemFactory = std::move(factory); }
     /// When the curtain has lifted from a background scene: starts the instructions.
     virtual void BackgroundSceneLoaded() { PlayLevelInstructionsAndStartTrial(0.2f); }
     /// When the level's instructions are played: its written instruction, empty for none.

@@ -1,0 +1,179 @@
+#include "ingame/games/flashingtext/FlashingTextGame.h"
+
+#include "content/params/AdaptationParams.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/scene/Description.h"
+#include "engine/text/Label.h"
+#include "ingame/EventScheduler.h"
+#include "ingame/items/factories/UIItemFactory.h"
+#include "ingame/timing/Countdown.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "shell/settings/GameSettings.h"
+
+namespace WendraGame {
+
+namespace {
+
+/// Seconds after a trial's end, beyond the framework's delay, before its answers go.
+constexpr float ANSWERS_LINGER = 1;
+
+}
+
+WENDRA_COMPONENT(FlashingTextGame);
+
+void FlashingTextGame::Describe(Description<FlashingTextGame>& d) {
+    d.Base<BaseTrialGame>();
+    d.Field("trialText", &FlashingTextGame::trialText);
+    d.Field("trialPanel", &FlashingTextGame::trialPanel);
+    d.Field("countdown", &FlashingTextGame::countdown);
+    d.Field("dialogContainer", &FlashingTextGame::dialogContainer);
+    d.Field("dialogueText", &FlashingTextGame::dialogueText);
+    d.Field("imageSelection", &FlashingTextGame::imageSelection);
+    d.Field("imageText", &FlashingTextGame::imageText);
+    d.Field("dialogTrials", &FlashingTextGame::dialogTrials);
+    d.Field("imageTrials", &FlashingTextGame::imageTrials);
+}
+
+int FlashingTextGame::GetWordCount(const std::string& text) {
+    int words = 0;
+    bool inWord = false;
+    for (const char16_t unit : Text::ToUtf16(Text::Trim(text))) {
+        const bool space = Text::IsWhiteSpace(unit);
+        if (!space && !inWord) ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+void FlashingTextGame::InitItemFactory() {
+    trialType = GetModuleParam(ModuleParams::TrialType, TrialType::Dialog);
+    const Ref<UIItemFactory> chosen = trialType == TrialType::ImageSelection ? imageTrials : dialogTrials;
+    const Ref<UIItemFactory> other = trialType == TrialType::ImageSelection ? dialogTrials : imageTrials;
+    if (other) other->sceneObject->SetActive(false);
+    if (!chosen) return BaseTrialGame::InitItemFactory();
+    chosen->sceneObject->SetActive(true);
+    UseItemFactory(chosen);
+}
+
+void FlashingTextGame::SetUpGame() {
+    trialBehaviour()->trialEvents.TrialFinishedEvent.Add(this, &FlashingTextGame::UpdateTrialSpeed);
+    speedAdjuster = std::make_unique<ReadingSpeedAjuster>();
+    if (const float fixed = GetModuleParam(ModuleParams::ReadingSpeedValue, -1.0f); fixed >= 0)
+        speedAdjuster->SetFixedValue(fixed);
+    if (trialPanel) trialPanel->SetActive(false);
+    HideAnswerPanels();
+}
+
+void FlashingTextGame::StartGame() {
+    if (backgroundScenes() != BackgroundScene::None) return;
+    UseTemplateBackground();
+    PlayLevelInstructionsAndStartTrial(0.2f);
+}
+
+std::shared_ptr<GameLevel> FlashingTextGame::GetLevelForTesting() {
+    auto level = std::make_shared<GameLevel>("FlashingTextGameDialog");
+    level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+    level->adaptationSettings().adaptation = AdaptationType::GroupedSetsAdaptation;
+    level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrder, true);
+    level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::noItemSounds, true);
+    level->moduleSettings().AddModuleParam(ModuleParams::TrialType, TrialType::Dialog);
+    level->contentRawData = {
+        "group:",
+        R"(cat itemType="PREVIEW")",
+        R"(What was it? itemType="MODEL")",
+        R"(an animal target="true")",
+        "a food",
+        "a toy",
+        "group:",
+        R"(The sun is hot. itemType="PREVIEW")",
+        R"(Is that true? itemType="MODEL")",
+        R"(<color=#1A7A2E>yes</color> target="true")",
+        "<color=#B3261E>no</color>",
+    };
+    ApplyFeedbackTestSettings(*level);
+    return level;
+}
+
+std::optional<TrialItems> FlashingTextGame::GenerateTrial() {
+    ++trialSerial;
+    const TrialItems& items = activeTrial()->items;
+    bool spoken = false;
+    for (const TrialItemPtr& item : items) {
+        if (item->itemType == ItemType::PREVIEW) {
+            trialText->text = item->RichText();
+        } else if (item->itemType == ItemType::MODEL) {
+            (trialType == TrialType::ImageSelection ? imageText : dialogueText)->text = item->RichText();
+        } else {
+            trialItemFactory()->CreateItem(item);
+        }
+        spoken |= item->HasItemSound();
+    }
+
+    textShowTime = speedAdjuster->GetValue(Text::Length(trialText->text), GetWordCount(trialText->text));
+    if (GameSettings::logging.fullLogs) {
+        LogTrialEvent(GameLogEventType::AdaptationParams,
+                      {{"rawSpeedValue", speedAdjuster->GetRawSpeedValue()}, {"textShowTime", textShowTime}});
+    }
+
+    trialBehaviour()->trialAnimPlaying = true;
+    trialPanel->SetActive(true);
+    countdown->Activate(true);
+    trialText->SetEnabled(false);
+    const int serial = trialSerial;
+    EventScheduler::Instance()->ScheduleWeakEvent(
+        Ref<Object>(this),
+        [this, serial] {
+            if (serial == trialSerial && !levelEnded()) ShowText();
+        },
+        countdown->countdownTime);
+    if (spoken) {
+        SetTrialInstruction();
+        PlayTrialInstruction(countdown->countdownTime);
+    }
+    return items;
+}
+
+void FlashingTextGame::ShowText() {
+    countdown->sceneObject->SetActive(false);
+    const int serial = trialSerial;
+    EventScheduler::Instance()->ScheduleWeakEvent(
+        Ref<Object>(this),
+        [this, serial] {
+            if (serial != trialSerial || levelEnded()) return;
+            if (GameSettings::logging.fullLogs) LogTrialEvent(GameLogEventType::TrialAnimationStart);
+            trialText->SetEnabled(true);
+            EventScheduler::Instance()->ScheduleWeakEvent(
+                Ref<Object>(this),
+                [this, serial] {
+                    if (serial == trialSerial && !levelEnded()) HideText();
+                },
+                textShowTime);
+        },
+        TEXT_DELAY);
+}
+
+void FlashingTextGame::HideText() {
+    if (GameSettings::logging.fullLogs) LogTrialEvent(GameLogEventType::TrialAnimationEnd);
+    trialPanel->SetActive(false);
+    trialText->SetEnabled(false);
+    trialBehaviour()->trialAnimPlaying = false;
+    (trialType == TrialType::ImageSelection ? imageSelection : dialogContainer)->SetActive(true);
+}
+
+void FlashingTextGame::UpdateTrialSpeed() {
+    speedAdjuster->UpdateValue(trialResult());
+}
+
+Routine FlashingTextGame::HideTrialItemsAfterDelay(bool, float delay) {
+    co_await Seconds(delay + ANSWERS_LINGER);
+    if (const Ref<BaseItemFactory> factory = trialItemFactory()) factory->ResetTrialItems();
+    HideAnswerPanels();
+}
+
+void FlashingTextGame::HideAnswerPanels() {
+    if (dialogContainer) dialogContainer->SetActive(false);
+    if (imageSelection) imageSelection->SetActive(false);
+}
+
+}
