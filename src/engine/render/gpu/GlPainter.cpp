@@ -139,7 +139,7 @@ void GlPainter::PopMask() {
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
-    if (brush.distanceField && jagged && !drawingStencil) FilterJaggedEdges();
+    if (brush.distanceField && !jagged.empty() && !drawingStencil) FilterJaggedEdges();
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;

@@ -73,8 +73,9 @@ private:
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
     /// The pixels around meshes whose edges are still to be filtered. That waits for what is drawn behind them, but
-    /// comes before any text, which must stay crisp.
-    std::optional<Rect> jagged;
+    /// comes before any text, which must stay crisp. Meshes far apart keep areas of their own, so that the filter
+    /// does not run over all the screen between them.
+    std::vector<Rect> jagged;
 
     Brush batchBrush;
     std::vector<Vertex> vertices;

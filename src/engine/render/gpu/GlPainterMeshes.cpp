@@ -19,6 +19,8 @@ constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
 
 /// How many pixels away the edge filter looks.
 constexpr float FILTER_REACH = 5;
+/// How much more than two areas apart their joined area may cover.
+constexpr float JOINED_AREA_SLACK = 1.5f;
 
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
@@ -166,29 +168,45 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
 void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing) {
     if (surface.IsMultisampled() || Quality::Current().smoothing == Smoothing::None) return;
     const Bounds& box = drawing.mesh.LocalBounds();
-    const Rect covered = PixelsCovered(box, drawing.toWorld);
+    Rect covered = PixelsCovered(box, drawing.toWorld);
     const bool isBackdrop = box.size.z == 0 && covered == viewport;
     if (isBackdrop || covered.width <= 0 || covered.height <= 0) return;
-    const Rect earlier = jagged.value_or(covered);
-    jagged = Rect::FromMinMax(glm::min(earlier.Min(), covered.Min()), glm::max(earlier.Max(), covered.Max()));
+    // An area joins another when the two together cover little more than each alone; the joined one may then join
+    // others in turn.
+    const auto size = [](const Rect& rect) { return rect.width * rect.height; };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto other = jagged.begin(); other != jagged.end(); ++other) {
+            const Rect both =
+                Rect::FromMinMax(glm::min(other->Min(), covered.Min()), glm::max(other->Max(), covered.Max()));
+            if (size(both) > JOINED_AREA_SLACK * (size(*other) + size(covered))) continue;
+            covered = both;
+            jagged.erase(other);
+            joined = true;
+            break;
+        }
+    }
+    jagged.push_back(covered);
 }
 
 void GlPainter::FilterJaggedEdges() {
     Flush();
-    if (!jagged) return;
+    if (jagged.empty()) return;
     const DriverScope scope;
-    const Rect area = Grown(*std::exchange(jagged, std::nullopt), 2).Intersection(viewport);
-    if (area.width <= 0 || area.height <= 0) return; // the meshes lay outside the view
-    const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
-    const Vec2 copySize = surface.BindCopyOf(copied);
-    device.UseProgram(EDGE_FILTER).Set("copy", Vec4(1.0f / copySize, copied.Min()));
-    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE}) {
-        glDisable(capability);
+    for (const Rect& mesh : std::exchange(jagged, {})) {
+        const Rect area = Grown(mesh, 2).Intersection(viewport);
+        if (area.width <= 0 || area.height <= 0) continue; // the meshes lay outside the view
+        const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
+        const Vec2 copySize = surface.BindCopyOf(copied);
+        device.UseProgram(EDGE_FILTER).Set("copy", Vec4(1.0f / copySize, copied.Min()));
+        for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE}) {
+            glDisable(capability);
+        }
+        ApplyScissor(area);
+        glBindVertexArray(0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        device.statistics.drawCalls++;
     }
-    ApplyScissor(area);
-    glBindVertexArray(0);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    device.statistics.drawCalls++;
     ApplyScissor(clips.empty() ? viewport : clips.back());
     ApplyStencilTest();
 }
