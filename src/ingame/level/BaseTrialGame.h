@@ -199,7 +199,8 @@ public:
     void FadeItem(Ref<SceneObject> item, bool destroy, float time, float wait);
     /// FadeItem, and the factory takes the item back a moment after it has gone.
     void FadeAndResetTrialItem(Ref<SceneObject> item, bool destroy, float fadeTime, float waitTime);
-    void ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay);
+    /// A game whose answers leave in their own time may wait longer.
+    virtual void ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay);
     /// A copy of the factory's active objects without the hidden ones; empty without a factory.
     std::vector<Ref<BaseTrialObject>> ShownTrialObjects() const;
     int GetActiveIngameObjectsCount() const { return static_cast<int>(ShownTrialObjects().size()); }

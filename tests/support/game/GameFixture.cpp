@@ -42,6 +42,16 @@ void GameFixture::WaitUntil(const std::function<bool()>& condition, std::string_
         throw InvalidOperationException(fmt::format("Waited in vain for {}", what));
 }
 
+void GameFixture::ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& pose) {
+    Game::SetPaused(true, PauseCause::game);
+    const std::vector<Vec3> before = pose();
+    harness.Run(2);
+    EXPECT_EQ(pose(), before) << "a pause holds everything where it is";
+    Game::SetPaused(false, PauseCause::game);
+    harness.Run(1);
+    EXPECT_NE(pose(), before) << "and a resume goes on from there";
+}
+
 void GameFixture::LoadLevels(const std::string& text) {
     const std::string defaults = "[DefaultSettings]\ntrialSettings.soundFolder: " + GameSettings::defaultSoundFolder();
     GameLevels::Instance().Load(defaults + "\n" + text, "test levels");

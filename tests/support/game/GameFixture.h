@@ -43,6 +43,8 @@ protected:
     /// Leaves the level and then every screen queued after it, one a second.
     void LeaveLevelAndItsScreens();
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);
+    /// What `pose` reads stays as it is through two seconds of a pause, and moves on within one after it.
+    void ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& pose);
 
     template <class T = BaseTrialGame>
     T& game() const {

@@ -232,13 +232,7 @@ TEST_F(Pirates, APauseFreezesTheBalloonsAndTheRopeAndAResumeGoesOn) {
             at.push_back(link->Position());
         return at;
     };
-    Game::SetPaused(true, PauseCause::game);
-    const std::vector<Vec3> before = pose();
-    harness.Run(2);
-    EXPECT_EQ(pose(), before);
-    Game::SetPaused(false, PauseCause::game);
-    harness.Run(2);
-    EXPECT_NE(pose(), before) << "the balloons bob on";
+    ExpectAPauseHolds(pose);
     PlayToTheEnd();
     ExpectTheSummary();
 }
