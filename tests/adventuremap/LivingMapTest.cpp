@@ -560,3 +560,30 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LivingMapShapes,
 
 }
 }
+namespace WendraGame {
+namespace {
+
+TEST_F(LivingMapTest, AFluffSurpriseSpringsUpWhenShownPaysItsGemsAndIsGoneForGood) {
+    const Ref<MapRandomNode> node = RandomNodes().front();
+    Ref<SceneObject> fluff = MapRandomNode::InstantiateSpawn(node->sceneObject, node->transform->Position(),
+                                                             Resources::LoadTemplate("adventuremap/Fluff"), Map());
+    fluff->SetActive(false);
+    const int32_t fluffID = fluff->GetComponent<DynamicMapObject>()->mapObjectID;
+    if (const Ref<SceneObject> previous = node->FindSpawnedObject()) previous->SetActive(false);
+    node->spawnedObjectID = fluffID;
+    node->Activated = false;
+    node->sceneObject->SetActive(true);
+    ASSERT_EQ(node->FindSpawnedObject(), fluff);
+    StandBeside(node->sceneObject, IdOf(node));
+    const int before = progress().CoinCount();
+    harness.Tap(node->sceneObject);
+    WaitUntil([&] { return !fluff; }, "the fluff to show and go");
+    EXPECT_GT(progress().CoinCount(), before);
+    EXPECT_FALSE(Map().FindMapObjectByID(fluffID));
+    harness.Run(0.8);
+    harness.SaveScreenshot("LivingMap_Fluff");
+    EXPECT_GT(Module().collectibleRewards->AliveGems(), 0);
+}
+
+}
+}

@@ -5,6 +5,7 @@
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapDecoration.h"
+#include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "content/choosers/LevelSelectionSettings.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
 #include "ingame/EventScheduler.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -44,6 +46,7 @@ WENDRA_COMPONENT(MapText);
 WENDRA_COMPONENT(CollectibleRewards);
 WENDRA_COMPONENT(GemSpawner);
 WENDRA_COMPONENT(FindableMushroom);
+WENDRA_COMPONENT(FluffNode);
 
 namespace {
 
@@ -406,6 +409,48 @@ Routine FindableMushroom::Vanish() {
     co_await Seconds(1.15);
     if (const Ref<MapCollectibleNode> find = GetComponentInChildren<MapCollectibleNode>(Inactive::Include))
         find->Collect();
+}
+
+void FluffTemplate::Describe(Description<FluffTemplate>& d) {
+    d.Field("template", &FluffTemplate::template_);
+    d.Field("sound", &FluffTemplate::sound);
+    d.Field("autoDestroyAfterSeconds", &FluffTemplate::autoDestroyAfterSeconds);
+    d.Field("posOffset", &FluffTemplate::posOffset);
+}
+
+void FluffNode::Describe(Description<FluffNode>& d) {
+    d.Base<MapNodeState>();
+    d.Field("rewardGems", &FluffNode::rewardGems);
+    d.Field("fluffTemplates", &FluffNode::fluffTemplates);
+}
+
+void FluffNode::OnStart() {
+    const Ref<IdentifiableMapObject> identity = GetComponent<IdentifiableMapObject>();
+    if (identity && identity->ParentMap())
+        if (const Ref<MapPathManager> paths = identity->ParentMap()->GetComponent<MapPathManager>();
+            paths && paths->IsNextToAClosedPath(identity.Get()) && AdventureState::HasInstance())
+            AdventureState::Instance()->QueueLevelCreation(*identity);
+    if (fluffTemplates.empty()) return;
+    const FluffTemplate& chosen = fluffTemplates[Random::Index(fluffTemplates.size())];
+    if (chosen.template_) {
+        const Ref<SceneObject> shown = Clone(chosen.template_);
+        shown->transform->SetPosition(transform->Position() + chosen.posOffset);
+        shown->SetActive(true);
+        if (chosen.autoDestroyAfterSeconds > 0) Destroy(shown, chosen.autoDestroyAfterSeconds);
+        if (chosen.sound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play3D(chosen.sound, shown);
+    }
+    if (rewardGems > 0) {
+        if (const Ref<GemSpawner> gems = GetComponent<GemSpawner>()) {
+            const int amount = GameSettings::shopSettings.priceSystem == ShopSettings::ShopPriceType::Fixed
+                                   ? BaseTrialGame::ConvertRewardCoins(rewardGems)
+                                   : ShopContents::ConvertCardPrice(rewardGems, "", CardPriceCategory::TRASH, false);
+            Log::Info("Giving money from fluff: {}", amount);
+            gems->SpawnRewardGems(amount);
+        } else {
+            Log::Warning("Missing GemSpawner-component to give reward gems!");
+        }
+    }
+    DynamicMapObject::DestroyDynamic(sceneObject);
 }
 
 }

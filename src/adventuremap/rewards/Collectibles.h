@@ -166,4 +166,32 @@ private:
     Routine Vanish();
 };
 
+/// One decoration a fluff node may show.
+struct FluffTemplate {
+    static void Describe(Description<FluffTemplate>& d);
+
+    Ref<SceneObject> template_;
+    AudioClipPtr sound;
+    /// 0 or less keeps the decoration.
+    float autoDestroyAfterSeconds = 0;
+    Vec3 posOffset{0};
+};
+
+/// A little surprise that a random node may hold: when it shows, a puff of decoration springs up, a few gems fly to
+/// the child, and the node is gone for good.
+class FluffNode : public MapNodeState, public IPathBlockingObject {
+public:
+    static void Describe(Description<FluffNode>& d);
+
+    NodeType Type() const override { return NodeType::FluffNode; }
+    void UnblockPath() override {}
+    bool BlocksPathUntilActivated() const override { return false; }
+
+    int32_t rewardGems = 10;
+    std::vector<FluffTemplate> fluffTemplates;
+
+protected:
+    void OnStart() override;
+};
+
 }
