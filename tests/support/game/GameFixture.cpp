@@ -17,6 +17,8 @@
 #include "shell/startup/TolvaniInitializer.h"
 #include "ui/menus/MenuManager.h"
 
+#include <fstream>
+
 namespace WendraGame {
 namespace {
 
@@ -50,6 +52,13 @@ void GameFixture::ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& po
     Game::SetPaused(false, PauseCause::game);
     harness.Run(1);
     EXPECT_NE(pose(), before) << "and a resume goes on from there";
+}
+
+double GameFixture::ResidentMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    return 0;
 }
 
 void GameFixture::LoadLevels(const std::string& text) {

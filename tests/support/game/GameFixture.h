@@ -45,6 +45,8 @@ protected:
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);
     /// What `pose` reads stays as it is through two seconds of a pause, and moves on within one after it.
     void ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& pose);
+    /// The process's resident memory, for tests that play level after level.
+    static double ResidentMemoryMiB();
 
     template <class T = BaseTrialGame>
     T& game() const {

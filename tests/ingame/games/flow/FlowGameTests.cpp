@@ -157,6 +157,19 @@ TEST_F(FlowGameTest, ThePointerLeadsTheWormNoFartherThanTheMiddleRingAndTheCamer
     EXPECT_NEAR(LogicalOf(flow().backgroundCamera->sceneObject).y, 3 * camera.y, 1e-4);
 }
 
+TEST_F(FlowGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    std::vector<double> resident;
+    for (int level = 0; level < 10; ++level) {
+        StartLetters();
+        PlayToTheEnd();
+        LeaveLevel();
+        resident.push_back(ResidentMemoryMiB());
+        harness.Run(5.5);
+    }
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
 TEST_F(FlowGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     harness.StartScene("FlowGame");
     ASSERT_TRUE(WaitForAnswers());

@@ -343,6 +343,19 @@ TEST_F(StarGameTest, TheSatelliteCrossesTheSkyOnceAndBurstsWhenTapped) {
     EXPECT_FALSE(GameObjectExtensions::IsClickable(sputnik.sceneObject));
 }
 
+TEST_F(StarGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    std::vector<double> resident;
+    for (int level = 0; level < 10; ++level) {
+        StartWords(4);
+        PlayToTheEnd();
+        LeaveLevel();
+        resident.push_back(ResidentMemoryMiB());
+        harness.Run(5.5);
+    }
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
 TEST_F(StarGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     harness.StartScene("StarGame");
     ASSERT_TRUE(WaitForAnswers());

@@ -1,3 +1,0 @@
-#include "LevelsInARow.h"
-
-BENCHMARK_CAPTURE(LevelsInARow, Flow, "FlowGame")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
