@@ -17,6 +17,7 @@
 #include "shell/startup/TolvaniInitializer.h"
 #include "ui/menus/MenuManager.h"
 
+#include <fmt/ranges.h>
 #include <fstream>
 
 namespace WendraGame {
@@ -59,6 +60,21 @@ double GameFixture::ResidentMemoryMiB() {
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
     return 0;
+}
+
+std::vector<double> GameFixture::ResidentAfterLevels(int count, const std::function<void()>& start) {
+    // Long enough that the next start of the same scene is not taken for a double click.
+    constexpr double BETWEEN_LEVELS = 5.5;
+    std::vector<double> resident;
+    for (int level = 0; level < count; ++level) {
+        start();
+        PlayToTheEnd();
+        LeaveLevel();
+        resident.push_back(ResidentMemoryMiB());
+        harness.Run(BETWEEN_LEVELS);
+    }
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    return resident;
 }
 
 void GameFixture::LoadLevels(const std::string& text) {

@@ -47,6 +47,8 @@ protected:
     void ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& pose);
     /// The process's resident memory, for tests that play level after level.
     static double ResidentMemoryMiB();
+    /// Starts a level with `start` and plays it right to its end, `count` times; the resident memory after each.
+    std::vector<double> ResidentAfterLevels(int count, const std::function<void()>& start);
 
     template <class T = BaseTrialGame>
     T& game() const {

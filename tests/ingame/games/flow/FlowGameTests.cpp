@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "ingame/games/flow/FlowGame.h"
 #include "ingame/games/flow/FlowItems.h"
+#include "ingame/games/flow/FlowScenery.h"
 #include "ingame/games/flow/Worm.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "player/records/PlayerProgress.h"
@@ -142,6 +143,24 @@ TEST_F(FlowGameTest, WhenTheChasedAnswerVanishesTheWormDigestsAndIsIdleAgain) {
     EXPECT_FALSE(flow().levelAnimPlaying());
 }
 
+TEST_F(FlowGameTest, AnAnswerOverTheSubmarinePushesItAsideAndItComesBackOnceTheWayIsClear) {
+    StartLetters();
+    const Ref<SceneObject> submarine = flow().submarine;
+    const Vec3 home = submarine->transform->Position();
+    const Ref<BaseTrialObject> answer = trial().GetTargetAnswerObject(false);
+    ASSERT_TRUE(answer);
+    answer->transform->SetPosition({home.x + 0.1f, home.y, answer->transform->Position().z});
+    // It slides slowly, over seconds.
+    harness.Run(4);
+    EXPECT_TRUE(submarine->GetComponent<ItemOverSubmarineFix>()->colliding);
+    const Vec3 pushed = submarine->transform->Position();
+    EXPECT_LT(pushed.x, home.x - 0.01f) << "away from the answer on its right";
+    answer->transform->SetPosition({0, 0, answer->transform->Position().z});
+    // It coasts on a little, then settles back.
+    harness.Run(40);
+    EXPECT_LT(glm::distance(submarine->transform->Position(), home), glm::distance(pushed, home) / 2);
+}
+
 TEST_F(FlowGameTest, ThePointerLeadsTheWormNoFartherThanTheMiddleRingAndTheCamerasFollowWithinBounds) {
     StartLetters();
     harness.MoveMouse({0, 0});
@@ -158,15 +177,7 @@ TEST_F(FlowGameTest, ThePointerLeadsTheWormNoFartherThanTheMiddleRingAndTheCamer
 }
 
 TEST_F(FlowGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
-    std::vector<double> resident;
-    for (int level = 0; level < 10; ++level) {
-        StartLetters();
-        PlayToTheEnd();
-        LeaveLevel();
-        resident.push_back(ResidentMemoryMiB());
-        harness.Run(5.5);
-    }
-    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLetters(); });
     EXPECT_LT(resident.back() - resident[2], 4.0);
 }
 

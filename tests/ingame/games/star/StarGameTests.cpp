@@ -344,15 +344,7 @@ TEST_F(StarGameTest, TheSatelliteCrossesTheSkyOnceAndBurstsWhenTapped) {
 }
 
 TEST_F(StarGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
-    std::vector<double> resident;
-    for (int level = 0; level < 10; ++level) {
-        StartWords(4);
-        PlayToTheEnd();
-        LeaveLevel();
-        resident.push_back(ResidentMemoryMiB());
-        harness.Run(5.5);
-    }
-    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartWords(4); });
     EXPECT_LT(resident.back() - resident[2], 4.0);
 }
 
