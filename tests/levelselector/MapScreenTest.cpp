@@ -207,8 +207,9 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     EXPECT_EQ(Last().firstColumn, 12);
     EXPECT_EQ(Last().lastColumn, 21);
     EXPECT_TRUE(Map().levelCreator->levelBatches[0]->isFinished);
-    const Ref<SceneObject> marker = harness.Find("Coin Marker");
+    // The marker shows only a change of the coins; a level that paid none leaves it hidden.
     if (received > 0) {
+        const Ref<SceneObject> marker = harness.Find("Coin Marker");
         EXPECT_EQ(marker->GetComponentInChildren<Label>()->text, std::to_string(received));
     }
     harness.SaveScreenshot("MapScreen_NextBatch");
