@@ -62,7 +62,7 @@ public:
     /// Until groups have been chosen, the player joins the one that is on show in the selector.
     static inline bool ShouldSelectCurrentGroup = false;
 
-    // PENDING(accounts/groups): ChooseNewPlayerGroups opens PlayerGroupAssignDialog; put the button on the first page
+    // The button itself is NewPlayerGroupsButton, with the group dialogs of the front screens.
 };
 
 }

@@ -1,5 +1,7 @@
 #include "accounts/UserHandler.h"
+#include "accounts/creation/BasePlayerCreationForm.h"
 #include "core/files/DataStorage.h"
+#include "core/text/Language.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/text/Label.h"
@@ -163,6 +165,24 @@ TEST_F(Grouping, AMoveBetweenGroupsLosesNoneAlsoWhenARowFails) {
         const Shared<PlayerGroup> group = user->LoadPlayerGroup(groupID);
         EXPECT_TRUE(group->ContainsPlayerID(aino) && group->ContainsPlayerID(leo));
     }
+}
+
+TEST_F(Grouping, ANewPlayerIsGivenGroupsOnTheFormsFirstPage) {
+    SignIn();
+    harness.StartScene("NewPlayerForm");
+    harness.Run(0.5);
+    harness.Click("GroupsButton");
+    harness.Run(0.5);
+    ASSERT_EQ(MenuManager::Instance()->GetTopmostMenu()->name, "PlayerGroupAssignDialog");
+    const Ref<PlayerGroupUIEntry> own = Row(Language::Get("playerGroups_defaultGroupName"));
+    EXPECT_TRUE(own->toggle->IsOn());
+    EXPECT_FALSE(own->toggle->IsInteractable()) << "a new player always joins the default group";
+    harness.Click(Row("1A")->toggle->sceneObject);
+    harness.Click("AssignButton");
+    harness.Run(0.3);
+    EXPECT_EQ(playercreation::BasePlayerCreationForm::SelectedGroupsForNewPlayer(), std::vector<int64_t>{classGroup});
+    EXPECT_FALSE(playercreation::NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup);
+    EXPECT_EQ(servers.Count(Command::UPDATE_PLAYERGROUP), 0) << "nothing goes to the server before the player exists";
 }
 
 TEST(ServerGroupFiles, AreNamedByTheirNumberWhateverTheirName) {

@@ -1,6 +1,7 @@
 #include "ui/front/groups/PlayerGroupDialogs.h"
 
 #include "accounts/UserHandler.h"
+#include "accounts/creation/BasePlayerCreationForm.h"
 #include "accounts/login/Validators.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
@@ -27,6 +28,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(CreatePlayerGroup);
 WENDRA_COMPONENT(PlayerGroupAssignDialog);
+WENDRA_COMPONENT(NewPlayerGroupsButton);
 
 namespace {
 
@@ -321,6 +323,31 @@ void PlayerGroupAssignDialog::OnLeavingMenus() {
     BaseMenu::OnLeavingMenus();
     entries.clear();
     SelectedPlayers.clear();
+}
+
+void NewPlayerGroupsButton::Describe(Description<NewPlayerGroupsButton>& d) {
+    d.Base<Component>();
+    d.Operation("ChooseNewPlayerGroups", &NewPlayerGroupsButton::ChooseNewPlayerGroups);
+}
+
+void NewPlayerGroupsButton::OnEnable() {
+    // Only an account has groups to choose from.
+    const Shared<User>& user = UserHandler::Instance().CurrentUser();
+    if (user->isLocal() || user->GetAllPlayerGroups().empty()) sceneObject->SetActive(false);
+}
+
+void NewPlayerGroupsButton::ChooseNewPlayerGroups() {
+    using playercreation::NewPlayerAssignGroupsButton;
+    MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_GROUP_ASSIGN_DIALOG, [](Ref<SceneObject> menu) {
+        const Ref<PlayerGroupAssignDialog> dialog = menu->GetComponent<PlayerGroupAssignDialog>();
+        dialog->DialogPurpose = PlayerGroupAssignDialog::GroupDialogType::NewPlayerGroupAssignment;
+        // The form's own list, which the dialog fills in place and the avatar customization reads.
+        dialog->SelectedGroups = std::shared_ptr<std::vector<int64_t>>(
+            std::shared_ptr<void>{}, &playercreation::BasePlayerCreationForm::SelectedGroupsForNewPlayer());
+        dialog->ShowDefaultGroup = true;
+        dialog->ShouldSelectCurrentGroup = NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup;
+        dialog->OnPlayerGroupsAssigned = [] { NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup = false; };
+    });
 }
 
 }

@@ -99,4 +99,15 @@ private:
     Ref<CanvasGroup> canvasGroup;
 };
 
+/// The new-player form's button that chooses the groups the new player will join, once registered.
+class NewPlayerGroupsButton : public Component {
+public:
+    static void Describe(Description<NewPlayerGroupsButton>& d);
+
+    void ChooseNewPlayerGroups();
+
+private:
+    void OnEnable() override;
+};
+
 }
