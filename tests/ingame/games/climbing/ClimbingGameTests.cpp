@@ -160,6 +160,11 @@ TEST_F(Climbing, APauseHoldsTheLimbsAndTheBodyWhereTheyAre) {
     ExpectTheSummary();
 }
 
+TEST_F(Climbing, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { Start("", 4); });
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
 struct ClimbingAspects : testing::WithParamInterface<Vec2>, Climbing {
     ClimbingAspects() : Climbing(GameID::WendraLearnEditable, int(GetParam().x), int(GetParam().y)) {}
 };

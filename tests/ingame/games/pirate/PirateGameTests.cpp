@@ -237,6 +237,11 @@ TEST_F(Pirates, APauseFreezesTheBalloonsAndTheRopeAndAResumeGoesOn) {
     ExpectTheSummary();
 }
 
+TEST_F(Pirates, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { Start("", 4); });
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
 struct PirateAspects : testing::WithParamInterface<Vec2>, GameFixture {
     PirateAspects() : GameFixture(GameID::WendraLearnEditable, int(GetParam().x), int(GetParam().y)) {}
 };
