@@ -587,3 +587,26 @@ TEST_F(LivingMapTest, AFluffSurpriseSpringsUpWhenShownPaysItsGemsAndIsGoneForGoo
 
 }
 }
+namespace WendraGame {
+namespace {
+
+TEST_F(LivingMapTest, PastTheExtraActivityLimitTheStickerBookAndTheJukeboxAreRefusedToo) {
+    GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 120;
+    GameSettings::generalSettings.strictLimitExtraActivities = true;
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 0.0f);
+    for (const char* place : {"adventuremap/StickerBookStand", "adventuremap/Jukebox"}) {
+        const Ref<SceneObject> placed = PlaceOnARandomNode(place);
+        harness.Tap(placed);
+        WaitUntil([] { return !FindComponents<PlaySomeLevelsFirstNotice>().empty(); }, place);
+        harness.Run(1);
+        EXPECT_FALSE(Module().IsZoomInProgress()) << place;
+        EXPECT_FALSE(MenuManager::Instance()->InMenus()) << place;
+        EXPECT_TRUE(Module().EnableInputs()) << place;
+        DynamicMapObject::DestroyDynamic(placed);
+        harness.Run(5);
+    }
+    EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
+}
+
+}
+}
