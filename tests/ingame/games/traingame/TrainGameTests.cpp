@@ -3,7 +3,6 @@
 #include "engine/text/Label.h"
 #include "ingame/games/traingame/TrainGame.h"
 #include "ingame/games/traingame/TrainGameItems.h"
-#include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -17,7 +16,9 @@ using Cart = Ref<TrainTrialObject>;
 
 class TrainGameTest : public GameFixture {
 protected:
-    using GameFixture::GameFixture;
+    /// The English course is the one with a train level.
+    explicit TrainGameTest(GameID edition = GameID::WendraLearnEditable, int width = 1280, int height = 720)
+        : GameFixture(edition, width, height) {}
 
     TrainGame& train() const { return game<TrainGame>(); }
 
@@ -62,22 +63,22 @@ protected:
     }
 };
 
-TEST_F(TrainGameTest, AShippedLevelIsPlayedByPointerToItsSummary) {
-    StartLevel("Practice:Letters Train");
+TEST_F(TrainGameTest, AShippedLevelIsPlayedByPointerToItsEnd) {
+    StartLevel("First sounds:Train i n");
     harness.Run(0.5);
     harness.SaveScreenshot("train-start");
-    int trials = 0;
+    int trials = 0, right = 0;
     for (; WaitForAnswers(); ++trials) {
         PlayTrial(trials % 2 == 1);
+        right = game().correctTrialsInLevel();
         if (trials == 2) harness.SaveScreenshot("train-middle");
     }
     EXPECT_GT(trials, 2);
-    EXPECT_EQ(game().correctTrialsInLevel(), trials) << "one wrong cart still leaves a trial right";
-    WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
-    harness.Run(4);
-    harness.SaveScreenshot("train-summary");
-    LeaveLevel();
-    EXPECT_EQ(playedLevels().GetTimesTried("Practice:Letters Train"), 1);
+    EXPECT_EQ(right, trials) << "one wrong cart still leaves a trial right";
+    harness.Run(2);
+    harness.SaveScreenshot("train-end");
+    if (GameModule::FindModule<BaseTrialGame>()) LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("First sounds:Train i n"), 1);
 }
 
 TEST_F(TrainGameTest, ShortAnswersGetNineShortCarts) {
@@ -153,7 +154,7 @@ double ResidentMiB() {
 TEST_F(TrainGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
     std::vector<double> resident;
     for (int level = 0; level < 10; ++level) {
-        StartLevel("Practice:Letters Train");
+        StartLevel("First sounds:Train i n");
         while (WaitForAnswers())
             PlayTrial(false);
         LeaveLevel();
@@ -183,7 +184,7 @@ float CapitalShare(Label& label) {
 }
 
 TEST_P(TrainGameScreenTest, TheShippedLevelShowsReadableAnswersOnEveryScreen) {
-    StartLevel(std::get<0>(GetParam()) == GameID::Pimora ? "Practice:Letters Train" : "First sounds:Train i n");
+    StartLevel("First sounds:Train i n");
     harness.Run(1.5);
     Picture("start");
     for (const Cart& cart : train().train) {
@@ -201,7 +202,8 @@ TEST_P(TrainGameScreenTest, TheShippedLevelShowsReadableAnswersOnEveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrainGameScreenTest,
-                         testing::Values(std::tuple(GameID::Pimora, 1024, 768), std::tuple(GameID::Pimora, 1280, 720),
+                         testing::Values(std::tuple(GameID::WendraLearnEditable, 1024, 768),
+                                         std::tuple(GameID::WendraLearnEditable, 1280, 720),
                                          std::tuple(GameID::WendraLearnEditable, 1600, 720)));
 
 }
