@@ -93,13 +93,31 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
     if (!agent->IsOnNavMesh())
         if (const std::optional<NavHit> hit = Navigation::SamplePosition(transform->Position(), 10, WalkableMask()))
             agent->Warp(hit->position);
-    const NavPath path = agent->IsOnNavMesh() ? agent->CalculatePath(reachable) : NavPath{};
+    NavPath path = agent->IsOnNavMesh() ? agent->CalculatePath(reachable) : NavPath{};
+    if (clicked && GoesNowhere(path, target)) {
+        // The mesh baked around the figure may end right at its feet; bake it afresh there before giving up.
+        if (LocalizedNavMesh* local = LocalizedNavMesh::Instance())
+            local->UpdateNavMeshWithPosition(transform->Position());
+        path =
+            agent->IsOnNavMesh() ? agent->CalculatePath(SamplePositionFromNavMeshThatAgentCanReach(target)) : NavPath{};
+        if (GoesNowhere(path, target)) {
+            Log::Warning("No way leads towards {}: the figure hops there", clicked->sceneObject->name);
+            onNavigationFinished = std::move(finished);
+            Warp(target, true, false);
+            StopNavigating();
+            return true;
+        }
+    }
     if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance())
         module->VisualizeClick(target, path.status);
     if (path.status == NavPathStatus::Invalid) {
         onNavigationFinished = {};
         return false;
     }
+    if (walkTarget != target) shortWalkRetries = 0;
+    walkTarget = target;
+    walkStoppingDistance = stoppingDistance;
+    walkWasPartial = clicked && path.status == NavPathStatus::Partial;
     agent->SetPath(path);
     StartMoving();
     onNavigationFinished = std::move(finished);
@@ -256,7 +274,7 @@ void AvatarNavigator::OnUpdate() {
     }
     if (wasMoving && onNavigationFinished) {
         wasMoving = false;
-        std::exchange(onNavigationFinished, {})();
+        if (!RetryShortWalk() && onNavigationFinished) std::exchange(onNavigationFinished, {})();
     }
     if (idleEventFired) return;
     idleTimer += Time::deltaTime;
@@ -265,6 +283,40 @@ void AvatarNavigator::OnUpdate() {
         idleEventFired = true;
         idleTimer -= secondsBeforeIdle;
     }
+}
+
+/// A path that ends where the figure stands, far from where it should go, as a hole in the mesh gives.
+bool AvatarNavigator::GoesNowhere(const NavPath& path, Vec3 target) const {
+    constexpr float NO_STEP = 0.3f;
+    constexpr float FAR = 1.5f;
+    const Vec3 here = transform->Position();
+    const auto flat = [](Vec3 v) { return glm::length(Vec2(v.x, v.z)); };
+    if (flat(target - here) <= FAR) return false;
+    if (path.status == NavPathStatus::Invalid || path.corners.empty()) return true;
+    return path.status == NavPathStatus::Partial && flat(path.corners.back() - here) < NO_STEP;
+}
+
+/// The map bakes its navigation mesh only around the figure, so a walk to something farther off may end at the mesh's
+/// edge, short of what the child tapped. The mesh is then baked afresh around the figure and the walk goes on; when
+/// that brings the figure no nearer, it hops the rest of the way rather than leave the child stuck short of a level.
+bool AvatarNavigator::RetryShortWalk() {
+    constexpr int MOST_RETRIES = 2;
+    constexpr float NEAR_ENOUGH = 1.5f;
+    if (!walkWasPartial || !navigationTargetClickable) return false;
+    const Vec3 left = walkTarget - transform->Position();
+    if (glm::length(Vec2(left.x, left.z)) <= NEAR_ENOUGH) return false;
+    walkWasPartial = false;
+    if (++shortWalkRetries > MOST_RETRIES) {
+        Log::Warning("The way to {} stays cut short: the figure hops there",
+                     navigationTargetClickable->sceneObject->name);
+        Warp(walkTarget, true, true);
+        if (Math::SqrMagnitude(walkTarget - transform->Position()) > NEAR_ENOUGH * NEAR_ENOUGH)
+            Warp(walkTarget, true, false);
+        return false;
+    }
+    if (LocalizedNavMesh* local = LocalizedNavMesh::Instance()) local->UpdateNavMeshWithPosition(transform->Position());
+    Finished finished = std::exchange(onNavigationFinished, {});
+    return NavigateTo(walkTarget, navigationTargetClickable, walkStoppingDistance, std::move(finished));
 }
 
 void AvatarNavigator::OnFixedUpdate() {

@@ -89,6 +89,13 @@ private:
     Finished onNavigationFinished;
     bool wasMoving = false;
     float idleTimer = 0;
+    // A walk that the navigation mesh cut short, to be tried again.
+    bool RetryShortWalk();
+    bool GoesNowhere(const NavPath& path, Vec3 target) const;
+    Vec3 walkTarget{0};
+    float walkStoppingDistance = -1;
+    bool walkWasPartial = false;
+    int shortWalkRetries = 0;
     bool idleEventFired = false;
     int64_t startedMovingOnFrame = 0;
 
