@@ -10,6 +10,7 @@
 #include "adaptation/tasks/LetterSoundTestAdaptation.h"
 #include "adaptation/tasks/MemoryGameAdaptation.h"
 #include "adaptation/tasks/MemorySpanTaskAdaptation.h"
+#include "adaptation/tasks/PictureLocationGameAdaptation.h"
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
@@ -31,6 +32,7 @@ std::shared_ptr<AdaptationBase> Create() {
 const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
+    {AdaptationType::PictureLocationGame, Create<PictureLocationGameAdaptation>},
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
