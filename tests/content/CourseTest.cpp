@@ -12,7 +12,8 @@ namespace {
 
 /// The pieces a child reads in one content line: each block, and the word that the blocks before a "|" make.
 std::vector<std::string> ReadPieces(const std::string& line) {
-    static const std::regex settings(R"(\w+="[^"]*")");
+    // A setting is no word, quoted or not; a level's content may also name its files ("items=levels/...").
+    static const std::regex settings(R"(\w+=("[^"]*"|\S+))");
     const std::vector<std::string> parts = Text::Split(std::regex_replace(line, settings, ""), "|");
     std::vector<std::string> pieces;
     for (const std::string& part : parts) {

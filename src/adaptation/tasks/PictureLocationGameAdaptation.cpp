@@ -54,6 +54,14 @@ std::string ProcessItemText(const std::string& text, const std::string& line, st
     return text;
 }
 
+/// The child reads the trial's sentence; its object and place are not spoken.
+TrialItemPtr SilentTarget(const std::string& name) {
+    auto item = std::make_shared<TrialItem>(name, name);
+    item->SetTarget(true);
+    item->presetSoundName = std::string();
+    return item;
+}
+
 template <class List>
 const auto& PickFrom(const List& list) {
     return list[Random::Index(list.size())];
@@ -257,9 +265,7 @@ void PictureLocationGameAdaptation::PrepareTrials() {
         const LocationItemPtr& item = availableItems[i];
         usedItems.push_back(item);
         auto trial = std::make_shared<Trial>();
-        auto target = std::make_shared<TrialItem>(item->name, item->name);
-        target->SetTarget(true);
-        trial->AddItem(target);
+        trial->AddItem(SilentTarget(item->name));
         trials.push_back(trial);
     }
 }
@@ -306,13 +312,9 @@ TrialPtr PictureLocationGameAdaptation::GetNextTrialInternal() {
     }
     CurrentBack = place;
     auto trial = std::make_shared<Trial>();
-    auto target = std::make_shared<TrialItem>(CurrentItem->name, CurrentItem->name);
-    target->SetTarget(true);
-    trial->AddItem(target);
+    trial->AddItem(SilentTarget(CurrentItem->name));
     trial->textInstruction = UpperCase() ? Text::ToUpper(*instruction) : *instruction;
-    auto back = std::make_shared<TrialItem>(place->name, place->name);
-    back->SetTarget(true);
-    trial->AddItem(back);
+    trial->AddItem(SilentTarget(place->name));
     return trial;
 }
 
