@@ -106,7 +106,10 @@ TEST_P(FlashingTextAspect, TheCardAndTheDialogAreTidy) {
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the text");
     harness.SaveScreenshot("flashingtext-" + size + "-reading");
     ASSERT_TRUE(WaitForAnswers());
+    harness.Run(0.5); // the rows have dealt
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the answers");
+    for (const Ref<BaseTrialObject>& row : game().ShownTrialObjects())
+        EXPECT_GE(CapitalShare(*row->text), 0.06f) << row->text->text;
     harness.SaveScreenshot("flashingtext-" + size + "-answers");
     PlayToTheEnd();
     LeaveLevelAndItsScreens();
