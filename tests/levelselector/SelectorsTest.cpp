@@ -2,6 +2,7 @@
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/sound/SoundEngine.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -15,6 +16,7 @@
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "support/game/PlayerFixture.h"
+#include "support/game/ScreenCheck.h"
 
 namespace WendraGame {
 namespace {
@@ -25,7 +27,8 @@ class NothingLeft : public LevelChooser {
 
 class Selectors : public testing::Test {
 protected:
-    explicit Selectors(GameID edition = GameID::WendraLearnEditable) {
+    explicit Selectors(GameID edition = GameID::WendraLearnEditable, int width = 1280, int height = 720)
+        : harness(width, height) {
         GameConstants::SelectEdition(edition);
         harness.StartSceneText("[{TolvaniInitializer: {}}]", "InfoScreen");
         PlayerHandler::SetCurrentPlayer(CreateSavedPlayer("Aino", -101));
@@ -92,6 +95,22 @@ TEST_P(StreamTitles, TheListNamesAStreamInWordsAParentReadsAndSaysItWhenTouched)
     harness.Run(1);
     EXPECT_EQ(TextOf("Levels/Level/Name"), GetParam().firstLevel);
     EXPECT_THAT(heard, testing::Contains(testing::EndsWith("sound/streams/" + GetParam().stream)));
+}
+
+class SmallList : public Selectors {
+protected:
+    SmallList() : Selectors(GameID::Pimora, 800, 700) {}
+};
+
+TEST_F(SmallList, OnANarrowWindowTheListFillsThePageWithWordsAParentCanRead) {
+    Open(SceneName::ListLevelSelector);
+    harness.SaveScreenshot("list-800x700");
+    ExpectTidyScreen(Vec2(800, 700), "the list");
+    const Rect grid = ScreenRectOf(*harness.Find("LevelGrid")->GetComponent<RectTransform>());
+    const Rect levels = ScreenRectOf(*harness.Find("Levels")->GetComponent<RectTransform>());
+    EXPECT_GE(levels.height, grid.height) << "the cards leave the lower part of the page empty";
+    const Rect card = ScreenRectOf(*harness.Find("Levels/Level")->GetComponent<RectTransform>());
+    EXPECT_GE(card.width, 125) << "the cards and their words shrink too far to read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
