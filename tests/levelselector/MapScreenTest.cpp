@@ -193,7 +193,9 @@ TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByThe
     EXPECT_EQ(game().currentLevel()->FullName(), level);
 
     const int coinsBefore = progress().CoinCount();
-    PlayToTheEnd();
+    // Whichever game the batch drew: a memory board, say, takes pairs, not the single right answers the fixture gives.
+    ASSERT_TRUE(WaitForAnswers());
+    game().DoLevelSkip(true);
     LeaveLevel();
     // Screens that the level queued, such as the letters learned, come first.
     while (!MapScreen::Instance()) {
