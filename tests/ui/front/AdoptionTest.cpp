@@ -7,6 +7,7 @@
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/menus/ParentalGate.h"
 #include "ui/menus/ProgressDialogUI.h"
 
 namespace WendraGame {
@@ -32,6 +33,8 @@ protected:
         harness.Run(0.5);
         Settle();
     }
+
+    bool AdoptButtonShown() const { return harness.Find("Adoption")->FindChild("AdoptPlayersButton")->ActiveSelf(); }
 
     std::string TopMenu() const {
         const Ref<SceneObject> menu = MenuManager::Instance()->GetTopmostMenu();
@@ -76,6 +79,30 @@ TEST_F(Adopting, ArchivedLocalPlayersAreNeverOffered) {
     OpenSelector();
     if (TopMenu() == "PlayerAdoption")
         EXPECT_TRUE(harness.Find("PlayerAdoption")->GetComponent<PlayerAdopter>()->Entries().empty());
+}
+
+TEST_F(Adopting, TheSelectorsAdoptButtonShowsOnlyWhileAdoptionCanSucceedAndOpensTheOffer) {
+    MakeLocalPlayers({"Pekka"});
+    OpenSelector();
+    EXPECT_FALSE(AdoptButtonShown()) << "nobody is signed in";
+
+    SignIn();
+    OpenSelector();
+    ASSERT_EQ(TopMenu(), "PlayerAdoption");
+    harness.Click("CloseButton");
+    harness.Run(0.5);
+    ASSERT_NE(TopMenu(), "PlayerAdoption");
+    ASSERT_TRUE(AdoptButtonShown()) << "Pekka is still on this device only";
+    harness.SaveScreenshot("AdoptButton");
+    harness.Click("AdoptPlayersButton");
+    harness.Run(0.3);
+    ASSERT_EQ(TopMenu(), "ParentalGate") << "the offer is for an adult";
+    harness.Find("ParentalGate")->GetComponent<ParentalGate>()->Ask(10);
+    harness.Run(0.3);
+    harness.Type("16");
+    harness.Press(KeyCode::Return);
+    harness.Run(0.5);
+    EXPECT_EQ(TopMenu(), "PlayerAdoption") << "an adult opens the offer again";
 }
 
 class ForcingSync : public OnlineManagerFixture {};

@@ -25,6 +25,7 @@
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/menus/ParentalGate.h"
 #include "ui/menus/ProgressDialogUI.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(AdoptablePlayerEntry);
 WENDRA_COMPONENT(PlayerAdopter);
 WENDRA_COMPONENT(ForceSync);
+WENDRA_COMPONENT(AdoptButtonVisibility);
 
 namespace {
 
@@ -375,6 +377,30 @@ void ForceSync::Close(bool reload) {
     UserHandler::Instance().CurrentUser()->ResetCurrentPlayerGroup();
     PlayerSelector::ForcePlayersReload();
     Game::Instance()->ActivateModule(SceneName::PlayerSelector, false);
+}
+
+void AdoptButtonVisibility::Describe(Description<AdoptButtonVisibility>& d) {
+    d.Base<Component>();
+    d.Field("adoptButton", &AdoptButtonVisibility::adoptButton);
+    d.Operation("OpenAdoption", &AdoptButtonVisibility::OpenAdoption);
+}
+
+bool AdoptButtonVisibility::AdoptionPossible() {
+    const Shared<User>& user = UserHandler::Instance().CurrentUser();
+    if (!GameSettings::onlineSettings.useServers() || !user || user->isLocal() || !GameServer::ConnectionAvailable())
+        return false;
+    const Shared<PlayerGroup>& current = user->CurrentGroup();
+    return (current && current->HasUnregisteredPlayers()) || PlayerAdopter::HasUnregisteredPlayers();
+}
+
+void AdoptButtonVisibility::OpenAdoption() {
+    ParentalGate::ShowParentalGate([](bool passed) {
+        if (passed) MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_ADOPTION);
+    });
+}
+
+void AdoptButtonVisibility::OnEnable() {
+    if (adoptButton) adoptButton->SetActive(AdoptionPossible());
 }
 
 }

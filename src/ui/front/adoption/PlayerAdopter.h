@@ -75,6 +75,22 @@ private:
     bool shouldSelectCurrentGroup = true;
 };
 
+/// Shows the adopt button only while adoption can succeed: servers in use, an account signed in and reachable, and a
+/// player on this device that the server does not know yet.
+class AdoptButtonVisibility : public Component {
+public:
+    static void Describe(Description<AdoptButtonVisibility>& d);
+
+    static bool AdoptionPossible();
+    /// Behind the parental gate: the menu registers children under the adult's account.
+    void OpenAdoption();
+
+private:
+    void OnEnable() override;
+
+    Ref<SceneObject> adoptButton;
+};
+
 /// A support tool for an adult: sends the device's data of chosen players over the server's, or throws the device's
 /// copy away so that the next load takes the server's.
 class ForceSync : public BaseMenu {
