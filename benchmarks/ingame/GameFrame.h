@@ -2,10 +2,14 @@
 #pragma once
 
 #include "engine/render/Rendering.h"
+#include "ingame/GameHandler.h"
 #include "ingame/level/BaseTrialGame.h"
+#include "shell/Tolvani.h"
 #include "support/Harness.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 /// A whole frame at 1280x720, during the first trial of the scene's test level.
 inline void GameFrame(benchmark::State& state, const char* scene) {
@@ -27,4 +31,34 @@ inline void GameFrame(benchmark::State& state, const char* scene) {
 
 inline void GameFrameOptions(benchmark::internal::Benchmark* run) {
     run->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+inline double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+/// The robot plays the scene's test level ten times over; the resident set after the second level and after the tenth.
+inline void TenLevels(benchmark::State& state, const char* scene) {
+    using namespace WendraGame;
+    Harness harness;
+    std::vector<double> resident;
+    for (auto _ : state) {
+        for (int level = 0; level < 10; ++level) {
+            harness.StartScene(scene);
+            if (!harness.RunUntil([] { return GameModule::FindModule<BaseTrialGame>()->HasIngameItems(); }))
+                return state.SkipWithError("No trial began");
+            Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+            if (!harness.RunUntil([] { return GameModule::FindModule<BaseTrialGame>()->levelEnded(); }, 600))
+                return state.SkipWithError("The level did not end");
+            resident.push_back(ResidentMiB());
+            harness.Run(8); // the same scene is not started again within moments of the last start
+            GameHandler::Instance().CurrentLevel = nullptr; // the scene's own test level, not the next one chosen
+        }
+    }
+    state.counters["rss_after_2_MiB"] = resident.at(1);
+    state.counters["rss_after_10_MiB"] = resident.back();
+    state.counters["growth_MiB"] = resident.back() - resident.at(1);
 }

@@ -4,6 +4,7 @@
 #include "adaptation/generaldimension/GeneralDimensionAdaptation.h"
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
+#include "adaptation/tasks/AuditoryDetectionAdaptation.h"
 #include "adaptation/tasks/CookingGameAdaptation.h"
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
@@ -48,6 +49,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
     {AdaptationType::FlashingWordsAdaptation, Create<FlashingWordsAdaptation>},
     {AdaptationType::CookingGameAdaptation, Create<CookingGameAdaptation>},
+    {AdaptationType::AuditoryDetection, Create<AuditoryDetectionAdaptation>},
 };
 
 }

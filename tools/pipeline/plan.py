@@ -4,7 +4,7 @@ import os
 from collections import defaultdict
 from pathlib import Path
 
-from . import effects, music, patterns, pictures, sources, speech, version
+from . import effects, music, patterns, pictures, sources, speech, stimuli, version
 from .jobs import AssetError, Job
 
 SOUND_EXTENSIONS = (".ogg", ".wav")
@@ -30,6 +30,7 @@ def make(project, edition, version_name):
         ".svg": pictures.plan_drawing,
         ".pictures.yaml": pictures.plan_list,
         ".effects.yaml": effects.plan,
+        ".stimuli.yaml": stimuli.plan,
         ".abc": music.plan,
         ".stars.yaml": patterns.plan,
         ".speech.yaml": voices.plan_list,
