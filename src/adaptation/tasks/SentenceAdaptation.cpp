@@ -26,7 +26,11 @@ TrialPtr SentenceAdaptation::GetNextTrialInternal() {
     const Sentence& sentence = sentences.front();
     auto item = std::make_shared<TrialItem>(sentence.text, sentence.text);
     item->originalIndex = 0;
-    if (playItemSounds) item->InitItemSound(true);
+    // A sentence that is not to be spoken has an empty sound, so that nothing looks for a clip of it.
+    if (playItemSounds)
+        item->InitItemSound(true);
+    else
+        item->presetSoundName = "";
     auto trial = std::make_shared<Trial>();
     trial->AddItems({item});
     trial->tryCount = sentence.tries + 1;

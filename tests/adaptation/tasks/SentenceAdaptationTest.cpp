@@ -36,6 +36,13 @@ TEST_F(SentenceTrials, EachLineIsOneSentenceAndAWrongOneComesBackUntilItsTriesAr
                 ElementsAre("Mark the third* word! #1", "Mark the third* word! #1", "Mistake* make it right. #1"));
 }
 
+TEST_F(SentenceTrials, ASentenceIsSilentUnlessTheLevelPlaysItemSounds) {
+    const TrialPtr trial = StartLevel(AdaptationType::SentenceAdaptation, {"One space!"})->GetNextTrial();
+    ASSERT_TRUE(trial);
+    EXPECT_EQ(trial->items[0]->presetSoundName, "");
+    EXPECT_FALSE(trial->items[0]->HasItemSound());
+}
+
 TEST_F(SentenceTrials, ALevelWithoutSentencesHasNoTrial) {
     EXPECT_EQ(StartLevel(AdaptationType::SentenceAdaptation, {"; only a note"})->GetNextTrial(), nullptr);
 }
