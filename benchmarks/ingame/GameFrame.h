@@ -10,14 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 
-/// A whole frame at 1280x720, during the first trial of the scene's test level.
-inline void GameFrame(benchmark::State& state, const char* scene) {
+/// A whole frame at 1280x720, during the first trial of the scene's test level, once `ready` holds.
+inline void GameFrameWhen(benchmark::State& state, const char* scene, const std::function<bool()>& ready) {
     using namespace WendraGame;
     Harness harness;
     harness.StartScene(scene);
-    if (!harness.RunUntil([] { return GameModule::FindModule<BaseTrialGame>()->HasIngameItems(); }))
-        return state.SkipWithError("No trial began");
+    if (!harness.RunUntil(ready)) return state.SkipWithError("No trial began");
     harness.Run(1);
     Rendering::DrawFrame();
     Rendering::Present();
@@ -27,6 +27,12 @@ inline void GameFrame(benchmark::State& state, const char* scene) {
         Rendering::Present();
     }
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
+}
+
+/// Once the trial's answer objects are on show.
+inline void GameFrame(benchmark::State& state, const char* scene) {
+    GameFrameWhen(state, scene,
+                  [] { return WendraGame::GameModule::FindModule<WendraGame::BaseTrialGame>()->HasIngameItems(); });
 }
 
 inline void GameFrameOptions(benchmark::internal::Benchmark* run) {

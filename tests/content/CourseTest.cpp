@@ -96,7 +96,11 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
         // A test asks what the child knows already, and teaches nothing.
         if (levels[place]->analysisSettings().levelIntention == LevelIntention::ASSESSMENT_LEVEL) continue;
         for (const std::string& line : levels[place]->contentRawData) {
-            for (const std::string& piece : ReadPieces(line)) {
+            for (const std::string& word : ReadPieces(line)) {
+                // A capital spells what its small letter does, as at the start of a sentence, and the marks
+                // around a word of a sentence are no spelling.
+                const std::string piece = Text::ToLower(Text::Trim(word, ".,!?:;"));
+                if (piece.empty()) continue;
                 // Read as a child who knows the table would: the longest spelling first.
                 for (size_t at = 0; at < piece.size();) {
                     size_t length = std::min<size_t>(3, piece.size() - at);

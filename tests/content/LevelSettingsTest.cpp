@@ -4,6 +4,7 @@
 #include "content/params/ParamsMappers.h"
 #include "content/templates/LevelSettingsExtensions.h"
 #include "content/templates/LevelTemplates.h"
+#include "ingame/games/segmentation/SegmentationTaskParams.h"
 #include "player/logs/LogEventParameter.h"
 
 namespace WendraGame {

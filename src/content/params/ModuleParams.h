@@ -82,10 +82,6 @@ WENDRA_PARAMS(QuestionnaireGameParams,
     (textCharacterSpacing, float),
     (pauseTimeOutTimerWhenTrialIsNotActive, bool))
 
-WENDRA_PARAMS(SegmentationTaskParams,
-    (showSpaceAnimation, bool),
-    (fontSize, float))
-
 WENDRA_PARAMS(StoryGameParams,
     (fontSize, float),
     (coloredHyphenation, bool),

@@ -29,7 +29,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::PhonologyTestLarge, ALL<PhonologyTestParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
     {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
-    {IngameModule::SegmentationTask, ALL<SegmentationTaskParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
     {IngameModule::Karaoke, ALL<KaraokeParams>},

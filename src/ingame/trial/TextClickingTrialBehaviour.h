@@ -26,6 +26,8 @@ public:
 class TextClickingTrialBehaviour : public BaseTrialBehaviour {
 public:
     Ref<WispTarget> GetWispTarget() override;
+    /// The answers are places in the text, which no answer object stands for.
+    Ref<BaseTrialObject> GetTargetAnswerObject(bool, bool) override { return nullptr; }
 };
 
 }
