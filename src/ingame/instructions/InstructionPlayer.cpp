@@ -85,10 +85,10 @@ void InstructionPlayer::ResetTrial() {
     autoRepeatTimer = 0;
 }
 
-void InstructionPlayer::PlayLevelInstructionsAndStartTrial(float delay) {
+void InstructionPlayer::PlayLevelInstructionsAndStartTrial(float delay, DefaultDelegate instead) {
     game.SetPauseTimeOutTimer(true);
-    const auto play = [this] {
-        if (!game.levelEnded()) PlayLevelInstructions(Bind(&game, [this] { LevelInstructionsOver(); }));
+    const auto play = [this, instead] {
+        if (!game.levelEnded()) PlayLevelInstructions(Bind(&game, [this, instead] { LevelInstructionsOver(instead); }));
     };
     EventScheduler::Instance()->ScheduleEvent(Bind(&game, play), delay);
 }
@@ -98,9 +98,10 @@ void InstructionPlayer::BeginLevelInstructions() {
     BaseTrialGame::LogLevelEvent(GameLogEventType::LevelInstructionStart);
 }
 
-void InstructionPlayer::LevelInstructionsOver() {
+void InstructionPlayer::LevelInstructionsOver(const DefaultDelegate& instead) {
     if (std::exchange(playing, false)) BaseTrialGame::LogLevelEvent(GameLogEventType::LevelInstructionEnd);
     game.SetPauseTimeOutTimer(false);
+    if (instead) return instead();
     game.trialBehaviour()->BeginNextTrialSequence(FIRST_TRIAL_DELAY);
 }
 

@@ -27,7 +27,8 @@ public:
     /// Shows the replay button when the trial has something to say again.
     void ShowReplayButton();
 
-    void PlayLevelInstructionsAndStartTrial(float delay);
+    /// With `instead`, that is called in place of starting the first trial, once the instructions are over.
+    void PlayLevelInstructionsAndStartTrial(float delay, DefaultDelegate instead = {});
     void PlayLevelInstructions(DefaultDelegate listener);
     bool playingLevelInstructions() const { return playing; }
 
@@ -39,7 +40,7 @@ public:
     void ResetTrial();
 
 private:
-    void LevelInstructionsOver();
+    void LevelInstructionsOver(const DefaultDelegate& instead);
     void BeginLevelInstructions();
     std::vector<AudioClipPtr> LoadInstructionClips() const;
     void ShowInstructionsMenu(const std::string& text, std::vector<AudioClipPtr> clips, DefaultDelegate listener);

@@ -131,6 +131,10 @@ public:
 
     /// After `delay`, plays the level's instructions and then starts the first trial.
     void PlayLevelInstructionsAndStartTrial(float delay) { instructions.PlayLevelInstructionsAndStartTrial(delay); }
+    /// For a game that starts its own first trial: after `delay`, plays the level's instructions and then calls `then`.
+    void PlayLevelInstructionsThen(float delay, DefaultDelegate then) {
+        instructions.PlayLevelInstructionsAndStartTrial(delay, std::move(then));
+    }
     /// The listener is called when they have been heard or closed, or at once when there are none.
     void PlayLevelInstructions(DefaultDelegate listener) { instructions.PlayLevelInstructions(std::move(listener)); }
     bool playingLevelInstructions() const { return instructions.playingLevelInstructions(); }

@@ -1,0 +1,188 @@
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/text/Label.h"
+#include "ingame/games/hurdling/HurdlingGame.h"
+#include "ingame/items/objects/BaseTrialObject.h"
+#include "shell/Tolvani.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+class HurdlingTest : public GameFixture {
+protected:
+    explicit HurdlingTest(GameID edition = GameID::WendraLearnEditable, int width = 1280, int height = 720)
+        : GameFixture(edition, width, height) {}
+
+    HurdlingGame& race() const { return game<HurdlingGame>(); }
+    Runner& player() const { return *race().runners.front(); }
+
+    /// One trial for each letter that it names.
+    void StartRace(const std::string& settings = "", std::string_view letters = "aisu") {
+        std::string content;
+        for (const char letter : letters)
+            content += fmt::format("{}\n", letter);
+        StartLevelText(
+            fmt::format("template: HurdlingGame\ncontentType: Letters\nadaptation: PseudoRandomAdaptation\n"
+                        "maxItems: 3\nadaptationParams: itemOccurs=1\n{}\ncontent:\n{}e itemType=\"DISTRACTOR\"",
+                        settings, content));
+    }
+    /// The hurdles of the child's lane that lie down.
+    int FallenInLaneZero() const {
+        return static_cast<int>(std::ranges::count_if(
+            race().hurdles, [](const Ref<Hurdle>& hurdle) { return hurdle->Index == 0 && hurdle->FallenDown; }));
+    }
+    /// Answers one trial by pointer, right or wrong and then right while the trial goes on, and follows the child's
+    /// runner until it has cleared or knocked over its hurdle. Returns whether it jumped.
+    bool RunTrial(char answer) {
+        EXPECT_TRUE(WaitForAnswers());
+        const int fallen = FallenInLaneZero();
+        const int number = game().trialNumber();
+        Answer(answer == 'R');
+        harness.Step();
+        while (trial().trialState() == TrialState::Active && game().trialNumber() == number && Answer(true))
+            harness.Step();
+        bool jumped = false;
+        WaitUntil(
+            [&] {
+                jumped = jumped || player().State == RunnerState::Jumping;
+                return jumped || FallenInLaneZero() > fallen;
+            },
+            "the hurdle", 30);
+        return jumped;
+    }
+};
+
+TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAndWin) {
+    StartRace();
+    EXPECT_EQ(race().raceState, RaceState::InTrial);
+    EXPECT_EQ(race().runners.size(), 4u);
+    harness.Run(1.5);
+    EXPECT_NEAR(race().currentBulletTime, HurdlingGame::BULLET_TIME_SCALE, 0.02f) << "the race eases to a tenth";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(RunTrial('R')) << "hurdle " << i;
+    EXPECT_EQ(FallenInLaneZero(), 0);
+    EXPECT_TRUE(race().PlayerMustWin);
+    EXPECT_TRUE(race().finishLine->ActiveSelf());
+    WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+    ASSERT_TRUE(race().Winner());
+    EXPECT_TRUE(race().Winner()->IsPlayer());
+    EXPECT_NEAR(race().currentBulletTime, 1, 0.01f);
+    EXPECT_FALSE(race().raceTimer->Enabled()) << "the clock stopped at the line";
+    LeaveLevel();
+}
+
+TEST_F(HurdlingTest, AWrongAnswerKnocksTheHurdleOverUnderEveryWrongAnswerMode) {
+    for (const std::string mode : {"ForceCorrect", "EndShowCorrect", "EndNoFeedback", "DisableAnswer"}) {
+        SCOPED_TRACE(mode);
+        StartRace("moduleParams: TrialWrongFeedback=" + mode);
+        EXPECT_FALSE(RunTrial('W'));
+        EXPECT_EQ(FallenInLaneZero(), 1);
+        EXPECT_EQ(player().State, RunnerState::HittingHurdle);
+        EXPECT_TRUE(RunTrial('R'));
+        EXPECT_FALSE(RunTrial('W'));
+        EXPECT_TRUE(RunTrial('R'));
+        EXPECT_FALSE(race().PlayerMustWin) << "a race with a miss is not arranged";
+        EXPECT_EQ(game().correctTrialsInLevel(), 2);
+        WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+        EXPECT_TRUE(race().Winner());
+        LeaveLevel();
+        harness.Run(5.5);
+    }
+}
+
+TEST_F(HurdlingTest, RowsBehindTheCameraMoveToTheFrontOnlyWhileTrialsRemain) {
+    StartRace("", "ai");
+    const float first = race().currentHurdlePos;
+    Play("R");
+    WaitUntil([&] { return race().currentHurdlePos > first; }, "a row to move to the front", 60);
+    EXPECT_FLOAT_EQ(race().currentHurdlePos, first + race().hurdleSpacing);
+    Play("R");
+    // The finish stands where the next row would have stood.
+    EXPECT_FLOAT_EQ(race().FinishLinePos().x, race().currentHurdlePos);
+    WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+    const int standing = static_cast<int>(std::ranges::count_if(race().hurdles, [&](const Ref<Hurdle>& hurdle) {
+        return hurdle->sceneObject->ActiveSelf() && hurdle->transform->Position().x > race().FinishLinePos().x;
+    }));
+    EXPECT_EQ(standing, 0);
+    LeaveLevel();
+}
+
+TEST(RunningTimer, ShowsMinutesSecondsAndHundredths) {
+    const struct {
+        float seconds;
+        std::string_view shown;
+    } cases[] = {
+        {0, "00:00.00"},   {7.25f, "00:07.25"},    {59.999f, "00:59.99"},
+        {760, "12:40.00"}, {7385.5f, "123:05.50"}, {60000 * 60.0f, "999:00.00"},
+    };
+    for (const auto& [seconds, shown] : cases) {
+        char buffer[9];
+        const int length = RunningTimer::Format(seconds, buffer);
+        EXPECT_EQ(std::string_view(buffer, length), shown) << seconds;
+    }
+}
+
+TEST_F(HurdlingTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
+    harness.StartScene("HurdlingGame");
+    ASSERT_TRUE(WaitForAnswers());
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 400);
+}
+
+TEST_F(HurdlingTest, TenRacesInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLevel("First sounds:Hurdles m d"); });
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+/// The shipped race of an edition, on one screen.
+class HurdlingScreens : public testing::WithParamInterface<std::tuple<GameID, int, int>>, public HurdlingTest {
+protected:
+    HurdlingScreens() : HurdlingTest(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam())) {}
+
+    std::string LevelName() const {
+        return std::get<0>(GetParam()) == GameID::Pimora ? "Words:Syllables Hurdles" : "First sounds:Hurdles m d";
+    }
+    void Picture(std::string_view moment) const {
+        const auto [edition, width, height] = GetParam();
+        harness.SaveScreenshot(fmt::format("hurdling-{}-{}x{}-{}", EnumName(edition), width, height, moment));
+    }
+    /// A capital is 0.71 of the em high.
+    static float CapitalShare(Label& label) {
+        label.GetLayout();
+        const Vec3 from = Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
+        const Vec3 to =
+            Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
+        return glm::distance(Vec2(from), Vec2(to)) / static_cast<float>(Screen::Height());
+    }
+};
+
+TEST_P(HurdlingScreens, TheShippedRaceShowsReadableAnswersAndIsPlayedToItsSummary) {
+    StartLevel(LevelName());
+    harness.Run(1);
+    Picture("start");
+    for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
+        const Ref<Label> label = answer->GetComponentInChildren<Label>();
+        ASSERT_TRUE(label);
+        EXPECT_GE(CapitalShare(*label), 0.06f) << label->text;
+        const Vec3 at = Camera::Main()->WorldToViewportPoint(answer->transform->Position());
+        EXPECT_TRUE(at.x > 0.05f && at.x < 0.95f && at.y > 0.05f && at.y < 0.95f) << label->text;
+    }
+    Play("W");
+    harness.Run(1);
+    Picture("middle");
+    PlayToTheEnd();
+    WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+    harness.Run(4);
+    Picture("end");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried(LevelName()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HurdlingScreens,
+                         testing::Values(std::tuple(GameID::Pimora, 1024, 768),
+                                         std::tuple(GameID::WendraLearnEditable, 1280, 720),
+                                         std::tuple(GameID::Pimora, 1600, 720)));
+
+}
+}
