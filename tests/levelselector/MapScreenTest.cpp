@@ -9,6 +9,7 @@
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/base/Bytes.h"
+#include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Joint.h"
@@ -241,6 +242,25 @@ TEST_F(MapScreenTest, AnAbortedLevelLeavesTheSamePawnsAndEscapeDuringTheWalkKeep
     EXPECT_EQ(Map().levelCreator->levelBatches.size(), 1u);
     EXPECT_EQ(Names(*Last().levels), before);
     EXPECT_FALSE(Last().isFinished);
+}
+
+TEST_F(MapScreenTest, EveryLevelOfAFreshMapCanBeWalkedToWhateverTheDraw) {
+    // Decorations and pawns once boxed in the cell before a level, and with it the figure that was put there.
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        Random::Seed(seed);
+        progress().RemoveSetting(ProgressID::mapScreenProgress);
+        progress().RemoveSetting(ProgressID::mapScreenPlayerPosition);
+        Open();
+        for (const Ref<MapLevelPawn>& pawn : LevelPawns()) {
+            if (pawn->PlayersPosition() == AvatarCell()) continue;
+            const auto way = Last().FindPathPoints(AvatarCell(), pawn->PlayersPosition());
+            EXPECT_TRUE(way && way->size() > 1) << pawn->sceneObject->name;
+        }
+        Game::Instance()->ActivateModule(SELECTOR, true);
+        WaitUntil([] { return !MapScreen::Instance(); }, "the map to close");
+        harness.Run(5.5);
+    }
 }
 
 TEST_F(MapScreenTest, TheKeptBatchesAreRenumberedFromColumnZeroOnceTheyPassColumnNineHundredAndNinetyNine) {

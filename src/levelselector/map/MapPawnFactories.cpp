@@ -14,6 +14,8 @@
 #include "ui/input/EventDispatcher.h"
 #include "ui/visuals/motion/Orientation.h"
 
+#include <unordered_set>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(MapLevelPawnFactory);
@@ -28,6 +30,44 @@ void Listen(const Ref<MapPawn>& pawn, PawnClickHandler clickHandler) {
     if (clickHandler)
         EventDispatcher::AddEventListener<MouseClickedEvent>(pawn->sceneObject, clickHandler,
                                                              &MapPawnContainer::HandlePawnClicked);
+}
+
+/// Whether the child can still walk between the cells before all level pawns once `pawn` takes `candidate`. Pawns
+/// stand in the way; the walk keeps to the grid's rows and to a little beyond the pawns on either side.
+bool StandingCellsStayConnected(const std::vector<Ref<MapPawn>>& others, MapPawn& pawn,
+                                const MapScreenGrid::Coordinate& candidate, int rows) {
+    using Cell = MapScreenGrid::Coordinate;
+    std::unordered_set<Cell, MapScreenGrid::CoordinateHash> blocked{candidate};
+    std::vector<Cell> standing;
+    if (dynamic_cast<MapLevelPawn*>(&pawn)) standing.push_back(candidate + pawn.playersOffset);
+    for (const Ref<MapPawn>& other : others) {
+        if (!other || other.Get() == &pawn) continue;
+        blocked.insert(other->Positioner()->GetPosition());
+        if (dynamic_cast<MapLevelPawn*>(other.Get())) standing.push_back(other->PlayersPosition());
+    }
+    if (standing.empty()) return true;
+    int first = candidate.Column;
+    int last = candidate.Column;
+    for (const Cell& cell : blocked) {
+        first = std::min(first, cell.Column);
+        last = std::max(last, cell.Column);
+    }
+    first -= 2;
+    last += 2;
+    const auto open = [&](const Cell& cell) {
+        return cell.Row >= 0 && cell.Row < rows && cell.Column >= first && cell.Column <= last &&
+               !blocked.contains(cell);
+    };
+    if (!std::ranges::all_of(standing, open)) return false;
+    std::unordered_set<Cell, MapScreenGrid::CoordinateHash> reached{standing.front()};
+    std::vector<Cell> frontier{standing.front()};
+    while (!frontier.empty()) {
+        const Cell at = frontier.back();
+        frontier.pop_back();
+        for (const Cell& step : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1)})
+            if (const Cell next = at + step; open(next) && reached.insert(next).second) frontier.push_back(next);
+    }
+    return std::ranges::all_of(standing, [&](const Cell& cell) { return reached.contains(cell); });
 }
 
 std::vector<Ref<SceneObject>> TemplatesIn(std::string_view folder) {
@@ -357,7 +397,7 @@ bool MapPositionRandomizer::RandomizePosition(MapPawn& pawn, MapScreenGrid::Coor
             const Vec3 gap = glm::abs(otherBox.center - box.center) - (otherBox.Extents() + box.Extents());
             return gap.x <= 0 && gap.y <= 0 && gap.z <= 0;
         });
-        if (!taken) {
+        if (!taken && StandingCellsStayConnected(allPawns, pawn, candidate, grid.rows)) {
             allPawns.emplace_back(&pawn);
             position = candidate;
             return true;
