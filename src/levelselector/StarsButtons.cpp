@@ -14,6 +14,7 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/menus/ParentalGate.h"
 #include "ui/visuals/motion/Pulses.h"
 
 namespace WendraGame {
@@ -21,6 +22,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(StarsLevelButton);
 WENDRA_COMPONENT(StarsStreamButton);
 WENDRA_COMPONENT(StreamChangeButton);
+WENDRA_COMPONENT(StreamStatsButton);
 WENDRA_COMPONENT(LevelStarsAnimation);
 
 namespace {
@@ -104,12 +106,30 @@ void StarsStreamButton::Describe(Description<StarsStreamButton>& d) {
     d.Field("allStarsColor", &StarsStreamButton::allStarsColor);
     d.Field("greydStarColor", &StarsStreamButton::greydStarColor);
     d.Field("starGlow", &StarsStreamButton::starGlow);
+    d.Field("streamStatsButton", &StarsStreamButton::streamStatsButton);
     d.Operation("SelectStream", &StarsStreamButton::SelectStream);
+}
+
+void StreamStatsButton::Describe(Description<StreamStatsButton>& d) {
+    d.Base<Component>();
+    d.Operation("ShowStreamStats", &StreamStatsButton::ShowStreamStats);
+}
+
+void StreamStatsButton::ShowStreamStats() {
+    ParentalGate::ShowParentalGate([shown = Ref<StreamStatsButton>(this)](bool passed) {
+        const Ref<StarsLevelSelector> selector = StarsLevelSelector::Instance();
+        if (!passed || !shown || !selector) return;
+        if (shown->stream)
+            selector->ShowStreamStats(shown->stream);
+        else
+            selector->ShowCurrentStreamStats();
+    });
 }
 
 void StarsStreamButton::SetStream(std::shared_ptr<GameLevelStream> newStream, bool locked,
                                   Ref<PulseAnimationSynched> pulse, bool& streamPassed) {
     stream = std::move(newStream);
+    if (streamStatsButton) streamStatsButton->stream = stream;
     if (streamName) streamName->text = stream->description.empty() ? stream->StreamName() : stream->description;
     const auto show = [](const auto& part, bool shown) {
         if (part) part->sceneObject->SetActive(shown);

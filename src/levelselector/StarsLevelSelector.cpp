@@ -24,6 +24,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/CanvasLabel.h"
 #include "ingame/GameHandler.h"
+#include "levelselector/stats/StreamStats.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -120,12 +121,14 @@ void StarsLevelSelector::Describe(Description<StarsLevelSelector>& d) {
     d.Field("onlinePlayerIndicator", &StarsLevelSelector::onlinePlayerIndicator);
     d.Field("petHolder", &StarsLevelSelector::petHolder);
     d.Field("inventoryActivator", &StarsLevelSelector::inventoryActivator);
+    d.Field("streamStats", &StarsLevelSelector::streamStats);
     d.Field("showAllLevels", &StarsLevelSelector::showAllLevels);
     d.Operation("InitStreamView", &StarsLevelSelector::InitStreamView);
     d.Operation("SkipStream", &StarsLevelSelector::SkipStream);
     d.Operation("OpenShop", &StarsLevelSelector::OpenShop);
     d.Operation("OpenStickerBook", &StarsLevelSelector::OpenStickerBook);
     d.Operation("Back", &StarsLevelSelector::ExitModule);
+    d.Operation("ShowCurrentStreamStats", &StarsLevelSelector::ShowCurrentStreamStats);
 }
 
 Ref<StarsLevelSelector> StarsLevelSelector::Instance() {
@@ -238,6 +241,7 @@ void StarsLevelSelector::InitLevelView(std::shared_ptr<GameLevelStream> stream) 
     AddLevelButtons(*stream);
     LoadTreasureChests();
     if (members.prevStreamButton) members.prevStreamButton->SetActive(true);
+    if (members.statsButton) members.statsButton->SetActive(true);
     if (currentStreamPassed) ShowNextStreamButton();
 }
 
@@ -478,6 +482,10 @@ void StarsLevelSelector::StartLevel(std::shared_ptr<GameLevel> level) {
 }
 
 bool StarsLevelSelector::ExitModule() {
+    if (streamStats && streamStats->sceneObject->ActiveSelf()) {
+        streamStats->Hide();
+        return false;
+    }
     if (state == StarsLevelSelectorState::StreamView) {
         BaseLevelSelector::ExitModule();
         return true;
@@ -497,6 +505,15 @@ void StarsLevelSelector::OpenShop() {
 
 void StarsLevelSelector::OpenStickerBook() {
     Game::Instance()->ActivateModule(SceneName::StickerBook);
+}
+
+void StarsLevelSelector::ShowStreamStats(std::shared_ptr<GameLevelStream> stream) {
+    if (stream && streamStats) streamStats->Show(std::move(stream));
+}
+
+void StarsLevelSelector::ShowCurrentStreamStats() {
+    for (const std::shared_ptr<GameLevelStream>& stream : streamsCopy)
+        if (stream->StreamName() == currentStreamName) return ShowStreamStats(stream);
 }
 
 }

@@ -23,6 +23,8 @@ class ScrollView;
 class Slider;
 class StarsLevelButton;
 class StarsStreamButton;
+class StreamStats;
+class StreamStatsButton;
 class TreasureChest;
 struct ProtoPlayedLevelResult;
 struct LastFinishedLevelInfo;
@@ -106,6 +108,9 @@ public:
     void ProcessLevelCheat() override;
     void OpenShop();
     void OpenStickerBook();
+    /// Nothing for no stream.
+    void ShowStreamStats(std::shared_ptr<GameLevelStream> stream);
+    void ShowCurrentStreamStats();
 
     Ref<Button> latestStreamButton;
     Ref<Button> latestLevelButton;
@@ -125,6 +130,7 @@ public:
     Ref<SceneObject> onlinePlayerIndicator;
     Ref<PetSpawner> petHolder;
     Ref<InventoryActivator> inventoryActivator;
+    Ref<StreamStats> streamStats;
 
 private:
     void OnStart() override;
@@ -193,8 +199,19 @@ public:
     Color allStarsColor{1, 0.84f, 0.29f, 1};
     Color greydStarColor{0.7f, 0.7f, 0.7f, 1};
     Ref<SceneObject> starGlow;
+    Ref<StreamStatsButton> streamStatsButton;
 
 private:
+    std::shared_ptr<GameLevelStream> stream;
+};
+
+/// Opens the statistics of its stream, or of the stream on show when it has none, for an adult past the gate.
+class StreamStatsButton : public Component {
+public:
+    static void Describe(Description<StreamStatsButton>& d);
+
+    void ShowStreamStats();
+
     std::shared_ptr<GameLevelStream> stream;
 };
 

@@ -4,16 +4,21 @@
 #include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/TreasureChest.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/text/CanvasLabel.h"
 #include "levelselector/StarsLevelSelector.h"
+#include "levelselector/stats/StreamStats.h"
+#include "player/logs/MiniLogs.h"
 #include "player/records/PlayedLevels.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "ui/menus/ParentalGate.h"
 
 namespace WendraGame {
 namespace {
@@ -164,6 +169,167 @@ TEST_F(StarsSelectorTest, TheRobotOpensTheStreamToPlayAndStartsItsNextLevel) {
     Tolvani::TolvaniInstance()->SetTestRobotActive(false);
     EXPECT_EQ(StarsLevelSelector::currentStreamName, stream);
     EXPECT_EQ(game().currentLevel()->FullName(), expected);
+}
+
+/// The stream statistics panel over a small course whose history the test writes.
+class StreamStatsTest : public StarsSelectorTest {
+protected:
+    static constexpr int64_t START = 1'780'000'000'000;
+
+    void SetUp() override {
+        StarsSelectorTest::SetUp();
+        LoadLevels("#Letters:Never\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
+                   "#Letters:Once\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
+                   "#Letters:Thrice\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
+                   "#Letters:Spelling\ntemplate: WordForming\ncontent:\nsika\n");
+        Open();
+    }
+
+    /// A try of the level with its result, and a mini-log of it unless `logged` is false.
+    void Played(const std::string& level, int correct, int wrong, int64_t start, float seconds,
+                std::vector<ProtoMiniLogTrial> trials = {}, bool logged = true) {
+        playedLevels().AddTimes(level, 1, correct > wrong ? 1 : 0);
+        playedLevels().LevelPlayed(level, correct, wrong, start);
+        if (!logged) return;
+        const auto log = std::make_shared<ProtoMiniLog>();
+        log->levelName = level;
+        log->startDate = start;
+        log->levelTime = seconds;
+        log->trials = std::move(trials);
+        ASSERT_TRUE(player().MiniLogs()->SaveMiniLog(log));
+    }
+
+    static ProtoMiniLogTrial Trial(const char* target, const char* answer) {
+        ProtoMiniLogTrial trial;
+        trial.target = target;
+        trial.answer = answer;
+        trial.answerWasCorrect = std::string_view(target) == answer;
+        return trial;
+    }
+
+    StreamStats& Panel() const { return *Stars().streamStats; }
+
+    void OpenPanel() {
+        Stars().InitLevelView(Stream(0)->DeepCopy());
+        harness.Run(0.3);
+        harness.Click("LevelView/StatsButton");
+        harness.Run(0.3);
+        if (Panel().sceneObject->ActiveSelf()) return;
+        // The statistics are for an adult.
+        harness.Find("ParentalGate")->GetComponent<ParentalGate>()->Ask(10);
+        harness.Run(0.3);
+        harness.Type("16");
+        harness.Press(KeyCode::Return);
+        harness.Run(0.5);
+    }
+
+    std::vector<std::string> LevelOrder() const {
+        std::vector<std::string> names;
+        for (const Ref<LevelStats>& row : Panel().LevelRows())
+            names.push_back(row->levelName->text);
+        return names;
+    }
+};
+
+TEST_F(StreamStatsTest, EachLevelShowsItsTriesTimeAndScoreAndTheListsSortByTheirHeaders) {
+    Played("Letters:Once", 3, 1, START, 125.4f);
+    Played("Letters:Thrice", 1, 3, START + 1000, 40);
+    Played("Letters:Thrice", 2, 2, START + 2000, 0, {}, false);
+    Played("Letters:Thrice", 4, 0, START + 3000, 61);
+    OpenPanel();
+    ASSERT_TRUE(Panel().sceneObject->ActiveSelf()) << "the chart button opens the panel past the gate";
+    const auto rows = Panel().LevelRows();
+    ASSERT_EQ(rows.size(), 4u);
+
+    EXPECT_EQ(rows[0]->levelTime->text, "N/A");
+    EXPECT_EQ(rows[0]->levelPercentage->text, "N/A");
+    EXPECT_FALSE(rows[0]->timesPlayed->sceneObject->ActiveSelf());
+    EXPECT_FALSE(rows[0]->graph->sceneObject->ActiveSelf());
+
+    EXPECT_EQ(rows[1]->levelTime->text, "2m 5s");
+    EXPECT_EQ(rows[1]->levelPercentage->text, "75%");
+    EXPECT_EQ(rows[1]->timesPlayed->text, "x1");
+    EXPECT_FALSE(rows[1]->graph->sceneObject->ActiveSelf()) << "one try has no graph";
+
+    const LevelGraph& graph = *rows[2]->graph;
+    EXPECT_TRUE(graph.sceneObject->ActiveSelf());
+    ASSERT_EQ(graph.lineRenderer->points.size(), 3u);
+    EXPECT_FLOAT_EQ(graph.lineRenderer->points[1].x, 0.5f);
+    EXPECT_FLOAT_EQ(graph.lineRenderer->points[2].x, 1);
+    EXPECT_FLOAT_EQ(graph.lineRenderer->points[0].y, 0.25f);
+    EXPECT_EQ(graph.Markers().size(), 2u);
+    EXPECT_EQ(graph.tryNum->text, "T3");
+    EXPECT_EQ(rows[2]->levelTime->text, "1m 1s");
+    EXPECT_EQ(rows[2]->levelPercentage->text, "100%");
+    // The slider steps back to the try whose log is gone.
+    graph.slider->SetValue(1);
+    EXPECT_EQ(graph.tryNum->text, "T2");
+    EXPECT_EQ(rows[2]->levelTime->text, "N/A");
+    EXPECT_EQ(rows[2]->time, 0);
+    EXPECT_EQ(rows[2]->percentage, 50);
+    harness.SaveScreenshot("StreamStats_Levels");
+
+    // Time: ascending, descending, ascending; ties keep the stream's order.
+    harness.Click("StreamStats/Board/Levels/Header/ByTime");
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Thrice", "Spelling", "Once"}));
+    harness.Click("StreamStats/Board/Levels/Header/ByTime");
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Once", "Spelling", "Thrice", "Never"}));
+    harness.Click("StreamStats/Board/Levels/Header/ByTime");
+    EXPECT_EQ(Panel().LevelSorting(), StreamStatsSorting::time);
+    harness.Click("StreamStats/Board/Levels/Header/ByName");
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+
+    // Escape hides the panel and leaves the level view as it was.
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.2);
+    EXPECT_FALSE(Panel().sceneObject->ActiveSelf());
+    EXPECT_EQ(Stars().State(), StarsLevelSelector::StarsLevelSelectorState::LevelView);
+}
+
+TEST_F(StreamStatsTest, ItemsGatherThePracticeTrialsOfTheStreamAndAPressedBlockShowsItsAnswer) {
+    Played("Letters:Once", 2, 2, START, 30, {Trial("s", "s"), Trial("ka", "ka"), Trial("s", "a"), Trial("ka", "sa")});
+    Played("Letters:Thrice", 1, 0, START + 1000, 30, {Trial("a", "a")});
+    Played("Letters:Spelling", 0, 1, START + 2000, 30, {Trial("sika", "kisa")});
+    const StreamStats::ItemData items = StreamStats::GetStreamItemData(player(), *Stream(0));
+    EXPECT_EQ(items.size(), 3u) << "the spelling level gives no items";
+    EXPECT_FALSE(items.contains("sika"));
+
+    OpenPanel();
+    harness.Click("StreamStats/Board/Tabs/ItemsTab");
+    harness.Run(0.2);
+    const auto rows = Panel().ItemRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->ItemName(), "a");
+    EXPECT_EQ(rows[1]->ItemName(), "ka");
+    EXPECT_EQ(rows[1]->itemNameObj->text, "ka");
+    EXPECT_EQ(rows[1]->correctPercentageObj->text, "50%");
+    EXPECT_EQ(rows[1]->timesShownObj->text, "x2");
+    ASSERT_EQ(rows[1]->Blocks().size(), 2u);
+
+    // One-letter names come before two-letter ones, whatever the letters.
+    harness.Click("StreamStats/Board/Items/Header/ByName");
+    harness.Click("StreamStats/Board/Items/Header/ByName");
+    EXPECT_EQ(Panel().ItemSorting(), ItemStatsSorting::name) << "the list starts by name, so two taps come back";
+    std::vector<std::string> names;
+    for (const Ref<ItemStats>& row : Panel().ItemRows())
+        names.push_back(row->ItemName());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "s", "ka"}));
+
+    // Holding the wrong "ka" answer shows what was chosen instead.
+    const Ref<ItemStats> ka = Panel().ItemRows()[2];
+    const Ref<Image> wrong = ka->Blocks()[1];
+    harness.MouseDown(harness.ScreenPointOf(wrong->sceneObject));
+    harness.Run(0.1);
+    const ItemStatsTooltip& tip = *Panel().tooltip;
+    EXPECT_TRUE(tip.sceneObject->ActiveSelf());
+    EXPECT_EQ(tip.tryNum->text, "T2");
+    EXPECT_EQ(tip.targetItem->text, "ka");
+    EXPECT_TRUE(tip.wrongAnswer->sceneObject->ActiveSelf());
+    EXPECT_EQ(tip.wrongAnswer->text, "sa");
+    harness.SaveScreenshot("StreamStats_Items");
+    harness.MouseUp();
+    harness.Run(0.1);
+    EXPECT_FALSE(tip.sceneObject->ActiveSelf());
 }
 
 /// What a parent sees of the stars selector at each shape of screen, in both courses.
