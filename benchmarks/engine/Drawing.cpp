@@ -96,8 +96,41 @@ void Meadow(benchmark::State& state) {
     RunFrames(state, harness);
 }
 
+/// A wall of 200 blocks, 20 of which are being wiped away, each through a mask of its own.
+void TwentyWipedBlocks(benchmark::State& state) {
+    Harness harness;
+    harness.StartSceneText(FLAT_CAMERA);
+    Picture ramp(64, 64);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            ramp.At(x, y) = {255, 255, 255, static_cast<std::uint8_t>(255 - x * 4)};
+    const auto wipe = Sprite::Create(Texture::FromPicture(ramp));
+    wipe->pixelsPerUnit = 64 / 0.17f;
+    std::vector<Ref<SpriteMask>> masks;
+    for (int i = 0; i < 200; i++) {
+        const Ref<SceneObject> block = PlaceAt({i % 20 * 0.17f - 1.6f, i / 20 * 0.17f - 0.8f, 0});
+        const auto renderer = block->AddComponent<SpriteRenderer>();
+        renderer->sprite = Resources::Load<Sprite>("builtin/square");
+        renderer->size = {0.17f, 0.17f};
+        if (i % 10 != 0) continue;
+        block->AddComponent<SortingGroup>();
+        renderer->maskInteraction = MaskInteraction::Inside;
+        const Ref<SceneObject> holder = SceneObject::Create("Mask");
+        holder->transform->SetParent(block->transform, false);
+        masks.push_back(holder->AddComponent<SpriteMask>());
+        masks.back()->sprite = wipe;
+    }
+    float progress = 0;
+    RunFrames(state, harness, [&] {
+        progress = std::fmod(progress + 0.01f, 1.0f);
+        for (const Ref<SpriteMask>& mask : masks)
+            mask->threshold = progress;
+    });
+}
+
 BENCHMARK(TwoThousandSpritesOfOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(TypicalGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(TwentyWipedBlocks)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(Meadow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }

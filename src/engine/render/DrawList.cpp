@@ -28,7 +28,8 @@ bool IsWithin(const SortingGroup* inner, const SortingGroup* outer) {
 void DrawSpriteMasks(Painter& painter, const SortingGroup* group) {
     for (const Ref<SpriteMask>& mask : SpriteMask::All()) {
         if (!mask->sprite || !IsWithin(group, SortingGroup::Around(mask->sceneObject.Get()))) continue;
-        painter.DrawQuads({.texture = mask->sprite->texture.get()}, mask->transform->LocalToWorld(), mask->Quad());
+        painter.DrawQuads({.texture = mask->sprite->texture.get(), .cutoff = mask->threshold},
+                          mask->transform->LocalToWorld(), mask->Quad());
     }
 }
 

@@ -29,6 +29,8 @@ struct Brush {
     /// Whether meshes in front hide the triangles. They never write depth themselves.
     bool depthTest = true;
     bool greyscale = false;
+    /// A cutout (and a stencil being drawn) leaves out what is less opaque than this.
+    float cutoff = 0.5f;
 
     /// The texture, made by Texture::CreateAlpha, holds a signed distance: above `edge` is inside.
     bool distanceField = false;

@@ -132,6 +132,7 @@ std::pair<Vec2, Vec2> SpriteRenderer::Corners() const {
 void SpriteMask::Describe(Description<SpriteMask>& d) {
     d.Base<Component>();
     d.Field("sprite", &SpriteMask::sprite);
+    d.Field("threshold", &SpriteMask::threshold);
 }
 
 std::span<const Ref<SpriteMask>> SpriteMask::All() {

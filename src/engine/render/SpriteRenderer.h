@@ -34,8 +34,9 @@ private:
     std::pair<Vec2, Vec2> Corners() const;
 };
 
-/// The shape inside or outside which renderers with a `maskInteraction` show: where its sprite is at least half
-/// opaque. It draws nothing itself.
+/// The shape inside or outside which renderers with a `maskInteraction` show: where its sprite is at least
+/// `threshold` opaque. It draws nothing itself. Raising the threshold over a sprite whose alpha runs from one side to
+/// the other wipes what it masks away in that direction.
 class SpriteMask final : public Component {
 public:
     static void Describe(Description<SpriteMask>& d);
@@ -47,6 +48,8 @@ public:
     std::array<Vertex, 4> Quad() const;
 
     std::shared_ptr<Sprite> sprite;
+    /// 0 lets the whole quad through, even where the sprite is clear.
+    float threshold = 0.5f;
 
 protected:
     void OnEnable() override;

@@ -82,6 +82,35 @@ TEST_F(Drawing, SpriteMasksCutInsideAndOutsideButOnlyWithinTheirGroup) {
     EXPECT_THAT(At(0.45f, 0.45f), Shows(Color::BLUE));
 }
 
+TEST_F(Drawing, RaisingAMasksThresholdWipesAlongItsSpritesFade) {
+    Start(R"(
+- name: Group
+  SortingGroup: {}
+  children:
+    - {name: Mask}
+    - {name: In, SpriteRenderer: {sprite: builtin/square, size: 2, color: "#F00", maskInteraction: inside}}
+)");
+    // Opaque at the left edge, clear at the right one, two units wide.
+    Picture fade(100, 10);
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 100; x++)
+            fade.At(x, y) = {255, 255, 255, static_cast<std::uint8_t>(255 - x * 255 / 99)};
+    const Ref<SpriteMask> mask = harness.Find("Mask")->AddComponent<SpriteMask>();
+    mask->sprite = Sprite::Create(Texture::FromPicture(fade));
+    mask->sprite->pixelsPerUnit = 50;
+    const struct {
+        float threshold, shownUpTo;
+    } cases[] = {{0, 1}, {0.25f, 0.5f}, {0.5f, 0}, {0.75f, -0.5f}};
+    for (const auto& [threshold, shownUpTo] : cases) {
+        SCOPED_TRACE(threshold);
+        mask->threshold = threshold;
+        EXPECT_THAT(At(-0.95f, 0), Shows(Color::RED));
+        if (shownUpTo < 0.9f) EXPECT_THAT(At(shownUpTo + 0.1f, 0), Shows(Color::BLACK));
+        EXPECT_THAT(At(shownUpTo - 0.1f, 0), Shows(Color::RED));
+    }
+    EXPECT_THAT(At(0, 0.5f), Shows(Color::BLACK)) << "the quad is only as tall as the sprite";
+}
+
 TEST_F(Drawing, SpritesFlipAboutTheirPivotAndKeepTheirBordersWhenSliced) {
     Start("- {name: Sprite, SpriteRenderer: {}}");
     Picture picture(100, 100, Color32::From(Color::BLUE));

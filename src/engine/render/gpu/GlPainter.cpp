@@ -159,8 +159,10 @@ void GlPainter::Flush() {
     if (indices.empty()) return vertices.clear();
     const DriverScope scope;
     if (batchBrush.texture) device.textures.Bind(*batchBrush.texture, batchBrush.repeat);
-    Program& program = device.UseProgram(FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u));
+    const unsigned features = FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u);
+    Program& program = device.UseProgram(features);
     program.Set("worldToClip", worldToClip);
+    if (features & CUTOUT) program.Set("cutoff", batchBrush.cutoff);
     if (batchBrush.distanceField) {
         program.Set("field", Vec3(batchBrush.edge, batchBrush.softness, batchBrush.outlineWidth));
         program.Set("outlineColor", batchBrush.outlineColor);

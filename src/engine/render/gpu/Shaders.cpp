@@ -32,6 +32,7 @@ constexpr std::string_view FLAT_FRAGMENT = R"(
 uniform sampler2D image;
 uniform vec3 field; // edge, softness, outline width
 uniform vec4 outlineColor;
+uniform float cutoff;
 in vec2 uv;
 in vec4 color;
 out vec4 result;
@@ -54,7 +55,7 @@ void main() {
     result.rgb = vec3(dot(result.rgb, vec3(0.299, 0.587, 0.114)));
 #endif
 #if CUTOUT
-    if (result.a < 0.5) discard;
+    if (result.a < cutoff) discard;
 #endif
 }
 )";
