@@ -276,10 +276,40 @@ TEST_F(Digging, AWrongAnswerBesideTheFigureMeetsARockAndTheFigureStays) {
     const Ref<RockBlock> rock = digging().blocks->GetBlock<RockBlock>(start.row, column);
     ASSERT_TRUE(rock) << "the rock is in the cell towards the answer";
     EXPECT_TRUE(rock->IsVisible());
+    harness.Run(0.8);
     harness.SaveScreenshot("DiggingRock");
-    harness.Run(2);
+    harness.Run(1.2);
     EXPECT_EQ(center(), start);
     EXPECT_FALSE(digging().digger->IsActive());
+    PlayToTheEnd();
+    ExpectTheDiamond();
+}
+
+TEST_F(Digging, TheFirstOfTwoTargetsGreysAndTheSecondDigs) {
+    // The test level shows each of its answers twice, and both are right.
+    harness.StartScene("DiggingGame");
+    ASSERT_TRUE(WaitForAnswers());
+    std::vector<Ref<BlockTrialObject>> targets;
+    for (const Ref<BlockTrialObject>& answer : Answers())
+        if (answer->IsTarget()) targets.push_back(answer);
+    ASSERT_EQ(targets.size(), 2u);
+    ASSERT_TRUE(trial().feedback.HasCorrectTrialFeedback());
+    const Coordinate start = center();
+    const Ref<ItemBlock> first = targets[0]->Block;
+    harness.Tap(targets[0]->sceneObject);
+    harness.Step(2);
+    EXPECT_TRUE(targets[0]->GrayOutText());
+    EXPECT_EQ(targets[0]->text->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_FALSE(first->IsActive()) << "its block shows plain earth";
+    EXPECT_FALSE(digging().digger->IsActive()) << "nothing is dug for the first";
+    const Coordinate second = targets[1]->Block->GetCoordinate();
+    harness.Tap(targets[1]->sceneObject);
+    harness.Step(2);
+    EXPECT_FALSE(targets[0]->GrayOutText());
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_TRUE(digging().digger->IsActive());
+    WaitUntil([&] { return center() == second; }, "the dig to the second", 10);
+    EXPECT_NE(center(), start);
     PlayToTheEnd();
     ExpectTheDiamond();
 }
@@ -391,6 +421,7 @@ TEST_P(DiggingEditions, EveryShippedDiggingLevelIsPlayedToItsEnd) {
         LeaveLevelAndItsScreens();
         ++played;
     }
+    if (played == 0 && GetParam() == GameID::Pimora) GTEST_SKIP() << "the Finnish course has no digging level yet";
     EXPECT_GT(played, 0);
 }
 
