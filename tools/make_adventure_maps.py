@@ -188,8 +188,13 @@ def node_object(node):
     values = {"id": node["id"]}
     if "allowed" in node:
         values["allowed"] = node["allowed"]
-    return {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
-            "with": values}
+    placed = {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
+              "with": values}
+    # A quest gate begins quests and takes their locks; a quest key place gives the quest's things.
+    if "quest" in node:
+        placed["QuestTrigger"] = {"scriptSaveID": "quest",
+                                  "triggerType": {"gate": "QuestGate", "key": "QuestKey"}[node["quest"]]}
+    return placed
 
 
 def make(spec_path):

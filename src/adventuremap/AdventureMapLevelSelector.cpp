@@ -7,6 +7,7 @@
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/nodes/PetNode.h"
+#include "adventuremap/quests/QuestAssets.h"
 #include "adventuremap/rewards/Collectibles.h"
 #include "avatar/pets/PlayerPets.h"
 #include "content/choosers/LevelSelectionSettings.h"
@@ -33,6 +34,7 @@
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
 #include "ui/layout/ZoomFill.h"
 #include "ui/menus/MenuManager.h"
@@ -44,6 +46,7 @@ WENDRA_COMPONENT(AdventureMapLevelSelector);
 void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>& d) {
     d.Base<BaseLevelSelector>();
     d.Field("mapScenes", &AdventureMapLevelSelector::mapScenes);
+    d.Field("questAssets", &AdventureMapLevelSelector::questAssets);
     d.Field("collectibleRewards", &AdventureMapLevelSelector::collectibleRewards);
     d.Field("inventoryActivator", &AdventureMapLevelSelector::inventoryActivator);
     d.Field("shopkeeperCallerTemplate", &AdventureMapLevelSelector::shopkeeperCallerTemplate);
@@ -74,6 +77,15 @@ bool AdventureMapLevelSelector::IsPlayingAdventureMap() {
 void AdventureMapLevelSelector::OnCreate() {
     instance = Ref<AdventureMapLevelSelector>(this);
     PetState::CreateInstance();
+    // "[@INTRO]" lines of conversations are spoken by the active quest's giver.
+    ConversationSystem::findIntroObject = [] {
+        const AdventureMap* map = AdventureMap::Instance();
+        QuestState::Quest* quest =
+            AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuest() : nullptr;
+        const Ref<IdentifiableMapObject> intro =
+            map && quest && quest->introObjectID != 0 ? map->FindMapObjectByID(quest->introObjectID) : nullptr;
+        return intro ? intro->sceneObject : Ref<SceneObject>();
+    };
     AvatarWarping = false;
     MapSceneIsChanging = false;
     if (const Ref<Game> game = Game::Instance()) {
@@ -110,6 +122,7 @@ void AdventureMapLevelSelector::OnDestroy() {
                    "SaveAndChangeScene()");
     CancelZoom();
     if (instance.Get() == this) instance = {};
+    ConversationSystem::findIntroObject = nullptr;
     AdventureState::FreeInstanceMemory();
     PetState::FreeInstance();
     if (const Ref<Game> game = Game::Instance()) {
@@ -212,6 +225,7 @@ void AdventureMapLevelSelector::Arrive() {
         UpdateCoinCounter(levelNode);
         Save();
     }
+    if (AdventureState::HasInstance()) AdventureState::Instance()->GetQuestState().CheckForBrokenQuests();
     ShowMapCamera(true);
     if (loadingIcon) loadingIcon->SetActive(false);
     SetEnableInputs(true);

@@ -19,6 +19,7 @@ class ColliderRaycaster;
 class MapLevelNode;
 class ParticleSystem;
 class PointsCounter;
+struct QuestAssets;
 class RadialLevelMenu;
 class ZoomFill;
 enum class PauseCause : int32_t;
@@ -74,6 +75,8 @@ public:
     bool AllowLevelsCheat() const override { return true; }
 
     std::shared_ptr<MapScenes> mapScenes;
+    /// The quests that this module's maps offer.
+    std::shared_ptr<QuestAssets> questAssets;
     Ref<CollectibleRewards> collectibleRewards;
     Ref<InventoryActivator> inventoryActivator;
     Ref<SceneObject> shopkeeperCallerTemplate;

@@ -1,11 +1,10 @@
 #include "adventuremap/AdventureState.h"
 
-#include "adventuremap/spawns/RandomSpawns.h"
-
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/spawns/RandomSpawns.h"
 #include "content/GameLevels.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "content/templates/LevelSettingsExtensions.h"
@@ -53,7 +52,7 @@ void AdventureState::LoadState() {
                     : std::nullopt;
             ErrorLog::LogWithoutConsole("Adventure state loaded.");
             instance->lastCoinCount = CurrentCoins();
-            // PENDING(adventuremap/quests): QuestState::LoadState
+            instance->questState->LoadState();
             return;
         } catch (const std::exception& exception) {
             // A damaged record must not bar the map for good: the child starts the adventure anew.
@@ -106,7 +105,7 @@ void AdventureState::RequestNextPlayLevels(LevelList& list, int preferredCount) 
 }
 
 void AdventureState::Init() {
-    // PENDING(adventuremap/quests): a new QuestState
+    questState = std::make_shared<QuestState>();
     mapHistoryIndex = 0;
     mapHistory.clear();
     mapVisits.clear();
@@ -159,7 +158,7 @@ void AdventureState::AddMapToHistory(const std::string& mapName) {
         mapHistory.erase(mapHistory.begin());
         --mapHistoryIndex;
         AdventureMap::DeleteSavedData(oldest);
-        // PENDING(adventuremap/quests): QuestState::DeleteQuestDataForMap(oldest)
+        questState->DeleteQuestDataForMap(oldest);
     }
     Log::Info(" - Added map {} to history. History index: {}", saveName, mapHistoryIndex);
 }
@@ -219,7 +218,7 @@ void AdventureState::SaveState() {
                          DataChangeImportance::DoesNotTriggerSaveToServer);
     progress->SetSetting(ProgressID::AdventureState, bytes);
     ErrorLog::LogWithoutConsole(fmt::format("Adventure state saved. ({} bytes)", bytes.size()));
-    // PENDING(adventuremap/quests): QuestState::SaveState
+    questState->SaveState();
 }
 
 void AdventureState::DeleteState() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adventuremap/quests/QuestState.h"
 #include "content/GameLevel.h"
 #include "data/Serializable.h"
 #include "engine/base/Math.h"
@@ -81,6 +82,8 @@ public:
     const LevelList& GetNextPlayLevels(int preferredCount);
     void RecreateNextPlayLevels();
 
+    /// The child's quests, saved and loaded right after this state.
+    QuestState& GetQuestState() const { return *questState; }
     int LastCoinCount() const { return lastCoinCount; }
     void SetLastCoinCount(int coins) { lastCoinCount = coins; }
 
@@ -114,6 +117,7 @@ private:
     std::optional<std::string> lastStartedLevel;
     int32_t lastStartedLevelNode = 0;
     int lastCoinCount = 0;
+    std::shared_ptr<QuestState> questState = std::make_shared<QuestState>();
 };
 
 }

@@ -6,6 +6,7 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/quests/QuestAssets.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
@@ -135,10 +136,16 @@ void MapNodeManager::NodeActivated(SaveableMapObject& node) {
         return;
     }
     const std::vector<Ref<MapNodeState>> scripts = node.GetComponents<MapNodeState>();
-    // PENDING(adventuremap/quests): a quest gate opens nothing while a quest is active or can begin at it
     const bool postponed =
         std::ranges::any_of(scripts, [](const auto& script) { return script->PostponeLevelCreation(); });
-    if (!postponed && AdventureState::HasInstance()) AdventureState::Instance()->QueueLevelCreation(node);
+    // A quest gate opens nothing while a quest is active or can begin at it: the quest opens the way later.
+    bool gateHolds = false;
+    if (const Ref<QuestTrigger> trigger = node.GetComponent<QuestTrigger>();
+        trigger && trigger->TriggerType() == QuestTriggerType::QuestGate && AdventureState::HasInstance()) {
+        QuestState& quests = AdventureState::Instance()->GetQuestState();
+        gateHolds = quests.HasActiveQuest() || quests.QueryQuestAvailable(*trigger, false);
+    }
+    if (!postponed && !gateHolds && AdventureState::HasInstance()) AdventureState::Instance()->QueueLevelCreation(node);
     for (const Ref<MapNodeState>& script : scripts)
         if (script) script->OnActivate();
 }

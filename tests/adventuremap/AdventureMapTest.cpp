@@ -90,7 +90,8 @@ TEST_F(AdventureMapTest, ANewPlayerStartsOnTheFirstMapWithTheWayOnOpenAndSavesIt
     // a level node bars its path until its level has been played.
     MapPathManager& paths = *Map().GetComponent<MapPathManager>();
     for (const MapPath& path : paths.paths)
-        EXPECT_TRUE(path.IsNavMeshWalkable()) << path.ToString();
+        // Beyond the quest region's end gate the way opens when its quest ends.
+        if (path.fromID != 1018) EXPECT_TRUE(path.IsNavMeshWalkable()) << path.ToString();
     const MapPath& first = *paths.GetPathBetween(1001, 1002);
     const Vec3 beside =
         first.GetPathPoint(0.5f) + Math::Normalized(glm::cross(first.GetPathDirection(0.5f), Math::UP)) * 4.0f;
@@ -265,7 +266,7 @@ TEST_F(MapFallback, AMapThatFailsToLoadIsReplacedByOneThatBecomesTheCurrentMap) 
     harness.ExpectError("Map scene Nowhere couldn't be loaded!");
     harness.AllowError("There is no scene");
     harness.StartSceneText(R"(
-- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [Nowhere, MapMeadow]}}}
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [Nowhere, MapMeadow]}}}
 )");
     WaitUntil([] { return AdventureMap::HasInstance(); }, "a map");
     EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
@@ -277,7 +278,7 @@ TEST_F(MapFallback, EachSceneIsTriedOnceAndThenTheChildIsTold) {
     harness.ExpectError("Map scene Elsewhere couldn't be loaded!");
     harness.AllowError("There is no scene");
     harness.StartSceneText(R"(
-- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [Nowhere, Elsewhere]}}}
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [Nowhere, Elsewhere]}}}
 )");
     harness.Run(3);
     EXPECT_EQ(harness.CountLogged("couldn't be loaded"), 2);

@@ -102,7 +102,7 @@ protected:
 
 TEST_F(LivingMapTest, EveryRandomNodeDrawsItsContentOnceAndTheMapKeepsItOverARestart) {
     const std::vector<Ref<MapRandomNode>> nodes = RandomNodes();
-    ASSERT_EQ(nodes.size(), 4u);
+    ASSERT_EQ(nodes.size(), 12u) << "four, and eight of the quest region";
     std::map<int32_t, int32_t> spawned;
     for (const Ref<MapRandomNode>& node : nodes) {
         EXPECT_NE(node->spawnedObjectID, 0) << node->sceneObject->name;

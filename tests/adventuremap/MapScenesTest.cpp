@@ -25,7 +25,7 @@ protected:
 
 TEST_P(MapScenesTest, EveryMapIsLaidOutWithItsWayOnOpenAndTheFigureOnIt) {
     harness.StartSceneText(fmt::format(R"(
-- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{mapScenes: {{defaultSceneAssets: [{}]}}}}}}
+- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{questAssets: adventuremap/QuestAssets, mapScenes: {{defaultSceneAssets: [{}]}}}}}}
 )",
                                        GetParam().map));
     WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TerrainCulling, OnlyTheGroundOutOfSightIsHiddenAndItStaysSolid) {
     harness.StartSceneText(R"(
-- {name: Module, tag: GameController, AdventureMapLevelSelector: {mapScenes: {defaultSceneAssets: [MapMeadow]}}}
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [MapMeadow]}}}
 )");
     WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
     const Ref<SceneObject> terrain = SceneObject::Find("Terrain");

@@ -1,25 +1,34 @@
 #include "adventuremap/quests/Banners.h"
 
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapDecoration.h"
+#include "adventuremap/quests/QuestObjects.h"
+#include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
 #include "engine/tween/Tween.h"
 #include "ingame/EventScheduler.h"
+#include "ingame/screens/ProgressFeedbackModule.h"
 #include "shell/Tolvani.h"
+#include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
 #include "ui/input/GUIHandler.h"
+#include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {
 
@@ -27,6 +36,16 @@ WENDRA_COMPONENT(AnimatedBannerPopup);
 WENDRA_COMPONENT(QuestCompletionBanner);
 WENDRA_COMPONENT(PetBannerPopup);
 WENDRA_COMPONENT(CollectibleCompletionBanner);
+
+namespace {
+
+// A level that fills the last of the progress bars ends with the quest banner, without a reward of its own.
+const bool levelEndsWithBanner = [] {
+    ProgressFeedbackModule::openCompletionBanner = [] { QuestCompletionBanner::Open(0, QuestRewardType::None); };
+    return true;
+}();
+
+}
 
 void AnimatedBannerPopup::Describe(Description<AnimatedBannerPopup>& d) {
     d.Field("fanfareSound", &AnimatedBannerPopup::fanfareSound);
@@ -138,7 +157,7 @@ void QuestCompletionBanner::OnDestroy() {
     AnimatedBannerPopup::OnDestroy();
 }
 
-void QuestCompletionBanner::Open(float bannerDelay) {
+void QuestCompletionBanner::Open(float bannerDelay, QuestRewardType) {
     if (!instance) {
         Resources::LoadTemplate(RESOURCE) ? Instantiate(RESOURCE) : Ref<SceneObject>();
         if (!instance) {
@@ -219,6 +238,158 @@ void CollectibleCompletionBanner::Open(float bannerDelay, const std::string& ban
     }
     made->SetActive(false);
     banner->AnimatedBannerPopup::Open(bannerDelay);
+}
+
+}
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(AttentionIndicator);
+
+void AttentionIndicator::Describe(Description<AttentionIndicator>& d) {
+    d.Base<SaveableScript>();
+    d.Field("AttentionObject", &AttentionIndicator::AttentionObject);
+    d.Field("setHeight", &AttentionIndicator::setHeight);
+    d.Field("HeadTransform", &AttentionIndicator::HeadTransform);
+    d.Field("NotifyReadyToStart", &AttentionIndicator::NotifyReadyToStart);
+    d.Field("NotifyInProgress", &AttentionIndicator::NotifyInProgress);
+    d.Field("NotifyReadyToTurnIn", &AttentionIndicator::NotifyReadyToTurnIn);
+    d.Field("NotifyNeedToOpenLock", &AttentionIndicator::NotifyNeedToOpenLock);
+}
+
+void AttentionIndicator::OnCreate() {
+    if (!HeadTransform) HeadTransform = TransformExtensions::FindApproximateInChildren(sceneObject, "Head");
+}
+
+bool AttentionIndicator::isActive() const {
+    return Enabled() && speechBubble && speechBubble->ActiveSelf();
+}
+
+void AttentionIndicator::FillDefaultFlags() {
+    if (NotifyReadyToStart || NotifyInProgress || NotifyReadyToTurnIn || NotifyNeedToOpenLock) return;
+    if (GetComponent<QuestIntroObject>()) NotifyReadyToStart = NotifyReadyToTurnIn = true;
+    if (GetComponent<QuestKeyObject>()) NotifyInProgress = true;
+    if (GetComponent<QuestLockObject>()) NotifyNeedToOpenLock = true;
+}
+
+void AttentionIndicator::OnStart() {
+    const Ref<QuestObject> quest = GetComponentInChildren<QuestObject>(Inactive::Include);
+    if (!quest) {
+        Log::Error("AttentionIndicator should be placed on an object that belongs to a quest.");
+        SetEnabled(false);
+        return;
+    }
+    if (!AttentionObject) {
+        Log::Warning("The speech bubble template of {} is not assigned!", sceneObject->name);
+        SetEnabled(false);
+        return;
+    }
+    const std::shared_ptr<QuestState::Quest> active =
+        AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuestShared() : nullptr;
+    if (!active || active->QuestID() != quest->QuestID) {
+        SetEnabled(false);
+        return;
+    }
+    FillDefaultFlags();
+    active->questStateChangedEvent.AddUnique(this, &AttentionIndicator::QuestStateChanged);
+    subscribedQuest = active;
+    if (ConversationSystem::HasInstance()) {
+        ConversationSystem::Instance()->conversationStartCallback.AddUnique(this,
+                                                                            &AttentionIndicator::ConversationStarted);
+        listening = true;
+    }
+    if (!speechBubble) {
+        if (!HeadTransform) HeadTransform = TransformExtensions::FindApproximateInChildren(sceneObject, "Head");
+        const Ref<SceneObject> anchor = HeadTransform ? HeadTransform : sceneObject;
+        speechBubble = Clone(AttentionObject, anchor);
+        speechBubble->transform->SetLocalPosition(AttentionObject->transform->LocalPosition());
+        if (!speechBubble->Children().empty())
+            speechBubble->Children().front()->transform->SetLocalPosition(Vec3(0, setHeight, 0));
+        if (const Ref<Renderer> renderer = speechBubble->GetComponentInChildren<Renderer>(Inactive::Include))
+            renderer->sortingOrder = 1;
+        for (const char* name : {"Dot1", "Dot2", "Dot3"})
+            if (const Ref<SceneObject> dot = speechBubble->FindDescendant(name)) dots.push_back(dot);
+    }
+    QuestStateChanged();
+}
+
+void AttentionIndicator::QuestStateChanged() {
+    if (!speechBubble) return;
+    try {
+        const QuestState::Quest* active =
+            AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuest() : nullptr;
+        if (!active) throw InvalidOperationException("No active quest for the attention mark of " + sceneObject->name);
+        const QuestPhase phase = active->CurrentPhase();
+        bool wanted = false;
+        switch (phase) {
+        case QuestPhase::ReadyToStart: wanted = NotifyReadyToStart; break;
+        case QuestPhase::InProgress: wanted = NotifyInProgress; break;
+        case QuestPhase::ReadyToTurnIn: wanted = NotifyReadyToTurnIn; break;
+        case QuestPhase::NeedToOpenLock: wanted = NotifyNeedToOpenLock; break;
+        default: break;
+        }
+        const bool show = wanted && phase != talkedInPhase;
+        Log::Info("Phase {}{} {}", EnumName(phase), sceneObject->name, show ? "True" : "False");
+        SetEnabled(show);
+        speechBubble->SetActive(show);
+    } catch (const std::exception& exception) {
+        Log::Error("{}", exception.what());
+    }
+}
+
+void AttentionIndicator::ConversationStarted(Ref<SceneObject> participant) {
+    if (!participant || !speechBubble) return;
+    const Ref<QuestObject> quest = GetComponentInChildren<QuestObject>(Inactive::Include);
+    const QuestState::Quest* active =
+        AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuest() : nullptr;
+    if (!quest || !active || active->QuestID() != quest->QuestID) return;
+    const Ref<AttentionIndicator> first = participant->GetComponentInChildren<AttentionIndicator>();
+    if (first.Get() != this) return;
+    talkedInPhase = active->CurrentPhase();
+    SetEnabled(false);
+    speechBubble->SetActive(false);
+}
+
+void AttentionIndicator::ShowDots(int count) {
+    shownDots = count;
+    for (size_t i = 0; i < dots.size(); ++i)
+        dots[i]->SetActive(static_cast<int>(i) < count);
+}
+
+void AttentionIndicator::OnUpdate() {
+    if (Game::Paused() || !speechBubble || !speechBubble->ActiveSelf() || dots.empty()) return;
+    blinkTimer += Time::deltaTime;
+    if (blinkTimer <= DOT_SECONDS) return;
+    blinkTimer -= DOT_SECONDS;
+    ShowDots(shownDots % 3 + 1);
+}
+
+void AttentionIndicator::OnDestroy() {
+    if (!AdventureState::HasInstance()) return;
+    // From the quest it listened to, which need not be the one active now.
+    if (const std::shared_ptr<QuestState::Quest> quest = subscribedQuest.lock())
+        quest->questStateChangedEvent.Remove(this, &AttentionIndicator::QuestStateChanged);
+    if (listening && ConversationSystem::HasInstance())
+        ConversationSystem::Instance()->conversationStartCallback.Remove(this,
+                                                                         &AttentionIndicator::ConversationStarted);
+}
+
+std::optional<Bytes> AttentionIndicator::SerializeBytes() {
+    ByteWriter writer;
+    writer.WriteInt32(0);
+    writer.WriteInt32(static_cast<int32_t>(talkedInPhase));
+    return std::move(writer.bytes);
+}
+
+void AttentionIndicator::DeserializeBytes(ByteSpan bytes) {
+    try {
+        ByteReader reader(bytes);
+        reader.ReadInt32();
+        talkedInPhase = static_cast<QuestPhase>(reader.ReadInt32());
+        QuestStateChanged();
+    } catch (const std::exception& exception) {
+        Log::Error("{}", exception.what());
+    }
 }
 
 }

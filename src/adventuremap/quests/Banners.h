@@ -1,11 +1,13 @@
 #pragma once
 
+#include "adventuremap/quests/QuestState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace WendraGame {
 
@@ -58,7 +60,8 @@ public:
     static constexpr std::string_view RESOURCE = "QuestCompletionBanner";
 
     static void Describe(Description<QuestCompletionBanner>& d);
-    static void Open(float bannerDelay);
+    /// The reward type is taken and has no effect.
+    static void Open(float bannerDelay, QuestRewardType rewardType = QuestRewardType::Coins);
     static Ref<QuestCompletionBanner> Instance() { return instance; }
 
 protected:
@@ -94,6 +97,48 @@ private:
     void Fill(std::shared_ptr<Sprite> petSprite, int foundPets, int totalPets);
 
     static inline Ref<PetBannerPopup> instance;
+};
+
+/// The speech bubble over a quest figure that wants to be talked to in the active quest's present phase. Talking to
+/// the figure hides it until the phase changes.
+class AttentionIndicator : public SaveableScript {
+public:
+    static constexpr float DOT_SECONDS = 0.5f;
+
+    static void Describe(Description<AttentionIndicator>& d);
+
+    bool isActive() const;
+    void QuestStateChanged();
+    void ConversationStarted(Ref<SceneObject> participant);
+
+    std::optional<Bytes> SerializeBytes() override;
+    void DeserializeBytes(ByteSpan bytes) override;
+
+    Ref<SceneObject> AttentionObject;
+    float setHeight = 15;
+    Ref<SceneObject> HeadTransform;
+    bool NotifyReadyToStart = false;
+    bool NotifyInProgress = false;
+    bool NotifyReadyToTurnIn = false;
+    bool NotifyNeedToOpenLock = false;
+    QuestPhase talkedInPhase = QuestPhase::None;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void FillDefaultFlags();
+    void ShowDots(int count);
+
+    Ref<SceneObject> speechBubble;
+    std::vector<Ref<SceneObject>> dots;
+    int shownDots = 3;
+    float blinkTimer = 0;
+    std::weak_ptr<QuestState::Quest> subscribedQuest;
+    bool listening = false;
 };
 
 /// The banner of a whole set of finds, made anew from its template for every set.

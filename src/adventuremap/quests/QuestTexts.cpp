@@ -3,14 +3,30 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "player/Player.h"
+#include "player/PlayerHandler.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame::QuestTexts {
+
+std::string SpeechOf(std::string_view key, int line) {
+    return fmt::format("{}{}_{}", SPEECH_FOLDER, key, line);
+}
+
+std::string PlayerNameAsPlainText() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    std::string name = player ? player->playerName() : "Test";
+    name = Text::Replace(name, "<", "\u2039");
+    name = Text::Replace(name, ">", "\u203A");
+    return Text::Replace(name, "\\", "/");
+}
 
 void DisplayQuestText(std::string text, Ref<SceneObject> left, Ref<SceneObject> right, DefaultDelegate onEnd) {
     text = Text::Trim(text);
@@ -18,8 +34,9 @@ void DisplayQuestText(std::string text, Ref<SceneObject> left, Ref<SceneObject> 
         if (onEnd) onEnd();
         return;
     }
+    std::string key;
     if (text.front() == '@') {
-        const std::string key = text.substr(1);
+        key = text.substr(1);
         if (Language::Has(key, SHEET)) {
             text = Language::Get(key, SHEET);
         } else {
@@ -29,11 +46,21 @@ void DisplayQuestText(std::string text, Ref<SceneObject> left, Ref<SceneObject> 
     }
     const Ref<ConversationSystem> conversation = ConversationSystem::Instance();
     if (conversation && conversation->ParseDialogue(text)) {
+        // The name goes in after parsing, so that brackets, "+++" or tags in it cannot change the dialogue.
+        for (DialogueLine& line : conversation->DialogueLines)
+            line.text = Text::Replace(line.text, PLAYER_MARK, PlayerNameAsPlainText());
+        // A text of the sheet is read aloud line by line, where its clips exist.
+        if (!key.empty())
+            for (size_t i = 0; i < conversation->DialogueLines.size(); ++i) {
+                const std::string clip = SpeechOf(key, static_cast<int>(i) + 1);
+                if (Resources::Exists<AudioClip>(clip)) conversation->DialogueLines[i].speech = clip;
+            }
         if (!left && AvatarNavigator::Instance()) left = AvatarNavigator::Instance()->sceneObject;
         conversation->SetParticipantPortraits(left, right);
         if (conversation->BeginConversation(onEnd)) return;
     }
     Log::Warning("ConversationSystem not usable!");
+    text = Text::Replace(text, PLAYER_MARK, PlayerNameAsPlainText());
     Log::Info("QUEST TEXT:\n<color=white>{}</color>", text);
     const Ref<MenuManager> menus = MenuManager::Instance();
     if (!menus) {

@@ -11,6 +11,15 @@ namespace WendraGame {
 namespace QuestTexts {
 
 constexpr std::string_view SHEET = "Quests";
+/// Where the clips that read the sheet's texts aloud are: "<key>_<line>", the lines counted from 1.
+constexpr std::string_view SPEECH_FOLDER = "sound/quests/";
+std::string SpeechOf(std::string_view key, int line);
+/// Stands for the child's name in a quest text.
+constexpr std::string_view PLAYER_MARK = "#player";
+
+/// The child's name ("Test" without a player), with the characters that mark-up or escapes would read changed so
+/// that it shows as it is.
+std::string PlayerNameAsPlainText();
 
 /// "@key" stands for the text of that key of the "Quests" sheet. `onEnd` is called when the text is over, at once
 /// for an empty text. Without `left`, the child's figure speaks on the left.

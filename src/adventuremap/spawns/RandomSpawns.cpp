@@ -4,6 +4,7 @@
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/PetNode.h"
+#include "adventuremap/quests/QuestAssets.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "economy/cards/PetCardBehaviour.h"
 #include "engine/base/Exceptions.h"
@@ -290,9 +291,11 @@ bool MapRandomNode::DoSpawn(const Ref<SceneObject>& spawner, Ref<SceneObject>& s
 
 void MapRandomNode::Spawn(const MapRandomSpawns* randomSpawns, AdventureMap& map) {
     try {
-        // PENDING(adventuremap/quests): a node with a quest trigger spawns no finds or pets, and no level node
-        const bool withQuest = false;
+        const bool withQuest = GetComponent<QuestTrigger>() != nullptr;
         RandomNodeSpawnType mask = allowedSpawnableNodes;
+        if (withQuest && GameSettings::adventureMapSettings.EnableQuests)
+            mask &= ~(RandomNodeSpawnType::GoldCollectible | RandomNodeSpawnType::HideAndSeek |
+                      RandomNodeSpawnType::PetSurprise);
         if (PlayerHandler::CurrentPlayer() && PlayerHandler::CurrentPlayer()->progress() &&
             GameSettings::levelSelection && GameSettings::levelSelection->levelChooser) {
             try {
@@ -322,7 +325,17 @@ void MapRandomNode::Spawn(const MapRandomSpawns* randomSpawns, AdventureMap& map
             spawned->SetActive(false);
             return;
         }
-        OnActivate();
+        if (!withQuest) {
+            OnActivate();
+            return;
+        }
+        // A quest place that drew nothing keeps a little decoration, hidden until it is woken.
+        if (randomSpawns && randomSpawns->fluffSpawnerTemplate) {
+            spawnedObject =
+                InstantiateSpawn(sceneObject, transform->Position(), randomSpawns->fluffSpawnerTemplate, map);
+            spawnedObjectID = MapObjectIDOf(spawnedObject);
+            spawnedObject->SetActive(false);
+        }
     } catch (const std::exception& exception) {
         Log::Error("Unable to spawn random node {}!: {}", sceneObject->name, exception.what());
         sceneObject->SetActive(false);
@@ -341,7 +354,13 @@ Ref<SceneObject> MapRandomNode::FindSpawnedObject() {
 void MapRandomNode::OnActivate() {
     if (Activated) return;
     if (!spawnedObject && spawnedObjectID != 0) FindSpawnedObject();
-    // PENDING(adventuremap/quests): a quest trigger on the node may take the activation over
+    if (const Ref<QuestTrigger> trigger = GetComponent<QuestTrigger>(); trigger && trigger->OnActivate()) {
+        Log::Info(" QUEST trigger activated, skipping random node activation..");
+        delayToActivate = 0;
+        sceneObject->SetActive(false);
+        Activated = true;
+        return;
+    }
     if (!spawnedObject) {
         Log::Error("Couldn't find spawned object, cannot activate! Spawn ID: {}", spawnedObjectID);
         if (AdventureState::HasInstance())
@@ -363,7 +382,8 @@ void MapRandomNode::OnUpdate() {
 }
 
 bool MapRandomNode::BlocksPathUntilActivated() const {
-    // PENDING(adventuremap/quests): a quest trigger that bars the way keeps the node blocking
+    const Ref<QuestTrigger> trigger = GetComponent<QuestTrigger>();
+    if (trigger && trigger->IsQuestTriggerBlockingPath()) return true;
     auto* self = const_cast<MapRandomNode*>(this);
     const Ref<SceneObject> spawned = spawnedObject ? spawnedObject : self->FindSpawnedObject();
     if ((Activated || delayToActivate > 0) && spawned) {
@@ -371,7 +391,7 @@ bool MapRandomNode::BlocksPathUntilActivated() const {
             if (auto* blocking = dynamic_cast<const IPathBlockingObject*>(component.Get()))
                 if (!blocking->BlocksPathUntilActivated()) return false;
     }
-    return !(spawnedObjectID != 0 && !spawned);
+    return !(spawnedObjectID != 0 && !spawned && !trigger);
 }
 
 void MapRandomNode::OnMapLoaded() {
@@ -382,7 +402,11 @@ void MapRandomNode::OnMapLoaded() {
 void MapRandomNode::OpenIfSpawnMissing() {
     try {
         const Ref<SaveableMapObject> node = GetComponent<SaveableMapObject>();
-        if (!node || !node->ParentMap() || FindSpawnedObject()) return;
+        if (!node || !node->ParentMap()) return;
+        if (const Ref<QuestTrigger> trigger = GetComponent<QuestTrigger>();
+            trigger && trigger->IsQuestTriggerBlockingPath())
+            return;
+        if (FindSpawnedObject()) return;
         const Ref<MapPathManager> paths = node->ParentMap()->GetComponent<MapPathManager>();
         if (!paths || !paths->IsNextToAClosedPath(node.Get()) || !paths->IsNextToAnOpenPath(node.Get())) return;
         Log::Info("Open up {}", sceneObject->name);

@@ -1,13 +1,17 @@
 #include "devtools/robots/AdventureMapRobot.h"
 
+#include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapNodes.h"
+#include "adventuremap/quests/Banners.h"
 #include "core/run/Game.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventSystem.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 
@@ -35,6 +39,45 @@ Routine AdventureMapRobot::RunRobot() {
     }
 }
 
+Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& avatar) {
+    QuestState::Quest* quest =
+        AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuest() : nullptr;
+    const AdventureMap* map = AdventureMap::Instance();
+    if (!quest || !map) return {};
+    const float now = static_cast<float>(Time::time);
+    const auto clickable = [&](int32_t id) -> Ref<MapObjectClickable> {
+        const Ref<IdentifiableMapObject> object = map->FindMapObjectByID(id);
+        if (!object || !object->sceneObject->ActiveInHierarchy()) return {};
+        // What was clicked lately waits its turn, so that the robot does not stand talking to one figure.
+        if (const auto last = lastQuestClicks.find(id); last != lastQuestClicks.end() && now - last->second < 15)
+            return {};
+        const Ref<MapObjectClickable> found = object->GetComponentInChildren<MapObjectClickable>();
+        return found && found->CanClick() ? found : nullptr;
+    };
+    Ref<MapObjectClickable> best;
+    int32_t bestID = 0;
+    float nearest = Math::INFINITE;
+    const auto consider = [&](int32_t id) {
+        const Ref<MapObjectClickable> found = clickable(id);
+        if (!found) return;
+        const float distance = glm::distance(found->transform->Position(), avatar.transform->Position());
+        if (distance < nearest) nearest = distance, best = found, bestID = id;
+    };
+    // The figures that want a word first, then the places still to give a key, then the end gate.
+    for (const int32_t id : quest->questObjectIDs) {
+        const Ref<IdentifiableMapObject> object = map->FindMapObjectByID(id);
+        const Ref<AttentionIndicator> mark =
+            object ? object->GetComponentInChildren<AttentionIndicator>(Inactive::Include) : nullptr;
+        if (mark && mark->isActive()) consider(id);
+    }
+    if (!best && quest->CurrentPhase() == QuestPhase::InProgress)
+        for (size_t i = 0; i < quest->keyLocations.size() && i < quest->keySpawnQueue.size(); ++i)
+            if (quest->keySpawnQueue[i]) consider(quest->keyLocations[i]);
+    if (!best && quest->CurrentPhase() == QuestPhase::NeedToOpenLock) consider(quest->endGateNodeID);
+    if (best) lastQuestClicks[bestID] = now;
+    return best;
+}
+
 bool AdventureMapRobot::Step() {
     AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
     AvatarNavigator* avatar = AvatarNavigator::Instance();
@@ -52,9 +95,9 @@ bool AdventureMapRobot::Step() {
         return true;
     }
     if (avatar->IsMoving()) return false;
-    Ref<MapObjectClickable> target;
+    Ref<MapObjectClickable> target = QuestTarget(*avatar);
     float nearest = Math::INFINITE;
-    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
+    for (const Ref<MapLevelNode>& node : target ? std::vector<Ref<MapLevelNode>>() : FindComponents<MapLevelNode>()) {
         const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
         const float distance = glm::distance(node->transform->Position(), avatar->transform->Position());
         if (clickable && clickable->CanClick() && distance < nearest) nearest = distance, target = clickable;

@@ -2,7 +2,12 @@
 
 #include "devtools/robots/Robot.h"
 
+#include <map>
+
 namespace WendraGame {
+
+class AvatarNavigator;
+class MapObjectClickable;
 
 /// Walks the adventure map as a child would: taps the nearest level node, picks one of its levels, and once no level
 /// node is left on the map, taps the portal that leads on.
@@ -11,6 +16,11 @@ private:
     void OnEnable() override;
     Routine RunRobot();
     static bool Step();
+    /// With a quest under way: the quest's figure, key place or gate to go to next, if any.
+    static Ref<MapObjectClickable> QuestTarget(const AvatarNavigator& avatar);
+
+    /// When each quest object was last clicked, in game seconds; kept for the whole run.
+    static inline std::map<int32_t, float> lastQuestClicks;
 };
 
 }

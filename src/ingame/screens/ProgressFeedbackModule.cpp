@@ -91,7 +91,7 @@ Routine ProgressFeedbackModule::GrowBars(std::vector<int> points, bool progressT
     }
     if (!progressThrough) co_return;
     co_await RealSeconds(2);
-    // PENDING(adventuremap/quests): QuestCompletionBanner::Open without a reward
+    if (openCompletionBanner) openCompletionBanner();
 }
 
 Routine ProgressFeedbackModule::GrowByOne(Ref<Slider> bar) {

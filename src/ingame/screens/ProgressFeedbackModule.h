@@ -2,6 +2,8 @@
 
 #include "ingame/screens/QueuedScreen.h"
 
+#include <functional>
+
 namespace WendraGame {
 
 class AudioSource;
@@ -12,6 +14,8 @@ class Slider;
 class ProgressFeedbackModule : public QueuedScreen {
 public:
     static void Describe(Description<ProgressFeedbackModule>& d);
+    /// Shows the map's banner of a finished quest; set by the map, which lies above this screen.
+    static inline std::function<void()> openCompletionBanner;
 
     /// Announces one point of a kind of ProgressCounters.
     static void AddProgress(int progressType);

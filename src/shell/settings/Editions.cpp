@@ -6,6 +6,7 @@
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/QuestChooser.h"
 
 #include <algorithm>
 #include <span>
@@ -110,7 +111,7 @@ void FirstLanguage() {
     shopSettings.shopSystem = ShopSystemType::AppearingShopkeeper;
     adventureMapSettings.allowedRandomSpawns.insert({"goldbonus", "hideandseek"});
     adventureMapSettings.QuestSpawnInterval = 1;
-    // PENDING(adventuremap/quests): questChooser is a TolvaniQuestChooser
+    adventureMapSettings.questChooser = QuestChooser::Make("tolvani");
     rewardSettings.defaultReward = RewardType::CollectCoins;
     rewardSettings.levelSummary = LevelSummaryType::CorrectAndWrong;
     rewardSettings.hideLevelSummaryDetails = true;

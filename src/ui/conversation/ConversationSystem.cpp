@@ -4,6 +4,7 @@
 #include "content/choosers/LevelChooser.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/LaunchConfig.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -249,6 +250,10 @@ void ConversationSystem::ShowLine(int index) {
     CallTriggers(line.startTriggerUsed, line.startTriggers, line.talkingPortrait);
     SetTalkingPortraitSide(line.talkingPortrait == TalkingSide::Intro ? TalkingSide::Right : line.talkingPortrait);
     if (textBox) textBox->LayoutText(line.text);
+    lineSpeech.Stop();
+    if (!line.speech.empty() && SoundEngine::HasInstance())
+        if (const AudioClipPtr clip = BaseSoundEngine::LoadClip(line.speech))
+            lineSpeech = SoundEngine::Instance()->Play(clip);
     Show(previousDialogButton, index > 0);
     Show(nextDialogButton, index < DialogueCount() - 1);
     Show(exitButton, index >= DialogueCount() - 1);
@@ -303,6 +308,7 @@ bool ConversationSystem::OnEscape() {
 
 void ConversationSystem::CloseConversation() {
     GInput::OnEscapePressedEvent.Remove(this);
+    lineSpeech.Stop();
     if (!DialogueLines.empty()) {
         DialogueLine& last = DialogueLines.back();
         CallTriggers(last.endTriggerUsed, last.endTriggers, last.talkingPortrait);

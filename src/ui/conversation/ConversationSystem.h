@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sound/BaseSoundEngine.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -88,6 +89,10 @@ public:
     std::shared_ptr<RenderTexture> rightPortraitRT;
     Ref<SceneObject> introObject;
     std::vector<DialogueLine> DialogueLines;
+
+private:
+    /// The spoken line, stopped when the next is shown or the panel closes.
+    PlayingSound lineSpeech;
 
 protected:
     /// Registers the instance and hides the panel.

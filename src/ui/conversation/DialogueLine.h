@@ -27,6 +27,8 @@ struct DialogueLine {
     std::optional<std::vector<std::string>> endTriggers;
     bool startTriggerUsed = false;
     bool endTriggerUsed = false;
+    /// The clip that reads the line aloud when it is shown; none when empty.
+    std::string speech;
 };
 
 namespace Dialogue {

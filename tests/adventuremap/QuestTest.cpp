@@ -1,0 +1,202 @@
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapDecoration.h"
+#include "adventuremap/MapPaths.h"
+#include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/QuestLocks.h"
+#include "adventuremap/quests/QuestObjects.h"
+#include "adventuremap/spawns/RandomSpawns.h"
+#include "core/run/Game.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/scene/SceneObject.h"
+#include "levelselector/BaseLevelSelector.h"
+#include "shell/settings/GameSettings.h"
+#include "support/game/GameFixture.h"
+#include "ui/conversation/ConversationSystem.h"
+
+#include <algorithm>
+
+namespace WendraGame {
+namespace {
+
+/// Lets one quest of the catalogue begin, and remembers what it was offered.
+class ChooseByID : public QuestChooser {
+public:
+    explicit ChooseByID(std::string id) : id(std::move(id)) {}
+
+    const QuestAsset* ChooseQuest(const std::vector<const QuestAsset*>& quests) const override {
+        offered.clear();
+        for (const QuestAsset* quest : quests)
+            offered.push_back(quest->questId);
+        const auto found = std::ranges::find(quests, id, &QuestAsset::questId);
+        return found == quests.end() ? nullptr : *found;
+    }
+
+    std::string id;
+    mutable std::vector<std::string> offered;
+};
+
+class QuestTest : public GameFixture {
+protected:
+    static constexpr int32_t GATE = 1011;
+    static constexpr int32_t END_GATE = 1018;
+
+    QuestTest() {
+        savedChooser = GameSettings::adventureMapSettings.questChooser;
+        GameSettings::adventureMapSettings.questChooser = chooser;
+        OpenMap();
+    }
+    ~QuestTest() override { GameSettings::adventureMapSettings.questChooser = savedChooser; }
+
+    void OpenMap() {
+        BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+        WaitUntil(
+            [] {
+                return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                       !Module().IsZoomInProgress() && Module().EnableInputs();
+            },
+            "the map to open");
+        harness.Run(2.5);
+    }
+
+    static AdventureMapLevelSelector& Module() { return *AdventureMapLevelSelector::Instance(); }
+    static AdventureMap& Map() { return *AdventureMap::Instance(); }
+    static QuestState& Quests() { return AdventureState::Instance()->GetQuestState(); }
+    static MapPathManager& Paths() { return *Map().GetComponent<MapPathManager>(); }
+    static Ref<SceneObject> Object(int32_t id) {
+        const Ref<IdentifiableMapObject> found = Map().FindMapObjectByID(id);
+        return found ? found->sceneObject : nullptr;
+    }
+
+    /// The figure stands on the way to the node, a few steps short of it, with the ground baked round it.
+    void StandBeside(int32_t nodeID) {
+        const MapPath* path = Paths().GetAllPathsForNode(nodeID).front();
+        AvatarNavigator::Instance()->Warp(path->GetPathPoint(path->toID == nodeID ? 0.8f : 0.2f), true, false);
+        harness.Run(2);
+        ASSERT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+        harness.Run(1);
+    }
+
+    /// Taps the object and reads the talk that it starts to its end.
+    void TalkTo(const Ref<SceneObject>& object, std::string_view screenshot = {}) {
+        harness.Tap(object);
+        const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+        WaitUntil([&] { return talk->Enabled(); }, "a talk to begin");
+        harness.Run(1);
+        // Every line of a quest's text is read aloud.
+        for (const DialogueLine& line : talk->DialogueLines)
+            EXPECT_FALSE(line.speech.empty()) << line.text;
+        if (!screenshot.empty()) harness.SaveScreenshot(screenshot);
+        for (int i = 0; i < 12 && talk->Enabled(); ++i) {
+            harness.Press(KeyCode::Escape);
+            harness.Run(0.6);
+        }
+        ASSERT_FALSE(talk->Enabled());
+        harness.Run(0.5);
+    }
+
+    std::shared_ptr<ChooseByID> chooser = std::make_shared<ChooseByID>("fox_socks");
+    std::shared_ptr<QuestChooser> savedChooser;
+};
+
+TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToItsLockAndBanner) {
+    const Ref<QuestTrigger> gate = Object(GATE)->GetComponent<QuestTrigger>();
+    ASSERT_TRUE(gate);
+    EXPECT_TRUE(Quests().QueryQuestAvailable(*gate));
+    EXPECT_TRUE(Object(GATE)->GetComponent<MapRandomNode>()->BlocksPathUntilActivated()) << "the gate holds the way";
+
+    StandBeside(GATE);
+    harness.Tap(Object(GATE));
+    WaitUntil([] { return Quests().HasActiveQuest(); }, "the quest to begin");
+    QuestState::Quest* quest = Quests().ActiveQuest();
+    EXPECT_EQ(quest->QuestID(), "fox_socks");
+    EXPECT_EQ(quest->CurrentPhase(), QuestPhase::ReadyToStart);
+    ASSERT_EQ(quest->keyLocations.size(), 5u);
+    EXPECT_EQ(std::ranges::count(quest->keySpawnQueue, true), 2);
+    EXPECT_EQ(quest->endGateNodeID, END_GATE);
+    const int32_t foxID = quest->introObjectID;
+    const Ref<SceneObject> fox = Object(foxID);
+    ASSERT_TRUE(fox);
+    harness.Run(1.5);
+    EXPECT_TRUE(fox->GetComponent<AttentionIndicator>()->isActive()) << "the fox wants a word";
+    harness.SaveScreenshot("Quest_GiverAtTheGate");
+
+    TalkTo(fox, "Quest_GiverTalks");
+    EXPECT_EQ(quest->CurrentPhase(), QuestPhase::InProgress);
+    EXPECT_FALSE(fox->GetComponent<AttentionIndicator>()->isActive()) << "talked to in this phase";
+
+    std::vector<int32_t> keyPlaces;
+    for (size_t i = 0; i < quest->keyLocations.size(); ++i)
+        if (quest->keySpawnQueue[i]) keyPlaces.push_back(quest->keyLocations[i]);
+    int spawnedObjects = static_cast<int>(quest->questObjectIDs.size());
+    for (size_t k = 0; k < keyPlaces.size(); ++k) {
+        StandBeside(keyPlaces[k]);
+        harness.Tap(Object(keyPlaces[k]));
+        WaitUntil([&] { return static_cast<int>(Quests().ActiveQuest()->questObjectIDs.size()) > spawnedObjects; },
+                  "a key to appear");
+        spawnedObjects = static_cast<int>(Quests().ActiveQuest()->questObjectIDs.size());
+        const Ref<SceneObject> key = Object(Quests().ActiveQuest()->questObjectIDs.back());
+        ASSERT_TRUE(key && key->GetComponent<QuestKeyObject>());
+        harness.Run(1);
+        TalkTo(key, k == 0 ? "Quest_KeyTalks" : "");
+        EXPECT_FALSE(key->ActiveSelf()) << "a collected key is put away";
+        if (k == 0) {
+            // A restart half way: the quest, its objects and the collected key come back as they were.
+            Module().Save();
+            OpenMap();
+            quest = Quests().ActiveQuest();
+            ASSERT_TRUE(quest);
+            EXPECT_EQ(quest->CurrentPhase(), QuestPhase::InProgress);
+            EXPECT_EQ(quest->spawnedKeys.size(), 1u);
+            const Ref<SceneObject> restored = Object(quest->questObjectIDs.back());
+            ASSERT_TRUE(restored);
+            EXPECT_TRUE(restored->GetComponent<QuestKeyObject>()->keyCollected);
+            EXPECT_TRUE(restored->GetComponent<QuestKeyObject>()->KeyInfo);
+            EXPECT_TRUE(Object(quest->introObjectID));
+        }
+    }
+    quest = Quests().ActiveQuest();
+    ASSERT_TRUE(quest);
+    EXPECT_TRUE(quest->AreAllKeysCompleted());
+    EXPECT_EQ(quest->CurrentPhase(), QuestPhase::NeedToOpenLock);
+    EXPECT_EQ(quest->spawnedKeys.size(), 2u) << "only two of the five places gave a key";
+
+    StandBeside(END_GATE);
+    harness.Tap(Object(END_GATE));
+    WaitUntil([] { return Quests().ActiveQuest()->questObjectIDs.size() == 4; }, "the lock to appear");
+    const Ref<SceneObject> lock = Object(Quests().ActiveQuest()->questObjectIDs.back());
+    ASSERT_TRUE(lock && lock->GetComponent<QuestLockObject>());
+    harness.Run(1.5);
+    harness.SaveScreenshot("Quest_LockedGate");
+    const int before = PointsCounter::StoredScore();
+    TalkTo(lock);
+    EXPECT_FALSE(Quests().HasActiveQuest());
+    EXPECT_TRUE(Quests().HaveCompletedQuest("fox_socks"));
+    WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
+              "the quest banner");
+    harness.SaveScreenshot("Quest_Banner");
+    harness.Click(QuestCompletionBanner::Instance()->sceneObject->FindDescendant("Close"));
+    harness.Run(2);
+    EXPECT_EQ(PointsCounter::StoredScore(), before + 5000);
+    WaitUntil([&] { return lock->GetComponent<GenericQuestLock>()->IsOpen() && Module().EnableInputs(); },
+              "the gate to open and give the map back");
+    harness.Run(4);
+    EXPECT_EQ(lock->GetComponent<GenericQuestLock>()->PathMarkers().size(), 14u);
+    harness.SaveScreenshot("Quest_GateOpen");
+    const Ref<SceneObject> giver = Object(Quests().CompletedQuestTimes().empty() ? 0 : foxID);
+    ASSERT_TRUE(giver) << "the giver stays and thanks the child";
+    EXPECT_TRUE(giver->GetComponent<QuestIntroObject>()->QuestCompleted);
+
+    // A finished quest is never offered again.
+    const Ref<QuestTrigger> gateNow = Object(GATE)->GetComponent<QuestTrigger>();
+    gateNow->TriggerUsed = false;
+    chooser->offered.clear();
+    Quests().QueryQuestAvailable(*gateNow);
+    EXPECT_EQ(std::ranges::count(chooser->offered, "fox_socks"), 0);
+}
+
+}
+}
