@@ -73,6 +73,18 @@ void DeleteFromMap(const Ref<SceneObject>& object, int32_t id) {
     Destroy(object);
 }
 
+/// The far node of a path that a walk of the path graph goes on to: none where the walk stops, at a node that is
+/// neither empty nor random. The path counts as walked.
+Ref<MapNode> NextOnTheWalk(const MapPath& path, int32_t node, std::set<const MapPath*>& checked) {
+    checked.insert(&path);
+    const Ref<MapNode> far = path.fromID == node ? path.to : path.from;
+    if (!far)
+        throw NullReferenceException("Found null-node in a path! Check paths in path manager; offending path is " +
+                                     path.ToString());
+    const NodeType type = far->Type();
+    return type == NodeType::EmptyNode || type == NodeType::RandomNode ? far : nullptr;
+}
+
 void OpenWayOn(int32_t nodeID) {
     AdventureMap* map = AdventureMap::Instance();
     if (!map) return;
@@ -371,14 +383,10 @@ std::set<int32_t> QuestState::TraceQuestEndGates(AdventureMap& map, int32_t node
     const Ref<MapPathManager> paths = map.GetComponent<MapPathManager>();
     for (MapPath* path : nodePaths) {
         if (checked.contains(path)) continue;
-        checked.insert(path);
-        const Ref<MapNode> far = path->fromID == node ? path->to : path->from;
-        if (!far)
-            throw NullReferenceException("Found null-node in a path! Check paths in path manager; offending path is " +
-                                         path->ToString());
         if (path->Touches(start)) keyFound = false;
+        const Ref<MapNode> far = NextOnTheWalk(*path, node, checked);
+        if (!far) continue;
         const NodeType type = far->Type();
-        if (type != NodeType::EmptyNode && type != NodeType::RandomNode) continue;
         if (type == NodeType::RandomNode)
             if (const Ref<QuestTrigger> trigger = far->GetComponent<QuestTrigger>()) {
                 if (trigger->TriggerType() == QuestTriggerType::QuestGate) {
@@ -400,13 +408,9 @@ std::set<int32_t> QuestState::TraceQuestKeys(AdventureMap& map, int32_t node, co
     const Ref<MapPathManager> paths = map.GetComponent<MapPathManager>();
     for (MapPath* path : nodePaths) {
         if (checked.contains(path)) continue;
-        checked.insert(path);
-        const Ref<MapNode> far = path->fromID == node ? path->to : path->from;
-        if (!far)
-            throw NullReferenceException("Found null-node in a path! Check paths in path manager; offending path is " +
-                                         path->ToString());
+        const Ref<MapNode> far = NextOnTheWalk(*path, node, checked);
+        if (!far) continue;
         const NodeType type = far->Type();
-        if (type != NodeType::EmptyNode && type != NodeType::RandomNode) continue;
         if (type == NodeType::RandomNode)
             if (const Ref<QuestTrigger> trigger = far->GetComponent<QuestTrigger>()) {
                 if (trigger->TriggerType() == QuestTriggerType::QuestGate) continue;
