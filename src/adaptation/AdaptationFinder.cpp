@@ -16,6 +16,7 @@
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
 #include "adaptation/tasks/SentenceAdaptation.h"
+#include "adaptation/tasks/TempleGameAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
 #include "adaptation/tasks/WordFormingAdaptation.h"
 #include "adaptation/tasks/WritingMissingPartAdaptation.h"
@@ -34,6 +35,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
     {AdaptationType::PictureLocationGame, Create<PictureLocationGameAdaptation>},
+    {AdaptationType::TempleGameAdaptation, Create<TempleGameAdaptation>},
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
