@@ -89,9 +89,6 @@ WENDRA_PARAMS(StoryGameParams,
     (highlightItems, bool),
     (wordWrapItems, bool))
 
-WENDRA_PARAMS(TempleGameParams,
-    (useTextItems, bool))
-
 WENDRA_PARAMS(BubbleGameParams,
     (bubblingDuration, float),
     (repeatTargetSoundAfterWrong, bool),

@@ -33,7 +33,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
     {IngameModule::Karaoke, ALL<KaraokeParams>},
     {IngameModule::FreestyleForming, ALL<FreestyleFormingParams>},
-    {IngameModule::TempleGame, ALL<TempleGameParams>},
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
     {IngameModule::PhonologyTaskUI, ALL<PhonologyTaskUIParams>},
