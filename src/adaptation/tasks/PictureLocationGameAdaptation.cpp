@@ -83,17 +83,9 @@ void PictureLocationGameAdaptation::LocationItem::SetCurrentlyOnBackground(Locat
 }
 
 std::optional<WordForm> PictureLocationGameAdaptation::ParseWordForm(char letter) {
-    switch (letter) {
-    case 'N': return WordForm::Nominative;
-    case 'G': return WordForm::Genitive;
-    case 'P': return WordForm::Partitive;
-    case 'E': return WordForm::Elative;
-    case 'e': return WordForm::ElativePlural;
-    case 'A': return WordForm::Accusative;
-    case 'D': return WordForm::Dative;
-    case 'C': return WordForm::Compound;
-    default: return std::nullopt;
-    }
+    const WordForm form = TempleGameAdaptation::ParseWordForm(letter);
+    if (form == WordForm::Unknown) return std::nullopt;
+    return form;
 }
 
 std::vector<std::string> PictureLocationGameAdaptation::SplitWithQuotes(std::string_view text) {

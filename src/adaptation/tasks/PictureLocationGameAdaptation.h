@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adaptation/AdaptationBase.h"
+#include "adaptation/tasks/TempleGameAdaptation.h"
 
 #include <array>
 
@@ -16,8 +17,8 @@ public:
     static constexpr int MAX_TRIALS = 10;
     static constexpr int MAX_PLACES = 15;
 
-    WENDRA_NESTED_ENUM(WordForm, int32_t, Nominative, Genitive, Partitive, Elative, ElativePlural, Accusative, Dative,
-                       Compound);
+    /// The forms of the temple content, whose letters these files share.
+    using WordForm = ::WendraGame::WordForm;
     static constexpr int WORD_FORMS = 8;
 
     struct LocationBackground;
