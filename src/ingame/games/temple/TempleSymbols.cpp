@@ -23,6 +23,7 @@ namespace {
 constexpr AnimationId ANIM_CORRECT = "Correct";
 constexpr AnimationId ANIM_WRONG = "Wrong";
 constexpr AnimationId ANIM_RESET = "Reset";
+constexpr AnimationId ANIM_FADE = "Fade";
 constexpr float COLOR_SECONDS = 0.25f;
 constexpr float FADE_SECONDS = 1;
 constexpr float TURN_DEGREES = 270;
@@ -236,6 +237,21 @@ void TempleTrialObject::ResetTrialObject() {
     ClearAnswer();
     TrialObject::ResetTrialObject();
     sceneObject->SetActive(false);
+}
+
+WENDRA_COMPONENT(TempleSymbolFadeOut);
+
+float TempleSymbolFadeOut::BeginFade(bool) {
+    fadingText = nullptr;
+    const Ref<TempleTrialObject> symbol = GetComponent<TempleTrialObject>();
+    if (!symbol || symbol->IsTarget()) return 1;
+    if (const Ref<Animator> animator = GetComponent<Animator>()) animator->SetTrigger(ANIM_FADE);
+    if (symbol->TextEnabled()) fadingText = symbol->text;
+    return fadingText ? fadingText->color.a : 1;
+}
+
+void TempleSymbolFadeOut::SetAlpha(float alpha) {
+    if (fadingText) fadingText->color.a = alpha;
 }
 
 WENDRA_COMPONENT(TempleGameItemBehaviour);

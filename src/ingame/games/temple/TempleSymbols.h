@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/tween/Tween.h"
+#include "ingame/items/effects/ItemFadeOut.h"
 #include "ingame/items/objects/TrialObject.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
@@ -83,6 +84,19 @@ private:
     bool isVisible = true;
     bool showSymbol = false;
     bool textEnabled = false;
+};
+
+/// How a symbol leaves when the trial takes it away: a distractor sinks out of sight and its word fades, while a
+/// target stays where it is.
+class TempleSymbolFadeOut : public ItemFadeOut {
+public:
+    void SetAlpha(float alpha) override;
+
+private:
+    float BeginFade(bool includeChildren) override;
+    bool EndsWhenInterrupted() const override { return false; }
+
+    Ref<Label> fadingText;
 };
 
 /// Turns right and wrong answers into the symbol's and the avatar's reactions.
