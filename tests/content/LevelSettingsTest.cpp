@@ -80,7 +80,7 @@ TEST_F(SettingsTree, ModuleKeysMatchExactlyAndAdaptationKeysByName) {
 
 TEST_F(Templates, EveryTemplateLoadsUnderEveryEditionAndNamesPlayableGames) {
     const auto names = LevelTemplates::GetTemplateNames();
-    ASSERT_EQ(names.size(), 117u);
+    ASSERT_EQ(names.size(), 118u);
     std::string file;
     for (const std::string_view name : names)
         file += fmt::format("#All:{0}\ntemplate: {0}\n", name);

@@ -67,13 +67,6 @@ WENDRA_PARAMS(FlashingWordsGameParams,
     (speedMeterRangeMin, float),
     (speedMeterRangeMax, float))
 
-WENDRA_PARAMS(PhonologyTestParams,
-    (highlightReplayedStimuli, bool),
-    (stopHourglassDuringInstructions, bool),
-    (highlighItemDuringInstruction, bool),
-    (playModelSoundFirst, bool),
-    (fitImages, bool))
-
 WENDRA_PARAMS(PhonologyTaskUIParams,
     (taskType, PhonologyTaskType),
     (clickablePreviews, bool))

@@ -25,8 +25,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::QuizGame, ALL<QuizGameParams>},
-    {IngameModule::PhonologyTest, ALL<PhonologyTestParams>},
-    {IngameModule::PhonologyTestLarge, ALL<PhonologyTestParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
     {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},

@@ -140,8 +140,9 @@ public:
     bool playingLevelInstructions() const { return instructions.playingLevelInstructions(); }
     /// For GenerateTrial: a trial without a spoken instruction gets the sound of its first target.
     void SetTrialInstruction() const { instructions.SetTrialInstruction(); }
-    /// Speaks the trial's stimulus. The listener is called when it is over, or at once when there is none.
-    void PlayTrialInstruction(float delay = 0, SoundListener soundListener = {}, bool automaticRepeat = false) {
+    /// Speaks the trial's stimulus. The listener is called when it is over, or at once when there is none. A game
+    /// whose stimulus is more than the trial's instruction replaces it, and keeps these defaults.
+    virtual void PlayTrialInstruction(float delay = 0, SoundListener soundListener = {}, bool automaticRepeat = false) {
         instructions.PlayTrialInstruction(delay, std::move(soundListener), automaticRepeat);
     }
     /// The replay button's click, which the level may ration.
