@@ -134,7 +134,6 @@ void AuditoryDetection::ButtonClicked(Ref<AuditoryDetectionTrialObject> button) 
 std::shared_ptr<GameLevel> AuditoryDetection::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("AuditoryDetectionTest");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->settings->instructionSettings.instructionsText = "Touch the bunny whose sound has the beep.";
     level->settings->instructionSettings.instructionSounds = "sound/instructions/detect";
     ApplyFeedbackTestSettings(*level);
     return level;
