@@ -38,9 +38,6 @@ WENDRA_PARAMS(BaseModuleParams,
     (DimensionLimit, std::string),
     (ShowLevelSummary, bool))
 
-WENDRA_PARAMS(QuizGameParams,
-    (HelpText, std::string))
-
 WENDRA_PARAMS(SentenceFormingParams,
     (RightToLeft, bool))
 

@@ -24,7 +24,6 @@ constexpr ParamSet ALL = DeclaredParams(E{});
 constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
-    {IngameModule::QuizGame, ALL<QuizGameParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
     {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},

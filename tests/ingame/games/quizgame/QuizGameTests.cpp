@@ -1,0 +1,185 @@
+#include "core/run/Game.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camerapath/CameraPath.h"
+#include "engine/canvas/layout/LayoutGroup.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
+#include "ingame/games/quizgame/QuizGame.h"
+#include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/items/objects/UITrialObject.h"
+#include "shell/Tolvani.h"
+#include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
+
+namespace WendraGame {
+namespace {
+
+class QuizTest : public GameFixture {
+protected:
+    explicit QuizTest(GameID edition = GameID::WendraLearnEditable, int width = 1280, int height = 720)
+        : GameFixture(edition, width, height) {}
+
+    QuizGame& quiz() const { return game<QuizGame>(); }
+
+    void StartQuiz(const std::string& settings = "") {
+        StartLevelText("template: QuizGame\ncontentType: Letters\nadaptation: PseudoRandomAdaptation\nminItems: 3\n"
+                       "maxItems: 4\nadaptationParams: itemOccurs=1\n" +
+                       settings + "\ncontent:\na\ni\ns\nu\nm");
+    }
+    /// The clip that the audience's most recent reaction put on one of its sources.
+    std::vector<AudioClipPtr> AudienceClips() const {
+        std::vector<AudioClipPtr> clips;
+        for (const Ref<AudioSource>& source : quiz().audience->GetComponents<AudioSource>())
+            if (source->IsPlaying()) clips.push_back(source->Clip());
+        return clips;
+    }
+    int ShownAnswers() const {
+        int shown = 0;
+        for (const Ref<SceneObject>& cell : quiz().grid->sceneObject->Children())
+            if (cell->ActiveSelf() && cell->GetComponent<UITrialObject>()->Item()) ++shown;
+        return shown;
+    }
+};
+
+TEST_F(QuizTest, TheLevelStartsAtTheEndOfTheOpeningFlightAndEscapeDuringItReachesThePauseMenu) {
+    LaunchLevel("More sounds:Quiz with o");
+    harness.Run(1);
+    EXPECT_FALSE(quiz().alreadyStarted);
+    EXPECT_FALSE(quiz().activeTrial());
+    EXPECT_TRUE(quiz().zoomCameraPath->IsPlaying());
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
+    EXPECT_TRUE(Game::Paused());
+    harness.Click("ResumeButton");
+    harness.Run(0.4);
+    EXPECT_FALSE(Game::Paused());
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(quiz().alreadyStarted);
+    EXPECT_FALSE(quiz().zoomCameraPath->IsPlaying());
+    EXPECT_FALSE(quiz().zoomCameraPath->onFinished.HasListeners()) << "the flight never starts the level again";
+    quiz().CameraPathFinished();
+    EXPECT_EQ(quiz().trialNumber(), 0);
+}
+
+TEST_F(QuizTest, TheShippedLevelsArePlayedByPointerUnderEveryWrongAnswerMode) {
+    const struct {
+        std::string mode, answers;
+    } cases[] = {{"ForceCorrect", "RWRWR"}, {"DisableAnswer", "WRRWR"}, {"EndShowCorrect", "RRWRW"}};
+    for (const auto& [mode, answers] : cases) {
+        SCOPED_TRACE(mode);
+        StartQuiz("moduleParams: TrialWrongFeedback=" + mode);
+        EXPECT_GE(ShownAnswers(), 3);
+        Play(answers);
+        PlayToTheEnd();
+        EXPECT_EQ(game().correctTrialsInLevel(), 3);
+        WaitUntil([&] { return quiz().endCredits->ActiveSelf(); }, "the credits");
+        EXPECT_FALSE(quiz().endCreditsText->text.empty());
+        LeaveLevel();
+        harness.Run(5.5);
+    }
+}
+
+TEST_F(QuizTest, AWrongAnswerGetsAGaspAndARightOneAnOoh) {
+    StartQuiz("moduleParams: TrialWrongFeedback=ForceCorrect");
+    ASSERT_TRUE(Answer(false));
+    harness.Step();
+    EXPECT_EQ(AudienceClips(), std::vector<AudioClipPtr>{quiz().audience->gasps.front()});
+    ASSERT_TRUE(Answer(true));
+    harness.Step();
+    EXPECT_TRUE(std::ranges::count(AudienceClips(), quiz().audience->oohs.front()) == 1);
+    // After a wrong result the answers stay twice as long.
+    const double ended = Time::time;
+    WaitUntil([&] { return ShownAnswers() == 0; }, "the answers to go");
+    EXPECT_NEAR(Time::time - ended, 3.2, 0.3);
+    Play("R");
+    const double rightEnded = Time::time;
+    WaitForAnswers();
+    EXPECT_LT(Time::time - rightEnded, 3.2);
+}
+
+TEST_F(QuizTest, TheHelpTextIsTheTitleOfAQuestionWithoutOneFromTheFirstTrialOn) {
+    StartQuiz("moduleParams: HelpText=Which one?");
+    EXPECT_EQ(quiz().TitleText(), "Which one?");
+    EXPECT_TRUE(quiz().titleTextHolder->ActiveSelf());
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(quiz().titleTextHolder->ActiveSelf());
+}
+
+TEST_F(QuizTest, ACutAwayShowsAfterAnAnswerAndHidesWhenTheNextQuestionComes) {
+    StartQuiz();
+    ASSERT_TRUE(Answer(true));
+    harness.Step();
+    const auto on = [&](const Ref<SceneObject>& camera) { return camera->ActiveSelf(); };
+    EXPECT_TRUE(on(quiz().extraCameras->playerCamera) || on(quiz().extraCameras->hostCamera) ||
+                on(quiz().extraCameras->audienceCamera));
+    harness.Run(0.5);
+    harness.SaveScreenshot("quiz-cutaway");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_FALSE(on(quiz().extraCameras->playerCamera) || on(quiz().extraCameras->hostCamera) ||
+                 on(quiz().extraCameras->audienceCamera));
+}
+
+TEST_F(QuizTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
+    harness.StartScene("QuizGame");
+    ASSERT_TRUE(WaitForAnswers());
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 400);
+}
+
+TEST_F(QuizTest, TenQuizzesInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLevel("More sounds:Quiz with o"); });
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+class QuizScreens : public testing::WithParamInterface<std::tuple<GameID, int, int>>, public QuizTest {
+protected:
+    QuizScreens() : QuizTest(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam())) {}
+
+    std::string LevelName() const {
+        return std::get<0>(GetParam()) == GameID::Pimora ? "Words:Words Quiz" : "More sounds:Quiz with o";
+    }
+    void Picture(std::string_view moment) const {
+        const auto [edition, width, height] = GetParam();
+        harness.SaveScreenshot(fmt::format("quiz-{}-{}x{}-{}", EnumName(edition), width, height, moment));
+    }
+};
+
+TEST_P(QuizScreens, TheShippedQuizShowsLargeAnswersInViewAndIsPlayedToItsSummary) {
+    LaunchLevel(LevelName());
+    harness.Run(1.5);
+    Picture("opening");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(0.5);
+    Picture("start");
+    const auto [edition, width, height] = GetParam();
+    const Vec2 screen(width, height);
+    ExpectTidyScreen(screen, "a question");
+    for (const Ref<BaseTrialObject>& answer : game().ShownTrialObjects()) {
+        Label& text = *answer->text;
+        const float scale = ScreenRectOf(*text.rectTransform).height / text.rectTransform->Size().y;
+        EXPECT_GE(0.71f * text.fontSize * scale / screen.y, 0.06f) << text.text;
+        const Rect area = ScreenRectOf(*answer->GetComponent<RectTransform>());
+        EXPECT_TRUE(area.x >= 0 && area.Max().x <= screen.x && area.y >= 0 && area.Max().y <= screen.y) << text.text;
+    }
+    Play("W");
+    harness.Run(0.3);
+    Picture("middle");
+    PlayToTheEnd();
+    harness.Run(3);
+    Picture("end");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried(LevelName()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuizScreens,
+                         testing::Values(std::tuple(GameID::Pimora, 1024, 768),
+                                         std::tuple(GameID::WendraLearnEditable, 1280, 720),
+                                         std::tuple(GameID::Pimora, 1600, 720)));
+
+}
+}
