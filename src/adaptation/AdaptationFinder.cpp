@@ -5,6 +5,7 @@
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
 #include "adaptation/tasks/AuditoryDetectionAdaptation.h"
+#include "adaptation/tasks/AuditoryDurationWritingAdaptation.h"
 #include "adaptation/tasks/CookingGameAdaptation.h"
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
@@ -37,6 +38,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::PictureLocationGame, Create<PictureLocationGameAdaptation>},
     {AdaptationType::TempleGameAdaptation, Create<TempleGameAdaptation>},
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
+    {AdaptationType::AuditoryDurationWritingAdaptation, Create<AuditoryDurationWritingAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},

@@ -13,6 +13,13 @@ std::vector<bool> GetAnswerHistory() {
     return history;
 }
 
+void UpdateAnswerHistory(bool answer, std::vector<bool>& history) {
+    history.push_back(answer);
+    if (std::ssize(history) > MAX_ANSWERS) history.erase(history.begin(), history.end() - MAX_ANSWERS);
+    PlayerHandler::CurrentPlayer()->progress()->SetSetting(ProgressID::AuditoryDurationAnswerHistory, history,
+                                                           DataChangeImportance::DoesNotTriggerSaveToServer);
+}
+
 float GetHistoricCorrectPercentage(const std::vector<bool>& history) {
     if (history.empty()) return 0;
     return static_cast<float>(std::count(history.begin(), history.end(), true)) / static_cast<float>(history.size());

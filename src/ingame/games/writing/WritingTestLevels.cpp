@@ -1,9 +1,6 @@
 #include "ingame/games/writing/WritingTestLevels.h"
 
-#include "adaptation/AdaptationFinder.h"
-#include "content/GameLevels.h"
 #include "content/params/AdaptationParams.h"
-#include "engine/base/Log.h"
 #include "ingame/games/writing/BaseWritingGameParams.h"
 #include "shell/settings/GameSettings.h"
 
@@ -30,22 +27,8 @@ std::shared_ptr<GameLevel> CommonLevel() {
     return level;
 }
 
-/// The edition's first writing level, whose words the edition can speak.
-std::shared_ptr<GameLevel> FirstShippedLevel() {
-    const std::shared_ptr<GameLevel> level =
-        GameLevels::Instance().GetFirstApplicableLevel([](const GameLevel& shipped) {
-            return shipped.settings && shipped.moduleSettings().gameModule == IngameModule::BaseWritingGame;
-        });
-    return level ? level->DeepCopy() : CommonLevel();
-}
-
 /// Pairs of words that differ in the length of one sound.
 std::shared_ptr<GameLevel> DurationLevel() {
-    // PENDING(adaptation/tasks): AuditoryDurationWritingAdaptation; until it exists a shipped level stands in.
-    if (!AdaptationFinder::HasAdaptationClass(AdaptationType::AuditoryDurationWritingAdaptation)) {
-        Log::Warning("The writing test level of word pairs needs the auditory duration writing adaptation");
-        return FirstShippedLevel();
-    }
     const auto level = MakeLevel("WordForming", {"file: levels/duration_words.txt"});
     level->settings->instructionSettings.instructionSounds = "sound/instructions/writing,sound/instructions/length";
     level->settings->trialSettings.imageFolder = "graphics/picturematching";

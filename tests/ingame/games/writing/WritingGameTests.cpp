@@ -326,8 +326,8 @@ TEST_P(WritingEditionTest, StartedDirectlyItPlaysTheEditionsTestLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, WritingEditionTest,
     testing::Values(
-        // Until the adaptation of word pairs exists, this edition plays its first writing level.
-        EditionLevelCase{GameID::Pimora, "WordForming-Game", AdaptationType::WordFormingAdaptation, false},
+        // Pairs of words that differ in the length of one sound.
+        EditionLevelCase{GameID::Pimora, "WordForming", AdaptationType::AuditoryDurationWritingAdaptation, false},
         EditionLevelCase{GameID::MorvelC, "WordForming_MissingSyllable", AdaptationType::WritingMissingPartAdaptation,
                          false},
         EditionLevelCase{GameID::WendraLearnEditable, "WordForming", AdaptationType::WordFormingAdaptation, true}),
