@@ -17,6 +17,7 @@
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
 #include "adaptation/tasks/SentenceAdaptation.h"
+#include "adaptation/tasks/SoundAssemblyAdaptation.h"
 #include "adaptation/tasks/TempleGameAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
 #include "adaptation/tasks/WordFormingAdaptation.h"
@@ -46,6 +47,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::LetterSoundTestAdaptation, Create<LetterSoundTestAdaptation>},
     {AdaptationType::WordFormingAdaptation, Create<WordFormingAdaptation>},
     {AdaptationType::PictureMatchingAdaptation, Create<PictureMatchingAdaptation>},
+    {AdaptationType::SoundAssemblyAdaptation, Create<SoundAssemblyAdaptation>},
     {AdaptationType::MemorySpanTaskAdaptation, Create<MemorySpanTaskAdaptation>},
     {AdaptationType::DravikDimensionAdaptation, Create<DravikAdaptation>},
     {AdaptationType::MemoryGameAdaptation, Create<MemoryGameAdaptation>},

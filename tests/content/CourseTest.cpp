@@ -60,6 +60,7 @@ protected:
         for (const auto& level : GameLevels::Instance().GetLevelList()) {
             if (level->analysisSettings().contentType != ContentType::Words) continue;
             for (const std::string& line : level->contentRawData) {
+                if (Text::Trim(line) == "group:") continue;
                 const std::vector<std::string> pieces = ReadPieces(line);
                 // The blocks of a word to build are letters and syllables, not words.
                 if (Text::Contains(line, ","))
@@ -96,6 +97,8 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
         // A test asks what the child knows already, and teaches nothing.
         if (levels[place]->analysisSettings().levelIntention == LevelIntention::ASSESSMENT_LEVEL) continue;
         for (const std::string& line : levels[place]->contentRawData) {
+            // A line that begins a group of pictures is no word.
+            if (Text::Trim(line) == "group:") continue;
             for (const std::string& word : ReadPieces(line)) {
                 // A capital spells what its small letter does, as at the start of a sentence, and the marks
                 // around a word of a sentence are no spelling.

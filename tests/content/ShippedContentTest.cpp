@@ -3,6 +3,7 @@
 #include <span>
 
 #include "adaptation/AdaptationBase.h"
+#include "adaptation/tasks/SoundAssemblyAdaptation.h"
 #include "content/GameLevels.h"
 #include "core/ResourceList.h"
 #include "engine/audio/AudioClip.h"
@@ -97,6 +98,19 @@ float VoiceOnset(const std::vector<float>& samples) {
     return float(samples.size()) / RATE;
 }
 
+/// A word that is heard put together has a sound for itself, for each of its syllables and for each of its letters.
+void ExpectEveryPartSounds(const SoundAssemblyAdaptation& adaptation, const TrialItem& item,
+                           const std::string& soundFolder) {
+    ASSERT_TRUE(item.presetSoundName) << item.name;
+    for (const SoundAssemblyPhase phase :
+         {SoundAssemblyPhase::WholeWords, SoundAssemblyPhase::Syllables, SoundAssemblyPhase::Phonemes}) {
+        const std::vector<std::string> parts = adaptation.SoundParts(*item.presetSoundName, phase);
+        EXPECT_FALSE(parts.empty()) << item.name;
+        for (const std::string& part : parts)
+            EXPECT_TRUE(TrialItem::FindItemSound(part, soundFolder)) << part << " of " << item.name;
+    }
+}
+
 /// Every distinct match of the pattern's last part in the project's code and scenes.
 std::vector<std::string> Mentions(const std::string& pattern) {
     const auto project = Platform::ExecutableFolder() / "../..";
@@ -124,7 +138,10 @@ protected:
             for (const TrialItemPtr& item : asked) {
                 // A card that is to stay silent has an empty sound.
                 const bool speaks = !item->presetSoundName || !item->presetSoundName->empty();
-                if (speaks) EXPECT_TRUE(item->InitItemSound(false) && item->HasItemSound()) << item->name;
+                if (const auto assembly = std::dynamic_pointer_cast<SoundAssemblyAdaptation>(adaptation))
+                    ExpectEveryPartSounds(*assembly, *item, level->settings->trialSettings.soundFolder);
+                else if (speaks)
+                    EXPECT_TRUE(item->InitItemSound(false) && item->HasItemSound()) << item->name;
                 items.insert(item->name);
                 if (!item->image.empty()) {
                     EXPECT_TRUE(Resources::Find(item->image, "png")) << item->image;
