@@ -1,6 +1,7 @@
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/UserHandler.h"
 #include "core/text/Language.h"
+#include "core/util/CollectionExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -11,9 +12,11 @@
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/front/groups/PlayerGroupDialogs.h"
+#include "ui/front/manager/LevelQueueEditor.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/front/sharing/SharingDialogs.h"
@@ -256,7 +259,41 @@ void PlayerManager::OpenForceSync() {
 }
 
 void PlayerManager::EditPlayerLevelQueue() {
-    // PENDING(ui/front/manager): EditLevelQueueMenu for the selected players when their queues are the same
+    if (!GameSettings::uiSettings.userEditableLevelQueue) return;
+    GetSelectedElements(elementsBeingProcessed);
+    std::vector<std::shared_ptr<Player>> players;
+    for (const Ref<PlayerManagerElement>& element : elementsBeingProcessed)
+        if (element->playerRef) players.push_back(element->playerRef);
+    if (players.empty()) return;
+    EditLevelQueueMenu::EnsurePlayerDataIsLoaded(players, [players](bool loaded) {
+        if (!loaded) return Log::Error("Could not load player data, cannot edit level queues!");
+        std::optional<std::vector<std::string>> queue;
+        std::optional<int32_t> reference;
+        for (const std::shared_ptr<Player>& player : players) {
+            const PlayerProgress* progress = player->progress().get();
+            std::optional<std::vector<std::string>> own;
+            if (progress && progress->Contains(ProgressID::levelQueue))
+                own = progress->GetSetting<std::vector<std::string>>(ProgressID::levelQueue);
+            // No queue and an empty one are the same to the editor.
+            const int32_t hash = CollectionExtensions::GetHashForContents(own.value_or(std::vector<std::string>{}));
+            if (!reference) {
+                reference = hash;
+                queue = own;
+            } else if (hash != *reference) {
+                Log::Info("Level queues are not identical within selection, cannot edit level queue!");
+                MenuManager::Instance()->ShowErrorDialog(Language::Get("playerManager_editLevelQueueErrorTitle"),
+                                                         Language::Get("playerManager_editLevelQueueError"));
+                return;
+            }
+        }
+        MenuManager::Instance()->SwitchMenu(
+            MenuManager::EDIT_LEVEL_QUEUE_MENU, [players, queue](Ref<SceneObject> menu) {
+                const Ref<EditLevelQueueMenu> editor = menu->GetComponent<EditLevelQueueMenu>();
+                editor->SelectedPlayers = players;
+                editor->LevelQueue = queue;
+                editor->IsDirty = false;
+            });
+    });
 }
 
 }
