@@ -143,7 +143,10 @@ protected:
                 else if (speaks)
                     EXPECT_TRUE(item->InitItemSound(false) && item->HasItemSound()) << item->name;
                 items.insert(item->name);
-                if (!item->image.empty()) {
+                // The phonology task's answers name its own two marks, which its scene draws.
+                const bool mark =
+                    Text::EqualsIgnoreCase(item->image, "CORRECT") || Text::EqualsIgnoreCase(item->image, "WRONG");
+                if (!item->image.empty() && !mark) {
                     EXPECT_TRUE(Resources::Find(item->image, "png")) << item->image;
                     pictures.insert(item->image);
                 }

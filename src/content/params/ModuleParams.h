@@ -14,7 +14,6 @@ WENDRA_ENUM(TrialCorrectFeedback, int32_t, NoFeedback, ShowCorrect);
 /// How the flashlight, flashing-text and karaoke games ask about the text that was read.
 WENDRA_ENUM(FlashlightTrialType, int32_t, Dialog, ImageSelection);
 WENDRA_ENUM(FlashingWordsTrialType, int32_t, FlashWords, FlashLetters);
-WENDRA_ENUM(PhonologyTaskType, int32_t, SameOrDifferent, SelectOddOneOut);
 
 // clang-format off
 
@@ -63,10 +62,6 @@ WENDRA_PARAMS(FlashingWordsGameParams,
     (dynamicSpeedMeterRange, bool),
     (speedMeterRangeMin, float),
     (speedMeterRangeMax, float))
-
-WENDRA_PARAMS(PhonologyTaskUIParams,
-    (taskType, PhonologyTaskType),
-    (clickablePreviews, bool))
 
 WENDRA_PARAMS(QuestionnaireGameParams,
     (textCharacterSpacing, float),

@@ -32,7 +32,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::FreestyleForming, ALL<FreestyleFormingParams>},
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
-    {IngameModule::PhonologyTaskUI, ALL<PhonologyTaskUIParams>},
 };
 
 constexpr OwnedParams<AdaptationType> ADAPTATION_PARAMS[] = {
