@@ -14,6 +14,7 @@
 #include "adaptation/tasks/MemorySpanTaskAdaptation.h"
 #include "adaptation/tasks/PictureLocationGameAdaptation.h"
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
+#include "adaptation/tasks/PimoraSynonymAdaptation.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
 #include "adaptation/tasks/SentenceAdaptation.h"
@@ -42,6 +43,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::AuditoryDurationWritingAdaptation, Create<AuditoryDurationWritingAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
+    {AdaptationType::PimoraSynonymAdaptation, Create<PimoraSynonymAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
     {AdaptationType::LetterSoundTestAdaptation, Create<LetterSoundTestAdaptation>},
