@@ -10,6 +10,7 @@
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -322,7 +323,8 @@ void PhonologyTaskUI::OnTrialFinished() {
 }
 
 void PhonologyTaskUI::OnSetTrialItemsVisible(bool visible) {
-    if (factory && factory->itemsGroup) factory->itemsGroup->SetEnabled(visible);
+    if (!factory || !factory->itemsGroup) return;
+    if (const Ref<Canvas> canvas = factory->itemsGroup->GetComponent<Canvas>()) canvas->SetEnabled(visible);
 }
 
 }
