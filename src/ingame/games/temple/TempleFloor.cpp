@@ -113,7 +113,7 @@ void TempleGame::GenerateTileMap() {
     if (mapSizeInTiles < 1 || tileTemplates.empty()) return;
     for (int y = 0; y < mapSizeInTiles; ++y) {
         for (int x = 0; x < mapSizeInTiles; ++x) {
-            const Ref<SceneObject> made = Clone(tileTemplates[Random::Range(0, int(tileTemplates.size()))]);
+            const Ref<SceneObject> made = Clone(GetTileTemplate());
             made->name = fmt::format("Tile_{},{}", x, y);
             const Ref<TempleTile> tile = made->GetComponent<TempleTile>();
             const Vec3 flat = GetWorldPosForTile(x, y, 0);
@@ -131,6 +131,10 @@ void TempleGame::GenerateTileMap() {
             tiles.push_back(tile);
         }
     }
+}
+
+Ref<SceneObject> TempleGame::GetTileTemplate() const {
+    return tileTemplates.empty() ? nullptr : tileTemplates[Random::Range(0, int(tileTemplates.size()))];
 }
 
 void TempleGame::ApplyTheme(const TempleGameTheme& chosen) {

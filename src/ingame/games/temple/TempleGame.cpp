@@ -351,6 +351,14 @@ Routine TempleGame::CorrectAnswerAnimRoutine(Ref<TempleTrialObject>, Vec3 target
     idleRotationTimer = idleRotationDelay;
 }
 
+void TempleGame::PlayCorrectAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos) {
+    StartRoutine(CorrectAnswerAnimRoutine(std::move(symbol), targetPos));
+}
+
+void TempleGame::PlayWrongAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos, Ref<TempleTile> tile) {
+    StartRoutine(WrongAnswerAnimRoutine(std::move(symbol), targetPos, std::move(tile)));
+}
+
 Routine TempleGame::JumpRoutine(Vec3 target) {
     if (avatarAnimator) avatarAnimator->SetTrigger("JumpTrigger");
     if (avatarAdjuster) avatarAdjuster->SetEnabled(false);

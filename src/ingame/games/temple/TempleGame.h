@@ -54,6 +54,8 @@ public:
     void ItemClicked(const BaseEvent& e);
     Routine CorrectAnswerAnimRoutine(Ref<TempleTrialObject> symbol, Vec3 targetPos);
     Routine WrongAnswerAnimRoutine(Ref<TempleTrialObject> symbol, Vec3 targetPos, Ref<TempleTile> tile);
+    void PlayCorrectAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos);
+    void PlayWrongAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos, Ref<TempleTile> tile);
     void UpdateCamera(bool smoothly);
     void FacePlayer(Vec3 target);
     void FacePlayerAndFollow(Ref<Transform> target, bool eyesOnly);
@@ -66,6 +68,7 @@ public:
 
     // The floor (TempleFloor.cpp).
     void GenerateTileMap();
+    Ref<SceneObject> GetTileTemplate() const;
     void ApplyTheme(const TempleGameTheme& theme);
     void RandomPlayerPosition();
     void RandomGoalPosition();

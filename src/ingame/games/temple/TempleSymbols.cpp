@@ -54,6 +54,7 @@ void TempleTrialObject::OnCreate() {
     if (symbolBillboard) billboardCollider = symbolBillboard->GetComponent<SphereCollider>();
     if (billboardCollider) colliderSize = billboardCollider->radius;
     animator = GetComponent<Animator>();
+    if (text) textColor = text->color;
     SetTextEnabled(false);
 }
 
@@ -230,7 +231,7 @@ void TempleTrialObject::ResetTrialObject() {
     SetTextEnabled(false);
     if (text) {
         text->text.clear();
-        text->color = Color{text->color.r, text->color.g, text->color.b, 1};
+        text->color = textColor;
     }
     RemoveClickHandlers();
     SetHoverPulse(false);
@@ -273,7 +274,7 @@ void TempleGameItemBehaviour::CorrectItemClicked(Ref<SceneObject> gameItem) {
     if (!symbol || !templeGame) return;
     symbol->CorrectAnim(correctColor);
     const Vec3 at = symbol->Tile() ? symbol->Tile()->transform->Position() : symbol->transform->Position();
-    templeGame->StartRoutine(templeGame->CorrectAnswerAnimRoutine(symbol, at));
+    templeGame->PlayCorrectAnswerAnim(symbol, at);
 }
 
 void TempleGameItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
@@ -284,7 +285,7 @@ void TempleGameItemBehaviour::WrongItemClicked(Ref<SceneObject> gameItem) {
     symbol->SetBillboardColor(wrongColor);
     const Ref<TempleTile> tile = symbol->Tile();
     const Vec3 at = tile ? tile->transform->Position() : symbol->transform->Position();
-    templeGame->StartRoutine(templeGame->WrongAnswerAnimRoutine(symbol, at, tile));
+    templeGame->PlayWrongAnswerAnim(symbol, at, tile);
 }
 
 void TempleGameItemBehaviour::DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) {

@@ -75,6 +75,8 @@ private:
     void ApplyVisibility();
 
     float colliderSize = 0.5f;
+    /// The word's colour as the template gives it, which a reset brings back.
+    Color textColor{1, 1, 1, 1};
     Ref<SphereCollider> billboardCollider;
     Ref<Animator> animator;
     Tween rotationTween;

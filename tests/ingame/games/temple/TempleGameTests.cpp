@@ -2,6 +2,7 @@
 #include "adaptation/tasks/TempleGameAdaptation.h"
 #include "content/GameLevels.h"
 #include "core/run/Game.h"
+#include "engine/base/Palette.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -308,6 +309,8 @@ TEST_P(TempleAspects, TheHintAndTheWordsStayReadableAndInSight) {
                         rect.Max().y <= float(Screen::Height()))
                 << symbol->text->text << " is cut at " << size;
             EXPECT_FALSE(rect.Overlaps(banner)) << symbol->text->text << " under the banner at " << size;
+            // A plate taken back from an earlier trial shows its word in ink again, not in the last answer's colour.
+            EXPECT_GE(ContrastRatio(symbol->text->color, Palette::PAPER), 7.0f) << symbol->text->text;
             fmt::print("{} {}: capitals {:.3f}\n", size, symbol->text->text, CapitalShare(*symbol->text));
         }
         harness.SaveScreenshot("Temple" + stage + size);
