@@ -155,3 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, AuditoryDetectionAspect, EveryEditionAndShape(
 
 }
 }
+
+namespace WendraGame {
+namespace {
+
+TEST_F(AuditoryDetectionTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLevel(ENGLISH_LEVEL); });
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+}
+}

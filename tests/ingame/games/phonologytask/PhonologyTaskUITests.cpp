@@ -174,3 +174,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, PhonologyTaskAspect, EveryEditionAndShape(), S
 
 }
 }
+
+namespace WendraGame {
+namespace {
+
+TEST_F(PhonologyTaskTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLevel(FINNISH_LEVEL); });
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+}
+}

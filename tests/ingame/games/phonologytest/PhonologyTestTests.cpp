@@ -169,3 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, PhonologyTestAspect, EveryEditionAndShape(), S
 
 }
 }
+
+namespace WendraGame {
+namespace {
+
+TEST_F(PhonologyTestTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLevel(ENGLISH_LEVEL); });
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+}
+}
