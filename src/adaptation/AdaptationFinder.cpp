@@ -18,6 +18,7 @@
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
 #include "adaptation/tasks/SentenceAdaptation.h"
+#include "adaptation/tasks/SentenceFormingAdaptation.h"
 #include "adaptation/tasks/SoundAssemblyAdaptation.h"
 #include "adaptation/tasks/TempleGameAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
@@ -35,6 +36,7 @@ std::shared_ptr<AdaptationBase> Create() {
 
 /// One row for each type, in the order of the enumeration.
 const std::map<AdaptationType, AdaptationClass> CLASSES{
+    {AdaptationType::SentenceFormingAdaptation, Create<SentenceFormingAdaptation>},
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
     {AdaptationType::PictureLocationGame, Create<PictureLocationGameAdaptation>},

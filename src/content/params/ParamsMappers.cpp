@@ -25,7 +25,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::FluencyTest, ALL<QuestionnaireGameParams>},
-    {IngameModule::SentenceForming, ALL<SentenceFormingParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
     {IngameModule::Karaoke, ALL<KaraokeParams>},

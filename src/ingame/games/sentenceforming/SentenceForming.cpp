@@ -1,0 +1,134 @@
+#include "ingame/games/sentenceforming/SentenceForming.h"
+
+#include "adaptation/AdaptationBase.h"
+#include "adaptation/Trial.h"
+#include "engine/base/Text.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "ingame/games/sentenceforming/SentenceBehaviours.h"
+#include "ingame/games/sentenceforming/SentencePanel.h"
+#include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/wisp/Wisp.h"
+#include "shell/settings/GameSettings.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(SentenceForming);
+
+void SentenceForming::Describe(Description<SentenceForming>& d) {
+    d.Base<BaseTrialGame>();
+    d.Field("sentencePanel", &SentenceForming::sentencePanel);
+    d.Field("freestyle", &SentenceForming::freestyle);
+    d.Operation("ApplySentence", &SentenceForming::ApplySentence);
+}
+
+void SentenceForming::SetUpGame() {
+    if (!sentencePanel) return;
+    sentencePanel->rightToLeft = GetModuleParam(ModuleParams::RightToLeft, false);
+    sentencePanel->freestyle = freestyle;
+    sentencePanel->HideSpeechBubbles();
+}
+
+void SentenceForming::SetupWordHolders() {
+    sentencePanel->SetupWordHolders();
+}
+
+std::optional<TrialItems> SentenceForming::GenerateTrial() {
+    SentenceItemFactory& factory = *trialItemFactory().As<SentenceItemFactory>();
+    trialBehaviour()->trialAnimPlaying = true;
+    factory.SetItemsHoldersEnabled(false);
+
+    TrialItems items = activeTrial()->items;
+    const auto model = std::find_if(items.rbegin(), items.rend(),
+                                    [](const TrialItemPtr& item) { return item->itemType == ItemType::MODEL; });
+    if (model != items.rend()) {
+        modelSentence = (*model)->PlainText();
+        activeTrial()->AddSoundInstruction((*model)->itemSounds);
+        items.erase(std::next(model).base());
+    }
+    for (const TrialItemPtr& item : items) {
+        if (item->itemType == ItemType::SELECTION || item->itemType == ItemType::DISTRACTOR)
+            factory.CreateItem(item);
+        else if (item->itemType == ItemType::PREVIEW)
+            factory.AddWordHolder();
+    }
+    for (const TrialItemPtr& item : items)
+        if (item->itemType == ItemType::PREVIEW) factory.AddPreviewItem(item, item->originalIndex);
+
+    sentencePanel->ShowThoughtBubbles([this] { TrialShown(); });
+    return items;
+}
+
+void SentenceForming::TrialShown() {
+    PlayTrialInstruction(0, {}, false);
+    trialItemFactory().As<SentenceItemFactory>()->SetItemsHoldersEnabled(true);
+    trialBehaviour()->trialAnimPlaying = false;
+}
+
+void SentenceForming::UpdateGame() {
+    if (!forwardButton || !sentencePanel) return;
+    const bool ready = !trialBehaviour()->trialAnimPlaying && sentencePanel->SentenceReady();
+    if (forwardButton->ActiveSelf() != ready) forwardButton->SetActive(ready);
+}
+
+void SentenceForming::ApplySentence() {
+    if (!activeTrial() || trialBehaviour()->trialState() != TrialState::Active || trialBehaviour()->trialAnimPlaying)
+        return;
+    bool allTargets = false;
+    const std::string sentence = sentencePanel->GetCurrentSentence(allTargets);
+    const std::string loggingSentence = sentencePanel->GetCurrentLoggingSentence();
+    const bool correct = Text::EqualsIgnoreCase(modelSentence, sentence);
+
+    adaptation()->PlayerSelectedAnswer({.selectedItem = loggingSentence,
+                                        .correct = correct,
+                                        .correctAnswersVisible = {modelSentence},
+                                        .wrongAnswersVisible = {},
+                                        .reactionTime = trialBehaviour()->GetCurrentTrialTime(),
+                                        .hinted = static_cast<bool>(FindComponent<Wisp>())});
+    UpdateTrialResult(correct);
+    const Ref<SentenceItemBehaviour> behaviour = itemBehaviour().As<SentenceItemBehaviour>();
+    if (behaviour) behaviour->SentenceFormed(loggingSentence, correct);
+    trialBehaviour()->trialAnimPlaying = true;
+    if (correct) {
+        CorrectClicked(forwardButton, 1, {.highlight = true, .changeExpression = true});
+        sentencePanel->HideSpeechBubbles();
+        trialBehaviour()->EndTrial();
+        return;
+    }
+    WrongClicked(forwardButton, {.highlight = true, .changeExpression = true});
+    trialBehaviour()->SetTrialItemsClickable(false);
+    sentencePanel->StartRoutine(sentencePanel->RemoveIncorrect(modelSentence, [this] { RetryAfterWrong(); }));
+}
+
+void SentenceForming::RetryAfterWrong() {
+    trialBehaviour()->trialAnimPlaying = false;
+    // A time-out may have ended the trial meanwhile.
+    if (trialBehaviour()->trialState() != TrialState::Active) return;
+    trialBehaviour()->SetTrialItemsClickable(true);
+    if (trialBehaviour()->feedback.repeatSoundAfterWrong) PlayTrialInstruction(0, {}, false);
+}
+
+void SentenceForming::RecordItemMistake() {
+    if (!activeTrial()) return;
+    if (activeTrial()->practiceTrial && activeTrial()->tryCount < 2) return;
+    if (trialResultBefore() == TrialResult::Wrong) return;
+    CountItemMistake(modelSentence);
+}
+
+std::shared_ptr<GameLevel> SentenceForming::GetLevelForTesting() {
+    auto level = std::make_shared<GameLevel>("SentenceForming");
+    level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+    level->contentRawData = {
+        "le lou{p} jou{e} |",
+        "elle est au li{t} |",
+        "h e v o n e n |",
+        "ha* jo si ko |",
+        "j'ai dit non !* |",
+        "dans ma valise\\, il y a une trousse et une brosse à cheveux |",
+        "le prince, charmant*, part, sur, son cheval, brun | par, tsur",
+    };
+    ApplyFeedbackTestSettings(*level);
+    return level;
+}
+
+}
