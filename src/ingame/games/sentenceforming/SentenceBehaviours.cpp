@@ -16,7 +16,6 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(SentenceItemFactory);
 WENDRA_COMPONENT(SentenceTrialBehaviour);
-WENDRA_COMPONENT(SentenceItemBehaviour);
 
 void SentenceItemFactory::Describe(Description<SentenceItemFactory>& d) {
     d.Base<UIItemFactory>();
@@ -142,10 +141,6 @@ Routine SentenceTrialBehaviour::PlayTrialEndAnimationRoutine() {
         factory->SetItemsHoldersEnabled(false);
     }
     co_await NextFrame();
-}
-
-void SentenceItemBehaviour::SentenceFormed(const std::string& formedSentence, bool correct) {
-    itemEvents.TrialSelectedEvent.Raise(formedSentence, correct);
 }
 
 }

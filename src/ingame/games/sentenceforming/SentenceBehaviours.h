@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ingame/items/factories/UIItemFactory.h"
-#include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 
 namespace WendraGame {
@@ -54,13 +53,6 @@ protected:
 
 private:
     void TrialActive();
-};
-
-/// A tap on a word is no answer: only the whole sentence is.
-class SentenceItemBehaviour : public BaseItemBehaviour {
-public:
-    /// With the logging names of the placed words, joined by "|".
-    void SentenceFormed(const std::string& formedSentence, bool correct);
 };
 
 }

@@ -1,6 +1,5 @@
 #include "ingame/games/sentenceforming/SentenceForming.h"
 
-#include "adaptation/AdaptationBase.h"
 #include "adaptation/Trial.h"
 #include "engine/base/Text.h"
 #include "engine/routine/Time.h"
@@ -8,7 +7,7 @@
 #include "ingame/games/sentenceforming/SentenceBehaviours.h"
 #include "ingame/games/sentenceforming/SentencePanel.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
-#include "ingame/wisp/Wisp.h"
+#include "ingame/trial/SentenceItemBehaviour.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -79,12 +78,6 @@ void SentenceForming::ApplySentence() {
     const std::string loggingSentence = sentencePanel->GetCurrentLoggingSentence();
     const bool correct = Text::EqualsIgnoreCase(modelSentence, sentence);
 
-    adaptation()->PlayerSelectedAnswer({.selectedItem = loggingSentence,
-                                        .correct = correct,
-                                        .correctAnswersVisible = {modelSentence},
-                                        .wrongAnswersVisible = {},
-                                        .reactionTime = trialBehaviour()->GetCurrentTrialTime(),
-                                        .hinted = static_cast<bool>(FindComponent<Wisp>())});
     UpdateTrialResult(correct);
     const Ref<SentenceItemBehaviour> behaviour = itemBehaviour().As<SentenceItemBehaviour>();
     if (behaviour) behaviour->SentenceFormed(loggingSentence, correct);
