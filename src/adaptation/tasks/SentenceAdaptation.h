@@ -7,13 +7,11 @@
 namespace WendraGame {
 
 /// Each content line is a sentence, given whole as the one item of its trial, marks and tags as written, for the game
-/// to read. With `repeatWrongTrials` a sentence missed on the first try stays until its tries are spent, and is then
-/// shown once more, as practice, with its answer highlighted.
+/// to read. A sentence answered wrong can come again at the end, until its tries are spent.
 class SentenceAdaptation : public AdaptationBase {
 public:
     using AdaptationParams = SentenceAdaptationParams;
 
-    /// Retries do not shorten it: it falls only as sentences are done with.
     int GetTrialsLeft(bool) const override { return static_cast<int>(sentences.size()); }
     void TrialFinished(TrialResult result, int answerClickedTimes) override;
 
@@ -23,16 +21,17 @@ protected:
     TrialPtr GetNextTrialInternal() override;
 
 private:
-    void NextSentence();
+    struct Sentence {
+        std::string text;
+        /// Tries made so far.
+        int tries = 0;
+    };
 
     /// The first is the one being asked.
-    std::deque<std::string> sentences;
+    std::deque<Sentence> sentences;
     bool playItemSounds = false;
     bool repeatWrongTrials = false;
     int maxTries = 3;
-    int triesLeft = 3;
-    /// The number of the try now being made, from 1.
-    int tries = 1;
 };
 
 }
