@@ -8,6 +8,8 @@
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShopScreen.h"
 #include "engine/base/Bytes.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
@@ -25,6 +27,7 @@
 #include "levelselector/map/MapPaths.h"
 #include "levelselector/map/Scroll.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
@@ -374,6 +377,46 @@ TEST_F(MapScreenTest, ASolidDecorationKnockedLooseFallsFreeAndIsNoLongerSaved) {
     EXPECT_FALSE(solid->ShouldSave());
     for (const MapLevelProgress::Pawn& pawn : *Last().GetProgress().decoratorPawns)
         if (pawn.id == name) EXPECT_NE(Cell(pawn.row, pawn.column), solid->Positioner()->GetPosition());
+}
+
+TEST_F(MapScreenTest, TheGameEndShowsOnceAndLeadsOnToTheAdventureMap) {
+    Open();
+    progress().SetSetting(ProgressID::adventureMapEnabledSetting, false);
+    Map().HandleNoMoreLevels();
+    harness.Run(1.5);
+    ASSERT_TRUE(SceneObject::Find("GameEnd")) << "the game-end screen";
+    EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::gameFinished, 0), 1);
+    harness.SaveScreenshot("MapScreen_GameEnd");
+    harness.Click("GameEnd/Board/Buttons/StayButton");
+    harness.Run(0.2);
+    EXPECT_FALSE(SceneObject::Find("GameEnd"));
+    Map().HandleNoMoreLevels();
+    harness.Run(0.2);
+    EXPECT_FALSE(SceneObject::Find("GameEnd")) << "only the first time";
+
+    progress().SetSetting(ProgressID::gameFinished, 0);
+    Map().HandleNoMoreLevels();
+    harness.Run(1);
+    harness.Click("GameEnd/Board/Buttons/NewMapButton");
+    harness.Run(0.2);
+    EXPECT_TRUE(progress().GetSetting<bool>(ProgressID::adventureMapEnabledSetting, false));
+}
+
+TEST_F(MapScreenTest, WithCheatsOnEachShopOfTheMapOpensFromTheDevelopersList) {
+    Open();
+    EXPECT_FALSE(SceneObject::Find("Buttons/Shop Debug List")) << "hidden without cheats";
+    Tolvani::SetCheatsEnabled(true);
+    Open();
+    const Ref<SceneObject> list = SceneObject::Find("Buttons/Shop Debug List");
+    Tolvani::SetCheatsEnabled(false);
+    ASSERT_TRUE(list);
+    const std::vector<Ref<SceneObject>> buttons = list->Children();
+    ASSERT_EQ(buttons.size(), 5u);
+    EXPECT_FALSE(buttons[2]->GetComponentInChildren<Label>()->text.empty());
+    harness.SaveScreenshot("MapScreen_ShopDebugList");
+    harness.Click(buttons[2]);
+    WaitUntil([] { return Game::Instance()->CurrentModuleIs(SceneName::ShopScreen); }, "the shop");
+    EXPECT_EQ(ShopScreen::shopInventory->sceneObject->name, buttons[2]->GetComponentInChildren<Label>()->text);
 }
 
 TEST_F(MapScreenTest, CoinsReceivedSinceTheLastVisitFlyIntoTheCounter) {

@@ -7,17 +7,23 @@
 #include "economy/cards/TreasureChest.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/Layers.h"
+#include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "levelselector/map/MapPaths.h"
+#include "levelselector/map/MapScreen.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayedLevels.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/Tolvani.h"
 #include "ui/input/EventDispatcher.h"
 
 namespace WendraGame {
@@ -31,6 +37,8 @@ WENDRA_COMPONENT(Map3DPawn);
 WENDRA_COMPONENT(TreasureChestPawn);
 WENDRA_COMPONENT(BreakableMapPawn);
 WENDRA_COMPONENT(RemoveExtraPawns);
+WENDRA_COMPONENT(ShopDebugList);
+WENDRA_COMPONENT(GameEndScreen);
 
 void MapPawnBounds::Describe(Description<MapPawnBounds>& d) {
     d.Field("center", &MapPawnBounds::center);
@@ -274,6 +282,53 @@ void RemoveExtraPawns::HideExtraPawns() {
     for (const Ref<MapShopPawn>& shop : FindComponents<MapShopPawn>())
         shop->sceneObject->SetActive(false);
     if (const Ref<StickerBookPawn> book = FindComponent<StickerBookPawn>()) book->sceneObject->SetActive(false);
+}
+
+void ShopDebugList::Describe(Description<ShopDebugList>& d) {
+    d.Base<Component>();
+    d.Field("buttonPrefab", &ShopDebugList::buttonPrefab);
+}
+
+void ShopDebugList::OnEnable() {
+    if (!Tolvani::CheatsEnabled()) return sceneObject->SetActive(false);
+    if (std::exchange(setUp, true)) return;
+    for (const std::string_view id : SHOP_PAWN_IDS) {
+        Log::Info("{}", id);
+        const Ref<SceneObject> shop = Resources::LoadTemplate(fmt::format("Map/Shop Pawns/{}", id));
+        if (const Ref<MapShopPawn> pawn = shop ? shop->GetComponent<MapShopPawn>() : nullptr) AddButton(*pawn);
+    }
+}
+
+void ShopDebugList::AddButton(const MapShopPawn& shopPawn) {
+    const Ref<ShopInventory> inventory = shopPawn.shopInventoryPrefab;
+    if (!inventory) return;
+    const Ref<SceneObject> button = Clone(buttonPrefab);
+    button->SetParent(sceneObject, Keep::LocalPose);
+    button->SetActive(true);
+    if (const Ref<Label> label = button->GetComponentInChildren<Label>()) label->text = inventory->sceneObject->name;
+    button->GetComponent<Button>()->onClick.Add(this, [inventory] {
+        ShopScreen::shopInventory = inventory;
+        Game::Instance()->ActivateModule(SceneName::ShopScreen, false);
+    });
+}
+
+void GameEndScreen::Describe(Description<GameEndScreen>& d) {
+    d.Base<Component>();
+    d.Operation("PlayOnNewMap", &GameEndScreen::PlayOnNewMap);
+    d.Operation("Close", &GameEndScreen::Close);
+}
+
+void GameEndScreen::OnStart() {
+    if (const Ref<Animator> star = GetComponentInChildren<Animator>()) star->SetTrigger("dance");
+}
+
+void GameEndScreen::PlayOnNewMap() {
+    Close();
+    if (const Ref<MapScreen> map = MapScreen::Instance()) map->PlayOnNewMapClicked();
+}
+
+void GameEndScreen::Close() {
+    Destroy(sceneObject);
 }
 
 }

@@ -150,4 +150,36 @@ public:
     void HideExtraPawns();
 };
 
+/// For developers, while cheats are on: a button for each of the map's shops, which opens that shop at once.
+class ShopDebugList : public Component {
+public:
+    static constexpr std::string_view SHOP_PAWN_IDS[] = {"Shop Pawn - Accessories", "Shop Pawn - Barber",
+                                                         "Shop Pawn - Clothes", "Shop Pawn - Gameplay",
+                                                         "Shop Pawn - Shoes"};
+
+    static void Describe(Description<ShopDebugList>& d);
+
+    void AddButton(const MapShopPawn& shopPawn);
+
+    Ref<SceneObject> buttonPrefab;
+
+private:
+    void OnEnable() override;
+
+    bool setUp = false;
+};
+
+/// The screen shown once, when a player has played every level the map can offer: it praises the child and offers
+/// the adventure map.
+class GameEndScreen : public Component {
+public:
+    static void Describe(Description<GameEndScreen>& d);
+
+    void PlayOnNewMap();
+    void Close();
+
+private:
+    void OnStart() override;
+};
+
 }
