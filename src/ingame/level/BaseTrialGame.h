@@ -112,6 +112,8 @@ public:
     const Ref<CoinCollector>& coinCollector() const { return coinCounter; }
     Ref<HighlightPool> highlightPool() const { return highlights; }
     const LevelSounds& levelSounds() const { return sounds; }
+    /// For a game that plays an answer's sound itself, at a moment of its own, in place of the tap's.
+    LevelSounds& levelSoundsForGame() { return sounds; }
     BackgroundScene backgroundScenes() const { return backgroundSceneFlags; }
     Ref<Camera> sceneCam() const { return camera; }
     /// The figure that a background scene may move.
