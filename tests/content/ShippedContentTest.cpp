@@ -143,9 +143,10 @@ protected:
                 else if (speaks)
                     EXPECT_TRUE(item->InitItemSound(false) && item->HasItemSound()) << item->name;
                 items.insert(item->name);
-                // The phonology task's answers name its own two marks, which its scene draws.
-                const bool mark =
-                    Text::EqualsIgnoreCase(item->image, "CORRECT") || Text::EqualsIgnoreCase(item->image, "WRONG");
+                // The phonology task's answers name its own two marks, which its scene draws, and a picture of "-" asks
+                // for none.
+                const bool mark = Text::EqualsIgnoreCase(item->image, "CORRECT") ||
+                                  Text::EqualsIgnoreCase(item->image, "WRONG") || item->image == "-";
                 if (!item->image.empty() && !mark) {
                     EXPECT_TRUE(Resources::Find(item->image, "png")) << item->image;
                     pictures.insert(item->image);

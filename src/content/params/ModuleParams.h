@@ -60,9 +60,6 @@ WENDRA_PARAMS(FlashingWordsGameParams,
     (speedMeterRangeMin, float),
     (speedMeterRangeMax, float))
 
-WENDRA_PARAMS(QuestionnaireGameParams,
-    (textCharacterSpacing, float),
-    (pauseTimeOutTimerWhenTrialIsNotActive, bool))
 
 WENDRA_PARAMS(StoryGameParams,
     (fontSize, float),
