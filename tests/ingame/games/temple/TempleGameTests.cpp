@@ -158,6 +158,8 @@ TEST_F(TempleTest, TheEndingLowersTheLadderNextToTheAvatarPutsTheTorchDownAndCli
     for (const Ref<TempleTile>& tile : t.tiles)
         if (!tile->Usable()) EXPECT_FLOAT_EQ(tile->TargetY(), -4.2f);
     EXPECT_TRUE(t.GetTile(t.currentPlayerX, t.currentPlayerY)->Usable());
+    EXPECT_LT(t.unusableTilesSpread.Evaluate(1.0f / 16), 0.1f) << "the ladder's stone, one step away, stays";
+    EXPECT_TRUE(t.GetTile(expected, t.currentPlayerY)->Usable());
     WaitUntil(
         [&] { return t.torch && t.torch->sceneObject->Parent() == t.GetTile(expected, t.currentPlayerY)->sceneObject; },
         "the torch on the floor", 20);
@@ -303,6 +305,9 @@ TEST_P(TempleAspects, TheHintAndTheWordsStayReadableAndInSight) {
         ASSERT_TRUE(WaitForAnswers());
         harness.Run(1.5);
         const Rect banner = ScreenRectOf(*temple().banner->GetComponent<RectTransform>());
+        temple().bannerText->GetLayout();
+        fmt::print("{} hint \"{}\": font {:.1f} in a banner {:.0f} px high\n", size, temple().bannerText->text,
+                   temple().bannerText->fontSize, banner.height);
         for (const Ref<TempleTrialObject>& symbol : temple().TrialSymbols()) {
             const Rect rect = GameObjectExtensions::GetScreenRect(symbol->textHolder->sceneObject, *Camera::Main());
             EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.Max().x <= float(Screen::Width()) &&
