@@ -17,7 +17,8 @@ std::vector<std::string> ReadPieces(const std::string& line) {
     const std::vector<std::string> parts = Text::Split(std::regex_replace(line, settings, ""), "|");
     std::vector<std::string> pieces;
     for (const std::string& part : parts) {
-        for (std::string block : Text::SplitWords(Text::Replace(part, ",", " "))) {
+        // A written "\n" breaks a passage into paragraphs.
+        for (std::string block : Text::SplitWords(Text::Replace(Text::Replace(part, "\\n", " "), ",", " "))) {
             std::erase(block, '*');
             pieces.push_back(block);
         }

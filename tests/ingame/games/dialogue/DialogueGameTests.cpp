@@ -14,7 +14,8 @@ namespace {
 
 class DialogueTest : public GameFixture {
 protected:
-    explicit DialogueTest(int width = 1280, int height = 720) : GameFixture(GameID::Pimora, width, height) {}
+    explicit DialogueTest(GameID id = GameID::Pimora, int width = 1280, int height = 720)
+        : GameFixture(id, width, height) {}
 
     DialogueGame& dialogue() const { return game<DialogueGame>(); }
     DialogueItemBehaviour& behaviour() const { return *game().itemBehaviour().As<DialogueItemBehaviour>(); }
@@ -99,27 +100,21 @@ TEST_F(DialogueTest, StartedDirectlyTheRobotPlaysItsTestLevelToTheEnd) {
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 120);
 }
 
-struct Aspect {
-    int width;
-    int height;
-};
-
-class DialogueAspect : public DialogueTest, public testing::WithParamInterface<Aspect> {
+class DialogueAspect : public DialogueTest, public testing::WithParamInterface<ScreenShape> {
 protected:
-    DialogueAspect() : DialogueTest(GetParam().width, GetParam().height) {}
+    DialogueAspect() : DialogueTest(GetParam().edition, GetParam().width, GetParam().height) {}
 };
 
 TEST_P(DialogueAspect, ThePassageAndItsAnswersAreTidyAndLargeEnough) {
     const Vec2 screen(GetParam().width, GetParam().height);
-    const std::string size = fmt::format("{}x{}", GetParam().width, GetParam().height);
-    LaunchLevel("Fluency:Dialogue");
+    LaunchLevel(GetParam().edition == GameID::Pimora ? "Fluency:Dialogue" : "Reading on:Read and pick");
     for (const char* trial : {"passage", "question"}) {
         ASSERT_TRUE(WaitForAnswers());
         harness.Run(0.5);
         ExpectTidyScreen(screen, trial);
         for (const Ref<DialogueTrialObject>& row : Rows())
             EXPECT_GE(CapitalShare(*row->text), 0.06f) << row->text->text;
-        harness.SaveScreenshot(fmt::format("dialogue-{}-{}", size, trial));
+        harness.SaveScreenshot(fmt::format("dialogue-{}-{}", GetParam().name, trial));
         ASSERT_TRUE(Answer(true));
         WaitUntil([&] { return !dialogue().dialogue->ActiveSelf(); }, "the book to close", 10);
     }
@@ -127,9 +122,22 @@ TEST_P(DialogueAspect, ThePassageAndItsAnswersAreTidyAndLargeEnough) {
     LeaveLevelAndItsScreens();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DialogueAspect,
-                         testing::Values(Aspect{1024, 768}, Aspect{1280, 720}, Aspect{1600, 720}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Screens, DialogueAspect, EveryEditionAndShape(), ShapeName);
+
+class DialogueEnglish : public DialogueTest {
+protected:
+    DialogueEnglish() : DialogueTest(GameID::WendraLearnEditable) {}
+};
+
+TEST_F(DialogueEnglish, TheCourseLevelIsPlayedWithRightAndWrongAnswersToItsEnd) {
+    LaunchLevel("Reading on:Read and pick");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_TRUE(dialogue().dialogueText->text.starts_with("Tom has a red kite.")) << dialogue().dialogueText->text;
+    Play("WRWR");
+    EXPECT_FALSE(WaitForAnswers());
+    EXPECT_EQ(game().correctTrialsInLevel(), 2);
+    LeaveLevelAndItsScreens();
+}
 
 }
 }

@@ -89,19 +89,14 @@ TEST_F(FlashingTextTest, StartedDirectlyTheRobotPlaysItsTestLevelToTheEnd) {
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 120);
 }
 
-struct Aspect {
-    int width;
-    int height;
-};
-
-class FlashingTextAspect : public FlashingTextTest, public testing::WithParamInterface<Aspect> {
+class FlashingTextAspect : public FlashingTextTest, public testing::WithParamInterface<ScreenShape> {
 protected:
-    FlashingTextAspect() : FlashingTextTest(GameID::Pimora, GetParam().width, GetParam().height) {}
+    FlashingTextAspect() : FlashingTextTest(GetParam().edition, GetParam().width, GetParam().height) {}
 };
 
 TEST_P(FlashingTextAspect, TheCardAndTheDialogAreTidy) {
-    const std::string size = fmt::format("{}x{}", GetParam().width, GetParam().height);
-    LaunchLevel("Fluency:Flashing text");
+    const std::string size = GetParam().name;
+    LaunchLevel(GetParam().edition == GameID::Pimora ? "Fluency:Flashing text" : "Reading on:Flashing text");
     WaitUntil([&] { return text().trialText->Enabled(); }, "the text");
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the text");
     harness.SaveScreenshot("flashingtext-" + size + "-reading");
@@ -115,9 +110,20 @@ TEST_P(FlashingTextAspect, TheCardAndTheDialogAreTidy) {
     LeaveLevelAndItsScreens();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FlashingTextAspect,
-                         testing::Values(Aspect{1024, 768}, Aspect{1280, 720}, Aspect{1600, 720}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Screens, FlashingTextAspect, EveryEditionAndShape(), ShapeName);
+
+class FlashingTextEnglish : public FlashingTextTest {
+protected:
+    FlashingTextEnglish() : FlashingTextTest(GameID::WendraLearnEditable) {}
+};
+
+TEST_F(FlashingTextEnglish, TheCourseLevelIsPlayedWithRightAndWrongAnswersToItsEnd) {
+    StartLevel("Reading on:Flashing text");
+    Play("RWRRWR");
+    EXPECT_FALSE(WaitForAnswers());
+    EXPECT_EQ(game().correctTrialsInLevel(), 4);
+    LeaveLevelAndItsScreens();
+}
 
 }
 }
