@@ -61,7 +61,8 @@ protected:
         for (const auto& level : GameLevels::Instance().GetLevelList()) {
             if (level->analysisSettings().contentType != ContentType::Words) continue;
             for (const std::string& line : level->contentRawData) {
-                if (Text::Trim(line) == "group:") continue;
+                // A list that a level names may open with a comment.
+                if (Text::Trim(line) == "group:" || Text::Trim(line).starts_with(";")) continue;
                 const std::vector<std::string> pieces = ReadPieces(line);
                 // The blocks of a word to build are letters and syllables, not words.
                 if (Text::Contains(line, ","))
