@@ -244,6 +244,8 @@ def make(spec_path):
              {"name": "Level Nodes", "SaveableMapObject": {"mapObjectID": spec["seed"] * 1000 + 999, "isStationary": True},
               "LevelPathState": {"scriptSaveID": "levelPaths"}},
              {"name": "_NavMeshPaths_", "children": strips},
+             # Arrows on the paths show the way on, or to the next place of a quest.
+             {"name": "Guidance", "MapGuidanceSystem": {"guideArrowTemplate": "res:adventuremap/GuideArrow"}},
          ]},
         {"name": "Terrain", "layer": "Terrain",
          "NavMeshModifier": {"overrideArea": True, "area": 1},

@@ -5,6 +5,7 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapNodes.h"
+#include "adventuremap/quests/MapGuidance.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -249,7 +250,8 @@ void MapPathManager::DrawPathLines() {
     }
     if (const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get()))
         state->ColorFinishedPaths(*this, MapPath::OPEN_PATH_COLOR);
-    // PENDING(adventuremap/quests): the map guidance highlights the main route
+    if (const Ref<MapGuidanceSystem> guidance = MapGuidanceSystem::Instance())
+        if (AdventureMap* map = GetComponent<AdventureMap>().Get()) guidance->HighlightMainRoute(*map);
 }
 
 std::optional<Vec3> MapPathManager::TerrainRaycast(Vec3 point) const {

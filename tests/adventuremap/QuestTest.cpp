@@ -7,16 +7,23 @@
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/quests/QuestLocks.h"
 #include "adventuremap/quests/QuestObjects.h"
+#include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "core/run/Game.h"
+#include "core/text/Language.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Codec.h"
 #include "engine/scene/SceneObject.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "ui/conversation/ConversationSystem.h"
+#include "ui/conversation/DialogueLine.h"
 
 #include <algorithm>
+#include <set>
 
 namespace WendraGame {
 namespace {
@@ -197,6 +204,56 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
     Quests().QueryQuestAvailable(*gateNow);
     EXPECT_EQ(std::ranges::count(chooser->offered, "fox_socks"), 0);
 }
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+class QuestCatalogue : public GameFixture, public testing::WithParamInterface<GameID> {
+protected:
+    QuestCatalogue() : GameFixture(GetParam()) {}
+};
+
+TEST_P(QuestCatalogue, EveryQuestHasItsFiguresItsTextsAndEachLineSpoken) {
+    const std::shared_ptr<QuestAssets> catalogue = Codec::LoadDataAsset<QuestAssets>("adventuremap/QuestAssets");
+    ASSERT_TRUE(catalogue);
+    EXPECT_GE(catalogue->questAssets.size(), 30u) << "a quest is played once: enough for months of play";
+    std::set<std::string> ids;
+    for (const QuestAsset& quest : catalogue->questAssets) {
+        SCOPED_TRACE(quest.questId);
+        EXPECT_TRUE(ids.insert(quest.questId).second) << "identifiers are the keys of saved completions";
+        EXPECT_TRUE(quest.VerifyAssets());
+        EXPECT_GE(quest.KeyCount(), 1);
+        EXPECT_LE(quest.KeyCount(), 5) << "the maps' quest regions have five key places";
+        std::vector<std::string> texts = quest.introTexts;
+        for (const auto* list : {&quest.introInProgressTexts, &quest.introNeedToOpenLockText, &quest.completionTexts,
+                                 &quest.completionTextsLaterLock, &quest.completionTextsLaterIntro, &quest.lockedTexts,
+                                 &quest.introReadyToTurnInText})
+            texts.insert(texts.end(), list->begin(), list->end());
+        for (const QuestKeyInfo& key : quest.questKeys)
+            texts.push_back(key.completionText);
+        EXPECT_FALSE(quest.introTexts.empty() || quest.completionTexts.empty() || quest.lockedTexts.empty());
+        if (quest.isFetchQuest) EXPECT_FALSE(quest.introReadyToTurnInText.empty());
+        for (const std::string& text : texts) {
+            ASSERT_TRUE(text.starts_with('@')) << text;
+            const std::string key = text.substr(1);
+            ASSERT_TRUE(Language::Has(key, QuestTexts::SHEET)) << key;
+            const std::optional<std::vector<DialogueLine>> lines =
+                Dialogue::ParseLines(Language::Get(key, QuestTexts::SHEET));
+            ASSERT_TRUE(lines) << key;
+            for (size_t i = 0; i < lines->size(); ++i)
+                EXPECT_TRUE(Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, static_cast<int>(i) + 1)))
+                    << key << " line " << i + 1;
+            EXPECT_FALSE(Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, static_cast<int>(lines->size()) + 1)))
+                << key << ": the spoken lines follow the text";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuestCatalogue, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
+                         [](const auto& info) { return info.param == GameID::Pimora ? "fi" : "en"; });
 
 }
 }

@@ -41,7 +41,7 @@ namespace {
 
 // A level that fills the last of the progress bars ends with the quest banner, without a reward of its own.
 const bool levelEndsWithBanner = [] {
-    ProgressFeedbackModule::openCompletionBanner = [] { QuestCompletionBanner::Open(0, QuestRewardType::None); };
+    ProgressFeedbackModule::OpenCompletionBanner() = [] { QuestCompletionBanner::Open(0, QuestRewardType::None); };
     return true;
 }();
 

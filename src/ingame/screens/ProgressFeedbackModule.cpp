@@ -91,7 +91,7 @@ Routine ProgressFeedbackModule::GrowBars(std::vector<int> points, bool progressT
     }
     if (!progressThrough) co_return;
     co_await RealSeconds(2);
-    if (openCompletionBanner) openCompletionBanner();
+    if (OpenCompletionBanner()) OpenCompletionBanner()();
 }
 
 Routine ProgressFeedbackModule::GrowByOne(Ref<Slider> bar) {

@@ -15,7 +15,10 @@ class ProgressFeedbackModule : public QueuedScreen {
 public:
     static void Describe(Description<ProgressFeedbackModule>& d);
     /// Shows the map's banner of a finished quest; set by the map, which lies above this screen.
-    static inline std::function<void()> openCompletionBanner;
+    static std::function<void()>& OpenCompletionBanner() {
+        static std::function<void()> hook;
+        return hook;
+    }
 
     /// Announces one point of a kind of ProgressCounters.
     static void AddProgress(int progressType);

@@ -296,7 +296,7 @@ void PlayerSettingsMenu::AdventureMapSettingToggled(bool on) {
 
 void PlayerSettingsMenu::ShowGuideArrowsSettingToggled(bool on) {
     if (CurrentPlayer) CurrentPlayer->progress()->SetSetting(ProgressID::showAdventureMapGuideArrowsSetting, on);
-    // PENDING(adventuremap): when the map guidance exists, MapGuidanceSystem::OnGuideArrowsToggled(on)
+    if (GuideArrowsToggled()) GuideArrowsToggled()(on);
 }
 
 void PlayerSettingsMenu::SetPassCode(PINType type) {

@@ -3,6 +3,7 @@
 #include "shell/settings/SettingsEnums.h"
 #include "ui/menus/BaseMenu.h"
 
+#include <functional>
 #include <optional>
 
 namespace WendraGame {
@@ -46,6 +47,11 @@ public:
     void SyllableSettingToggled(bool on);
     void AdventureMapSettingToggled(bool on);
     void ShowGuideArrowsSettingToggled(bool on);
+    /// Shows or hides the guide arrows of an open map; set by the map, which lies above these screens.
+    static std::function<void(bool)>& GuideArrowsToggled() {
+        static std::function<void(bool)> hook;
+        return hook;
+    }
     void SetPlayerPIN() { SetPassCode(PINType::Default); }
     void SetHousePassCode() { SetPassCode(PINType::HousePassCode); }
 
