@@ -5,6 +5,7 @@
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/MapGuidance.h"
 #include "adventuremap/quests/QuestLocks.h"
 #include "adventuremap/quests/QuestObjects.h"
 #include "adventuremap/quests/QuestTexts.h"
@@ -254,6 +255,47 @@ TEST_P(QuestCatalogue, EveryQuestHasItsFiguresItsTextsAndEachLineSpoken) {
 
 INSTANTIATE_TEST_SUITE_P(, QuestCatalogue, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
                          [](const auto& info) { return info.param == GameID::Pimora ? "fi" : "en"; });
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+TEST_F(QuestTest, TheArrowsFollowTheMainRouteAndDuringAQuestLeadToItsNextPlace) {
+    const Ref<MapGuidanceSystem> guidance = MapGuidanceSystem::Instance();
+    ASSERT_TRUE(guidance);
+    ASSERT_FALSE(guidance->MainRoutePaths().empty());
+    EXPECT_EQ(guidance->MainRoutePaths().front()->fromID, Map().startPortalID);
+    harness.Run(1);
+    ASSERT_FALSE(guidance->Arrows().empty());
+    for (const MapGuidanceSystem::GuideArrow& arrow : guidance->Arrows()) {
+        EXPECT_TRUE(std::ranges::count(guidance->MainRoutePaths(), arrow.path)) << "no quest: the main route";
+        EXPECT_GE(arrow.path->ApproximateLength(), MapGuidanceSystem::SHORTEST_PATH_WITH_ARROW);
+    }
+    harness.SaveScreenshot("Quest_MainRouteArrows");
+
+    StandBeside(GATE);
+    harness.Tap(Object(GATE));
+    WaitUntil([] { return Quests().HasActiveQuest(); }, "the quest to begin");
+    TalkTo(Object(Quests().ActiveQuest()->introObjectID));
+    harness.Run(1);
+    // In progress, the arrows lead to the first place that still holds a key.
+    const QuestState::Quest& quest = *Quests().ActiveQuest();
+    int32_t firstPlace = 0;
+    for (size_t i = 0; i < quest.keyLocations.size() && firstPlace == 0; ++i)
+        if (quest.keySpawnQueue[i]) firstPlace = quest.keyLocations[i];
+    ASSERT_TRUE(guidance->ArrowsPointToNode());
+    EXPECT_EQ(guidance->ArrowsPointToNode()->mapObjectID, firstPlace);
+    harness.SaveScreenshot("Quest_ArrowsToAKey");
+
+    // The player's setting hides them.
+    progress().SetSetting(ProgressID::showAdventureMapGuideArrowsSetting, false);
+    guidance->PointArrowsTo(nullptr, 0, 0);
+    EXPECT_FALSE(guidance->sceneObject->ActiveSelf());
+    MapGuidanceSystem::OnGuideArrowsToggled(true);
+    EXPECT_TRUE(guidance->sceneObject->ActiveSelf());
+}
 
 }
 }
