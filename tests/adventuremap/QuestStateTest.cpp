@@ -1,8 +1,8 @@
+#include "adventuremap/quests/QuestState.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/MapSerialization.h"
 #include "adventuremap/quests/Creatures.h"
 #include "adventuremap/quests/QuestObjects.h"
-#include "adventuremap/quests/QuestState.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "engine/scene/SceneObject.h"
 #include "player/records/PlayerProgress.h"
@@ -143,10 +143,10 @@ TEST(QuestKeys, AKeyIsFoundWhateverTheCaseOfItsName) {
 class QuestSteps : public PlayerFixture {
 protected:
     Ref<ToggleQuest> Steps(bool loop, bool backTracking) {
-        harness.StartSceneText(fmt::format(
-            "- {{name: Tree, ToggleQuest: {{scriptSaveID: steps, loopEvents: {}, allowBackTracking: {}, "
-            "questStateEvents: [[], [], []]}}}}",
-            loop, backTracking));
+        harness.StartSceneText(
+            fmt::format("- {{name: Tree, ToggleQuest: {{scriptSaveID: steps, loopEvents: {}, allowBackTracking: {}, "
+                        "questStateEvents: [[], [], []]}}}}",
+                        loop, backTracking));
         const Ref<ToggleQuest> steps = harness.Find("Tree")->GetComponent<ToggleQuest>();
         for (int i = 0; i < 3; ++i)
             steps->questStateEvents[static_cast<size_t>(i)].Add([this, i] { raised.push_back(i); });
