@@ -40,6 +40,9 @@ def as_list(value):
 
 
 def template(kind, name, picture, base):
+    # A figure of its own, written by hand, is named by its template.
+    if isinstance(picture, dict):
+        return f"res:{picture['template']}"
     path = f"adventuremap/quests/{kind}/{name}"
     body = {"template": f"adventuremap/quests/{base}", "with": {"path": path, "picture": f"emoji/{picture}",
                                                                  "label": name}}
@@ -53,7 +56,8 @@ def make(source):
     spec = yaml.safe_load(source.read_text())
     givers = {name: template("givers", name, picture, "Giver") for name, picture in spec["givers"].items()}
     things = {name: template("keys", name, picture, "Key") for name, picture in spec["things"].items()}
-    locks = {name: template("locks", name, lock["picture"], lock["base"]) for name, lock in spec["locks"].items()}
+    locks = {name: template("locks", name, lock if "template" in lock else lock["picture"], lock.get("base"))
+             for name, lock in spec["locks"].items()}
     texts = {language: [] for language in LANGUAGES}
     speech = {language: {} for language in LANGUAGES}
 
@@ -85,6 +89,8 @@ def make(source):
             asset["isFetchQuest"] = True
         if "lockMustBeVisited" in quest:
             asset["lockMustBeVisited"] = quest["lockMustBeVisited"]
+        if quest.get("banner") is False:
+            asset["showCompletionBanner"] = False
         for field, asset_field in TEXT_FIELDS.items():
             counts = {language: len(as_list(quest[language].get(field))) for language in LANGUAGES}
             if len(set(counts.values())) != 1:
@@ -101,6 +107,8 @@ def make(source):
             text_key = f"quest_{qid}_key_{key['id']}"
             said = add_text(text_key, {language: quest[language]["keys"][index] for language in LANGUAGES})
             keys.append({"keyID": key["id"], "completionText": said, "keyTemplate": things[key["thing"]]})
+            if key.get("hide") is False:
+                keys[-1]["hideAfterCompletion"] = False
         if keys:
             asset["questKeys"] = keys
         catalogue.append(asset)

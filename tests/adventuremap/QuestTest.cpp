@@ -2,9 +2,11 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/Creatures.h"
 #include "adventuremap/quests/MapGuidance.h"
 #include "adventuremap/quests/QuestLocks.h"
 #include "adventuremap/quests/QuestObjects.h"
@@ -13,6 +15,7 @@
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Codec.h"
@@ -295,6 +298,74 @@ TEST_F(QuestTest, TheArrowsFollowTheMainRouteAndDuringAQuestLeadToItsNextPlace) 
     EXPECT_FALSE(guidance->sceneObject->ActiveSelf());
     MapGuidanceSystem::OnGuideArrowsToggled(true);
     EXPECT_TRUE(guidance->sceneObject->ActiveSelf());
+}
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+TEST_F(QuestTest, ALambWakesAfterTheTalkFollowsTheChildAndSleepsInItsPenAndADogFetchesItsBall) {
+    // In the quest region, whose paths have no level nodes on them.
+    const MapPath& way = *Paths().GetPathBetween(1012, 1013);
+    const auto place = [&](std::string_view path, float t) {
+        const Ref<SceneObject> made = DynamicMapObject::InstantiateTemplate(Resources::LoadTemplate(path), &Map());
+        made->transform->SetPosition(way.GetPathPoint(t));
+        return made;
+    };
+    AvatarNavigator::Instance()->Warp(way.GetPathPoint(0.1f), true, false);
+    const Ref<SceneObject> lamb = place("adventuremap/quests/creatures/Lamb", 0.25f);
+    harness.Run(2);
+    ASSERT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+    const Ref<WalkAroundQuest> walker = lamb->GetComponent<WalkAroundQuest>();
+    EXPECT_FALSE(walker->IsWake());
+    EXPECT_FALSE(walker->agent->Enabled()) << "asleep it stands still";
+
+    // Woken during a talk, it starts walking a second after the talk ends.
+    QuestState::DisplayQuestText("[R]Baa?[L]Come with me!", {}, lamb, {});
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    ASSERT_TRUE(talk->Enabled());
+    walker->WakeUp();
+    harness.Run(0.5);
+    EXPECT_FALSE(walker->agent->Enabled());
+    while (talk->Enabled()) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.3);
+    }
+    harness.Run(0.6);
+    EXPECT_FALSE(walker->agent->Enabled());
+    harness.Run(0.6);
+    EXPECT_TRUE(walker->agent->Enabled());
+
+    AvatarNavigator::Instance()->NavigateTo(way.GetPathPoint(0.5f));
+    harness.Run(5);
+    EXPECT_LT(glm::distance(lamb->transform->Position(), AvatarNavigator::Instance()->transform->Position()), 4.5f)
+        << "it follows the child";
+    harness.SaveScreenshot("Quest_LambFollows");
+
+    const Ref<SceneObject> pen = place("adventuremap/quests/locks/Pen", 0.9f);
+    harness.Run(1);
+    pen->GetComponent<SheepQuestLock>()->AttractSheep();
+    WaitUntil([&] { return !walker->IsWake(); }, "the lamb to reach its pen and fall asleep", 30);
+    EXPECT_TRUE(pen->FindChild("Hearts")->ActiveSelf());
+    Vec3 apart = lamb->transform->Position() - pen->transform->Position();
+    apart.y = 0;
+    EXPECT_LT(glm::length(apart), 1.6f);
+
+    const Ref<SceneObject> dog = place("adventuremap/quests/creatures/FetchingDog", 0.6f);
+    const Ref<SceneObject> ball = place("adventuremap/quests/creatures/FetchBall", 0.1f);
+    harness.Run(1);
+    ball->GetComponent<HuntAI>()->HuntThis("Dog");
+    const Ref<HuntAI> hunter = dog->GetComponent<HuntAI>();
+    ASSERT_EQ(hunter->HuntObjects().size(), 1u);
+    EXPECT_FALSE(dog->GetComponent<MapObjectClickable>()->Enabled()) << "a hunting dog takes no taps";
+    WaitUntil([&] { return hunter->HuntObjects().empty(); }, "the dog to catch its ball", 30);
+    EXPECT_TRUE(dog->GetComponent<MapObjectClickable>()->Enabled());
+    Vec3 caught = dog->transform->Position() - ball->transform->Position();
+    caught.y = 0;
+    EXPECT_LT(glm::length(caught), 2.0f);
+    harness.SaveScreenshot("Quest_DogFetched");
 }
 
 }

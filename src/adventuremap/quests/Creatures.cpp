@@ -130,7 +130,10 @@ void WalkAroundQuest::OnUpdate() {
             followed = avatar->transform->Position();
         if (glm::distance(followed, destination) > 0.5f) {
             destination = followed;
-            agent->SetDestination(destination);
+            // A followed spot off the walkable ground, as inside a pen's post, is walked to as near as it can be.
+            if (!agent->SetDestination(destination))
+                if (const std::optional<NavHit> near = Navigation::SamplePosition(destination, 4))
+                    agent->SetDestination(near->position);
         }
         return;
     }
@@ -241,7 +244,9 @@ void HuntAI::StartHunting(HuntAI& prey) {
     Log::Info("{} hunts {}", sceneObject->name, prey.sceneObject->name);
     if (const Ref<NavMeshAgent> agent = GetComponentInChildren<NavMeshAgent>(Inactive::Include)) {
         stopDistanceWas = agent->stoppingDistance;
-        agent->stoppingDistance = huntDistance;
+        // Half the catching distance: the hunter stops short of the prey's walkable edge, not of the prey, and must
+        // still come near enough to catch it.
+        agent->stoppingDistance = huntDistance * 0.5f;
     }
     SetClickable(*this, false);
 }
