@@ -7,6 +7,7 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapNodes.h"
+#include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
 #include "core/run/Game.h"
 #include "engine/base/Random.h"
@@ -39,7 +40,7 @@ Routine AdventureMapRobot::RunRobot() {
     }
 }
 
-Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& avatar) {
+Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& avatar, int32_t& id) {
     QuestState::Quest* quest =
         AdventureState::HasInstance() ? AdventureState::Instance()->GetQuestState().ActiveQuest() : nullptr;
     const AdventureMap* map = AdventureMap::Instance();
@@ -74,8 +75,41 @@ Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& av
         for (size_t i = 0; i < quest->keyLocations.size() && i < quest->keySpawnQueue.size(); ++i)
             if (quest->keySpawnQueue[i]) consider(quest->keyLocations[i]);
     if (!best && quest->CurrentPhase() == QuestPhase::NeedToOpenLock) consider(quest->endGateNodeID);
-    if (best) lastQuestClicks[bestID] = now;
+    id = bestID;
     return best;
+}
+
+bool AdventureMapRobot::StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectClickable>& target) {
+    const AdventureMap* map = AdventureMap::Instance();
+    const Ref<MapNodeManager> nodes = map ? map->GetComponent<MapNodeManager>() : nullptr;
+    const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
+    if (!nodes || !paths) return false;
+    const Ref<MapNode> from = nodes->FindClosestNode(here);
+    const Ref<MapNode> to = nodes->FindClosestNode(goal);
+    if (!from || !to || from == to) return false;
+    // The fewest paths from the goal to every node, so that each step brings the figure nearer by the paths.
+    std::map<int32_t, int> hops{{to->mapObjectID, 0}};
+    std::vector<int32_t> queue{to->mapObjectID};
+    for (size_t i = 0; i < queue.size(); ++i)
+        for (const MapPath* path : paths->GetAllPathsForNode(queue[i]))
+            if (hops.try_emplace(path->OtherEnd(queue[i]), hops[queue[i]] + 1).second)
+                queue.push_back(path->OtherEnd(queue[i]));
+    if (!hops.contains(from->mapObjectID)) return false;
+    // The node within reach that lies fewest paths from the goal, and fewer than where the figure stands.
+    int fewest = hops[from->mapObjectID];
+    Ref<MapObjectClickable> step;
+    for (const auto& [id, count] : hops) {
+        const Ref<MapNode> node = nodes->FindMapNodeByID(id);
+        if (!node || count >= fewest || !node->sceneObject->ActiveInHierarchy()) continue;
+        const float distance = glm::distance(here, node->transform->Position());
+        const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
+        if (!clickable || distance > REACH || distance < 3) continue;
+        fewest = count;
+        step = clickable;
+    }
+    if (!step) return false;
+    target = step;
+    return true;
 }
 
 bool AdventureMapRobot::Step() {
@@ -95,12 +129,19 @@ bool AdventureMapRobot::Step() {
         return true;
     }
     if (avatar->IsMoving()) return false;
-    Ref<MapObjectClickable> target = QuestTarget(*avatar);
+    Ref<MapObjectClickable> target;
     float nearest = Math::INFINITE;
-    for (const Ref<MapLevelNode>& node : target ? std::vector<Ref<MapLevelNode>>() : FindComponents<MapLevelNode>()) {
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
         const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
         const float distance = glm::distance(node->transform->Position(), avatar->transform->Position());
         if (clickable && clickable->CanClick() && distance < nearest) nearest = distance, target = clickable;
+    }
+    // A quest's next place when it is nearer than every level node: the levels on the way are played first.
+    int32_t questID = 0;
+    if (const Ref<MapObjectClickable> quest = QuestTarget(*avatar, questID);
+        quest && glm::distance(quest->transform->Position(), avatar->transform->Position()) < nearest) {
+        target = quest;
+        lastQuestClicks[questID] = static_cast<float>(Time::time);
     }
     if (!target)
         for (const Ref<MapPortalNode>& portal : FindComponents<MapPortalNode>())
@@ -110,7 +151,7 @@ bool AdventureMapRobot::Step() {
     // The walkable area reaches only so far around the figure: a far target is walked to by way of the nodes.
     const Vec3 here = avatar->transform->Position();
     const Vec3 goal = target->transform->Position();
-    if (glm::distance(here, goal) > REACH) {
+    if (glm::distance(here, goal) > REACH && !StepAlongTheRoute(here, goal, target)) {
         float best = glm::distance(here, goal);
         for (const Ref<MapNode>& node : FindComponents<MapNode>()) {
             const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();

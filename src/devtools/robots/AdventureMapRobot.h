@@ -2,6 +2,8 @@
 
 #include "devtools/robots/Robot.h"
 
+#include "engine/base/Math.h"
+
 #include <map>
 
 namespace WendraGame {
@@ -17,7 +19,9 @@ private:
     Routine RunRobot();
     static bool Step();
     /// With a quest under way: the quest's figure, key place or gate to go to next, if any.
-    static Ref<MapObjectClickable> QuestTarget(const AvatarNavigator& avatar);
+    static Ref<MapObjectClickable> QuestTarget(const AvatarNavigator& avatar, int32_t& id);
+    /// A far goal is walked to by way of the nodes on the paths' route to it; false when there is no such route.
+    static bool StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectClickable>& target);
 
     /// When each quest object was last clicked, in game seconds; kept for the whole run.
     static inline std::map<int32_t, float> lastQuestClicks;
