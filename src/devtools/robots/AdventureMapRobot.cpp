@@ -95,17 +95,31 @@ bool AdventureMapRobot::StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectCli
             if (hops.try_emplace(path->OtherEnd(queue[i]), hops[queue[i]] + 1).second)
                 queue.push_back(path->OtherEnd(queue[i]));
     if (!hops.contains(from->mapObjectID)) return false;
-    // The node within reach that lies fewest paths from the goal, and fewer than where the figure stands.
-    int fewest = hops[from->mapObjectID];
+    // Along the chain of nodes that each lie one path nearer the goal, the farthest one still within reach.
+    int32_t current = from->mapObjectID;
     Ref<MapObjectClickable> step;
-    for (const auto& [id, count] : hops) {
-        const Ref<MapNode> node = nodes->FindMapNodeByID(id);
-        if (!node || count >= fewest || !node->sceneObject->ActiveInHierarchy()) continue;
-        const float distance = glm::distance(here, node->transform->Position());
+    while (hops[current] > 0) {
+        int32_t next = 0;
+        for (const MapPath* path : paths->GetAllPathsForNode(current))
+            if (const auto found = hops.find(path->OtherEnd(current));
+                found != hops.end() && found->second == hops[current] - 1) {
+                next = found->first;
+                break;
+            }
+        const Ref<MapNode> node = next != 0 ? nodes->FindMapNodeByID(next) : nullptr;
+        if (!node) break;
+        // Beyond reach: the next node of the chain itself, when none nearer was found.
+        if (glm::distance(here, node->transform->Position()) > REACH) {
+            if (const Ref<MapObjectClickable> far = node->GetComponent<MapObjectClickable>();
+                !step && far && !Resting(far) && node->sceneObject->ActiveInHierarchy())
+                step = far;
+            break;
+        }
+        current = next;
         const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
-        if (!clickable || distance > REACH || distance < 3) continue;
-        fewest = count;
-        step = clickable;
+        if (clickable && !Resting(clickable) && node->sceneObject->ActiveInHierarchy() &&
+            glm::distance(here, node->transform->Position()) >= 3)
+            step = clickable;
     }
     if (!step) return false;
     target = step;
@@ -134,18 +148,21 @@ bool AdventureMapRobot::Step() {
     for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
         const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
         const float distance = glm::distance(node->transform->Position(), avatar->transform->Position());
-        if (clickable && clickable->CanClick() && distance < nearest) nearest = distance, target = clickable;
+        if (clickable && clickable->CanClick() && !Resting(clickable) && distance < nearest)
+            nearest = distance, target = clickable;
     }
     // A quest's next place when it is nearer than every level node: the levels on the way are played first.
     int32_t questID = 0;
     if (const Ref<MapObjectClickable> quest = QuestTarget(*avatar, questID);
-        quest && glm::distance(quest->transform->Position(), avatar->transform->Position()) < nearest) {
+        quest && !Resting(quest) &&
+        glm::distance(quest->transform->Position(), avatar->transform->Position()) < nearest) {
         target = quest;
         lastQuestClicks[questID] = static_cast<float>(Time::time);
     }
     if (!target)
         for (const Ref<MapPortalNode>& portal : FindComponents<MapPortalNode>())
-            if (portal->portalType == MapPortalNode::PortalType::End)
+            if (portal->portalType == MapPortalNode::PortalType::End &&
+                !Resting(portal->GetComponent<MapObjectClickable>()))
                 target = portal->GetComponent<MapObjectClickable>();
     if (!target) return false;
     // The walkable area reaches only so far around the figure: a far target is walked to by way of the nodes.
@@ -156,12 +173,33 @@ bool AdventureMapRobot::Step() {
         for (const Ref<MapNode>& node : FindComponents<MapNode>()) {
             const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
             const Vec3 at = node->transform->Position();
-            if (!clickable || glm::distance(here, at) > REACH || glm::distance(here, at) < 3) continue;
+            if (!clickable || Resting(clickable) || glm::distance(here, at) > REACH || glm::distance(here, at) < 3)
+                continue;
             if (glm::distance(at, goal) < best) best = glm::distance(at, goal), target = clickable;
         }
     }
+    Visit(target);
     EventSystem::Click(target->sceneObject);
     return true;
+}
+
+int32_t AdventureMapRobot::MapObjectIDOf(const Ref<MapObjectClickable>& clickable) {
+    const Ref<IdentifiableMapObject> identity =
+        clickable ? clickable->GetComponentInParent<IdentifiableMapObject>() : nullptr;
+    return identity ? identity->mapObjectID : 0;
+}
+
+bool AdventureMapRobot::Resting(const Ref<MapObjectClickable>& clickable) {
+    const auto found = restUntil.find(MapObjectIDOf(clickable));
+    return found != restUntil.end() && found->second > Time::time;
+}
+
+void AdventureMapRobot::Visit(const Ref<MapObjectClickable>& clickable) {
+    const int32_t id = MapObjectIDOf(clickable);
+    if (id == 0) return;
+    // Not clicked again for 5 s after the first click, 10 s after the second and so on: nothing holds the robot.
+    const int times = ++visitedTimes[id];
+    restUntil[id] = Time::time + 5.0 * times;
 }
 
 }

@@ -23,6 +23,13 @@ private:
     /// A far goal is walked to by way of the nodes on the paths' route to it; false when there is no such route.
     static bool StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectClickable>& target);
 
+    static int32_t MapObjectIDOf(const Ref<MapObjectClickable>& clickable);
+    static bool Resting(const Ref<MapObjectClickable>& clickable);
+    static void Visit(const Ref<MapObjectClickable>& clickable);
+
+    /// How often each map object was clicked, and until when it is not clicked again; kept for the whole run.
+    static inline std::map<int32_t, int> visitedTimes;
+    static inline std::map<int32_t, double> restUntil;
     /// When each quest object was last clicked, in game seconds; kept for the whole run.
     static inline std::map<int32_t, float> lastQuestClicks;
 };
