@@ -250,8 +250,10 @@ void MapPathManager::DrawPathLines() {
     }
     if (const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get()))
         state->ColorFinishedPaths(*this, MapPath::OPEN_PATH_COLOR);
+    // A map scene started on its own has no start portal until the module lays it out; its main route waits.
     if (const Ref<MapGuidanceSystem> guidance = MapGuidanceSystem::Instance())
-        if (AdventureMap* map = GetComponent<AdventureMap>().Get()) guidance->HighlightMainRoute(*map);
+        if (AdventureMap* map = GetComponent<AdventureMap>().Get(); map && map->startPortalID != 0)
+            guidance->HighlightMainRoute(*map);
 }
 
 std::optional<Vec3> MapPathManager::TerrainRaycast(Vec3 point) const {
