@@ -23,6 +23,19 @@ double ProcessSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+/// Draws the frames of the benchmark, with every thread's processor time per frame as a counter.
+void MeasureFrames(benchmark::State& state, Harness& harness) {
+    Rendering::DrawFrame();
+    Rendering::Present();
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        harness.Step();
+        Rendering::DrawFrame();
+        Rendering::Present();
+    }
+    state.counters["process_cpu_ms"] = (ProcessSeconds() - start) * 1000 / static_cast<double>(state.iterations());
+}
+
 /// A whole frame at 1280x720 of the first map, with the figure walking towards its first level node.
 void MeadowFrame(benchmark::State& state) {
     Harness harness;
@@ -35,15 +48,7 @@ void MeadowFrame(benchmark::State& state) {
     harness.Run(2);
     const std::vector<Ref<MapLevelNode>> nodes = FindComponents<MapLevelNode>();
     if (!nodes.empty()) AvatarNavigator::Instance()->NavigateTo(nodes.back()->transform->Position());
-    Rendering::DrawFrame();
-    Rendering::Present();
-    const double start = ProcessSeconds();
-    for (auto _ : state) {
-        harness.Step();
-        Rendering::DrawFrame();
-        Rendering::Present();
-    }
-    state.counters["process_cpu_ms"] = (ProcessSeconds() - start) * 1000 / static_cast<double>(state.iterations());
+    MeasureFrames(state, harness);
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
     state.counters["triangles"] = Rendering::Statistics().triangles;
 }
@@ -77,15 +82,7 @@ void MeadowQuestFrame(benchmark::State& state) {
         harness.Run(2);
     }
     AvatarNavigator::Instance()->NavigateTo(gate->transform->Position());
-    Rendering::DrawFrame();
-    Rendering::Present();
-    const double start = ProcessSeconds();
-    for (auto _ : state) {
-        harness.Step();
-        Rendering::DrawFrame();
-        Rendering::Present();
-    }
-    state.counters["process_cpu_ms"] = (ProcessSeconds() - start) * 1000 / static_cast<double>(state.iterations());
+    MeasureFrames(state, harness);
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
 }
 BENCHMARK(MeadowQuestFrame)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
