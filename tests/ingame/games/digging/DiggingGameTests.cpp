@@ -19,7 +19,10 @@
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
+
+#include <iostream>
 
 namespace WendraGame::digging {
 namespace {
@@ -365,7 +368,26 @@ TEST_F(Digging, TheThemeFollowsTheChildsPasses) {
 
 TEST_F(Digging, TenLevelsInARowLeaveTheMemoryFlat) {
     const std::vector<double> resident = ResidentAfterLevels(10, [&] { Start("", 4, 5); });
+    std::cerr << fmt::format("Resident MiB after each level: {:.1f}\n", fmt::join(resident, ", "));
     EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
+TEST_F(Digging, ALongDigKeepsTheEarthToItsWindow) {
+    Start("", 12, 5);
+    const Blocks& earth = *digging().blocks;
+    const int cells = earth.maxVerticalBlockCount * earth.maxHorizontalBlockCount;
+    int most = 0;
+    for (int trial = 0; trial < 12 && !game().levelEnded(); ++trial) {
+        EXPECT_LE(static_cast<int>(earth.grid->UsedCoordinates().size()), cells);
+        // A block for each cell, the surface strips, one trial's answers and a rock for each wrong answer at most.
+        EXPECT_LE(earth.BlocksInUse(), cells + earth.maxHorizontalBlockCount + 14 + trial);
+        most = std::max(most, earth.BlocksInUse());
+        Play("R");
+    }
+    std::cerr << fmt::format("At most {} blocks in use, at a depth of {} rows\n", most, center().row);
+    EXPECT_GE(center().row, 6) << "deep enough that the surface's rows were let go";
+    PlayToTheEnd();
+    ExpectTheDiamond();
 }
 
 struct DiggingAspects : testing::WithParamInterface<Vec2>, Digging {
@@ -421,7 +443,6 @@ TEST_P(DiggingEditions, EveryShippedDiggingLevelIsPlayedToItsEnd) {
         LeaveLevelAndItsScreens();
         ++played;
     }
-    if (played == 0 && GetParam() == GameID::Pimora) GTEST_SKIP() << "the Finnish course has no digging level yet";
     EXPECT_GT(played, 0);
 }
 
