@@ -1,0 +1,66 @@
+#include "adventuremap/fireworks/Fireworks.h"
+#include "core/run/Game.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/resources/Resources.h"
+#include "ingame/GameHandler.h"
+#include "levelselector/map/MapScreen.h"
+#include "support/game/GameFixture.h"
+#include "ui/input/GInput.h"
+
+namespace WendraGame {
+namespace {
+
+/// The fireworks over the map screen, and the long show of their own screen.
+class FireworksTest : public GameFixture {};
+
+TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnce) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::MapScreen);
+    Game::Instance()->ActivateModule(SceneName::MapScreen, true);
+    WaitUntil([] { return MapScreen::Instance() && MapScreen::Instance()->EnableInputs(); }, "the map");
+    harness.Run(0.5);
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 before = camera->transform->Position();
+    const Ref<Light> sun = SceneObject::Find("Directional light")->GetComponent<Light>();
+    const float daylight = sun->intensity;
+    const Color ambient = Environment::Current().ambient;
+
+    const Ref<SceneObject> show = Clone(Resources::LoadTemplate("Fireworks"));
+    show->SetActive(true);
+    int closed = 0;
+    show->GetComponent<Fireworks>()->closeListener.Add([&closed] { ++closed; });
+    harness.Run(1.2);
+    EXPECT_FALSE(GInput::inputEnabled) << "the show keeps taps off the map";
+    EXPECT_FALSE(MapScreen::Instance()->EnableInputs());
+    EXPECT_NEAR(camera->transform->Position().y, 4, 0.01f);
+    EXPECT_LE(camera->transform->Position().z, -8);
+    EXPECT_NEAR(sun->intensity, 0.1f, 0.01f);
+    harness.Run(4.5);
+    harness.SaveScreenshot("Fireworks_MapScreen");
+    harness.Run(10);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(SceneObject::Find("Fireworks"));
+    EXPECT_TRUE(GInput::inputEnabled);
+    EXPECT_TRUE(MapScreen::Instance()->EnableInputs());
+    EXPECT_NEAR(glm::length(camera->transform->Position() - before), 0, 0.01f);
+    EXPECT_NEAR(sun->intensity, daylight, 0.01f);
+    EXPECT_EQ(Environment::Current().ambient, ambient);
+}
+
+TEST_F(FireworksTest, TheRewardScreenShootsFiftyRocketsAndLeavesAfterFiftyThreeSeconds) {
+    Game::Instance()->ActivateModule(SceneName::FireworksReward, true);
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<FireworksReward>()); }, "the fireworks");
+    const Ref<FireworksReward> reward = GameModule::FindModule<FireworksReward>();
+    harness.Run(6);
+    harness.SaveScreenshot("Fireworks_Reward");
+    EXPECT_GE(reward->RocketsShot(), 6);
+    EXPECT_LE(reward->RocketsShot(), 7);
+    harness.Run(46);
+    ASSERT_TRUE(GameModule::FindModule<FireworksReward>()) << "still on at 52 s";
+    EXPECT_EQ(reward->RocketsShot(), 50);
+    harness.Run(2);
+    EXPECT_FALSE(GameModule::FindModule<FireworksReward>() && !Game::IsLoadingNextModule()) << "gone after 53 s";
+}
+
+}
+}
