@@ -184,7 +184,7 @@ float CapitalShare(Label& label) {
 }
 
 TEST_P(TrainGameScreenTest, TheShippedLevelShowsReadableAnswersOnEveryScreen) {
-    StartLevel("First sounds:Train i n");
+    StartLevel(std::get<0>(GetParam()) == GameID::Pimora ? "Practice:Letters Train" : "First sounds:Train i n");
     harness.Run(1.5);
     Picture("start");
     for (const Cart& cart : train().train) {
@@ -202,9 +202,9 @@ TEST_P(TrainGameScreenTest, TheShippedLevelShowsReadableAnswersOnEveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrainGameScreenTest,
-                         testing::Values(std::tuple(GameID::WendraLearnEditable, 1024, 768),
+                         testing::Values(std::tuple(GameID::Pimora, 1024, 768),
                                          std::tuple(GameID::WendraLearnEditable, 1280, 720),
-                                         std::tuple(GameID::WendraLearnEditable, 1600, 720)));
+                                         std::tuple(GameID::Pimora, 1600, 720)));
 
 }
 }
