@@ -163,6 +163,7 @@ std::optional<TrialItems> LetterTracingGame::GenerateTrial() {
             positioner->UpdatePosition();
     }
 
+    answered = false;
     Trial& trial = *activeTrial();
     if (trial.items.size() != 2) Log::Warning("LetterTracingGame needs exactly two items, got {}!", trial.items.size());
     const TrialItems targets = trial.GetTargets();
@@ -222,6 +223,12 @@ Ref<TraceableObject> LetterTracingGame::OtherLetter(const Ref<TraceableObject>& 
 void LetterTracingGame::OnTraceCompleted(Ref<TraceableObject> letter) {
     if (!activeTrial() || !letter) return;
     letter->IsClickable = false;
+    // A trial takes one answer: a touch on the other letter while the traced one fills, or a fill that ends after a
+    // wrong touch, would end the trial a second time.
+    const Ref<TraceableObject> other = OtherLetter(letter);
+    if (answered || (!letter->IsTarget() && other && other->FullyTraced())) return;
+    answered = true;
+    if (other) other->IsClickable = false;
     const Reaction reaction{.highlight = true, .highlightOffset = Vec3(0), .changeExpression = true};
     if (letter->IsTarget()) {
         if (trialResult() == TrialResult::Undetermined) {

@@ -102,6 +102,8 @@ private:
 
     std::shared_ptr<Texture> leftTex;
     std::shared_ptr<Texture> rightTex;
+    /// Whether the running trial has had its answer.
+    bool answered = false;
     /// x: the left mask's scale, z: its height, as the scene made them.
     Vec3 origMaskScalePos{1, 1, 0};
 };

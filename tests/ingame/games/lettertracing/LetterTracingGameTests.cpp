@@ -123,6 +123,27 @@ TEST_F(LetterTracingTest, ATouchOnTheOtherLetterIsWrongAndTheTrialComesBack) {
     EXPECT_EQ(game().wrongTrialsInLevel(), 1);
 }
 
+TEST_F(LetterTracingTest, ATrialTakesOneAnswerWhicheverLetterIsTouchedLast) {
+    StartLevelText("template: LetterTracing\ncontentType: Letters\nadaptationParams: fixedOrder=true\n"
+                   "content:\nb | d\nm | n\n");
+    // A touch on the other letter while the traced one fills is no answer.
+    TraceTarget();
+    ASSERT_TRUE(Target().FullyTraced());
+    harness.Click(Other().sceneObject);
+    harness.Run(0.6);
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+    WaitUntil([&] { return game().trialNumber() == 1; }, "the first trial's end");
+
+    // After a wrong touch the letter to trace takes no more.
+    ASSERT_TRUE(WaitForAnswers());
+    WaitUntil([&] { return Target().IsClickable; }, "the letters to take the finger");
+    harness.Click(Other().sceneObject);
+    EXPECT_FALSE(Target().IsClickable);
+    WaitUntil([&] { return game().trialNumber() == 2; }, "the second trial's end");
+    EXPECT_EQ(game().correctTrialsInLevel(), 1);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+}
+
 TEST_F(LetterTracingTest, ALineWithoutASecondLetterIsLoggedAndItsLetterTracedAlone) {
     StartLevelText("template: LetterTracing\ncontentType: Letters\nadaptationParams: fixedOrder=true\n"
                    "content:\nb\nb | d\n");
