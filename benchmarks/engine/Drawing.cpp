@@ -116,7 +116,7 @@ void TwentyWipedBlocks(benchmark::State& state) {
         block->AddComponent<SortingGroup>();
         renderer->maskInteraction = MaskInteraction::Inside;
         const Ref<SceneObject> holder = SceneObject::Create("Mask");
-        holder->transform->SetParent(block->transform, false);
+        holder->SetParent(block, Keep::LocalPose);
         masks.push_back(holder->AddComponent<SpriteMask>());
         masks.back()->sprite = wipe;
     }

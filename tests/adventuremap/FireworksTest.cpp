@@ -1,9 +1,11 @@
 #include "adventuremap/fireworks/Fireworks.h"
 #include "core/run/Game.h"
+#include "economy/cards/CardsMap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "ingame/GameHandler.h"
+#include "levelselector/map/MapCard.h"
 #include "levelselector/map/MapScreen.h"
 #include "support/game/GameFixture.h"
 #include "ui/input/GInput.h"
@@ -45,6 +47,18 @@ TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnc
     EXPECT_NEAR(glm::length(camera->transform->Position() - before), 0, 0.01f);
     EXPECT_NEAR(sun->intensity, daylight, 0.01f);
     EXPECT_EQ(Environment::Current().ambient, ambient);
+}
+
+TEST_F(FireworksTest, TheFireworksCardStartsTheShowOnTheMapScreen) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::MapScreen);
+    Game::Instance()->ActivateModule(SceneName::MapScreen, true);
+    WaitUntil([] { return MapScreen::Instance() && MapScreen::Instance()->EnableInputs(); }, "the map");
+    const Ref<SceneObject> card = Clone(CardsMap::Instance().GetPrefab(5002));
+    const Ref<FireworksCardBehaviour> fireworks = card->GetComponent<FireworksCardBehaviour>();
+    ASSERT_TRUE(fireworks) << "the card is in the catalogue";
+    EXPECT_TRUE(fireworks->Use());
+    harness.Run(0.5);
+    EXPECT_TRUE(SceneObject::Find("Fireworks"));
 }
 
 TEST_F(FireworksTest, TheRewardScreenShootsFiftyRocketsAndLeavesAfterFiftyThreeSeconds) {
