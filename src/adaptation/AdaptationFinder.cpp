@@ -20,6 +20,7 @@
 #include "adaptation/tasks/SentenceAdaptation.h"
 #include "adaptation/tasks/SentenceFormingAdaptation.h"
 #include "adaptation/tasks/SoundAssemblyAdaptation.h"
+#include "adaptation/tasks/StoryAdaptation.h"
 #include "adaptation/tasks/TempleGameAdaptation.h"
 #include "adaptation/tasks/VariableLengthLevelAdaptation.h"
 #include "adaptation/tasks/WordFormingAdaptation.h"
@@ -49,6 +50,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
     {AdaptationType::LetterSoundTestAdaptation, Create<LetterSoundTestAdaptation>},
+    {AdaptationType::StoryAdaptation, Create<StoryAdaptation>},
     {AdaptationType::WordFormingAdaptation, Create<WordFormingAdaptation>},
     {AdaptationType::PictureMatchingAdaptation, Create<PictureMatchingAdaptation>},
     {AdaptationType::SoundAssemblyAdaptation, Create<SoundAssemblyAdaptation>},
@@ -59,6 +61,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::VariableLengthLevelAdaptation, Create<VariableLengthLevelAdaptation>},
     {AdaptationType::FlashingWordsAdaptation, Create<FlashingWordsAdaptation>},
     {AdaptationType::CookingGameAdaptation, Create<CookingGameAdaptation>},
+    {AdaptationType::StoryDemoAdaptation, Create<StoryDemoAdaptation>},
     {AdaptationType::AuditoryDetection, Create<AuditoryDetectionAdaptation>},
 };
 

@@ -10,11 +10,15 @@ namespace WendraGame {
 
 namespace {
 
-/// The pieces a child reads in one content line: each block, and the word that the blocks before a "|" make.
+/// The pieces a child reads in one content line: each block, and the word that the blocks before a "|" make. The
+/// marks that end a sentence are no spellings, and neither is the line that begins a group.
 std::vector<std::string> ReadPieces(const std::string& line) {
+    if (Text::Trim(line) == "group:") return {};
     // A setting is no word, quoted or not; a level's content may also name its files ("items=levels/...").
     static const std::regex settings(R"(\w+=("[^"]*"|\S+))");
-    const std::vector<std::string> parts = Text::Split(std::regex_replace(line, settings, ""), "|");
+    static const std::regex marks(R"([.!?])");
+    const std::vector<std::string> parts =
+        Text::Split(std::regex_replace(std::regex_replace(line, settings, ""), marks, ""), "|");
     std::vector<std::string> pieces;
     for (const std::string& part : parts) {
         // A written "\n" breaks a passage into paragraphs.
