@@ -1,3 +1,4 @@
+#include "adaptation/AdaptationBase.h"
 #include "adaptation/Trial.h"
 #include "content/GameLevels.h"
 #include "core/run/Game.h"
@@ -14,6 +15,7 @@
 #include "ingame/games/writing/WritingTestLevels.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
@@ -379,6 +381,13 @@ TEST_P(ShippedWritingTest, EveryShippedWritingLevelTakesARightAndAWrongWord) {
 INSTANTIATE_TEST_SUITE_P(Editions, ShippedWritingTest,
                          testing::Values(GameID::Pimora, GameID::WendraLearn_EN_UK_Phoneme),
                          [](const auto& info) { return EnumName(info.param); });
+
+TEST_F(WritingGameTest, TheFinnishShortAndLongWordsAreAtMostEightToALevel) {
+    StartLevel("DurationPractice:Writing");
+    EXPECT_EQ(game().adaptation()->GetTrialsLeft(true), -1);
+    EXPECT_LE(game().trialCountBehaviour()->GetTrialsLeft(true), 8);
+    EXPECT_GE(game().trialCountBehaviour()->GetTrialsLeft(true), 1);
+}
 
 TEST_F(WritingGameTest, TheRobotFinishesALevel) {
     StartLevel("Words:Writing 1");
