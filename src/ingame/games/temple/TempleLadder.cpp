@@ -70,6 +70,7 @@ void TempleGameLadder::DropLadderAt(Vec3 position, float dropAngle) {
     sceneObject->SetActive(true);
 
     if (skyLight) {
+        skyLight->sceneObject->SetActive(true);
         skyLight->intensity = 0;
         lightTween = TweenField(skyLight, skyLight->intensity, 1.0f, LIGHT_IN_SECONDS).Ease(Ease::CubicIn);
     }
