@@ -88,8 +88,8 @@ void DiggableBlock::SetDiggingProgress(float value) {
     progress = value;
     const bool gone = progress >= 1;
     if (const Ref<SpriteRenderer> shown = CurrentRenderer()) shown->SetEnabled(!gone);
+    UseMask();
     if (!mask) return;
-    mask->SetEnabled(!gone);
     // The mask's sprite is clear on the side the digger comes from and opaque on the far one, so a threshold that
     // follows the progress wipes the earth away from the digger on.
     mask->threshold = progress;
@@ -107,13 +107,19 @@ void DiggableBlock::ApplyDirection() {
     mask->transform->SetLocalEulerAngles({0, 0, degrees});
 }
 
+void DiggableBlock::UseMask() {
+    // Untouched, the block needs no mask: each mask in use costs the stencil a pass.
+    const bool wiping = progress > 0 && progress < 1;
+    if (mask) mask->SetEnabled(wiping);
+    if (const Ref<SpriteRenderer> shown = CurrentRenderer(); shown && mask)
+        shown->maskInteraction = wiping ? MaskInteraction::Inside : MaskInteraction::None;
+}
+
 void DiggableBlock::ResetBlock() {
     progress = 0;
     if (const Ref<SpriteRenderer> shown = CurrentRenderer()) shown->SetEnabled(true);
-    if (mask) {
-        mask->SetEnabled(true);
-        mask->threshold = 0;
-    }
+    if (mask) mask->threshold = 0;
+    UseMask();
     direction = DigStep::Down;
     ApplyDirection();
 }

@@ -85,6 +85,7 @@ public:
 
 private:
     void ApplyDirection();
+    void UseMask();
 
     float progress = 0;
     DigStep direction = DigStep::Left;
