@@ -299,6 +299,7 @@ Routine LetterTracingGame::WrongAnswerRoutine(Ref<Transform> letter) {
     };
     constexpr Turn TURNS[] = {
         {0, WIGGLE_DEGREES, 0.05f}, {WIGGLE_DEGREES, -WIGGLE_DEGREES, 0.1f}, {-WIGGLE_DEGREES, 0, 0.05f}};
+    const auto trial = activeTrial();
     const Vec3 start = letter->LocalEulerAngles();
     for (const Turn& turn : TURNS) {
         for (float elapsed = 0; letter;) {
@@ -309,7 +310,10 @@ Routine LetterTracingGame::WrongAnswerRoutine(Ref<Transform> letter) {
             co_await NextFrame();
         }
     }
-    if (trialBehaviour()) trialBehaviour()->EndTrial();
+    // The trial may have ended meanwhile, by its time running out or a pause's skip; then it is not ended again,
+    // and a next trial is not ended in its place.
+    if (trialBehaviour() && activeTrial() == trial && trialBehaviour()->trialState() != TrialState::Ending)
+        trialBehaviour()->EndTrial();
 }
 
 }
