@@ -2,10 +2,13 @@
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/MapSerialization.h"
 #include "adventuremap/quests/Creatures.h"
+#include "adventuremap/quests/QuestAssets.h"
 #include "adventuremap/quests/QuestObjects.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "engine/scene/SceneObject.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/settings/PresentationSettings.h"
+#include "shell/settings/QuestChooser.h"
 #include "support/Harness.h"
 #include "support/game/PlayerFixture.h"
 
@@ -23,6 +26,21 @@ std::shared_ptr<QuestAssets> Catalogue() {
         catalogue->questAssets.push_back(quest);
     }
     return catalogue;
+}
+
+TEST(QuestChooserSettings, AnEditionThatNamesNoChooserBeginsTheFirstQuestWithoutAFilter) {
+    const AdventureMapSettings settings;
+    ASSERT_TRUE(dynamic_cast<const BaseQuestChooser*>(settings.questChooser.get()));
+    std::shared_ptr<QuestAssets> catalogue = Catalogue();
+    catalogue->questAssets[0].filter = "birdfeather";
+    std::vector<const QuestAsset*> list;
+    catalogue->GetQuestAssetsAsList(list);
+    const QuestAsset* chosen = settings.questChooser->ChooseQuest(list);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->questId, "second");
+    catalogue->questAssets[1].filter = "birdfeather";
+    catalogue->GetQuestAssetsAsList(list);
+    EXPECT_FALSE(settings.questChooser->ChooseQuest(list));
 }
 
 class QuestRecord : public PlayerFixture {};
