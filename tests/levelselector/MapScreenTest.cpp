@@ -32,6 +32,8 @@
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/layout/ZoomFill.h"
+#include "ui/limits/ExtraActivityLimits.h"
+#include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {
 namespace {
@@ -345,6 +347,26 @@ TEST_F(MapScreenTest, AShopThatCannotOpenGivesTheChildTheMapBack) {
     EXPECT_FALSE(Map().zoom->sceneObject->ActiveSelf());
     for (const Ref<MapLevelPawn>& pawn : LevelPawns())
         EXPECT_EQ(pawn->Alpha(), 1);
+}
+
+TEST_F(MapScreenTest, PastTheExtraActivityLimitAShopIsRefusedWithANoticeAndTheLevelsStayOnOffer) {
+    GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 120;
+    GameSettings::generalSettings.strictLimitExtraActivities = true;
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 0.0f);
+    Open();
+    const Ref<MapPawn> shop = Last().AddLevels(std::vector<std::string>{"Shop Pawn - Clothes"}).front();
+    ASSERT_TRUE(shop);
+    harness.Run(1);
+    harness.Tap(shop->sceneObject);
+    WaitUntil([] { return !FindComponents<PlaySomeLevelsFirstNotice>().empty(); }, "the notice");
+    harness.Run(0.5);
+    harness.SaveScreenshot("MapScreen_PlayLevelsFirst");
+    EXPECT_FALSE(Map().zoom->sceneObject->ActiveSelf());
+    EXPECT_FALSE(Last().selectedLevel);
+    harness.Run(5);
+    EXPECT_TRUE(MapScreen::Instance());
+    for (const Ref<MapLevelPawn>& pawn : LevelPawns())
+        EXPECT_TRUE(GameObjectExtensions::IsClickable(pawn->sceneObject)) << pawn->sceneObject->name;
 }
 
 TEST_F(MapScreenTest, ASolidDecorationKnockedLooseFallsFreeAndIsNoLongerSaved) {

@@ -22,6 +22,7 @@
 #include "player/records/PlayerProgress.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/layout/ZoomFill.h"
+#include "ui/limits/ExtraActivityLimits.h"
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/cameras/CameraMotion.h"
 #include "ui/visuals/motion/Pulses.h"
@@ -213,8 +214,7 @@ void MapScreen::HandlePawnSelected(Ref<MapPawn> pawn, Ref<MapLevelBatch> levelBa
         return;
     }
     if (levelBatch != levelCreator->LastLevel()) return;
-    // PENDING(adventuremap): for a shop or the sticker book, stop here when
-    // LimitExtraActivitiesHandler::HandleRestriction
+    if (isExtra && LimitExtraActivitiesHandler::HandleRestriction()) return;
     levelBatch->selectedLevel = pawn;
     SetLevelPawnsActive(*levelBatch, false);
     StartRoutine(SelectLevelPawn(pawn, levelBatch));
