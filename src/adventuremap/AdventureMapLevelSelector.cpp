@@ -14,7 +14,10 @@
 #include "core/run/ErrorLog.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
+#include "economy/cards/Card.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShopScreen.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -29,6 +32,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
 #include "ingame/GameHandler.h"
+#include "levelselector/map/MapCard.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -58,6 +62,8 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("loadingCamera", &AdventureMapLevelSelector::loadingCamera);
     d.Field("loadingIcon", &AdventureMapLevelSelector::loadingIcon);
     d.Field("buttonsHolder", &AdventureMapLevelSelector::buttonsHolder);
+    d.Field("chooseShopDialog", &AdventureMapLevelSelector::chooseShopDialog);
+    d.Field("singleShopInventory", &AdventureMapLevelSelector::singleShopInventory);
     d.Field("clickEffectEmitter", &AdventureMapLevelSelector::clickEffectEmitter);
     d.Field("unpassableClickEffectEmitter", &AdventureMapLevelSelector::unpassableClickEffectEmitter);
     d.Field("walkableEffectColor", &AdventureMapLevelSelector::walkableEffectColor);
@@ -66,17 +72,12 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Operation("SetAvatarWarping", &AdventureMapLevelSelector::SetAvatarWarping);
 }
 
-bool AdventureMapLevelSelector::IsPlayingAdventureMap() {
-    if (GameSettings::levelSelection && GameSettings::levelSelection->levelSelector == LevelSelectorType::ADVENTURE_MAP)
-        return true;
-    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
-    return player && player->progress() &&
-           player->progress()->GetSetting<bool>(ProgressID::adventureMapEnabledSetting, false);
-}
-
 void AdventureMapLevelSelector::OnCreate() {
     instance = Ref<AdventureMapLevelSelector>(this);
     PetState::CreateInstance();
+    InstantLevelCardBehaviour::adventureMapShop = [](Card& shopCard) {
+        if (AdventureMapLevelSelector* module = Instance()) module->UseShopCard(shopCard);
+    };
     // "[@INTRO]" lines of conversations are spoken by the active quest's giver.
     ConversationSystem::findIntroObject = [] {
         const AdventureMap* map = AdventureMap::Instance();
@@ -123,6 +124,7 @@ void AdventureMapLevelSelector::OnDestroy() {
     CancelZoom();
     if (instance.Get() == this) instance = {};
     ConversationSystem::findIntroObject = nullptr;
+    InstantLevelCardBehaviour::adventureMapShop = nullptr;
     AdventureState::FreeInstanceMemory();
     PetState::FreeInstance();
     if (const Ref<Game> game = Game::Instance()) {
@@ -319,6 +321,13 @@ Routine AdventureMapLevelSelector::MapSceneChangeRoutine(std::string mapName) {
     }
 }
 
+bool AdventureMapLevelSelector::PostponePlayerExit() {
+    if (!MapSceneIsChanging) return false;
+    Log::Info("Map is changing now, delaying autoexit..");
+    QueueExitAfterMapChange();
+    return true;
+}
+
 void AdventureMapLevelSelector::ChangeMapScene(const std::string& sceneName) {
     Log::Info("<color=orange>Loading map scene</color> {}", sceneName);
     StartRoutine(MapSceneChangeRoutine(sceneName));
@@ -490,6 +499,19 @@ void AdventureMapLevelSelector::StartLevelNode(std::shared_ptr<GameLevel> level,
                                            [] { BaseLevelSelector::StartLevelSelector(); });
         },
         true, ZOOM_SECONDS, nullptr);
+}
+
+void AdventureMapLevelSelector::UseShopCard(Card& shopCard) {
+    Log::Info("Using shop card {}", shopCard.sceneObject->name);
+    if (GameSettings::shopSettings.shopSystem != ShopSettings::ShopSystemType::AppearingShopkeeper) {
+        if (!chooseShopDialog) return Log::Error("This map has no dialog to choose a shop in");
+        SetEnableInputs(false);
+        chooseShopDialog->SetActive(true);
+        return;
+    }
+    ShopScreen::shopInventory = singleShopInventory;
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    SaveAndChangeScene(SceneName::ShopScreen, false, true, avatar ? avatar->transform->Position() : Vec3{});
 }
 
 void AdventureMapLevelSelector::SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adventuremap/MapScenes.h"
+#include "economy/AdventureMapCards.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Color.h"
 #include "engine/navigation/Navigation.h"
@@ -13,6 +14,7 @@ namespace WendraGame {
 
 class AdventureMap;
 class Camera;
+class Card;
 class CollectibleRewards;
 class InventoryActivator;
 class ColliderRaycaster;
@@ -21,6 +23,7 @@ class ParticleSystem;
 class PointsCounter;
 struct QuestAssets;
 class RadialLevelMenu;
+class ShopInventory;
 class ZoomFill;
 enum class PauseCause : int32_t;
 
@@ -36,13 +39,17 @@ public:
 
     static AdventureMapLevelSelector* Instance() { return instance.Get(); }
     static bool HasInstance() { return instance.Get() != nullptr; }
-    static bool IsPlayingAdventureMap();
+    static bool IsPlayingAdventureMap() { return AdventureMapCards::IsPlayingAdventureMap(); }
+    static bool IsCardBlacklisted(int32_t cardID) { return AdventureMapCards::IsCardBlacklisted(cardID); }
     static inline bool AvatarWarping = false;
     static inline bool MapSceneIsChanging = false;
 
     /// Never throws.
     void Save();
     void StartLevelNode(std::shared_ptr<GameLevel> level, MapLevelNode& levelNode);
+    /// Opens a shop for the shop card: where a shopkeeper appears, its one shop by the figure; elsewhere the dialog
+    /// that lets the child choose a shop.
+    void UseShopCard(Card& shopCard);
     /// Saves and opens another screen, through the closing iris when `zoomTransition`.
     void SaveAndChangeScene(SceneName scene, bool allowCancel, bool zoomTransition, Vec3 zoomTarget);
     /// Whether the travelling shopkeeper comes after the level just passed.
@@ -70,6 +77,8 @@ public:
     const std::string& CurrentSceneName() const { return currentSceneName; }
 
     bool ExitModule() override;
+    /// While the map changes, the exit waits until the new map has loaded.
+    bool PostponePlayerExit() override;
     void RecreateNextPlayLevels(bool forceRecreate) override;
     void ProcessLevelCheat() override;
     bool AllowLevelsCheat() const override { return true; }
@@ -80,6 +89,8 @@ public:
     Ref<CollectibleRewards> collectibleRewards;
     Ref<InventoryActivator> inventoryActivator;
     Ref<SceneObject> shopkeeperCallerTemplate;
+    Ref<SceneObject> chooseShopDialog;
+    Ref<ShopInventory> singleShopInventory;
     bool zoomCameraDistance = false;
     Ref<RadialLevelMenu> radialLevelMenu;
     Ref<ZoomFill> zoomFill;

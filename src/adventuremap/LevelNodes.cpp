@@ -24,6 +24,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/GInput.h"
+#include "ui/limits/ExtraActivityLimits.h"
 
 namespace WendraGame {
 
@@ -405,7 +406,10 @@ void MapPortalNode::SetPortalType(PortalType type) {
 }
 
 void MapPortalNode::OnActivate() {
-    // PENDING(adventuremap): with restricted free roaming, the extra-activity limit may hold a start portal back
+    // Where the child may not roam freely, going back is an extra activity; the way on always stays open.
+    if (portalType == PortalType::Start && GameSettings::adventureMapSettings.RestrictPlayerFreeRoaming &&
+        LimitExtraActivitiesHandler::HandleRestriction())
+        return;
     AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
     if (!module) {
         Log::Error("Couldn't find adventure map level selector!?");

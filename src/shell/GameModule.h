@@ -25,6 +25,9 @@ public:
 
     /// Whether the idle watcher may pause play here.
     virtual bool CanAutoPause() const { return true; }
+    /// True when the module takes the automatic exit of the player over and carries it out itself once it can;
+    /// the map does while it changes from one map to another.
+    virtual bool PostponePlayerExit() { return false; }
     /// Leaves the scene in the module's own way.
     virtual bool ExitModule() = 0;
     /// Closes the game from this module's screen. A module that must finish something first does that before.

@@ -166,8 +166,7 @@ bool Tolvani::ShouldExitAfterCurrentPause() const {
 }
 
 void Tolvani::ExitPlayer() {
-    // PENDING(adventuremap): while MapSceneIsChanging, log "Map is changing now, delaying autoexit..",
-    // QueueExitAfterMapChange and return
+    if (const Ref<GameModule> module = GameModule::FindModule(); module && module->PostponePlayerExit()) return;
     if (IsSceneChanging()) return;
     if (const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>()) game->AbortLevel(false);
     PlayerSelector::StartPlayerSelector();

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
@@ -318,6 +319,17 @@ TEST_F(AdventureMapTest, SixMapsKeepFiveVisitsAndTheWayBackLeadsToTheVisitAsItWa
     }();
     EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "2_MapMeadow");
     EXPECT_GT(levelNodesOnMeadow, 0);
+}
+
+TEST_F(AdventureMapTest, AnAutomaticExitDuringAMapChangeWaitsUntilTheNextMapHasLoaded) {
+    Module().GotoNextMap(Avatar()->transform->Position(), nullptr);
+    WaitUntil([] { return AdventureMapLevelSelector::MapSceneIsChanging; }, "the map change");
+    Tolvani::TolvaniInstance()->ExitPlayer();
+    harness.Run(0.2);
+    EXPECT_EQ(Game::Instance()->CurrentSceneName(), SceneName::AdventureMapLevelSelector);
+    WaitUntil([] { return Game::Instance()->CurrentSceneName() == SceneName::PlayerSelector; }, "the player selector");
+    const auto forest = progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapForest");
+    EXPECT_FALSE(forest.empty()) << "the new map was saved as it was left";
 }
 
 }

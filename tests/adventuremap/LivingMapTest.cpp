@@ -11,12 +11,17 @@
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/rewards/Collectibles.h"
+#include "avatar/pets/PlayerPets.h"
+#include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
+#include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
@@ -27,6 +32,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
+#include "levelselector/map/MapCard.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/PlayerFixture.h"
@@ -606,6 +612,107 @@ TEST_F(LivingMapTest, PastTheExtraActivityLimitTheStickerBookAndTheJukeboxAreRef
         harness.Run(5);
     }
     EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
+}
+
+TEST_F(LivingMapTest, WithoutFreeRoamingTheWayBackIsAnExtraActivityAndIsRefusedPastTheLimit) {
+    Module().GotoNextMap(Avatar().transform->Position(), nullptr);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapForest" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the forest");
+    WaitForMap();
+    GameSettings::adventureMapSettings.RestrictPlayerFreeRoaming = true;
+    GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 120;
+    GameSettings::generalSettings.strictLimitExtraActivities = true;
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 0.0f);
+    const Ref<IdentifiableMapObject> start = Map().FindMapObjectByID(Map().startPortalID);
+    ASSERT_TRUE(start && start->sceneObject->ActiveSelf());
+
+    harness.Tap(start->sceneObject);
+    WaitUntil([] { return !FindComponents<PlaySomeLevelsFirstNotice>().empty(); }, "the notice");
+    harness.Run(0.5);
+    harness.SaveScreenshot("LivingMap_NoWayBackYet");
+    EXPECT_FALSE(Module().IsZoomInProgress());
+    EXPECT_EQ(Module().CurrentSceneName(), "MapForest");
+    harness.Run(5);
+
+    progress().SetSetting(ProgressID::extraActivityTimeRemaining, 120.0f);
+    harness.Tap(start->sceneObject);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapMeadow" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the way back once there is time for it");
+}
+
+TEST_F(LivingMapTest, AFlyingPetToldToFollowTheAvatarFliesAfterTheMapsFigure) {
+    const Ref<FlyingPetBehaviour> pet = SceneObject::Create("Bird")->AddComponent<FlyingPetBehaviour>();
+    pet->flySpeed = 0.05f;
+    pet->maxMoveDistance = 0.5f;
+    pet->FollowAvatar();
+    ASSERT_TRUE(pet->Enabled());
+    EXPECT_EQ(pet->target, Avatar().transform);
+    const Vec3 away = Avatar().transform->Position() + Vec3(3, 0, 2);
+    Avatar().Warp(away, true, false);
+    harness.Run(6);
+    EXPECT_LT(glm::distance(pet->transform->Position(), Avatar().transform->Position() + pet->targetOffset), 2.5f);
+}
+
+class MapCards : public PlayerFixture {
+protected:
+    static constexpr int32_t COIN_BAG = 900802926; ///< Kept off the adventure map.
+
+    void PlayTheMap(bool on) {
+        GameSettings::levelSelection->levelSelector = LevelSelectorType::LIST;
+        progress().SetSetting(ProgressID::adventureMapEnabledSetting, on);
+    }
+};
+
+TEST_F(MapCards, OnTheMapAChestNeverDrawsABlacklistedCardAndDrawsTheShopCardThreeTimesMore) {
+    const Ref<TreasureCardsMenu> menu = SceneObject::Create("Chest")->AddComponent<TreasureCardsMenu>();
+    for (const bool onTheMap : {false, true}) {
+        PlayTheMap(onTheMap);
+        int coinBags = 0, empty = 0;
+        for (int i = 0; i < 600; ++i) {
+            const int32_t drawn = menu->GetRandomItemCard().prefabID;
+            coinBags += drawn == COIN_BAG;
+            empty += drawn == 0;
+        }
+        // This catalogue has no shop card, so its three entries on the map are empty draws that give no card.
+        EXPECT_EQ(coinBags > 0, !onTheMap) << onTheMap;
+        EXPECT_EQ(empty > 0, onTheMap) << onTheMap;
+    }
+}
+
+TEST_F(MapCards, OnTheMapABlacklistedCardDoesNotCountForTheInventoryButton) {
+    const auto owned = PlayerInventory::Of(progress());
+    owned->AddCard(CardsMap::Instance().GetCardInfo(COIN_BAG));
+    progress().SetSetting(ProgressID::playerInventory, owned);
+    const Ref<AvatarButtonManager> buttons = SceneObject::Create("Buttons")->AddComponent<AvatarButtonManager>();
+    buttons->inventoryButton = SceneObject::Create("InventoryButton");
+    for (const bool onTheMap : {false, true}) {
+        PlayTheMap(onTheMap);
+        buttons->UpdateButtonAvailability();
+        EXPECT_EQ(buttons->inventoryButton->ActiveSelf(), !onTheMap) << onTheMap;
+    }
+}
+
+TEST_F(LivingMapTest, OnTheMapOnlyTheShopCardOfTheInstantLevelCardsPlaysAndItOpensTheShop) {
+    const auto makeCard = [](int32_t id) {
+        const Ref<SceneObject> object = SceneObject::Create("Card");
+        object->AddComponent<Card>()->prefabID = id;
+        return object->AddComponent<InstantLevelCardBehaviour>();
+    };
+    const Ref<InstantLevelCardBehaviour> other = makeCard(900802926);
+    EXPECT_FALSE(other->CanUse());
+    EXPECT_FALSE(other->Use());
+    const Ref<InstantLevelCardBehaviour> shop = makeCard(AdventureMapCards::SHOP_CARD_ID);
+    EXPECT_TRUE(shop->CanUse());
+    EXPECT_TRUE(shop->Use());
+    WaitUntil([] { return Game::Instance()->CurrentModuleIs(SceneName::ShopScreen); }, "the shop");
+    ASSERT_TRUE(ShopScreen::shopInventory);
+    EXPECT_EQ(ShopScreen::shopInventory->sceneObject->name, "ClothesShop");
+    harness.Run(1);
+    harness.SaveScreenshot("LivingMap_ShopCardsShop");
+    EXPECT_FALSE(AdventureMapLevelSelector::HasInstance());
+    EXPECT_FALSE(InstantLevelCardBehaviour::adventureMapShop) << "off the map the card makes levels again";
 }
 
 }

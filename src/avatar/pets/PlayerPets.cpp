@@ -120,8 +120,7 @@ void FlyingPetBehaviour::Describe(Description<FlyingPetBehaviour>& d) {
 }
 
 void FlyingPetBehaviour::FollowAvatar() {
-    // PENDING(adventuremap): Follow the transform of the map avatar's AvatarNavigator
-    Follow(target);
+    Follow(mapAvatar);
 }
 
 void FlyingPetBehaviour::Follow(Ref<Transform> follow) {

@@ -75,7 +75,7 @@ public:
 
     static void Describe(Description<FlyingPetBehaviour>& d);
 
-    /// Follows the map's avatar.
+    /// Follows the map's avatar; nothing when no map is walked.
     void FollowAvatar();
     /// Follows `follow`; the behaviour runs exactly while it has something to follow.
     void Follow(Ref<Transform> follow);
@@ -89,6 +89,10 @@ public:
     Ref<Transform> target;
     FlyingMode flyingMode = FlyingMode::Natural;
     float orbitRadius = 1;
+
+    /// The figure that walks the adventure map, set by the map while that figure exists. The map lies above the
+    /// pets, so it hands its figure down here.
+    static inline Ref<Transform> mapAvatar;
 
 protected:
     void OnStart() override;

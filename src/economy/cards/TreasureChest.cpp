@@ -3,6 +3,7 @@
 #include "avatar/AvatarColors.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
+#include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
@@ -135,12 +136,19 @@ ColorCardInfo TreasureCardsMenu::GetRandomColorCard() const {
 
 CardInfo TreasureCardsMenu::GetRandomItemCard() const {
     std::vector<CardInfo> candidates;
+    const bool onTheMap = AdventureMapCards::IsPlayingAdventureMap();
     for (const CardInfo& card : CardsMap::Instance().GetFilteredCardInfoList()) {
         if (card.cardCategory == CardCategory::PETS) continue;
         if (!HasAny(card.features, CardFeature::PossibleReward) || card.isColorUnlock()) continue;
+        if (onTheMap && AdventureMapCards::IsCardBlacklisted(card.prefabID)) continue;
         candidates.push_back(card);
     }
-    // PENDING(adventuremap): on the adventure map, leave out its blacklisted cards and add the shop card three times
+    // On the map the shop card comes three more times; an edition without it gets empty draws, which give no card.
+    if (onTheMap)
+        candidates.insert(candidates.end(), 3,
+                          CardsMap::CheckIDExists(AdventureMapCards::SHOP_CARD_ID)
+                              ? CardsMap::Instance().GetCardInfo(AdventureMapCards::SHOP_CARD_ID)
+                              : CardInfo{});
     return candidates.empty() ? CardInfo{} : candidates[Random::Index(candidates.size())];
 }
 

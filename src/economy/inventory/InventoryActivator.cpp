@@ -1,6 +1,7 @@
 #include "economy/inventory/InventoryActivator.h"
 
 #include "avatar/AvatarColors.h"
+#include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/scene/Description.h"
@@ -123,8 +124,9 @@ void AvatarButtonManager::UpdateButtonAvailability() {
     if (player) {
         if (const auto& palette = player->avatarColors())
             colors = excludeDefaultColors ? palette->UnlockedNonDefaultColorsCount() : palette->UnlockedColorsCount();
-        // PENDING(adventuremap): on the adventure map, a card on its blacklist does not count
+        const bool onTheMap = AdventureMapCards::IsPlayingAdventureMap();
         for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList()) {
+            if (onTheMap && AdventureMapCards::IsCardBlacklisted(card.prefabID)) continue;
             if (card.cardCategory == CardCategory::PETS)
                 pets++;
             else if (card.cardCategory == CardCategory::WEARABLE)

@@ -3,6 +3,7 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItemCard.h"
 #include "avatar/pets/PlayerPets.h"
+#include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
@@ -97,8 +98,10 @@ void InventoryHandler::Refresh() {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
     std::vector<std::pair<CardInfo, int>> kinds;
     if (player) {
+        const bool onTheMap = AdventureMapCards::IsPlayingAdventureMap();
         for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList()) {
             if (!BelongsTo(card, currentTab)) continue;
+            if (onTheMap && AdventureMapCards::IsCardBlacklisted(card.prefabID)) continue;
             const auto same =
                 std::ranges::find(kinds, card.prefabID, [](const auto& kind) { return kind.first.prefabID; });
             if (same != kinds.end())

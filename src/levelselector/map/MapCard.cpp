@@ -2,6 +2,7 @@
 
 #include "avatar/TimedAvatarScaler.h"
 #include "core/run/Game.h"
+#include "economy/AdventureMapCards.h"
 #include "economy/cards/Card.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
@@ -128,7 +129,10 @@ Ref<MapLevelBatch> InstantLevelCardBehaviour::GetLastLevel() {
 }
 
 bool InstantLevelCardBehaviour::CanUse() {
-    // PENDING(adventuremap): on the adventure map, usable exactly when the card's prefabID is SHOP_CARD_ID
+    if (adventureMapShop) {
+        const Ref<WendraGame::Card> card = GetComponent<WendraGame::Card>();
+        return card && card->prefabID == AdventureMapCards::SHOP_CARD_ID;
+    }
     return !DoLevelsAlreadyExist(nullptr);
 }
 
@@ -156,8 +160,13 @@ bool InstantLevelCardBehaviour::DoLevelsAlreadyExist(std::vector<bool>* foundLev
 }
 
 bool InstantLevelCardBehaviour::Use() {
-    // PENDING(adventuremap): on the adventure map, refuse all but the shop card, which opens the shop through
-    // AdventureMapLevelSelector::UseShopCard and then raises NotifyUsingEnded
+    if (adventureMapShop) {
+        const Ref<WendraGame::Card> card = GetComponent<WendraGame::Card>();
+        if (!card || card->prefabID != AdventureMapCards::SHOP_CARD_ID) return false;
+        adventureMapShop(*card);
+        card->NotifyUsingEnded();
+        return true;
+    }
     Log::Info("Using Instant Level Card!");
     return PlayCard();
 }

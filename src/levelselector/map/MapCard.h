@@ -4,6 +4,8 @@
 #include "economy/cards/CardBehaviours.h"
 #include "engine/routine/Routine.h"
 
+#include <functional>
+
 namespace WendraGame {
 
 class AnimationPlayer;
@@ -83,8 +85,9 @@ public:
 /// Makes level pawns appear on the map at once.
 class InstantLevelCardBehaviour : public BaseMapCardBehaviour {
 public:
-    /// The card that opens the shop on the adventure map.
-    static constexpr int32_t SHOP_CARD_ID = 371354957;
+    /// The adventure map, while it runs, hands its shop opening in here: there, the shop card is the only card of
+    /// this kind that can be played, and it opens the shop.
+    static inline std::function<void(WendraGame::Card&)> adventureMapShop;
 
     static void Describe(Description<InstantLevelCardBehaviour>& d);
 
