@@ -51,7 +51,7 @@ float TestRobot::GetWeighedRandomVal() const {
 void TestRobot::StartRobot() {
     if (!trialBehaviour) return;
     StartRoutine(TryToFindTargetAnswer());
-    // PENDING(economy/shops): TryToUseCards, which every 5 to 10 s uses a random usable card of the level's card panel
+    StartRoutine(TryToUseCards());
     StartRoutine(TryToCloseLevelInstructions());
 }
 
@@ -90,6 +90,17 @@ bool TestRobot::DetermineCorrectness() const {
     const auto target = std::ranges::find_if(items, &TrialItem::IsTarget);
     const int* mistakes = target != items.end() ? Module->itemMistakes().TryGet((*target)->name) : nullptr;
     return mistakes && *mistakes > 0;
+}
+
+Routine TestRobot::TryToUseCards() {
+    const Ref<CardHolderPanel> panel = Module ? Module->CardPanel() : nullptr;
+    if (!panel) co_return;
+    while (panel) {
+        co_await Seconds(Random::Range(5.0f, 10.0f));
+        if (!panel) co_return;
+        const std::vector<Ref<CardIconHolder>> usable = panel->GetUsableCards();
+        if (!usable.empty()) panel->UseCard(usable[Random::Range(0, static_cast<int>(usable.size()))]);
+    }
 }
 
 Routine TestRobot::TryToCloseLevelInstructions() {

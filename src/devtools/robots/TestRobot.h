@@ -40,6 +40,8 @@ private:
     void StartRobot();
     bool WantsReplay() const;
     void Answer();
+    /// Now and then plays one of the cards that the level's card panel would take.
+    Routine TryToUseCards();
     Routine TryToCloseLevelInstructions();
 };
 

@@ -284,6 +284,10 @@ public:
     void ToggleTrialInfo(bool visible);
     void UpdateTrialInfo();
     Ref<Wisp> WispInstance() const { return aids.WispInstance(); }
+    /// The scene's own look of the wisp; empty when it has none.
+    Ref<SceneObject> WispPrefab() const { return aids.wispPrefab; }
+    /// Empty in a level that offers no cards.
+    Ref<CardHolderPanel> CardPanel() const { return levelCards.cardHolderPanel; }
     /// For when the right answer has moved or changed within a trial.
     void UpdateWisp();
     void SetTestRobotActive(bool active) override;
@@ -383,7 +387,9 @@ private:
     void LoadItemSounds();
     void CreateSkipBehaviour();
     void CreateButtons();
-    void InitCardHolderPanel(PanelOrientation panelOrientation);
+    /// Shows the in-level cards, in a level that allows them, to a player who owns some.
+    void InitCardHolderPanel(CardHolderPanel::PanelOrientation panelOrientation);
+    void SetAllowedCardTypes(CardHolderPanel& panel) const;
     void LogLevelStart();
 
     // BaseTrialGameTrials.cpp

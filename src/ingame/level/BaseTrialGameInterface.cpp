@@ -1,6 +1,8 @@
 // The level's user interface, built in OnStart.
 #include "adaptation/AdaptationBase.h"
 #include "content/params/ModuleParams.h"
+#include "economy/PlayerInventory.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
@@ -15,8 +17,11 @@
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "ingame/trial/TrialCountBehaviour.h"
+#include "player/PlayerHandler.h"
 #include "player/logs/GameLogger.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/input/GUIHandler.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -43,7 +48,7 @@ void BaseTrialGame::OnStart() {
     if (!itemParticles) itemParticles = FindOrInstantiate<ItemParticles>("ItemParticles");
     CreateSkipBehaviour();
     CreateButtons();
-    InitCardHolderPanel(PanelOrientation::HORIZONTAL);
+    InitCardHolderPanel(CardHolderPanel::PanelOrientation::HORIZONTAL);
     GameHandler::Instance().CallLevelStartedEvent();
     LogLevelStart();
     StartGame();
@@ -89,9 +94,44 @@ void BaseTrialGame::CreateButtons() {
     instructions.CreateReplayButton(barReplays ? levelScoreBarObject : nullptr);
 }
 
-void BaseTrialGame::InitCardHolderPanel(PanelOrientation) {
-    // PENDING(economy/cardpanel): when the level allows cards and the player owns INGAME ones, show a CardHolderPanel
-    // with the black and white lists of the level and of levelCards; the time card only in a level with a time-out
+void BaseTrialGame::InitCardHolderPanel(CardHolderPanel::PanelOrientation panelOrientation) {
+    if (!levelSettings().AllowCards()) return;
+    if (!HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::INGAME)) return;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (!player || PlayerInventory::Of(*player->progress())->GetCardsOfCategory(CardCategory::INGAME).empty()) return;
+    if (!levelCards.cardHolderPanelPrefab)
+        levelCards.cardHolderPanelPrefab = Resources::LoadTemplate("CardHolderPanel");
+    if (!levelCards.cardHolderPanelPrefab) return;
+
+    const Ref<SceneObject> panelObject = Clone(levelCards.cardHolderPanelPrefab, FindLevelCanvas());
+    levelCards.cardHolderPanel = panelObject->GetComponent<CardHolderPanel>();
+    if (!levelCards.cardHolderPanel) {
+        Log::Error("CardHolderPanel not found!");
+        return;
+    }
+    SetAllowedCardTypes(*levelCards.cardHolderPanel);
+    levelCards.cardHolderPanel->orientation = panelOrientation;
+    levelCards.cardHolderPanel->level = {.takesCards =
+                                             [this] {
+                                                 return !levelEnded() && trialBehaviour() &&
+                                                        trialBehaviour()->trialState() == TrialState::Active;
+                                             },
+                                         .allowsCards = levelSettings().AllowCards()};
+    panelObject->SetActive(true);
+}
+
+void BaseTrialGame::SetAllowedCardTypes(CardHolderPanel& panel) const {
+    std::vector<int32_t>& blacklist = panel.BlacklistedCardIDs();
+    std::vector<int32_t>& whitelist = panel.WhitelistedCardIDs();
+    blacklist.insert(blacklist.end(), levelSettings().moduleSettings.blacklistedCardIDs.begin(),
+                     levelSettings().moduleSettings.blacklistedCardIDs.end());
+    blacklist.insert(blacklist.end(), levelCards.blacklistedCardIDs.begin(), levelCards.blacklistedCardIDs.end());
+    whitelist.insert(whitelist.end(), levelCards.whitelistedCardIDs.begin(), levelCards.whitelistedCardIDs.end());
+    // The extra-time card helps only in a level that runs against the clock.
+    if (levelSettings().passSettings.levelTimeOut <= 0)
+        blacklist.push_back(TIME_CARD_ID);
+    else if (!whitelist.empty())
+        whitelist.push_back(TIME_CARD_ID);
 }
 
 void BaseTrialGame::LogLevelStart() {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "economy/cards/CardHolderPanel.h"
 
 namespace WendraGame {
 
-class CardHolderPanel;
-
-enum class PanelOrientation { HORIZONTAL, VERTICAL };
+/// The card that gives more time, which only a level against the clock deals.
+constexpr int32_t TIME_CARD_ID = -1673905632;
 
 /// Which of the player's cards may be used in a game, and the panel that offers them.
 struct LevelCards {

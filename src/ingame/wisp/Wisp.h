@@ -38,8 +38,6 @@ private:
     float scaleCounter = 0;
 };
 
-// PENDING(economy/cardpanel): ProphecyCardBehaviour, the in-game card that summons a wisp named "WispFromCard"
-
 /// A glowing guide that flies to the right answer of each trial and hovers there. Its stars count the trials it has
 /// left.
 class Wisp : public Component {

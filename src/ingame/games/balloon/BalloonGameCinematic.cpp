@@ -121,7 +121,10 @@ Routine BalloonGameCinematic::LevelStartCinematic() {
     const Ref<BirdScript> bird = balloonGame->aidingBird;
     const Ref<Interpolation> birdMotion = bird->sceneObject->GetComponent<Interpolation>();
 
-    // PENDING(economy/cardpanel): hide the card holder panel here, and give back its state in ExitCinematic
+    if (const Ref<CardHolderPanel> panel = balloonGame->CardPanel()) {
+        cardPanelWasActive = panel->sceneObject->ActiveSelf();
+        panel->sceneObject->SetActive(false);
+    }
     EnableWalls(false);
     CreateCinematicSkipButton();
     CameraFollower()->Follow(bird->transform, {-CLOSE_UP_LEAD, 0, 0});
@@ -198,6 +201,7 @@ void BalloonGameCinematic::SkipCinematic() {
 
 void BalloonGameCinematic::ExitCinematic() {
     EnableWalls(true);
+    if (const Ref<CardHolderPanel> panel = balloonGame->CardPanel()) panel->sceneObject->SetActive(cardPanelWasActive);
     if (const Ref<SceneObject> background = SceneObject::FindWithTag(GameObjectType::BACKGROUNDIMAGE))
         if (const auto fitted = background->GetComponent<ModuleBackground>()) fitted->LockBackground = false;
     ResolutionChange::Instance().ForceUpdate();

@@ -76,6 +76,7 @@ private:
     bool startCinematicPlaying = false;
     bool endCinematicPlaying = false;
     bool soundFaded = false;
+    bool cardPanelWasActive = false;
     float musicVolume = 1;
     double endCinematicStarted = 0;
     Ref<BalloonGame> balloonGame;
