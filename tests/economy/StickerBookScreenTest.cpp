@@ -1,5 +1,6 @@
 #include "economy/stickers/StickerBookScreen.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/stickers/StickerShop.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
@@ -192,6 +193,9 @@ TEST_F(SquareStickerBook, FitsTheScreen) {
     Open();
     Waiting();
     harness.SaveScreenshot("stickerbook-4x3");
+    harness.Click("ShopButton");
+    harness.Run(0.5);
+    harness.SaveScreenshot("stickershop-4x3");
 }
 
 TEST_F(WideStickerBook, FitsTheScreen) {
@@ -199,6 +203,77 @@ TEST_F(WideStickerBook, FitsTheScreen) {
     Open();
     Waiting();
     harness.SaveScreenshot("stickerbook-20x9");
+    harness.Click("ShopButton");
+    harness.Run(0.5);
+    harness.SaveScreenshot("stickershop-20x9");
+}
+
+class StickerShopTest : public StickerBookScreenTest {
+protected:
+    Ref<StickerShop> Shop() const { return GameModule::FindModule<StickerShop>(); }
+    Ref<SceneObject> Spread() const { return harness.Find("Page")->FindChild("Spread"); }
+
+    Ref<StickerObject> ShopSticker(int32_t stickerID) const {
+        for (const Ref<StickerObject>& sticker : Shop()->Stickers())
+            if (sticker->StickerID == stickerID) return sticker;
+        return nullptr;
+    }
+};
+
+TEST_F(StickerShopTest, ABoughtStickerClosesTheShopAndWaitsInTheTrayWhileTooFewCoinsBuyNothing) {
+    // With adaptive prices and no levels played, the dearest sticker costs 10 and the rocket (60 of 100) 6.
+    progress().ChangeCoinCount(6 - progress().CoinCount());
+    Open();
+    ASSERT_TRUE(harness.RunUntil([this] { return !Shop()->IsLoading(); }));
+    ASSERT_EQ(Shop()->Stickers().size(), 8u);
+    harness.Click("ShopButton");
+    harness.Run(0.5);
+    ASSERT_TRUE(Shop()->IsOpen());
+    EXPECT_FALSE(Spread()->ActiveInHierarchy());
+    const Ref<StickerObject> crown = ShopSticker(8);
+    const Ref<StickerObject> rocket = ShopSticker(7);
+    EXPECT_EQ(crown->Price(), 10);
+    EXPECT_EQ(rocket->Price(), 6);
+    EXPECT_TRUE(crown->TooExpensive());
+    EXPECT_FALSE(rocket->TooExpensive());
+    harness.SaveScreenshot("stickershop");
+
+    // Too few coins for the crown, and just enough for the rocket, tapped twice.
+    harness.Click(crown->sceneObject);
+    harness.Run(0.3);
+    EXPECT_EQ(progress().CoinCount(), 6);
+    EXPECT_TRUE(Shop()->IsOpen());
+    harness.Click(rocket->sceneObject);
+    harness.Click(rocket->sceneObject);
+    EXPECT_EQ(progress().CoinCount(), 0);
+    EXPECT_FALSE(Shop()->IsOpen());
+    EXPECT_EQ(StickerBook::Of(progress())->PendingStickers(), std::vector<int32_t>{7});
+    const Ref<StickerObject> waiting = Waiting();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->StickerID, 7);
+    EXPECT_TRUE(Spread()->ActiveInHierarchy());
+    harness.SaveScreenshot("stickershop-bought");
+
+    // The shop keeps its stickers; the back button closes it before it leaves the book.
+    harness.Click("ShopButton");
+    harness.Run(0.5);
+    EXPECT_TRUE(ShopSticker(7)->sceneObject->ActiveInHierarchy());
+    EXPECT_TRUE(ShopSticker(7)->TooExpensive());
+    harness.Click("BackButton");
+    harness.Run(0.3);
+    EXPECT_FALSE(Shop()->IsOpen());
+    EXPECT_EQ(Scenes::Active()->name, "StickerBook");
+}
+
+TEST_F(StickerShopTest, ClosingWhileTheStickersAreShownStopsShowingThem) {
+    Open();
+    ASSERT_TRUE(harness.RunUntil([this] { return !Shop()->IsLoading(); }));
+    Shop()->OpenShop();
+    Shop()->CloseShop();
+    harness.Run(0.2);
+    EXPECT_FALSE(harness.Find("Page")->FindChild("ShopPanel/Loading")->ActiveSelf());
+    for (const Ref<StickerObject>& sticker : Shop()->Stickers())
+        EXPECT_FALSE(sticker->sceneObject->ActiveSelf());
 }
 
 }

@@ -6,11 +6,14 @@
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
+#include "economy/stickers/StickerShop.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/layout/LayoutElement.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
@@ -71,6 +74,43 @@ void StickerObject::Describe(Description<StickerObject>& d) {
     d.Field("animationtime", &StickerObject::animationtime);
     d.Field("image", &StickerObject::image);
     d.Field("button", &StickerObject::button);
+    d.Field("priceTag", &StickerObject::priceTag);
+    d.Field("priceCoins", &StickerObject::priceCoins);
+}
+
+int32_t StickerObject::Price() const {
+    return priceCoins ? priceCoins->Price() : 0;
+}
+
+void StickerObject::SetPrice(int32_t value) {
+    if (priceCoins) priceCoins->SetPrice(value);
+}
+
+void StickerObject::SetTooExpensive(bool value) {
+    if (value == tooExpensive) return;
+    tooExpensive = value;
+    if (!priceTag) return;
+    if (const Ref<Image> tag = priceTag->GetComponent<Image>())
+        tag->color = value ? ShopCard::PRICETAG_EXPENSIVE_COLOR : ShopCard::PRICETAG_DEFAULT_COLOR;
+}
+
+void StickerObject::SetBuyable(int32_t price, int32_t stickerID) {
+    SetPrice(price);
+    StickerID = stickerID;
+    if (priceTag) priceTag->SetActive(true);
+    if (button) button->onClick.Add(this, &StickerObject::BuySticker);
+}
+
+void StickerObject::BuySticker() {
+    stickershop = FindComponent<StickerShop>();
+    if (stickershop) stickershop->StartRoutine(stickershop->HandleStickerBuying(this));
+}
+
+void StickerObject::EnableLayout(bool enabled) {
+    if (priceTag)
+        if (const Ref<LayoutGroup> group = priceTag->GetComponent<LayoutGroup>()) group->SetEnabled(enabled);
+    for (const Ref<LayoutElement>& element : sceneObject->GetComponentsInChildren<LayoutElement>(Inactive::Include))
+        element->SetEnabled(enabled);
 }
 
 void StickerObject::SetDraggable(Ref<StickerBookModule> owner, Ref<RectTransform> dragArea) {
@@ -172,6 +212,8 @@ void StickerBookModule::Describe(Description<StickerBookModule>& d) {
     d.Field("failSound", &StickerBookModule::failSound);
     d.Field("smokeEffect", &StickerBookModule::smokeEffect);
     d.Field("swipeArea", &StickerBookModule::swipeArea);
+    d.Field("stickerShop", &StickerBookModule::stickerShop);
+    d.Operation("ToggleShop", &StickerBookModule::ToggleShop);
     d.Operation("TurnPage", &StickerBookModule::TurnPage);
     d.Operation("BuyPage", &StickerBookModule::BuyPage);
     d.Operation("ForceExitModule", &StickerBookModule::ForceExitModule);
@@ -471,8 +513,18 @@ void StickerBookModule::Save() {
 }
 
 bool StickerBookModule::ExitModule() {
+    if (stickerShop && stickerShop->IsOpen()) {
+        stickerShop->CloseShop();
+        return false;
+    }
     ForceExitModule();
     return true;
+}
+
+void StickerBookModule::ToggleShop() {
+    if (!allowInputs || !stickerShop) return;
+    stickerShop->ToggleShop();
+    stickerShop->ColorizePriceTags();
 }
 
 void StickerBookModule::ForceExitModule() {

@@ -14,8 +14,10 @@ namespace WendraGame {
 class Animator;
 class Button;
 class Image;
+class PriceTag;
 class RectTransform;
 class StickerBookModule;
+class StickerShop;
 class Tween;
 
 /// One sticker, on a page or waiting in the tray. A waiting sticker goes onto the page when tapped, or where it is
@@ -31,6 +33,17 @@ public:
     /// Grows out of nothing in the tray.
     Routine BuyingAnimation();
 
+    /// A shop sticker's price; 0 without a price tag.
+    int32_t Price() const;
+    void SetPrice(int32_t value);
+    bool TooExpensive() const { return tooExpensive; }
+    void SetTooExpensive(bool value);
+    /// Makes it a shop sticker, which a tap buys.
+    void SetBuyable(int32_t price, int32_t stickerID);
+    void BuySticker();
+    /// Switches the layout components of the sticker and its price tag, so that an open shop stands still.
+    void EnableLayout(bool enabled);
+
     void OnBeginDrag(PointerEvent& event) override;
     void OnDrag(PointerEvent& event) override;
     void OnEndDrag(PointerEvent& event) override;
@@ -41,8 +54,12 @@ public:
     bool IsPending = false;
     Ref<Image> image;
     Ref<Button> button;
+    Ref<StickerShop> stickershop;
+    Ref<SceneObject> priceTag;
+    Ref<PriceTag> priceCoins;
 
 private:
+    bool tooExpensive = false;
     Ref<RectTransform> parent;
     Ref<StickerBookModule> module;
     Vec2 dragOffset;
@@ -92,6 +109,8 @@ public:
     bool ExitModule() override;
     void ForceExitModule();
     void ProcessModuleCheat() override;
+    /// The shop button: opens or closes the sticker shop.
+    void ToggleShop();
 
     bool AllowInputs() const { return allowInputs; }
     void SetAllowInputs(bool value) { allowInputs = value; }
@@ -124,6 +143,7 @@ public:
     Ref<SceneObject> smokeEffect;
     /// Swipes over it turn the page.
     Ref<SwipeEventTrigger> swipeArea;
+    Ref<StickerShop> stickerShop;
 
 protected:
     void OnCreate() override;
