@@ -4,8 +4,10 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/PetCardBehaviour.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryEquipPopup.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopScreen.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scenes.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
@@ -68,10 +70,13 @@ TEST_F(Pets, APetChosenInTheShopsInventoryStandsBesideTheFigureAndStaysChosen) {
     ASSERT_EQ(shop->inventory->CurrentTab(), BaseInventory::InventoryTab::Pets);
     ASSERT_EQ(shop->inventory->CurrentItems().size(), 1u);
     harness.Click(shop->inventory->CurrentItems()[0]->sceneObject);
-    harness.Click("UseButton");
+    harness.Run(0.4);
+    harness.Click(shop->inventory->equipPopup->EquipToggle()->sceneObject);
     harness.Run(0.3);
     EXPECT_TRUE(shop->inventory->CurrentItems()[0]->CardEquipped());
     harness.SaveScreenshot("InventoryPet");
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
     harness.Press(KeyCode::Escape);
     harness.Run(1);
     EXPECT_TRUE(shop->petHolder->sceneObject->ActiveSelf());

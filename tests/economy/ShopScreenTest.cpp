@@ -7,12 +7,14 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/effects/ColorUnlockEffect.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryEquipPopup.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShowCardSelector.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
 #include "support/game/PlayerFixture.h"
@@ -125,15 +127,25 @@ TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
     const Ref<InventoryHandler> inventory = shop->inventory;
     EXPECT_EQ(inventory->CurrentTab(), BaseInventory::InventoryTab::Wearables);
     ASSERT_EQ(inventory->CurrentItems().size(), 1u);
+    // The tile opens the equip popup, whose switch puts the item on; a second tap within its growth is ignored.
     harness.Click(inventory->CurrentItems()[0]->sceneObject);
-    harness.Run(0.3);
+    const Ref<InventoryEquipPopup> popup = inventory->equipPopup;
+    ASSERT_TRUE(popup->sceneObject->ActiveInHierarchy());
+    EXPECT_FALSE(popup->EquipToggle()->IsOn());
+    harness.Run(0.4);
     harness.SaveScreenshot("InventoryWearable");
-    harness.Click("UseButton");
+    harness.Click(popup->EquipToggle()->sceneObject);
     harness.Run(0.5);
+    EXPECT_TRUE(popup->EquipToggle()->IsOn());
     EXPECT_TRUE(wearable->HasItemsEquipped(*session.player->avatarSettings()));
     EXPECT_TRUE(inventory->CurrentItems()[0]->CardEquipped());
     harness.SaveScreenshot("InventoryWorn");
 
+    // Escape hides the popup first, and then closes the inventory.
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
+    EXPECT_FALSE(popup->sceneObject->ActiveInHierarchy());
+    EXPECT_TRUE(shop->inventoryActivator->IsInventoryOpen());
     harness.Press(KeyCode::Escape);
     harness.Run(0.3);
     EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
@@ -190,6 +202,37 @@ TEST_F(ShopScreenTest, ABoughtColourPopsUpInItsColourAndIsUnlocked) {
     EXPECT_EQ(session.player->avatarColors()->UnlockedNonDefaultColorsCount(), 1);
 }
 
+TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTurns) {
+    constexpr int32_t COIN_BAG = 900802926;
+    constexpr int32_t GIANT = 5001;
+    const auto owned = PlayerInventory::Of(progress());
+    owned->AddCard(CardsMap::Instance().GetCardInfo(COIN_BAG));
+    owned->AddCard(CardsMap::Instance().GetCardInfo(GIANT));
+    progress().SetSetting(ProgressID::playerInventory, owned);
+    Open();
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    const Ref<InventoryHandler> inventory = shop->inventory;
+    ASSERT_EQ(inventory->CurrentItems().size(), 2u);
+    const auto tileOf = [&](int32_t cardID) {
+        for (const Ref<InventoryItem>& item : inventory->CurrentItems())
+            if (item->GetCard()->prefabID == cardID) return item;
+        return Ref<InventoryItem>();
+    };
+    harness.Click(tileOf(COIN_BAG)->sceneObject);
+    harness.Run(0.3);
+    harness.Click("UseButton");
+    harness.Run(0.2);
+    EXPECT_TRUE(inventory->AnimatingCard());
+    harness.Click(tileOf(GIANT)->sceneObject);
+    inventory->UseSelectedCard();
+    EXPECT_EQ(inventory->SelectedItem()->GetCard()->prefabID, COIN_BAG);
+    harness.Run(1.2);
+    EXPECT_FALSE(inventory->AnimatingCard());
+    EXPECT_GT(progress().CoinCount(), 0);
+    EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), std::vector<int32_t>{GIANT});
+}
+
 TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {
     harness.StartScene("ShopScreen");
     harness.Step(2);
@@ -215,7 +258,7 @@ TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) 
     harness.Run(0.3);
     harness.SaveScreenshot("InventorySquare");
     harness.Click("UseButton");
-    harness.Run(0.5);
+    harness.Run(1.2);
     EXPECT_GT(progress().CoinCount(), 0);
     EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardList().empty());
     EXPECT_TRUE(shop->inventory->CurrentItems().empty());

@@ -1,18 +1,25 @@
 #include "economy/inventory/InventoryHandler.h"
 
+#include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "avatar/items/WearableItem.h"
 #include "avatar/items/WearableItemCard.h"
 #include "avatar/pets/PlayerPets.h"
+#include "core/sound/SoundEngine.h"
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryEquipPopup.h"
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
+#include "engine/tween/Tween.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
@@ -52,6 +59,8 @@ void InventoryHandler::Describe(Description<InventoryHandler>& d) {
     d.Field("selectedTitle", &InventoryHandler::selectedTitle);
     d.Field("useButton", &InventoryHandler::useButton);
     d.Field("emptyHint", &InventoryHandler::emptyHint);
+    d.Field("equipPopup", &InventoryHandler::equipPopup);
+    d.Field("cardUseSound", &InventoryHandler::cardUseSound);
     d.Field("petsTab", &InventoryHandler::petsTab);
     d.Field("tabHighlights", &InventoryHandler::tabHighlights);
     d.Operation("ShowCards", &InventoryHandler::ShowCards);
@@ -77,11 +86,14 @@ void InventoryHandler::OnCreate() {
 }
 
 void InventoryHandler::OnEnable() {
+    if (equipPopup) equipPopup->inventoryHandler = this;
     if (currentTab != InventoryTab::None) Refresh();
 }
 
 void InventoryHandler::SetCurrentTab(InventoryTab tab) {
+    if (animatingCard) return;
     currentTab = tab;
+    if (equipPopup) equipPopup->sceneObject->SetActive(false);
     for (size_t i = 0; i < tabHighlights.size(); i++)
         if (tabHighlights[i]) tabHighlights[i]->SetActive(static_cast<int>(i) == static_cast<int>(tab));
     Refresh();
@@ -124,7 +136,7 @@ void InventoryHandler::Refresh() {
         item->SetCard(object, count);
         item->SetCardEquipped(IsEquipped(object));
         if (const Ref<Button> button = item->GetComponent<Button>())
-            button->onClick.Add([this, item] { SelectItem(item); });
+            button->onClick.Add(this, [this, item] { HandleItemClicked(item); });
         currentItems.push_back(item);
         if (card.prefabID == selectedID) selectedItem = item;
     }
@@ -140,27 +152,99 @@ void InventoryHandler::SelectItem(Ref<InventoryItem> item) {
         if (selectedPicture) CardIconColor::ShowPicture(*selectedPicture, card);
         if (selectedTitle) selectedTitle->text = card->TranslatedTitle();
     }
-    if (useButton) {
-        const bool wearable =
-            card && (card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS);
-        // Which other cards may be used here is the module's choice; it hears of the selection and shows the button.
-        useButton->sceneObject->SetActive(wearable);
-    }
+    // Which cards may be used here is the module's choice; it hears of the selection and shows the button.
+    if (useButton) useButton->sceneObject->SetActive(false);
     OnCardChanged(card);
+}
+
+void InventoryHandler::HandleItemClicked(Ref<InventoryItem> item) {
+    if (animatingCard || !item) return;
+    if (item != selectedItem) SelectItem(item);
+    if (!equipPopup || (currentTab != InventoryTab::Wearables && currentTab != InventoryTab::Pets)) return;
+    const Ref<SceneObject> avatarObject = PlayerAvatar::FindActivePlayerAvatar();
+    const Ref<PlayerAvatar> avatar = avatarObject ? avatarObject->GetComponent<PlayerAvatar>() : nullptr;
+    const bool wearables = currentTab == InventoryTab::Wearables;
+    equipPopup->PopulatePopup(item, avatar, [this, wearables](Ref<InventoryItem> tile, bool equipped) {
+        if (wearables)
+            OnEquipWearable(tile, equipped);
+        else
+            OnEquipPet(tile, equipped);
+    });
+    equipPopup->ShowPopup(item->transform->Position());
+}
+
+void InventoryHandler::OnEquipWearable(Ref<InventoryItem> item, bool equipped) {
+    const Ref<Card> card = item->GetCard();
+    const Ref<WearableItemCard> wearable = card ? card->GetComponent<WearableItemCard>() : nullptr;
+    if (!wearable) throw InvalidOperationException("OnEquipWearable expects wearable card!");
+    if (!card->Use()) {
+        Log::Error("Failed to use wearable card: {}", card->sceneObject->name);
+        return;
+    }
+    item->SetCardEquipped(equipped);
+    if (equipped) CleanEquippedMarkers(*wearable);
+    if (HasAny(card->features, CardFeature::Colorable) && equipPopup) equipPopup->ShowColorChooser(equipped);
+}
+
+void InventoryHandler::CleanEquippedMarkers(const WearableItemCard& worn) {
+    for (const Ref<WearableItem>& definition : worn.itemDefinitions) {
+        if (!definition) continue;
+        for (const Ref<InventoryItem>& tile : currentItems) {
+            const Ref<Card> card = tile->GetCard();
+            if (!card || !HasAny(card->Category(), CardCategory::WEARABLE) || !tile->CardEquipped() ||
+                tile == selectedItem)
+                continue;
+            const Ref<WearableItemCard> other = card->GetComponent<WearableItemCard>();
+            if (other && other->UsesSlots(definition->UsedSlots())) tile->SetCardEquipped(false);
+        }
+    }
+}
+
+void InventoryHandler::OnEquipPet(Ref<InventoryItem> item, bool equipped) {
+    const Ref<Card> card = item->GetCard();
+    if (!card || !card->CanUse() || !card->Use()) {
+        Log::Error("Could not use pet card {}", card ? card->sceneObject->name : std::string());
+        return;
+    }
+    Log::Info("<color=orange>{}pet {}</color>", equipped ? "Activated " : "Deactivated ", card->sceneObject->name);
+    RefreshPetEquippedMarkers();
+}
+
+void InventoryHandler::RefreshPetEquippedMarkers() {
+    for (const Ref<InventoryItem>& tile : currentItems)
+        if (tile->GetCard() && tile->GetCard()->Category() == CardCategory::PETS)
+            tile->SetCardEquipped(tile->GetCard()->prefabID == PlayerPets::CurrentPlayerPetID());
 }
 
 void InventoryHandler::UseSelectedCard() {
     const Ref<Card> card = selectedItem ? selectedItem->GetCard() : nullptr;
-    if (!card) return;
-    const bool wearable = card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS;
-    if (wearable) {
-        card->Use();
-    } else {
-        OnCardActivated(card);
-        if (card->Category() == CardCategory::INVENTORY && card->CanUse()) card->Use();
-    }
+    if (!card || animatingCard) return;
+    if (SoundEngine::HasInstance()) SoundEngine::Instance()->PlayClickEffect();
+    OnCardActivated(card);
+    if (card->Category() == CardCategory::INVENTORY) StartRoutine(UseCurrentCard(card));
+}
+
+Routine InventoryHandler::UseCurrentCard(Ref<Card> card) {
+    const Ref<InventoryHandler> self = this;
+    animatingCard = true;
+    if (useButton) useButton->sceneObject->SetActive(false);
+    if (cardUseSound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(cardUseSound, 1, 1);
+    co_await RotateCard(90, 0.4f, Ease::CubicIn);
+    if (!self) co_return;
+    selectedCard->transform->SetLocalEulerAngles({0, -90, 0});
+    // The card that was pressed, whatever the selection is by now.
+    if (card) card->Use();
+    selectedItem = nullptr;
+    co_await RotateCard(0, 0.4f, Ease::CubicOut);
+    if (!self) co_return;
+    animatingCard = false;
     Refresh();
     AvatarButtonManager::UpdateButtonsAvailability();
+}
+
+Routine InventoryHandler::RotateCard(float targetAngle, float duration, Ease ease) {
+    if (!selectedCard) co_return;
+    co_await TweenLocalRotation(selectedCard->transform, {0, targetAngle, 0}, duration).Ease(ease);
 }
 
 }

@@ -2,12 +2,17 @@
 
 #include "economy/CardInfo.h"
 #include "economy/cards/BaseInventory.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Ease.h"
 
 namespace WendraGame {
 
 class Button;
 class CanvasLabel;
 class Image;
+class InventoryEquipPopup;
+class WearableItemCard;
 
 /// One tile of the inventory's grid: a kind of card the player owns, with how many and whether it is worn.
 class InventoryItem : public Component {
@@ -49,8 +54,14 @@ public:
     void Refresh();
     Ref<InventoryItem> SelectedItem() const { return selectedItem; }
     void SelectItem(Ref<InventoryItem> item);
-    /// The large card's button: puts on or takes off a wearable or pet, or uses a card.
+    /// A tile tapped: selects it, and for a wearable or a pet opens the equip popup out of it.
+    void HandleItemClicked(Ref<InventoryItem> item);
+    /// The large card's button: uses the card it shows, with a turn of the card; taps wait until it has turned.
     void UseSelectedCard();
+    bool AnimatingCard() const { return animatingCard; }
+    /// The equip popup's actions.
+    void OnEquipWearable(Ref<InventoryItem> item, bool equipped);
+    void OnEquipPet(Ref<InventoryItem> item, bool equipped);
     const std::vector<Ref<InventoryItem>>& CurrentItems() const { return currentItems; }
     /// The cards of a tab, as `Cards`, `Wearables` and `Pets` show them; hidden ones are left out.
     static bool BelongsTo(const CardInfo& card, InventoryTab tab);
@@ -62,6 +73,8 @@ public:
     Ref<CanvasLabel> selectedTitle;
     Ref<Button> useButton;
     Ref<SceneObject> emptyHint;
+    Ref<InventoryEquipPopup> equipPopup;
+    AudioClipPtr cardUseSound;
     /// Hidden in an edition without pets.
     Ref<SceneObject> petsTab;
     /// The tab buttons' highlights, in tab order.
@@ -73,10 +86,15 @@ protected:
 
 private:
     bool IsEquipped(const Ref<Card>& card) const;
+    void CleanEquippedMarkers(const WearableItemCard& worn);
+    void RefreshPetEquippedMarkers();
+    Routine UseCurrentCard(Ref<Card> card);
+    Routine RotateCard(float targetAngle, float duration, Ease ease);
 
     InventoryTab currentTab = InventoryTab::None;
     std::vector<Ref<InventoryItem>> currentItems;
     Ref<InventoryItem> selectedItem;
+    bool animatingCard = false;
 };
 
 }
