@@ -1,6 +1,7 @@
 #include "economy/shop/ShopScreen.h"
 #include "avatar/AvatarColors.h"
 #include "avatar/PlayerAvatarSettings.h"
+#include "avatar/customization/ColorChoosers.h"
 #include "avatar/items/WearableItemCard.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
@@ -67,6 +68,35 @@ class WideShopScreen : public ShopScreenTest {
 protected:
     WideShopScreen() : ShopScreenTest(1600, 720) {}
 };
+
+/// Owns the hair and the cap, opens the inventory on the wearables, and puts on the one given.
+void WearFromThePopup(Harness& harness, PlayerSession& session, int32_t cardID, ColorChooserType chooser,
+                      const std::string& screenshot) {
+    const auto owned = PlayerInventory::Of(*session.player->progress());
+    for (const int32_t id : {2003, 2010})
+        owned->AddCard(CardsMap::Instance().GetCardInfo(id));
+    session.player->progress()->SetSetting(ProgressID::playerInventory, owned);
+    harness.StartScene("ShopScreen");
+    harness.Run(2);
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    harness.Click("AvatarButton");
+    harness.Run(0.3);
+    Ref<InventoryItem> tile;
+    for (const Ref<InventoryItem>& item : shop->inventory->CurrentItems())
+        if (item->GetCard()->prefabID == cardID) tile = item;
+    ASSERT_TRUE(tile);
+    harness.Click(tile->sceneObject);
+    harness.Run(0.4);
+    const Ref<InventoryEquipPopup> popup = shop->inventory->equipPopup;
+    const Ref<SceneObject> colours = popup->sceneObject->FindChild("Content/ColorRow");
+    EXPECT_FALSE(colours->ActiveSelf());
+    harness.Click(popup->EquipToggle()->sceneObject);
+    harness.Run(0.5);
+    EXPECT_TRUE(tile->CardEquipped());
+    EXPECT_TRUE(colours->ActiveSelf());
+    EXPECT_EQ(colours->GetComponent<ConfigurableColorChooser>()->colorChooserType, chooser);
+    harness.SaveScreenshot(screenshot);
+}
 
 TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
     progress().ChangeCoinCount(100);
@@ -231,6 +261,14 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
     EXPECT_FALSE(inventory->AnimatingCard());
     EXPECT_GT(progress().CoinCount(), 0);
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), std::vector<int32_t>{GIANT});
+}
+
+TEST_F(SquareShopScreen, WornHairOffersTheHairColours) {
+    WearFromThePopup(harness, session, 2003, ColorChooserType::Hair, "InventoryPopupSquare");
+}
+
+TEST_F(WideShopScreen, AWornCapOffersTheClothesColours) {
+    WearFromThePopup(harness, session, 2010, ColorChooserType::Clothes, "InventoryPopupWide");
 }
 
 TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {
