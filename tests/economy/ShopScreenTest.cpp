@@ -18,6 +18,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
+#include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
 #include "ui/menus/MenuManager.h"
 
@@ -269,6 +270,15 @@ TEST_F(SquareShopScreen, WornHairOffersTheHairColours) {
 
 TEST_F(WideShopScreen, AWornCapOffersTheClothesColours) {
     WearFromThePopup(harness, session, 2010, ColorChooserType::Clothes, "InventoryPopupWide");
+}
+
+TEST_F(ShopScreenTest, TheTraderKeepsTheStallOnlyWhereTheShopComesToTheChild) {
+    Open();
+    ASSERT_EQ(GameSettings::shopSettings.shopSystem, ShopSettings::ShopSystemType::AppearingShopkeeper);
+    EXPECT_TRUE(shop->shopKeeper->ActiveInHierarchy());
+    GameSettings::shopSettings.shopSystem = ShopSettings::ShopSystemType::MultipleShops;
+    Open();
+    EXPECT_FALSE(shop->shopKeeper->ActiveSelf());
 }
 
 TEST_F(ShopScreenTest, LeavingWhileTheTilesAreFilledStopsFillingThem) {
