@@ -2,7 +2,10 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapPaths.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -74,6 +77,74 @@ TEST_F(TerrainCulling, OnlyTheGroundOutOfSightIsHiddenAndItStaysSolid) {
     EXPECT_GT(check(), 32);
     harness.SaveScreenshot("AdventureMap_TerrainCulling");
 }
+
+class MapWalkableArea : public testing::WithParamInterface<const char*>, public GameFixture {};
+
+TEST_P(MapWalkableArea, EveryPathIsWalkableEndToEndWhereverTheAreaIsBakedAroundTheFigure) {
+    harness.StartSceneText(fmt::format(R"(
+- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{questAssets: adventuremap/QuestAssets, mapScenes: {{defaultSceneAssets: [{}]}}}}}}
+)",
+                                       GetParam()));
+    WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
+    harness.Run(3);
+    MapPathManager& paths = *AdventureMap::Instance()->GetComponent<MapPathManager>();
+    // Every way open, and nothing standing on it: what is left is the ground the strips give.
+    for (const MapPath& path : paths.paths)
+        path.SetNavMeshWalkable();
+    for (const Ref<NavMeshObstacle>& obstacle : FindComponents<NavMeshObstacle>())
+        obstacle->SetEnabled(false);
+    LocalizedNavMesh& local = *LocalizedNavMesh::Instance();
+    const int mask = AvatarNavigator::WalkableMask();
+    const auto flat = [](Vec3 v) { return glm::length(Vec2(v.x, v.z)); };
+    int holes = 0, cuts = 0, bakes = 0;
+    for (const MapPath& around : paths.paths) {
+        const float length = around.ApproximateLength();
+        for (float d = 0; d <= length; d += 6) {
+            const Vec3 centre = around.GetPathPoint(d / length);
+            // The figure stands there and the camera looks at it, so the ground it culls is as in play.
+            AvatarNavigator::Instance()->Warp(centre, true, false);
+            harness.Run(0.3);
+            local.UpdateNavMeshWithPosition(centre);
+            ++bakes;
+            for (const MapPath& path : paths.paths) {
+                const float pathLength = path.ApproximateLength();
+                std::optional<Vec3> previous;
+                for (float e = 0; e <= pathLength; e += 0.5f) {
+                    const Vec3 point = path.GetPathPoint(e / pathLength);
+                    const Vec3 offset = point - centre;
+                    if (std::abs(offset.x) > 34 || std::abs(offset.z) > 34) {
+                        previous.reset();
+                        continue;
+                    }
+                    const std::optional<NavHit> hit =
+                        Navigation::SamplePosition(point + Vec3(0, 0.25f, 0), 0.65f, mask);
+                    if (!hit || flat(hit->position - point) > 0.6f) {
+                        if (holes++ < 12)
+                            ADD_FAILURE()
+                                << "no ground at (" << point.x << ", " << point.z << ") on " << path.ToString()
+                                << ", baked around (" << centre.x << ", " << centre.z << ")";
+                        previous.reset();
+                        continue;
+                    }
+                    if (previous && flat(point - *previous) >= 3) {
+                        const NavPath way = Navigation::CalculatePath(*previous, hit->position, mask);
+                        if (way.status != NavPathStatus::Complete && cuts++ < 12)
+                            ADD_FAILURE() << "the way from (" << previous->x << ", " << previous->z << ") to ("
+                                          << point.x << ", " << point.z << ") on " << path.ToString()
+                                          << " is cut, baked around (" << centre.x << ", " << centre.z << ")";
+                        previous = hit->position;
+                    } else if (!previous) {
+                        previous = hit->position;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(holes, 0) << "of " << bakes << " bakes";
+    EXPECT_EQ(cuts, 0) << "of " << bakes << " bakes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapScenesTest,
