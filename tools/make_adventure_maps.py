@@ -176,18 +176,22 @@ def room_objects(look):
             {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40},
             {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
              "segments": 40}]}},
-        {"name": "Table", "position": [18, 0, -14], "MeshRenderer": {"mesh": [
+        {"name": "Table", "position": [-23, 0, -2], "MeshRenderer": {"mesh": [
             {"shape": "cylinder", "radius": 2.2, "height": 0.3, "position": [0, 2, 0], "color": "#B07B4F"},
             {"shape": "cylinder", "radius": 0.3, "height": 2, "position": [0, 1, 0], "color": "#8A5A3C"}]}},
     ]
 
 
-def node_object(node):
+def node_object(node, path_count):
     kind = {"portal": "Portal", "junction": "Junction", "random": "RandomNode"}[node["kind"]]
     x, z = node["at"]
     values = {"id": node["id"]}
     if "allowed" in node:
         values["allowed"] = node["allowed"]
+    # A key place that the way passes through may hold only flowers, which the figure walks over: a chest or a stall
+    # there would stand across the way to the places beyond.
+    elif node.get("quest") == "key" and path_count > 1:
+        values["allowed"] = ["Fluff"]
     placed = {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
               "with": values}
     # A quest gate begins quests and takes their locks; a quest key place gives the quest's things.
@@ -306,7 +310,8 @@ def make(spec_path):
     if patches:
         objects.append({"name": "Decoration", "children": [
             {"name": f"Patch {i} {j}", "MeshRenderer": {"mesh": shapes}} for (i, j), shapes in sorted(patches.items())]})
-    objects += [node_object(n) for n in spec["nodes"]]
+    path_counts = {n["id"]: sum(n["id"] in (p["from"], p["to"]) for p in spec["paths"]) for n in spec["nodes"]}
+    objects += [node_object(n, path_counts[n["id"]]) for n in spec["nodes"]]
 
     header = f"# Written by tools/make_adventure_maps.py from tools/maps/{spec_path.name}; change that list instead.\n"
     target = ROOT / "assets/common/scenes" / f"{spec['scene']}.yaml"

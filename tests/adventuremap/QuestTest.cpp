@@ -2,6 +2,7 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
@@ -15,8 +16,11 @@
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Codec.h"
 #include "engine/scene/SceneObject.h"
@@ -104,6 +108,56 @@ protected:
         for (int i = 0; i < 12 && talk->Enabled(); ++i) {
             harness.Press(KeyCode::Escape);
             harness.Run(0.6);
+        }
+        ASSERT_FALSE(talk->Enabled());
+        harness.Run(0.5);
+    }
+
+    /// Walks the figure up to the node as a child does: a tap on the node once it is in sight, before that a tap on
+    /// the ground of the path that leads to it.
+    void WalkTo(int32_t nodeID, int32_t fromID) {
+        const Ref<SceneObject> node = Object(nodeID);
+        ASSERT_TRUE(node);
+        AvatarNavigator& avatar = *AvatarNavigator::Instance();
+        const MapPath* way = Paths().GetPathBetween(fromID, nodeID);
+        ASSERT_TRUE(way);
+        for (int step = 0; step < 8; ++step) {
+            if (glm::distance(avatar.transform->Position(), node->transform->Position()) < 4) return;
+            const Vec2 screen = harness.ScreenPointOf(node);
+            const bool inSight =
+                screen.x > 40 && screen.y > 40 && screen.x < Screen::Width() - 40 && screen.y < Screen::Height() - 40;
+            if (inSight) {
+                harness.Tap(node);
+            } else {
+                // The farthest point of the path that the camera shows.
+                Vec2 point{};
+                for (float t = 0; t <= 1.0f; t += 0.05f) {
+                    const float along = way->fromID == nodeID ? 1 - t : t;
+                    const Vec3 at = Camera::Main()->WorldToScreenPoint(way->GetPathPoint(along));
+                    if (at.z > 0 && at.x > 40 && at.y > 40 && at.x < Screen::Width() - 40 &&
+                        at.y < Screen::Height() - 40)
+                        point = Vec2(at);
+                }
+                harness.Tap(point);
+            }
+            harness.Run(0.5);
+            WaitUntil([&] { return !avatar.IsMoving(); }, "the figure to stop");
+            harness.Run(0.5);
+        }
+        FAIL() << "the figure did not reach node " << nodeID;
+    }
+
+    /// Reads the talk that a tap on the object starts by tapping its arrow to the end, and closes it with its cross.
+    void TalkByPointer(const Ref<SceneObject>& object, std::string_view screenshot = {}) {
+        harness.Tap(object);
+        const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+        WaitUntil([&] { return talk->Enabled(); }, "a talk to begin");
+        harness.Run(1);
+        if (!screenshot.empty()) harness.SaveScreenshot(screenshot);
+        for (int i = 0; i < 16 && talk->Enabled(); ++i) {
+            const bool more = talk->nextDialogButton->sceneObject->ActiveInHierarchy();
+            harness.Tap((more ? talk->nextDialogButton : talk->exitButton)->sceneObject);
+            harness.Run(1);
         }
         ASSERT_FALSE(talk->Enabled());
         harness.Run(0.5);
@@ -214,6 +268,99 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
 
 namespace WendraGame {
 namespace {
+
+TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
+    // The levels on the way to the gate have been played, as after coming back from each.
+    const auto on = [](const Ref<MapLevelNode>& node, int32_t a, int32_t b) {
+        const MapPath* owner = node->OwnerPath();
+        return owner && ((owner->fromID == a && owner->toID == b) || (owner->fromID == b && owner->toID == a));
+    };
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
+        if (on(node, 1001, 1002) || on(node, 1002, 1004) || on(node, 1004, GATE)) node->OnLevelComplete();
+    harness.Run(2);
+    ASSERT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+
+    WalkTo(1002, 1001);
+    WalkTo(1004, 1002);
+    WalkTo(GATE, 1004);
+    WaitUntil([] { return Quests().HasActiveQuest(); }, "the quest to begin");
+    QuestState::Quest* quest = Quests().ActiveQuest();
+    harness.Run(1.5);
+    const Ref<SceneObject> fox = Object(quest->introObjectID);
+    TalkByPointer(fox);
+    EXPECT_EQ(quest->CurrentPhase(), QuestPhase::InProgress);
+
+    // Out along the region's paths to each place that holds a key, the key's talk, and on to the end gate.
+    std::map<int32_t, int32_t> cameFrom{{1012, GATE}, {1013, 1012}, {1017, 1012},    {1014, 1013},
+                                        {1015, 1013}, {1016, 1013}, {END_GATE, 1013}};
+    const auto route = [&](int32_t to) {
+        std::vector<int32_t> nodes{to};
+        while (cameFrom.contains(nodes.back()))
+            nodes.push_back(cameFrom[nodes.back()]);
+        return std::vector<int32_t>(nodes.rbegin(), nodes.rend());
+    };
+    int32_t here = GATE;
+    const auto walk = [&](int32_t to) {
+        // Back to where the two ways part, then out to the node.
+        const std::vector<int32_t> back = route(here), out = route(to);
+        size_t common = 1;
+        while (common < back.size() && common < out.size() && back[common] == out[common])
+            ++common;
+        for (size_t i = back.size() - 1; i >= common; --i)
+            WalkTo(back[i - 1], back[i]);
+        for (size_t i = common; i < out.size(); ++i)
+            WalkTo(out[i], out[i - 1]);
+        here = to;
+    };
+    for (size_t i = 0; i < quest->keyLocations.size(); ++i) {
+        if (!quest->keySpawnQueue[i]) continue;
+        const size_t objects = quest->questObjectIDs.size();
+        walk(quest->keyLocations[i]);
+        WaitUntil([&] { return Quests().ActiveQuest()->questObjectIDs.size() > objects; }, "a key to appear");
+        harness.Run(1);
+        TalkByPointer(Object(Quests().ActiveQuest()->questObjectIDs.back()));
+    }
+    quest = Quests().ActiveQuest();
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest->CurrentPhase(), QuestPhase::NeedToOpenLock);
+    const size_t objects = quest->questObjectIDs.size();
+    walk(END_GATE);
+    WaitUntil([&] { return Quests().ActiveQuest()->questObjectIDs.size() > objects; }, "the lock to appear");
+    harness.Run(1.5);
+    const Ref<SceneObject> lock = Object(Quests().ActiveQuest()->questObjectIDs.back());
+    TalkByPointer(lock, "Quest_ByTaps_LockTalks");
+    EXPECT_TRUE(Quests().HaveCompletedQuest("fox_socks"));
+    WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
+              "the quest banner");
+    harness.Tap(QuestCompletionBanner::Instance()->sceneObject->FindDescendant("Close"));
+    WaitUntil([&] { return lock->GetComponent<GenericQuestLock>()->IsOpen() && Module().EnableInputs(); },
+              "the gate to open");
+    harness.Run(4);
+    harness.SaveScreenshot("Quest_ByTaps_GateOpen");
+    // The way on behind the gate is open, and its first level node offers its levels.
+    Ref<MapLevelNode> beyond;
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
+        if (on(node, END_GATE, 1019)) beyond = node;
+    ASSERT_TRUE(beyond);
+    harness.Tap(beyond->billboard->FindChild("Picture"));
+    WaitUntil([] { return Module().radialLevelMenu->IsOpen(); }, "the level menu behind the gate");
+}
+
+TEST_F(QuestTest, TheCabinsRegionOffersAQuestWithTwoKeyPlacesAndOneEndGateBeyondThem) {
+    Module().GotoMap("MapCabin", AvatarNavigator::Instance()->transform->Position(), nullptr);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapCabin" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the cabin");
+    harness.Run(3);
+    const Ref<QuestTrigger> gate = Object(4007)->GetComponent<QuestTrigger>();
+    ASSERT_TRUE(gate);
+    std::set<int32_t> keys, gates;
+    EXPECT_TRUE(Quests().QueryQuestAvailable(*gate, true, &keys, &gates));
+    EXPECT_EQ(keys, (std::set<int32_t>{4008, 4009}));
+    EXPECT_EQ(gates, std::set<int32_t>{4010});
+    EXPECT_TRUE(std::ranges::count(chooser->offered, "fox_socks")) << "a quest of two things fits";
+    harness.SaveScreenshot("Quest_CabinRegion");
+}
 
 class QuestCatalogue : public GameFixture, public testing::WithParamInterface<GameID> {
 protected:
