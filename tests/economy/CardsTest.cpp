@@ -6,6 +6,9 @@
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {
@@ -91,5 +94,29 @@ TEST_F(Cards, ACoinBagIsUsedUpAndAHatIsNot) {
     }
 }
 
+TEST_F(Cards, AColourCardShowsWhatItIsForOverItsPictureAndTheNextCardClearsIt) {
+    harness.StartSceneText(
+        "- {name: Canvas, Canvas: {}, children: [{name: Picture, RectTransform: {size: 100}, Image: {}}]}");
+    const Ref<Image> picture = harness.Find("Canvas/Picture")->GetComponent<Image>();
+    const int32_t white = ColorsMap::Instance().FindColorID(0xFFF4F4F4);
+    const Ref<Card> colour = ColorsMap::Instance().CreateCardInstance(CardsMap::Instance().GetCardInfo(white));
+    const Ref<Card> cap = Named("Cap");
+
+    // A card without a detail makes no child unless asked to, and then has none to clear.
+    CardIconDetail::ApplyDetailSprite(*picture, cap, false);
+    EXPECT_EQ(picture->sceneObject->ChildCount(), 0);
+    CardIconColor::ShowPicture(*picture, colour);
+    const Ref<SceneObject> detail = picture->sceneObject->FindChild("CardDetail");
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->ActiveSelf());
+    EXPECT_EQ(detail->GetComponent<Image>()->sprite, colour->GetComponent<CardIconDetail>()->detailSprite);
+    EXPECT_FALSE(detail->GetComponent<Image>()->raycastTarget);
+    EXPECT_EQ(detail->GetComponent<RectTransform>()->Size(), Vec2(100));
+
+    CardIconColor::ShowPicture(*picture, cap);
+    EXPECT_FALSE(detail->ActiveSelf());
+    EXPECT_FALSE(detail->GetComponent<Image>()->sprite);
+    EXPECT_EQ(picture->sceneObject->ChildCount(), 1);
+}
 }
 }

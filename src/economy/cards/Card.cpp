@@ -5,6 +5,7 @@
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardBehaviours.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/FlagsField.h"
 #include "player/PlayerHandler.h"
@@ -15,6 +16,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(Card);
 WENDRA_COMPONENT(CardActivationSound);
 WENDRA_COMPONENT(CardIconColor);
+WENDRA_COMPONENT(CardIconDetail);
 
 namespace {
 
@@ -114,6 +116,32 @@ void CardIconColor::ShowPicture(Image& image, const Ref<Card>& card) {
     image.sprite = card ? card->GetPictureOrOverride() : nullptr;
     const Ref<CardIconColor> own = card ? card->GetComponent<CardIconColor>() : nullptr;
     image.color = own ? own->iconColor : Color{};
+    // Pictures are reused from card to card, so a detail left by the last one is cleared.
+    CardIconDetail::ApplyDetailSprite(image, card, true);
+}
+
+void CardIconDetail::Describe(Description<CardIconDetail>& d) {
+    d.Field("detailSprite", &CardIconDetail::detailSprite);
+    d.Field("detailSpriteColor", &CardIconDetail::detailSpriteColor);
+}
+
+void CardIconDetail::ApplyDetailSprite(Image& picture, const Ref<Card>& card, bool forceDetail) {
+    const Ref<CardIconDetail> detail = card ? card->GetComponent<CardIconDetail>() : nullptr;
+    if (!detail && !forceDetail) return;
+    Ref<SceneObject> child = picture.sceneObject->ChildCount() > 0 ? picture.sceneObject->Child(0) : nullptr;
+    if (!child) {
+        if (!detail) return;
+        child = SceneObject::Create("CardDetail", picture.sceneObject);
+        child->GetOrAddComponent<RectTransform>()->FillParent();
+        const Ref<Image> image = child->AddComponent<Image>();
+        image->fit = ImageFit::Contain;
+        image->raycastTarget = false;
+    }
+    const Ref<Image> image = child->GetComponent<Image>();
+    if (!image) return;
+    image->sprite = detail ? detail->detailSprite : nullptr;
+    if (detail) image->color = detail->detailSpriteColor;
+    child->SetActive(static_cast<bool>(detail));
 }
 
 }

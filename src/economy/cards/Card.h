@@ -78,4 +78,18 @@ public:
     Color iconColor;
 };
 
+/// A small picture laid over the card's own, such as what a colour is for.
+class CardIconDetail : public Component {
+public:
+    static void Describe(Description<CardIconDetail>& d);
+
+    /// Shows the card's detail on the picture's first child, making a child "CardDetail" over the whole picture when
+    /// there is none. A card without a detail changes nothing, or with `forceDetail` hides the child.
+    static void ApplyDetailSprite(Image& picture, const Ref<Card>& card, bool forceDetail);
+
+    std::shared_ptr<Sprite> detailSprite;
+    /// White leaves the detail as drawn.
+    Color detailSpriteColor;
+};
+
 }

@@ -54,6 +54,7 @@ void ShopCard::SetCard(Ref<Card> value) {
     itemIcon->sceneObject->SetActive(true);
     if (const Ref<CardIconColor> own = card ? card->GetComponent<CardIconColor>() : nullptr)
         itemIcon->color = own->iconColor;
+    CardIconDetail::ApplyDetailSprite(*itemIcon, card, true);
 }
 
 void ShopCard::SetColorable(bool value) {
