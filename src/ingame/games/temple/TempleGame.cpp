@@ -18,6 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
@@ -28,7 +29,6 @@
 #include "ingame/EventScheduler.h"
 #include "ingame/games/temple/TempleLadder.h"
 #include "ingame/games/temple/TempleSymbols.h"
-#include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/settings/GameSettings.h"
@@ -52,6 +52,35 @@ constexpr float DELAYED_FOOTSTEP = 0.15f;
 constexpr float DELAYED_LANDING = 0.25f;
 constexpr int DYNAMIC_LIGHT_QUALITY = 2;
 constexpr const char* TEST_LEVEL = "Stream 1:Level 43 TP";
+/// An answer's capitals take this share of the screen's height, a little over the 6 % a beginning reader needs.
+constexpr float WORD_CAPITAL_SHARE = 0.064f;
+constexpr float CAPITAL_HEIGHT = 0.71f;
+/// A generous width of a letter and the plate's size around a word, in ems, to keep plates apart before their
+/// words are set.
+constexpr float LETTER_WIDTH = 0.56f;
+constexpr Vec2 PLATE_EMS{0.5f, 1.3f};
+/// Where a plate's middle stands above its stone, near enough for keeping plates apart.
+constexpr float PLATE_MIDDLE_HEIGHT = 0.62f;
+/// Pixels between two plates, and between a plate and the edge of the view.
+constexpr float PLATE_GAP = 10;
+
+/// Stands the camera where it is heading while the symbols are placed, and puts it back.
+class CameraAtGoal {
+public:
+    CameraAtGoal(Ref<Camera> camera, Vec3 goal) : camera(std::move(camera)) {
+        if (!this->camera) return;
+        was = this->camera->transform->Position();
+        this->camera->transform->SetPosition(goal);
+    }
+    ~CameraAtGoal() {
+        if (camera) camera->transform->SetPosition(was);
+    }
+    CameraAtGoal(const CameraAtGoal&) = delete;
+
+private:
+    Ref<Camera> camera;
+    Vec3 was{0};
+};
 
 }
 
@@ -227,6 +256,8 @@ std::optional<TrialItems> TempleGame::GenerateTrial() {
     trialSymbols.clear();
     SearchTilesForTrial(items.size());
 
+    const CameraAtGoal settled(useTextItems ? movingCamera : nullptr, CameraGoal());
+    if (useTextItems) KeepWordsApart(items);
     const size_t placed = std::min(items.size(), nearTiles.size());
     SteerTargetToGoal(items, placed);
     int targetX = -1, targetY = -1;
@@ -247,7 +278,6 @@ std::optional<TrialItems> TempleGame::GenerateTrial() {
         else
             distractors.push_back(symbol->Item());
     }
-    if (useTextItems) ItemTextResizer::NormalizeRichTextSize(texts, true);
 
     std::string hint = target ? templeAdaptation->GetCurrentHintText(*target, distractors) : std::string();
     FormatHintText(targetX, targetY, hint);
@@ -271,15 +301,57 @@ Ref<TempleTrialObject> TempleGame::PlaceSymbol(const TrialItemPtr& item, const R
     symbol->SetTile(tile);
     symbol->SetTextEnabled(useTextItems);
     if (useTextItems) {
-        const TempleGameAdaptation::ItemWithWordForms* forms = templeAdaptation->GetItemWordForms(item->name, 0);
         if (symbol->text) {
-            symbol->text->text = forms ? forms->GetForm(WordForm::Nominative) : item->RichText();
+            symbol->text->text = WordOf(*item);
+            // Each plate gets its own size, so that near and far words look alike and none gives itself away.
+            symbol->FitPlate(ReadableWordSize(symbol->textHolder
+                                                  ? symbol->textHolder->Position()
+                                                  : tile->OriginalPos() + Vec3(0, PLATE_MIDDLE_HEIGHT, 0)));
             texts.push_back(symbol->text);
         }
         symbol->SetShowSymbol(false);
     }
     tile->Item = symbol;
     return symbol;
+}
+
+std::string TempleGame::WordOf(const TrialItem& item) const {
+    const TempleGameAdaptation::ItemWithWordForms* forms = templeAdaptation->GetItemWordForms(item.name, 0);
+    return forms ? forms->GetForm(WordForm::Nominative) : item.RichText();
+}
+
+float TempleGame::ReadableWordSize(Vec3 at) const {
+    const float fontPixels = WORD_CAPITAL_SHARE * float(Screen::Height()) / CAPITAL_HEIGHT;
+    if (!movingCamera) return fontPixels / 100;
+    const Transform& eye = *movingCamera->transform;
+    const float depth = std::max(glm::dot(at - eye.Position(), eye.Forward()), movingCamera->nearClip);
+    const float focal = movingCamera->PixelRect().height / (2 * std::tan(glm::radians(movingCamera->fieldOfView) / 2));
+    return fontPixels * depth / focal;
+}
+
+void TempleGame::KeepWordsApart(const TrialItems& items) {
+    if (!movingCamera || nearTiles.empty()) return;
+    int letters = 1;
+    for (const TrialItemPtr& item : items)
+        letters = std::max(letters, Text::Length(WordOf(*item)));
+    const float font = WORD_CAPITAL_SHARE * float(Screen::Height()) / CAPITAL_HEIGHT;
+    const Vec2 half = 0.5f * (Vec2(float(letters) * LETTER_WIDTH, 0) + PLATE_EMS) * font + PLATE_GAP / 2;
+    const Rect view = movingCamera->PixelRect();
+    std::vector<Rect> taken;
+    if (const std::optional<Rect> avatar = CharacterOnScreen()) taken.push_back(*avatar);
+    std::vector<Ref<TempleTile>> kept;
+    for (const Ref<TempleTile>& tile : nearTiles) {
+        const Vec3 at = movingCamera->WorldToScreenPoint(tile->OriginalPos() + Vec3(0, PLATE_MIDDLE_HEIGHT, 0));
+        const Rect plate = Rect::FromMinMax(Vec2(at) - half, Vec2(at) + half);
+        const bool inView = at.z > 0 && plate.Min().x >= view.Min().x && plate.Min().y >= view.Min().y &&
+                            plate.Max().x <= view.Max().x && plate.Max().y <= view.Max().y;
+        if (!inView || std::ranges::any_of(taken, [&](const Rect& other) { return other.Overlaps(plate); })) continue;
+        taken.push_back(plate);
+        kept.push_back(tile);
+        if (kept.size() == items.size()) break;
+    }
+    // Crowded words are still better than a trial without an answer.
+    if (!kept.empty()) nearTiles = std::move(kept);
 }
 
 void TempleGame::FormatHintText(int targetX, int targetY, std::string& hint) const {
@@ -414,11 +486,16 @@ void TempleGame::PlaySound(const std::shared_ptr<SoundSet>& sound, float volume,
         SoundEngine::Instance()->Play(sound, volume, Random::Range(minPitch, maxPitch));
 }
 
-void TempleGame::UpdateCamera(bool smoothly) {
-    if (!movingCamera) return;
+Vec3 TempleGame::CameraGoal() const {
     Vec3 goal = cameraTargetPos + cameraOffsetFromPlayer;
     goal.x = std::clamp(goal.x, cameraExtentsMin.x, std::max(cameraExtentsMin.x, cameraExtentsMax.x));
     goal.z = std::clamp(goal.z, cameraExtentsMin.y, std::max(cameraExtentsMin.y, cameraExtentsMax.y));
+    return goal;
+}
+
+void TempleGame::UpdateCamera(bool smoothly) {
+    if (!movingCamera) return;
+    const Vec3 goal = CameraGoal();
     const Ref<Transform> camera = movingCamera->transform;
     if (!smoothly) {
         cameraVelocity = Vec3(0);

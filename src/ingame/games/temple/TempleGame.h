@@ -57,6 +57,8 @@ public:
     void PlayCorrectAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos);
     void PlayWrongAnswerAnim(Ref<TempleTrialObject> symbol, Vec3 targetPos, Ref<TempleTile> tile);
     void UpdateCamera(bool smoothly);
+    /// Where the camera is heading: above the avatar, within the room's extents.
+    Vec3 CameraGoal() const;
     void FacePlayer(Vec3 target);
     void FacePlayerAndFollow(Ref<Transform> target, bool eyesOnly);
     void ShowDynamicLightAt(Vec3 position, Color color, float fadeDuration, float fadeDelay);
@@ -154,6 +156,13 @@ private:
     /// Near tiles for the symbols; with none, the ring around the avatar is raised.
     void SearchTilesForTrial(size_t itemCount);
     void SteerTargetToGoal(TrialItems& items, size_t placed) const;
+    /// In levels of words, keeps only tiles whose words' plates lie in view, clear of each other and of the avatar,
+    /// as the camera will see them once it has come to rest.
+    void KeepWordsApart(const TrialItems& items);
+    std::string WordOf(const TrialItem& item) const;
+    /// The font size, in world units, at which a word at that place shows its capitals at the readable share of the
+    /// screen's height. The camera must stand at its goal.
+    float ReadableWordSize(Vec3 at) const;
     Ref<TempleTrialObject> PlaceSymbol(const TrialItemPtr& item, const Ref<TempleTile>& tile,
                                        std::vector<Ref<Label>>& texts);
     Routine ActivateBannerRoutine();

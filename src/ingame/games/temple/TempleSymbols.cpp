@@ -3,6 +3,7 @@
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
@@ -31,6 +32,11 @@ constexpr float TURN_SECONDS = 1.25f;
 constexpr float TURN_DELAY = 0.25f;
 constexpr float PUFF_LIFE = 1.5f;
 constexpr float LEAST_DISABLE_DELAY = 1;
+/// The plate around a word, in ems: the air beside the word and the plate's height.
+constexpr float PLATE_AIR = 0.5f;
+constexpr float PLATE_HEIGHT = 1.3f;
+/// Where the plate's foot stands above the stone, in world units.
+constexpr float PLATE_FOOT = 0.3f;
 
 }
 
@@ -42,6 +48,7 @@ void TempleTrialObject::Describe(Description<TempleTrialObject>& d) {
     d.Field("symbolBillboard", &TempleTrialObject::symbolBillboard);
     d.Field("symbolBillboardRenderer", &TempleTrialObject::symbolBillboardRenderer);
     d.Field("textHolder", &TempleTrialObject::textHolder);
+    d.Field("plateBoard", &TempleTrialObject::plateBoard);
     d.Field("symbolSizeUnits", &TempleTrialObject::symbolSizeUnits);
     d.Field("billboardSize", &TempleTrialObject::billboardSize);
     d.Field("activatedColor", &TempleTrialObject::activatedColor);
@@ -139,6 +146,20 @@ void TempleTrialObject::UpdateBillboard(const Transform& target) {
     const Quat facing = Math::LookRotation(target.Forward(), target.Up());
     if (symbolBillboard) symbolBillboard->SetRotation(facing);
     if (textHolder) textHolder->SetRotation(facing);
+}
+
+void TempleTrialObject::FitPlate(float fontSize) {
+    if (!text || !textHolder) return;
+    text->autoSize = false;
+    text->wordWrapping = false;
+    text->fontSize = fontSize;
+    const Vec2 plate(text->PreferredWidth() + PLATE_AIR * fontSize, PLATE_HEIGHT * fontSize);
+    if (text->rectTransform) text->rectTransform->SetSizeDelta(plate);
+    if (plateBoard) plateBoard->size = plate;
+    if (const Ref<BoxCollider> collider = textHolder->GetComponent<BoxCollider>())
+        collider->size = {plate.x, plate.y, collider->size.z};
+    const Vec3 at = textHolder->LocalPosition();
+    textHolder->SetLocalPosition({at.x, PLATE_FOOT + plate.y / 2, at.z});
 }
 
 void TempleTrialObject::SetClickable(bool clickable) {

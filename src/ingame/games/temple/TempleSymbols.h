@@ -41,6 +41,9 @@ public:
     void RemoveClickHandlers();
     /// Turns the medallion and the word to face as the camera does.
     void UpdateBillboard(const Transform& target);
+    /// Sets the word in that size, in world units, and fits the plate and the plate's collider around it; the plate's
+    /// foot stays at the same height above the stone.
+    void FitPlate(float fontSize);
 
     void CorrectAnim(Color color);
     void WrongAnim(Color color);
@@ -56,6 +59,7 @@ public:
     Ref<SpriteRenderer> symbolBillboardRenderer;
     /// The plate behind the word; it turns with the word.
     Ref<Transform> textHolder;
+    Ref<SpriteRenderer> plateBoard;
     float symbolSizeUnits = 1;
     float billboardSize = 1;
     Color activatedColor{1, 1, 1, 1};

@@ -308,6 +308,7 @@ TEST_P(TempleAspects, TheHintAndTheWordsStayReadableAndInSight) {
         temple().bannerText->GetLayout();
         fmt::print("{} hint \"{}\": font {:.1f} in a banner {:.0f} px high\n", size, temple().bannerText->text,
                    temple().bannerText->fontSize, banner.height);
+        std::vector<std::pair<std::string, Rect>> plates;
         for (const Ref<TempleTrialObject>& symbol : temple().TrialSymbols()) {
             const Rect rect = GameObjectExtensions::GetScreenRect(symbol->textHolder->sceneObject, *Camera::Main());
             EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.Max().x <= float(Screen::Width()) &&
@@ -316,7 +317,10 @@ TEST_P(TempleAspects, TheHintAndTheWordsStayReadableAndInSight) {
             EXPECT_FALSE(rect.Overlaps(banner)) << symbol->text->text << " under the banner at " << size;
             // A plate taken back from an earlier trial shows its word in ink again, not in the last answer's colour.
             EXPECT_GE(ContrastRatio(symbol->text->color, Palette::PAPER), 7.0f) << symbol->text->text;
-            fmt::print("{} {}: capitals {:.3f}\n", size, symbol->text->text, CapitalShare(*symbol->text));
+            EXPECT_GE(CapitalShare(*symbol->text), 0.06f) << symbol->text->text << " at " << size;
+            for (const auto& [word, other] : plates)
+                EXPECT_FALSE(rect.Overlaps(other)) << symbol->text->text << " covers " << word << " at " << size;
+            plates.emplace_back(symbol->text->text, rect);
         }
         harness.SaveScreenshot("Temple" + stage + size);
         Play("RR");
