@@ -258,10 +258,17 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
     harness.Click(tileOf(GIANT)->sceneObject);
     inventory->UseSelectedCard();
     EXPECT_EQ(inventory->SelectedItem()->GetCard()->prefabID, COIN_BAG);
+    // Neither the back button nor Escape leaves in the middle of the turn.
+    harness.Click("BackButton");
+    harness.Press(KeyCode::Escape);
+    EXPECT_TRUE(shop->inventoryActivator->IsInventoryOpen());
     harness.Run(1.2);
     EXPECT_FALSE(inventory->AnimatingCard());
     EXPECT_GT(progress().CoinCount(), 0);
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), std::vector<int32_t>{GIANT});
+    harness.Click("BackButton");
+    harness.Run(0.3);
+    EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
 }
 
 TEST_F(SquareShopScreen, WornHairOffersTheHairColours) {

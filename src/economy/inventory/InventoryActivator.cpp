@@ -57,7 +57,8 @@ void InventoryActivator::OpenInventory(BaseInventory::InventoryTab tab) {
 }
 
 void InventoryActivator::CloseInventory() {
-    if (!IsInventoryOpen()) return;
+    // A card that is turning over is in the middle of being used; the way out waits for it.
+    if (!IsInventoryOpen() || inventory->AnimatingCard()) return;
     GInput::OnEscapePressedEvent.Remove(this);
     inventory->SelectItem(nullptr);
     inventory->sceneObject->SetActive(false);

@@ -90,6 +90,12 @@ void InventoryHandler::OnEnable() {
     if (currentTab != InventoryTab::None) Refresh();
 }
 
+void InventoryHandler::OnDisable() {
+    // A card's turn ends with the panel; the card stays as it was, unused.
+    animatingCard = false;
+    if (selectedCard) selectedCard->transform->SetLocalEulerAngles(Vec3(0));
+}
+
 void InventoryHandler::SetCurrentTab(InventoryTab tab) {
     if (animatingCard) return;
     currentTab = tab;

@@ -83,6 +83,7 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool IsEquipped(const Ref<Card>& card) const;
