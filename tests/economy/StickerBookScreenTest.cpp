@@ -231,7 +231,7 @@ TEST_F(StickerShopTest, ABoughtStickerClosesTheShopAndWaitsInTheTrayWhileTooFewC
     ASSERT_TRUE(Shop()->IsOpen());
     EXPECT_FALSE(Spread()->ActiveInHierarchy());
     const Ref<StickerObject> crown = ShopSticker(8);
-    const Ref<StickerObject> rocket = ShopSticker(7);
+    const Ref<StickerObject> rocket = harness.Find("ShopSticker_7")->GetComponent<StickerObject>();
     EXPECT_EQ(crown->Price(), 10);
     EXPECT_EQ(rocket->Price(), 6);
     EXPECT_TRUE(crown->TooExpensive());

@@ -83,6 +83,8 @@ Routine StickerShop::LoadStickers() {
 Ref<StickerObject> StickerShop::CreateShopSticker(const std::shared_ptr<Sprite>& picture, int32_t stickerID,
                                                   int32_t highestPrice) {
     const Ref<SceneObject> made = Instantiate(stickerObjectPrefab, stickerContainer->sceneObject);
+    // Named by sticker, so that a robot or a test can find each one.
+    made->name = fmt::format("ShopSticker_{}", stickerID);
     const Ref<StickerObject> sticker = made->GetComponentInChildren<StickerObject>();
     if (sticker->priceTag) sticker->priceTag->SetActive(true);
     sticker->PositionAndScale(Vec3(0), 1, picture, false);
