@@ -170,6 +170,30 @@ TEST_F(StickerBookScreenTest, TheFifthStickerOpensANewPageThatTurnsAndKeepsItsSt
     EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "StickerBook"; }));
 }
 
+TEST_F(StickerBookScreenTest, AWaitingStickerDroppedWhileThePageTurnsGoesBackToTheTray) {
+    SetPending({3});
+    Open();
+    const std::shared_ptr<StickerBook> stored = StickerBook::Of(progress());
+    stored->pages().push_back(stored->pages()[0]);
+    stored->Save();
+    progress().SetSetting(ProgressID::LastVisitedStickerBookPage, TaggedValue(1));
+    Open();
+    ASSERT_EQ(book->CurrentPageNumber(), 1);
+    const Ref<StickerObject> waiting = Waiting();
+    ASSERT_TRUE(waiting);
+
+    harness.Click("PreviousButton");
+    ASSERT_FALSE(book->AllowInputs());
+    const Ref<RectTransform> layer = book->stickerObjectContainer;
+    harness.Drag(harness.ScreenPointOf(waiting->sceneObject), layer->LocalToScreen(Vec2(0)));
+    ASSERT_TRUE(harness.RunUntil([this] { return book->AllowInputs(); }, 3));
+    EXPECT_EQ(book->CurrentPageNumber(), 0);
+    EXPECT_EQ(PlacedOnPage(), 0);
+    EXPECT_EQ(book->Book()->PendingStickers(), std::vector<int32_t>{3});
+    ASSERT_TRUE(book->PendingObject());
+    EXPECT_EQ(book->PendingObject()->sceneObject->Parent(), book->stickerbuyPanel->sceneObject);
+}
+
 TEST_F(StickerBookScreenTest, AStoredPageBeyondTheBookOpensItsLastPage) {
     progress().SetSetting(ProgressID::LastVisitedStickerBookPage, TaggedValue(int32_t{7}));
     Open();

@@ -330,16 +330,26 @@ void StickerBookModule::HandlePageSwipe(SwipeDirection direction, Vec2 swipe) {
         PageTurnRoutine(1);
 }
 
+namespace {
+
+/// A waiting sticker being dragged over a page is not yet the page's.
+bool IsWaiting(const Ref<SceneObject>& child) {
+    const Ref<StickerObject> sticker = child->GetComponent<StickerObject>();
+    return sticker && sticker->IsPending;
+}
+
+}
+
 void StickerBookModule::MoveStickers(Ref<RectTransform> from, Ref<RectTransform> to) {
     if (!from || !to) return;
     for (const Ref<SceneObject>& child : from->sceneObject->Children())
-        child->SetParent(to->sceneObject, Keep::LocalPose);
+        if (!IsWaiting(child)) child->SetParent(to->sceneObject, Keep::LocalPose);
 }
 
 void StickerBookModule::DestroyStickers(Ref<RectTransform> layer) {
     if (!layer) return;
     for (const Ref<SceneObject>& child : layer->sceneObject->Children())
-        DestroyNow(child);
+        if (!IsWaiting(child)) DestroyNow(child);
 }
 
 void StickerBookModule::PageTurnRoutine(int step) {
