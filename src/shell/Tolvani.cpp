@@ -14,6 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Quality.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
 #include "ingame/GameHandler.h"
@@ -68,7 +69,9 @@ void Tolvani::OnCreate() {
     ApplyScreenRules();
     if (IsDebugBuild && DataStorage::Exists())
         Log::Info("Common data path is {}", DataStorage::Instance().GetCommonDir().string());
-    // PENDING(devtools/console): attach DebugCommands
+    // The developer tools stand above this layer, so they are found by the name they register.
+    if (const ClassInfo* debugCommands = ClassInfo::Find("DebugCommands"))
+        sceneObject->AddComponent(debugCommands->create());
 }
 
 void Tolvani::ApplyScreenRules() {

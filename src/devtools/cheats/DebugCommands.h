@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Component.h"
+
+#include <vector>
+
+namespace WendraGame {
+
+class FPSScript;
+class Label;
+
+/// A callback run by a key while some other keys are held. Left control is also satisfied by right control.
+class BaseDebugCommand {
+public:
+    BaseDebugCommand(DefaultDelegate method, KeyCode key, std::vector<KeyCode> modifiers = {});
+
+    /// Runs the callback when every modifier is held and the key went down in this frame.
+    void Check() const;
+
+    DefaultDelegate method;
+    KeyCode key;
+    std::vector<KeyCode> modifiers;
+
+private:
+    static bool Held(KeyCode key);
+};
+
+/// The developer tools' component on the main game object, one for the run. It opens and closes the console and
+/// the overlays, and runs the developer keys. A release build gets no keys, and there the console does not open.
+class DebugCommands : public Component {
+public:
+    static void Describe(Description<DebugCommands>& d);
+
+    /// The one on the main game object, or empty.
+    static Ref<DebugCommands> Find();
+
+    /// The console toggle. It does nothing in a release build.
+    static void ShowDebugConsole();
+    void ToggleFPSMeter();
+    bool FPSMeterShown() const { return static_cast<bool>(debugObject); }
+
+    std::vector<BaseDebugCommand> commands;
+    /// The frame-rate overlay's text; "[FPS]" stands for the meter's reading.
+    std::string guiTextStr = "Debug mode\nFPS: [FPS]\nAvg. FPS: ";
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnFocus(bool hasFocus) override { focused = hasFocus; }
+    void OnSuspend(bool suspended) override { focused = !suspended; }
+
+private:
+    void UpdateFPSText();
+
+    bool focused = true;
+    Ref<SceneObject> debugObject;
+    Ref<Label> _fpsText;
+    Ref<FPSScript> _fpsScript;
+};
+
+}
