@@ -1,6 +1,9 @@
 #include "devtools/cheats/DebugCommands.h"
 
+#include "adaptation/AdaptationBase.h"
+#include "adaptation/IDimensionAdaptation.h"
 #include "core/run/Game.h"
+#include "devtools/cheats/AdaptationStateCheat.h"
 #include "devtools/console/DebugConsole.h"
 #include "devtools/overlays/FPSScript.h"
 #include "engine/base/Format.h"
@@ -9,6 +12,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
+#include "ingame/level/BaseTrialGame.h"
 #include "shell/watchers/QualityMonitor.h"
 
 namespace WendraGame {
@@ -18,6 +22,8 @@ WENDRA_COMPONENT(DebugCommands);
 void DebugCommands::Describe(Description<DebugCommands>& d) {
     d.Field("guiTextStr", &DebugCommands::guiTextStr);
     d.Operation("ToggleFPSMeter", &DebugCommands::ToggleFPSMeter);
+    d.Operation("ShowCheatPanel", &DebugCommands::ShowCheatPanel);
+    d.Operation("ShowDimensionAdaptationState", &DebugCommands::ShowAdaptationState);
 }
 
 BaseDebugCommand::BaseDebugCommand(DefaultDelegate method, KeyCode key, std::vector<KeyCode> modifiers)
@@ -39,6 +45,7 @@ Ref<DebugCommands> DebugCommands::Find() {
 void DebugCommands::OnCreate() {
     if (!Game::IsDebugBuild) return;
     commands.emplace_back(&DebugCommands::ShowDebugConsole, KeyCode::F1);
+    commands.emplace_back([this] { ShowCheatPanel(); }, KeyCode::F2);
     commands.emplace_back([this] { ToggleFPSMeter(); }, KeyCode::F3);
 }
 
@@ -66,6 +73,23 @@ void DebugCommands::ToggleFPSMeter() {
     debugObject = Instantiate("FPSDebugCanvas", sceneObject);
     _fpsText = debugObject->GetComponentInChildren<Label>(Inactive::Include);
     _fpsScript = debugObject->GetComponentInChildren<FPSScript>(Inactive::Include);
+}
+
+void DebugCommands::ShowCheatPanel() {
+    if (cheatPanel)
+        Destroy(std::exchange(cheatPanel, nullptr));
+    else
+        cheatPanel = Instantiate("GUI/CheatPanel", sceneObject);
+}
+
+void DebugCommands::ShowDimensionAdaptationState(bool forceOn) {
+    const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
+    if (!game || !dynamic_cast<const IDimensionAdaptation*>(game->adaptation().get())) return;
+    if (const Ref<AdaptationStateCheat> view = FindComponent<AdaptationStateCheat>(Inactive::Include)) {
+        if (!forceOn) Destroy(view->sceneObject->Root());
+        return;
+    }
+    Instantiate("GUI/AdaptationStates");
 }
 
 void DebugCommands::OnUpdate() {

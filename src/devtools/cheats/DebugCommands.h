@@ -39,6 +39,13 @@ public:
     static void ShowDebugConsole();
     void ToggleFPSMeter();
     bool FPSMeterShown() const { return static_cast<bool>(debugObject); }
+    /// Opens or closes the cheat panel, which stays over every scene while it is open.
+    void ShowCheatPanel();
+    /// In a trial game whose adaptation works by dimensions, opens the view of how much the child knows, or closes
+    /// an open one unless `forceOn`.
+    static void ShowDimensionAdaptationState(bool forceOn);
+    /// The same, for callers below this layer, which call it by name.
+    void ShowAdaptationState(bool forceOn) { ShowDimensionAdaptationState(forceOn); }
 
     std::vector<BaseDebugCommand> commands;
     /// The frame-rate overlay's text; "[FPS]" stands for the meter's reading.
@@ -56,6 +63,7 @@ private:
 
     bool focused = true;
     Ref<SceneObject> debugObject;
+    Ref<SceneObject> cheatPanel;
     Ref<Label> _fpsText;
     Ref<FPSScript> _fpsScript;
 };

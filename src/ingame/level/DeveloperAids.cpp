@@ -3,6 +3,7 @@
 #include "core/sound/BaseSoundEngine.h"
 #include "devtools/robots/Robot.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "ingame/level/LevelControls.h"
@@ -35,7 +36,9 @@ void DeveloperAids::SetTestRobotActive(bool active) {
         if (!testRobotPrefab) testRobotPrefab = Resources::LoadTemplate("Prefabs/TestRobot");
         if (testRobotPrefab) testRobotInstance = Clone(testRobotPrefab)->GetComponent<Robot>();
     }
-    // PENDING(devtools/console): when switching on, DebugCommands::ShowDimensionAdaptationState(true)
+    // The developer tools stand above this layer; with the robot on, they show what the adaptation knows.
+    if (active && Game::PersistentObjectExists())
+        CallOperation(Game::PersistentObject(), "ShowDimensionAdaptationState", 1.0);
     if (testRobotInstance) testRobotInstance->SetEnabled(active);
 }
 

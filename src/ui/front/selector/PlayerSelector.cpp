@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/Description.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "net/WendraServerConnection.h"
@@ -144,8 +145,8 @@ void PlayerSelector::DeclineAgreement() {
 }
 
 void PlayerSelector::ShowTestPlayerButton() {
-    // PENDING(devtools): elsewhere the button and the cheat player's follow the cheats (ToggleWithCheats, DebugOnly);
-    // here, take it out of toggleObjects and disable its DebugOnly
+    // Elsewhere the button shows only with the cheats; this edition offers the test player to everyone.
+    CallOperation(sceneObject, "Release", Ref<Object>(testPlayerButton.Get()));
     testPlayerButton->SetActive(true);
 }
 
