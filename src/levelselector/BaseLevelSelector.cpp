@@ -36,7 +36,10 @@ PlayerProgress* CurrentProgress() {
 }
 
 /// The screens of the economy lie below the selectors and go back to them through this.
-const bool HANDED_TO_ECONOMY = (ScreenExits::startLevelSelector = &BaseLevelSelector::StartLevelSelector, true);
+const bool HANDED_TO_ECONOMY = (ScreenExits::startLevelSelector = &BaseLevelSelector::StartLevelSelector,
+                                 ScreenExits::isLevelSelectorRunning =
+                                     [] { return static_cast<bool>(GameModule::FindModule<BaseLevelSelector>()); },
+                                 true);
 
 /// In these editions only those who had already begun on the map screen stay on it.
 bool HasMovedToAdventureMap() {

@@ -153,11 +153,17 @@ TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
     harness.Click("BuyButton");
     harness.Run(1.5);
 
+    const Ref<SceneObject> menuButton = harness.Find("MenuButton");
     harness.Click("AvatarButton");
     harness.Run(0.3);
     const Ref<InventoryHandler> inventory = shop->inventory;
     EXPECT_EQ(inventory->CurrentTab(), BaseInventory::InventoryTab::Wearables);
     ASSERT_EQ(inventory->CurrentItems().size(), 1u);
+    // While the inventory is open its button is lit and the pause button gives way to the back button.
+    const Ref<SceneObject> highlight = harness.Find("AvatarButton")->FindChild("Highlight");
+    EXPECT_TRUE(highlight->ActiveSelf());
+    EXPECT_FALSE(menuButton->ActiveSelf());
+    EXPECT_TRUE(harness.Find("BackButton")->ActiveSelf());
     // The tile opens the equip popup, whose switch puts the item on; a second tap within its growth is ignored.
     harness.Click(inventory->CurrentItems()[0]->sceneObject);
     const Ref<InventoryEquipPopup> popup = inventory->equipPopup;
@@ -180,6 +186,8 @@ TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
     harness.Press(KeyCode::Escape);
     harness.Run(0.3);
     EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
+    EXPECT_TRUE(menuButton->ActiveSelf());
+    EXPECT_FALSE(highlight->ActiveSelf());
     EXPECT_EQ(Scenes::Active()->name, "ShopScreen");
     EXPECT_TRUE(harness.Find("Shelf"));
 

@@ -3,13 +3,16 @@
 #include "avatar/AvatarColors.h"
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
+#include "economy/ScreenExits.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/GameModule.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/controls/TutorialButton.h"
 #include "ui/input/GInput.h"
 #include "ui/limits/ExtraActivityLimits.h"
 
@@ -85,8 +88,11 @@ void InventoryActivator::OnDestroy() {
 }
 
 void AvatarButtonManager::Describe(Description<AvatarButtonManager>& d) {
+    d.Field("exitButton", &AvatarButtonManager::exitButton);
+    d.Field("menuButton", &AvatarButtonManager::menuButton);
     d.Field("inventoryButton", &AvatarButtonManager::inventoryButton);
     d.Field("avatarButton", &AvatarButtonManager::avatarButton);
+    d.Field("avatarColorsButton", &AvatarButtonManager::avatarColorsButton);
     d.Field("petsButton", &AvatarButtonManager::petsButton);
     d.Field("InventoryActivatorNew", &AvatarButtonManager::InventoryActivatorNew);
     d.Field("excludeDefaultColors", &AvatarButtonManager::excludeDefaultColors);
@@ -97,29 +103,45 @@ void AvatarButtonManager::UpdateButtonsAvailability() {
         manager->UpdateButtonAvailability();
 }
 
+void AvatarButtonManager::FindButton(Ref<SceneObject>& button, std::string_view name, Ref<SceneObject>& highlight) {
+    if (!button) button = SceneObject::Find(name);
+    highlight = button ? button->FindChild("Highlight") : nullptr;
+    if (highlight) highlight->SetActive(false);
+}
+
 void AvatarButtonManager::OnStart() {
-    if (!inventoryButton) inventoryButton = SceneObject::Find("InventoryButton");
-    if (!avatarButton) avatarButton = SceneObject::Find("AvatarButton");
+    showMenuAndExit = !(ScreenExits::isLevelSelectorRunning && ScreenExits::isLevelSelectorRunning());
+    FindButton(inventoryButton, "InventoryButton", inventoryButtonHilight);
+    FindButton(avatarButton, "AvatarButton", avatarButtonHilight);
     if (!HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS)) {
         if (petsButton) Destroy(petsButton);
         petsButton = nullptr;
-    } else if (!petsButton) {
-        petsButton = SceneObject::Find("PetsButton");
+    } else {
+        FindButton(petsButton, "PetsButton", petsButtonHilight);
     }
-    UpdateButtonAvailability();
+    UpdateButtonAvailability(true);
     if (InventoryActivatorNew) {
-        InventoryActivatorNew->InventoryOpenedListeners.Add(this, &AvatarButtonManager::InventoryChanged);
-        InventoryActivatorNew->InventoryClosedListeners.Add(this, &AvatarButtonManager::InventoryChanged);
+        InventoryActivatorNew->InventoryOpenedListeners.Add(this, &AvatarButtonManager::InventoryOpened);
+        InventoryActivatorNew->InventoryClosedListeners.Add(this, &AvatarButtonManager::InventoryClosed);
     }
 }
 
 void AvatarButtonManager::OnDestroy() {
     if (!InventoryActivatorNew) return;
-    InventoryActivatorNew->InventoryOpenedListeners.Remove(this, &AvatarButtonManager::InventoryChanged);
-    InventoryActivatorNew->InventoryClosedListeners.Remove(this, &AvatarButtonManager::InventoryChanged);
+    InventoryActivatorNew->InventoryOpenedListeners.Remove(this, &AvatarButtonManager::InventoryOpened);
+    InventoryActivatorNew->InventoryClosedListeners.Remove(this, &AvatarButtonManager::InventoryClosed);
 }
 
-void AvatarButtonManager::UpdateButtonAvailability() {
+void AvatarButtonManager::InventoryClosed() {
+    SwitchTab(BaseInventory::InventoryTab::None);
+    UpdateButtonAvailability(false);
+}
+
+void AvatarButtonManager::UpdateButtonAvailability(bool checkMenuButtonStatus) {
+    if (checkMenuButtonStatus && menuButton) wasMenuButtonEnabled = menuButton->ActiveSelf();
+    bool menuShown = wasMenuButtonEnabled;
+    bool exitShown = wasMenuButtonEnabled ? showMenuAndExit : true;
+
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
     int colors = 0, wearables = 0, pets = 0, ordinary = 0;
     if (player) {
@@ -136,9 +158,43 @@ void AvatarButtonManager::UpdateButtonAvailability() {
                 ordinary++;
         }
     }
+    const bool open = InventoryActivatorNew && InventoryActivatorNew->IsInventoryOpen();
+    if (InventoryActivatorNew) {
+        menuShown = wasMenuButtonEnabled && !open;
+        exitShown = exitShown || open;
+    }
+    if (menuButton)
+        menuButton->SetActive(menuShown);
+    else
+        exitShown = true;
+    if (exitButton) exitButton->SetActive(exitShown);
     if (inventoryButton) inventoryButton->SetActive(ordinary > 0);
     if (avatarButton) avatarButton->SetActive(colors > 0 || wearables > 0);
     if (petsButton) petsButton->SetActive(pets > 0);
+    if (avatarColorsButton) {
+        avatarColorsButton->SetActive(open &&
+                                      InventoryActivatorNew->CurrentTab() == BaseInventory::InventoryTab::Wearables);
+        SwitchOffColorsToggle();
+    }
+}
+
+void AvatarButtonManager::SwitchOffColorsToggle() const {
+    if (const Ref<Toggle> toggle = avatarColorsButton ? avatarColorsButton->GetComponent<Toggle>() : nullptr)
+        toggle->SetIsOn(false);
+}
+
+void AvatarButtonManager::SwitchTab(BaseInventory::InventoryTab tab) {
+    using Tab = BaseInventory::InventoryTab;
+    if (!inventoryButton || !avatarButton) return;
+    if (inventoryButtonHilight) inventoryButtonHilight->SetActive(tab == Tab::Cards);
+    if (avatarButtonHilight) avatarButtonHilight->SetActive(tab == Tab::Wearables);
+    if (petsButtonHilight) petsButtonHilight->SetActive(tab == Tab::Pets);
+    if (avatarColorsButton) {
+        avatarColorsButton->SetActive(tab == Tab::Wearables);
+        if (tab == Tab::None) SwitchOffColorsToggle();
+    }
+    if (tab == Tab::Pets && petsButton)
+        if (const Ref<TutorialButton> hint = petsButton->GetComponent<TutorialButton>()) hint->Close();
 }
 
 }

@@ -42,10 +42,18 @@ public:
 
     /// Whoever adds or uses cards calls this, so that a button shows as soon as there is something behind it.
     static void UpdateButtonsAvailability();
-    void UpdateButtonAvailability();
+    /// Also keeps the module's menu and exit buttons in step with the inventory: while it is open the menu button
+    /// hides and the exit button, which closes it, shows. `checkMenuButtonStatus` first notes the menu button's state.
+    void UpdateButtonAvailability(bool checkMenuButtonStatus = false);
+    /// Lights the button of the inventory's tab.
+    void SwitchTab(BaseInventory::InventoryTab tab);
 
+    Ref<SceneObject> exitButton;
+    Ref<SceneObject> menuButton;
     Ref<SceneObject> inventoryButton;
     Ref<SceneObject> avatarButton;
+    /// Shown only while the inventory is open on the wearables; it carries a toggle.
+    Ref<SceneObject> avatarColorsButton;
     Ref<SceneObject> petsButton;
     Ref<InventoryActivator> InventoryActivatorNew;
     bool excludeDefaultColors = true;
@@ -55,7 +63,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    void InventoryChanged() { UpdateButtonAvailability(); }
+    void InventoryOpened() { UpdateButtonAvailability(true); }
+    void InventoryClosed();
+    void FindButton(Ref<SceneObject>& button, std::string_view name, Ref<SceneObject>& highlight);
+    void SwitchOffColorsToggle() const;
+
+    Ref<SceneObject> inventoryButtonHilight;
+    Ref<SceneObject> avatarButtonHilight;
+    Ref<SceneObject> petsButtonHilight;
+    bool wasMenuButtonEnabled = false;
+    /// False in a level selector, where the menu button stands in for the exit button.
+    bool showMenuAndExit = true;
 };
 
 }

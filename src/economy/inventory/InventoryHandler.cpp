@@ -99,6 +99,7 @@ void InventoryHandler::OnDisable() {
 void InventoryHandler::SetCurrentTab(InventoryTab tab) {
     if (animatingCard) return;
     currentTab = tab;
+    if (const Ref<AvatarButtonManager> buttons = FindComponent<AvatarButtonManager>()) buttons->SwitchTab(tab);
     if (equipPopup) equipPopup->sceneObject->SetActive(false);
     for (size_t i = 0; i < tabHighlights.size(); i++)
         if (tabHighlights[i]) tabHighlights[i]->SetActive(static_cast<int>(i) == static_cast<int>(tab));
