@@ -13,6 +13,7 @@
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShowCardSelector.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -176,6 +177,7 @@ TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
     EXPECT_TRUE(popup->EquipToggle()->IsOn());
     EXPECT_TRUE(wearable->HasItemsEquipped(*session.player->avatarSettings()));
     EXPECT_TRUE(inventory->CurrentItems()[0]->CardEquipped());
+    EXPECT_EQ(inventory->CurrentItems()[0]->GetComponent<Image>()->color, inventory->CurrentItems()[0]->equippedColor);
     harness.SaveScreenshot("InventoryWorn");
 
     // Escape hides the popup first, and then closes the inventory.
@@ -258,6 +260,11 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
             if (item->GetCard()->prefabID == cardID) return item;
         return Ref<InventoryItem>();
     };
+    // Each tile's colour tells what kind of card it is.
+    for (const auto& [cardID, color] :
+         {std::pair{COIN_BAG, tileOf(COIN_BAG)->usableCardColor}, std::pair{GIANT, tileOf(GIANT)->mapCardColor}})
+        EXPECT_EQ(tileOf(cardID)->GetComponent<Image>()->color, color) << cardID;
+    EXPECT_NE(tileOf(COIN_BAG)->GetComponent<Image>()->color, tileOf(GIANT)->GetComponent<Image>()->color);
     harness.Click(tileOf(COIN_BAG)->sceneObject);
     harness.Run(0.3);
     harness.Click("UseButton");

@@ -35,6 +35,11 @@ void InventoryItem::Describe(Description<InventoryItem>& d) {
     d.Field("cardEquippedObj", &InventoryItem::cardEquippedObj);
     d.Field("cardPicture", &InventoryItem::cardPicture);
     d.Field("colorableTag", &InventoryItem::colorableTag);
+    d.Field("wearableColor", &InventoryItem::wearableColor);
+    d.Field("equippedColor", &InventoryItem::equippedColor);
+    d.Field("levelCardColor", &InventoryItem::levelCardColor);
+    d.Field("mapCardColor", &InventoryItem::mapCardColor);
+    d.Field("usableCardColor", &InventoryItem::usableCardColor);
 }
 
 void InventoryItem::SetCard(Ref<Card> value, int count) {
@@ -44,11 +49,28 @@ void InventoryItem::SetCard(Ref<Card> value, int count) {
     if (cardCountObj) cardCountObj->SetActive(count > 1);
     if (cardCountText) cardCountText->text = fmt::format("{}", count);
     if (colorableTag) colorableTag->SetActive(card && HasAny(card->features, CardFeature::Colorable));
+    const Ref<Image> background = GetComponent<Image>();
+    if (!card || !background) return;
+    switch (card->Category()) {
+    case CardCategory::MAP: background->color = mapCardColor; break;
+    case CardCategory::INGAME: background->color = levelCardColor; break;
+    case CardCategory::INVENTORY:
+    case CardCategory::PETS: background->color = usableCardColor; break;
+    case CardCategory::WEARABLE: SetWearableColor(); break;
+    default: break;
+    }
 }
 
 void InventoryItem::SetCardEquipped(bool value) {
     cardEquipped = value;
     if (cardEquippedObj) cardEquippedObj->SetActive(value);
+    if (card && (card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS))
+        SetWearableColor();
+}
+
+void InventoryItem::SetWearableColor() {
+    if (const Ref<Image> background = GetComponent<Image>())
+        background->color = cardEquipped ? equippedColor : wearableColor;
 }
 
 void InventoryHandler::Describe(Description<InventoryHandler>& d) {

@@ -3,6 +3,7 @@
 #include "economy/CardInfo.h"
 #include "economy/cards/BaseInventory.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Color.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 
@@ -30,8 +31,16 @@ public:
     Ref<SceneObject> cardEquippedObj;
     Ref<Image> cardPicture;
     Ref<SceneObject> colorableTag;
+    /// The tile's own colour says what kind of card it is; a worn item's turns `equippedColor`.
+    Color wearableColor;
+    Color equippedColor;
+    Color levelCardColor;
+    Color mapCardColor;
+    Color usableCardColor;
 
 private:
+    void SetWearableColor();
+
     Ref<Card> card;
     int cardCount = 0;
     bool cardEquipped = false;
