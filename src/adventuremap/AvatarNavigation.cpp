@@ -98,13 +98,18 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
             agent->Warp(hit->position);
     NavPath path = agent->IsOnNavMesh() ? agent->CalculatePath(reachable) : NavPath{};
     if (clicked && GoesNowhere(path, target)) {
-        // The mesh baked around the figure may end right at its feet; bake it afresh there before giving up.
+        // The mesh is baked only around the figure, and may be older than where it stands: bake it afresh there
+        // before taking the way as barred. A level node or a closed path that bars it stays a barrier.
         if (LocalizedNavMesh* local = LocalizedNavMesh::Instance())
             local->UpdateNavMeshWithPosition(transform->Position());
         path =
             agent->IsOnNavMesh() ? agent->CalculatePath(SamplePositionFromNavMeshThatAgentCanReach(target)) : NavPath{};
-        if (GoesNowhere(path, target)) {
-            Log::Warning("No way leads towards {}: the figure hops there", clicked->sceneObject->name);
+        // Beyond the baked box no way can be found until the figure is there: it hops. Inside it, whatever bars
+        // the way (a level node still to play) stays a barrier.
+        const LocalizedNavMesh* local = LocalizedNavMesh::Instance();
+        if (GoesNowhere(path, target) && local && local->IsBeyondTheBakedArea(target)) {
+            Log::Warning("{} lies beyond the walkable area baked around the figure: the figure hops there",
+                         clicked->sceneObject->name);
             onNavigationFinished = std::move(finished);
             Warp(target, true, false);
             StopNavigating();
@@ -301,7 +306,7 @@ bool AvatarNavigator::GoesNowhere(const NavPath& path, Vec3 target) const {
 
 /// The map bakes its navigation mesh only around the figure, so a walk to something farther off may end at the mesh's
 /// edge, short of what the child tapped. The mesh is then baked afresh around the figure and the walk goes on; when
-/// that brings the figure no nearer, it hops the rest of the way rather than leave the child stuck short of a level.
+/// that brings the figure no nearer, something bars the way (a level node still to play), and the figure stays there.
 bool AvatarNavigator::RetryShortWalk() {
     constexpr int MOST_RETRIES = 2;
     constexpr float NEAR_ENOUGH = 1.5f;
@@ -309,14 +314,7 @@ bool AvatarNavigator::RetryShortWalk() {
     const Vec3 left = walkTarget - transform->Position();
     if (glm::length(Vec2(left.x, left.z)) <= NEAR_ENOUGH) return false;
     walkWasPartial = false;
-    if (++shortWalkRetries > MOST_RETRIES) {
-        Log::Warning("The way to {} stays cut short: the figure hops there",
-                     navigationTargetClickable->sceneObject->name);
-        Warp(walkTarget, true, true);
-        if (Math::SqrMagnitude(walkTarget - transform->Position()) > NEAR_ENOUGH * NEAR_ENOUGH)
-            Warp(walkTarget, true, false);
-        return false;
-    }
+    if (++shortWalkRetries > MOST_RETRIES) return false;
     if (LocalizedNavMesh* local = LocalizedNavMesh::Instance()) local->UpdateNavMeshWithPosition(transform->Position());
     Finished finished = std::exchange(onNavigationFinished, {});
     return NavigateTo(walkTarget, navigationTargetClickable, walkStoppingDistance, std::move(finished));
@@ -356,6 +354,15 @@ void LocalizedNavMesh::UpdateNavMesh(bool async) {
     if (!map) return;
     if (followTransform) transform->SetPosition(followTransform->Position() + followOffset);
     if (const Ref<MapPathManager> paths = map->GetComponent<MapPathManager>()) paths->BakeNavMesh(async);
+}
+
+bool LocalizedNavMesh::IsBeyondTheBakedArea(Vec3 point) const {
+    // A margin for the agent's radius and the mesh's edge.
+    constexpr float MARGIN = 2;
+    if (!navMeshSurf) return false;
+    const Vec3 centre = navMeshSurf->transform->Position() + navMeshSurf->center;
+    const Vec3 half = navMeshSurf->size * 0.5f - Vec3(MARGIN);
+    return std::abs(point.x - centre.x) > half.x || std::abs(point.z - centre.z) > half.z;
 }
 
 void LocalizedNavMesh::UpdateNavMeshWithPosition(Vec3 point) {

@@ -118,6 +118,8 @@ public:
 
     void UpdateNavMesh(bool async);
     void UpdateNavMeshWithPosition(Vec3 point);
+    /// Whether the point lies beyond the box that the walkable area is baked in, so that no way can lead there yet.
+    bool IsBeyondTheBakedArea(Vec3 point) const;
 
     Ref<Transform> followTransform;
     Vec3 followOffset{0};

@@ -332,5 +332,24 @@ TEST_F(AdventureMapTest, AnAutomaticExitDuringAMapChangeWaitsUntilTheNextMapHasL
     EXPECT_FALSE(forest.empty()) << "the new map was saved as it was left";
 }
 
+TEST_F(AdventureMapTest, ALevelNodeStillToPlayBarsTheWayToTheOnesBehindIt) {
+    // The two level nodes nearest the figure on one path: a tap on the farther one takes the figure only as far as
+    // the nearer one, whatever the retries.
+    Ref<MapLevelNode> nearer = NearestLevelNode(), farther;
+    for (const Ref<MapLevelNode>& node : LevelNodes())
+        if (node != nearer && node->OwnerPath() == nearer->OwnerPath() &&
+            (!farther || glm::distance(node->transform->Position(), Avatar()->transform->Position()) <
+                             glm::distance(farther->transform->Position(), Avatar()->transform->Position())))
+            farther = node;
+    ASSERT_TRUE(farther);
+    const float between = glm::distance(nearer->transform->Position(), farther->transform->Position());
+    harness.Tap(farther->billboard->FindChild("Picture"));
+    harness.Run(12);
+    EXPECT_FALSE(Module().radialLevelMenu->IsOpen());
+    EXPECT_GT(glm::distance(Avatar()->transform->Position(), farther->transform->Position()), between)
+        << "the figure got past the level node still to play";
+    harness.SaveScreenshot("AdventureMap_BarredByALevelNode");
+}
+
 }
 }
