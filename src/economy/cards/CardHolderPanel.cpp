@@ -151,6 +151,8 @@ void CardHolderPanel::Describe(Description<CardHolderPanel>& d) {
 }
 
 void CardHolderPanel::OnEnable() {
+    // A shake cut short by hiding the panel must not block the next one.
+    iconTween = -1;
     if (dealt) return;
     dealt = true;
     Deal();
