@@ -8,6 +8,7 @@
 #include "adaptation/tasks/AuditoryDurationWritingAdaptation.h"
 #include "adaptation/tasks/CookingGameAdaptation.h"
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
+#include "adaptation/tasks/FreestyleFormingAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
 #include "adaptation/tasks/LetterSoundTestAdaptation.h"
 #include "adaptation/tasks/MemoryGameAdaptation.h"
@@ -44,6 +45,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::TempleGameAdaptation, Create<TempleGameAdaptation>},
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
     {AdaptationType::AuditoryDurationWritingAdaptation, Create<AuditoryDurationWritingAdaptation>},
+    {AdaptationType::FreestyleFormingAdaptation, Create<FreestyleFormingAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::PimoraSynonymAdaptation, Create<PimoraSynonymAdaptation>},

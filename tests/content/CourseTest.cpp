@@ -32,6 +32,12 @@ std::vector<std::string> ReadPieces(const std::string& line) {
     return pieces;
 }
 
+/// The line as a child reads it: the words to find in free-style forming show some letters in brackets.
+std::string ReadableLine(const GameLevel& level, const std::string& line) {
+    if (level.settings->moduleSettings.gameModule != IngameModule::FreestyleForming) return line;
+    return Text::Replace(Text::Replace(line, "[", ""), "]", "");
+}
+
 class Course : public testing::Test {
 protected:
     explicit Course(GameID edition) : session(edition) {
@@ -64,7 +70,8 @@ protected:
         std::set<std::string> words;
         for (const auto& level : GameLevels::Instance().GetLevelList()) {
             if (level->analysisSettings().contentType != ContentType::Words) continue;
-            for (const std::string& line : level->contentRawData) {
+            for (const std::string& rawLine : level->contentRawData) {
+                const std::string line = ReadableLine(*level, rawLine);
                 // A list that a level names may open with a comment.
                 if (Text::Trim(line) == "group:" || Text::Trim(line).starts_with(";")) continue;
                 const std::vector<std::string> pieces = ReadPieces(line);
@@ -105,7 +112,7 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
         for (const std::string& line : levels[place]->contentRawData) {
             // A line that begins a group of pictures is no word.
             if (Text::Trim(line) == "group:") continue;
-            for (const std::string& word : ReadPieces(line)) {
+            for (const std::string& word : ReadPieces(ReadableLine(*levels[place], line))) {
                 // A capital spells what its small letter does, as at the start of a sentence, and the marks
                 // around a word of a sentence are no spelling.
                 const std::string piece = Text::ToLower(Text::Trim(word, ".,!?:;"));

@@ -37,9 +37,6 @@ WENDRA_PARAMS(BaseModuleParams,
     (DimensionLimit, std::string),
     (ShowLevelSummary, bool))
 
-WENDRA_PARAMS(FreestyleFormingParams,
-    (RightToLeft, bool))
-
 WENDRA_PARAMS(FlashingTextGameParams,
     (TrialType, FlashlightTrialType),
     (ReadingSpeedValue, float))

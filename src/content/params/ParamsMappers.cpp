@@ -27,7 +27,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
     {IngameModule::Karaoke, ALL<KaraokeParams>},
-    {IngameModule::FreestyleForming, ALL<FreestyleFormingParams>},
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
 };

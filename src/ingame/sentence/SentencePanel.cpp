@@ -1,4 +1,4 @@
-#include "ingame/games/sentenceforming/SentencePanel.h"
+#include "ingame/sentence/SentencePanel.h"
 
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
@@ -17,6 +17,7 @@ namespace {
 constexpr float BUBBLE_FADE_SECONDS = 0.5f;
 constexpr float BUBBLE_INTERVAL = 0.25f;
 constexpr float WRONG_SHOWN_SECONDS = 1;
+constexpr float TINT_SECONDS = 0.5f;
 constexpr float SHAKE_DEGREES = 6;
 constexpr float SHAKE_SECONDS = 0.08f;
 
@@ -251,6 +252,18 @@ Routine SentencePanel::RemoveIncorrect(std::string modelSentence, std::function<
             text->SetInPlace(false);
         }
     }
+    if (onComplete) onComplete();
+}
+
+Routine SentencePanel::RemoveAll(Color highlight, std::function<void()> onComplete) {
+    if (layoutImage) {
+        layoutImage->color = highlight;
+        TweenColor(layoutImage, Color(1, 1, 1, 1), TINT_SECONDS);
+    }
+    co_await Seconds(TINT_SECONDS);
+    for (const Ref<WordPosition>& position : wordHolders)
+        if (position && position->status == WordPositionStatus::Used) position->SetCurrentText(nullptr);
+    sentenceUpdatedEvent.Raise();
     if (onComplete) onComplete();
 }
 

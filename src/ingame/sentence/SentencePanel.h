@@ -95,6 +95,8 @@ public:
     void HideSpeechBubbles();
     /// Marks the words that stand in the wrong place for a second, then sends them back to the bank.
     Routine RemoveIncorrect(std::string modelSentence, std::function<void()> onComplete);
+    /// Tints the row with the colour, which fades back to white in half a second, then sends every word back.
+    Routine RemoveAll(Color highlight, std::function<void()> onComplete);
 
     std::vector<Ref<WordPosition>> wordHolders;
     std::vector<Ref<SceneObject>> thoughtBubbles;
