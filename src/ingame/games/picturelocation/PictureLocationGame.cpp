@@ -9,6 +9,7 @@
 #include "core/ResourceList.h"
 #include "core/math/CurveFunctions.h"
 #include "core/run/Game.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -128,6 +129,9 @@ void PictureLocationGame::Describe(Description<PictureLocationGame>& d) {
     d.Field("hostMargin", &PictureLocationGame::hostMargin);
     d.Field("correctAnimationTriggers", &PictureLocationGame::correctAnimationTriggers);
     d.Field("wrongAnimationTriggers", &PictureLocationGame::wrongAnimationTriggers);
+    d.Field("pickUpSound", &PictureLocationGame::pickUpSound);
+    d.Field("putDownSound", &PictureLocationGame::putDownSound);
+    d.Field("swapSound", &PictureLocationGame::swapSound);
     d.Operation("ContinueClicked", &PictureLocationGame::ContinueClicked);
 }
 
@@ -277,6 +281,19 @@ bool PictureLocationGame::AcceptsDrops() const {
     return state != TrialState::Starting && state != TrialState::Ending && state != TrialState::Finished;
 }
 
+namespace {
+
+void PlayEffect(const std::shared_ptr<AudioClip>& clip) {
+    if (clip && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(clip, 1, 1);
+}
+
+}
+
+void PictureLocationGame::ItemPicked(Ref<PictureLocationGameItem> item) {
+    movingItem = std::move(item);
+    PlayEffect(pickUpSound);
+}
+
 void PictureLocationGame::LocateItem(Background* back, Ref<SceneObject> itemObject, bool checkCorrect) {
     if (!back || !itemObject) return;
     const Ref<PictureLocationGameItem> item = itemObject->GetComponent<PictureLocationGameItem>();
@@ -309,6 +326,7 @@ void PictureLocationGame::LocateItem(Background* back, Ref<SceneObject> itemObje
     if (checkCorrect) itemObject->transform->SetLocalPosition(at);
     itemObject->SetActive(true);
 
+    PlayEffect(occupant && occupant != item ? swapSound : putDownSound);
     item->slot = back;
     if (item->itemModel) item->itemModel->SetCurrentlyOnBackground(back->model.get());
     back->itemInSlot = item;
@@ -383,6 +401,7 @@ void PictureLocationGame::RevertBackToOwnSlot(Ref<SceneObject> itemObject) {
     if (item && item->slot && item->slot->o) {
         itemObject->SetParent(item->slot->o, Keep::WorldPose);
         itemObject->transform->SetLocalPosition(Vec3(0));
+        PlayEffect(putDownSound);
     }
     HighlightActiveItems();
 }

@@ -10,6 +10,7 @@
 namespace WendraGame {
 
 class Animator;
+class AudioClip;
 class BaseAvatarExpressions;
 class Canvas;
 class EyeFollower;
@@ -62,7 +63,8 @@ public:
     void ContinueClicked();
     void LocateItem(PictureLocationGameBackground* back, Ref<SceneObject> itemObject, bool checkCorrect);
     void RevertBackToOwnSlot(Ref<SceneObject> itemObject);
-    void ItemPicked(Ref<PictureLocationGameItem> item) { movingItem = item; }
+    /// Lifts the object, with its sound.
+    void ItemPicked(Ref<PictureLocationGameItem> item);
     void ItemDropped() { movingItem = nullptr; }
     Ref<PictureLocationGameItem> GetPickedItem() const { return movingItem; }
     void HighlightActiveItems();
@@ -120,6 +122,8 @@ private:
     float hostMargin = 0.4f;
     std::vector<std::string> correctAnimationTriggers{"Correct1", "Correct2", "Correct3", "Correct4"};
     std::vector<std::string> wrongAnimationTriggers{"Wrong1", "Wrong2", "Wrong3"};
+    /// An object lifted, set down in a place (or back in its own), and two objects trading places.
+    std::shared_ptr<AudioClip> pickUpSound, putDownSound, swapSound;
 
     PictureLocationGameAdaptation* locationAdaptation = nullptr;
     std::vector<Ref<PictureLocationGameItem>> items;
