@@ -120,6 +120,11 @@ TEST_F(EnglishFrogGameTest, TheShippedEnglishLevelIsPlayedToItsEndByPointer) {
     PlayShippedLevel("More sounds:Frog");
 }
 
+TEST_F(FrogGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLetters(); });
+    EXPECT_LT(resident.back() - resident[2], 4.0);
+}
+
 TEST_F(FrogGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     harness.StartScene("FrogGame");
     ASSERT_TRUE(WaitForAnswers());

@@ -9,6 +9,8 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
+#include <fmt/ranges.h>
+
 namespace WendraGame {
 namespace {
 
@@ -112,6 +114,19 @@ TEST_F(PictureLocationTest, ALevelIsPlayedByPointerWithAWrongDropToItsSummary) {
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
     LeaveLevel();
     EXPECT_EQ(progress().GetSetting(ProgressID::PictureLocationGameIndex, 0.0f), 4);
+}
+
+TEST_F(PictureLocationTest, TenLevelsInARowLeaveTheMemoryFlat) {
+    std::vector<double> resident;
+    for (int level = 0; level < 10; ++level) {
+        Start(0);
+        PlayByPointer(std::string(10, 'R'));
+        LeaveLevel();
+        resident.push_back(ResidentMemoryMiB());
+        harness.Run(5.5);
+    }
+    fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
+    EXPECT_LT(resident.back() - resident[2], 4.0);
 }
 
 TEST_F(PictureLocationTest, ADropOnAMovableObjectSwapsTheTwoAndBothPlacesKeepTheirObjects) {
