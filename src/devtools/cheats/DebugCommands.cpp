@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "shell/watchers/QualityMonitor.h"
@@ -47,6 +48,7 @@ void DebugCommands::OnCreate() {
     commands.emplace_back(&DebugCommands::ShowDebugConsole, KeyCode::F1);
     commands.emplace_back([this] { ShowCheatPanel(); }, KeyCode::F2);
     commands.emplace_back([this] { ToggleFPSMeter(); }, KeyCode::F3);
+    commands.emplace_back(&DebugCommands::ShowLogConsole, KeyCode::F4);
 }
 
 void DebugCommands::OnStart() {
@@ -66,6 +68,7 @@ void DebugCommands::ShowDebugConsole() {
 }
 
 void DebugCommands::ToggleFPSMeter() {
+    if (!Game::IsDebugBuild) return;
     if (debugObject) {
         Destroy(std::exchange(debugObject, nullptr));
         return;
@@ -73,6 +76,18 @@ void DebugCommands::ToggleFPSMeter() {
     debugObject = Instantiate("FPSDebugCanvas", sceneObject);
     _fpsText = debugObject->GetComponentInChildren<Label>(Inactive::Include);
     _fpsScript = debugObject->GetComponentInChildren<FPSScript>(Inactive::Include);
+}
+
+void DebugCommands::ShowLogConsole() {
+    if (!Game::IsDebugBuild) return;
+    if (LogConsoleInstance) {
+        Log::Info("Close log console");
+        Destroy(std::exchange(LogConsoleInstance, nullptr));
+        return;
+    }
+    LogConsoleInstance = Instantiate("LogConsole");
+    Scenes::KeepAcrossScenes(LogConsoleInstance);
+    Log::Info("Show log console");
 }
 
 void DebugCommands::ShowCheatPanel() {

@@ -27,7 +27,8 @@ private:
 };
 
 /// The developer tools' component on the main game object, one for the run. It opens and closes the console and
-/// the overlays, and runs the developer keys. A release build gets no keys, and there the console does not open.
+/// the overlays, and runs the developer keys. A release build gets no keys, and there neither the console nor an
+/// overlay opens.
 class DebugCommands : public Component {
 public:
     static void Describe(Description<DebugCommands>& d);
@@ -39,6 +40,9 @@ public:
     static void ShowDebugConsole();
     void ToggleFPSMeter();
     bool FPSMeterShown() const { return static_cast<bool>(debugObject); }
+    /// Opens or closes the on-screen log, which stays over every scene while it is open.
+    static void ShowLogConsole();
+    static inline Ref<SceneObject> LogConsoleInstance;
     /// Opens or closes the cheat panel, which stays over every scene while it is open.
     void ShowCheatPanel();
     /// In a trial game whose adaptation works by dimensions, opens the view of how much the child knows, or closes
