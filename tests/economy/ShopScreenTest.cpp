@@ -21,6 +21,7 @@
 #include "player/records/PlayerDataSaver.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
+#include "ui/controls/ScreenSwitches.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
@@ -274,6 +275,9 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
     inventory->UseSelectedCard();
     EXPECT_EQ(inventory->SelectedItem()->GetCard()->prefabID, COIN_BAG);
     // Neither the back button nor Escape leaves in the middle of the turn.
+    const Ref<Button> back = harness.Find("BackButton")->GetComponent<Button>();
+    EXPECT_FALSE(back->interactable);
+    EXPECT_FALSE(back->GetComponent<ExitModule>()->Enabled()) << "it only closes the inventory while that is open";
     harness.Click("BackButton");
     harness.Press(KeyCode::Escape);
     EXPECT_TRUE(shop->inventoryActivator->IsInventoryOpen());
@@ -281,9 +285,12 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
     EXPECT_FALSE(inventory->AnimatingCard());
     EXPECT_GT(progress().CoinCount(), 0);
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), std::vector<int32_t>{GIANT});
+    EXPECT_TRUE(back->interactable);
     harness.Click("BackButton");
     harness.Run(0.3);
     EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
+    EXPECT_TRUE(back->GetComponent<ExitModule>()->Enabled());
+    EXPECT_EQ(Scenes::Active()->name, "ShopScreen");
 }
 
 TEST_F(SquareShopScreen, WornHairOffersTheHairColours) {

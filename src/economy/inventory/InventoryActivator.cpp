@@ -1,29 +1,98 @@
 #include "economy/inventory/InventoryActivator.h"
 
 #include "avatar/AvatarColors.h"
+#include "avatar/PlayerAvatar.h"
+#include "avatar/TimedAvatarScaler.h"
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/ScreenExits.h"
+#include "economy/cards/Card.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/GameModule.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/controls/ScreenSwitches.h"
 #include "ui/controls/TutorialButton.h"
 #include "ui/input/GInput.h"
 #include "ui/limits/ExtraActivityLimits.h"
 
 namespace WendraGame {
 
+WENDRA_COMPONENT(ExitInventoryNotifier);
 WENDRA_COMPONENT(InventoryActivator);
 WENDRA_COMPONENT(AvatarButtonManager);
+
+void ExitInventoryNotifier::Describe(Description<ExitInventoryNotifier>& d) {
+    d.Field("inventory", &ExitInventoryNotifier::inventory);
+    d.Operation("OnClick", &ExitInventoryNotifier::OnClick);
+}
+
+bool ExitInventoryNotifier::IsInventoryLoaded() const {
+    return inventory && inventory->sceneObject->ActiveInHierarchy();
+}
+
+void ExitInventoryNotifier::OnCreate() {
+    exitButton = GetComponent<Button>();
+    if (!inventory) return;
+    inventory->CardActivatedListeners.Add(this, &ExitInventoryNotifier::CardActivated);
+    inventory->CardChangedListeners.Add(this, &ExitInventoryNotifier::CardChanged);
+}
+
+void ExitInventoryNotifier::OnEnable() {
+    GInput::OnEscapePressedEvent.Add(this, &ExitInventoryNotifier::OnEscPressed);
+}
+
+void ExitInventoryNotifier::OnDisable() {
+    GInput::OnEscapePressedEvent.Remove(this);
+}
+
+void ExitInventoryNotifier::OnUpdate() {
+    const bool loaded = IsInventoryLoaded();
+    if (loaded == isInventoryActive) return;
+    isInventoryActive = loaded;
+    // The button leaves the module only while the inventory is closed.
+    if (const Ref<ExitModule> leave = GetComponent<ExitModule>()) leave->SetEnabled(!loaded);
+    if (loaded) GInput::OnEscapePressedEvent.MoveToTop(this);
+}
+
+void ExitInventoryNotifier::OnClick() {
+    if (IsInventoryLoaded()) NotifyExit();
+}
+
+bool ExitInventoryNotifier::OnEscPressed() {
+    if (!IsInventoryLoaded()) return false;
+    NotifyExit();
+    return true;
+}
+
+void ExitInventoryNotifier::CardActivated(Ref<Card> card) {
+    if (card && card->Category() == CardCategory::INVENTORY) SetClickable(false);
+}
+
+void ExitInventoryNotifier::CardChanged(Ref<Card>) {
+    SetClickable(true);
+}
+
+void ExitInventoryNotifier::SetClickable(bool clickable) const {
+    if (exitButton) exitButton->interactable = clickable;
+}
 
 void InventoryActivator::Describe(Description<InventoryActivator>& d) {
     d.Field("inventory", &InventoryActivator::inventory);
     d.Field("module", &InventoryActivator::module);
+    d.Field("exitButton", &InventoryActivator::exitButton);
+    d.Field("revertAvatarScaleButton", &InventoryActivator::revertAvatarScaleButton);
+    d.Field("enableOnActivation", &InventoryActivator::enableOnActivation);
+    d.Field("enableOnDeactivation", &InventoryActivator::enableOnDeactivation);
+    d.Field("disableOnActivation", &InventoryActivator::disableOnActivation);
+    d.Field("disableOnDeactivation", &InventoryActivator::disableOnDeactivation);
+    d.Field("inventoryAvatar", &InventoryActivator::inventoryAvatar);
     d.Operation("OpenInventory", &InventoryActivator::OpenInventoryTab);
     d.Operation("CloseInventory", &InventoryActivator::CloseInventory);
     d.Operation("ExitClicked", &InventoryActivator::ExitClicked);
@@ -50,13 +119,48 @@ void InventoryActivator::OpenInventory(BaseInventory::InventoryTab tab) {
         return;
     }
     if (LimitExtraActivitiesHandler::HandleRestriction()) return;
-    for (const Ref<SceneObject>& part : module)
-        if (part) part->SetActive(false);
+    Show(enableOnActivation, true);
+    Show(disableOnActivation, false);
+    if (revertAvatarScaleButton) revertAvatarScaleButton->SetActive(false);
+    if (!moduleAvatar) FindModuleAvatar();
+    if (moduleAvatar && inventoryAvatar) inventoryAvatar->SetPlayerAvatarSettings(moduleAvatar->playerAvatarSettings());
+    StopAvatarScaling(true);
+    activeScene = Scenes::Active();
+    Scenes::SetActive(sceneObject->GetScene());
     inventory->sceneObject->SetActive(true);
     inventory->SetCurrentTab(tab);
     GInput::OnEscapePressedEvent.Add(this, &InventoryActivator::OnEscPressed);
     GInput::OnEscapePressedEvent.MoveToTop(this);
     InventoryOpenedListeners.Raise();
+    for (const Ref<SceneObject>& part : module)
+        if (part) part->SetActive(false);
+}
+
+void InventoryActivator::OnCreate() {
+    if (const Ref<ExitInventoryNotifier> notifier =
+            exitButton ? exitButton->GetComponent<ExitInventoryNotifier>() : nullptr)
+        notifier->ClickedListeners.Add(this, &InventoryActivator::HandleInventoryExitButtonClicked);
+}
+
+bool InventoryActivator::FindModuleAvatar() {
+    if (const Ref<SceneObject> found = SceneObject::Find("PlayerMapAvatar"))
+        if (const Ref<PlayerAvatar> avatar = found->GetComponentInChildren<PlayerAvatar>()) moduleAvatar = avatar;
+    return static_cast<bool>(moduleAvatar);
+}
+
+void InventoryActivator::Show(const std::vector<Ref<SceneObject>>& objects, bool shown) {
+    for (const Ref<SceneObject>& object : objects)
+        if (object) object->SetActive(shown);
+}
+
+void InventoryActivator::StopAvatarScaling(bool stop) const {
+    const Ref<TimedAvatarScaler> scaler = FindComponent<TimedAvatarScaler>();
+    if (!scaler) return;
+    scaler->DoTransitions = !stop;
+    if (stop)
+        scaler->CancelTransitions(true);
+    else if (revertAvatarScaleButton)
+        revertAvatarScaleButton->SetActive(true);
 }
 
 void InventoryActivator::CloseInventory() {
@@ -65,9 +169,14 @@ void InventoryActivator::CloseInventory() {
     GInput::OnEscapePressedEvent.Remove(this);
     inventory->SelectItem(nullptr);
     inventory->sceneObject->SetActive(false);
+    Show(enableOnDeactivation, true);
+    Show(disableOnDeactivation, false);
+    if (activeScene) Scenes::SetActive(activeScene);
+    StopAvatarScaling(false);
     for (const Ref<SceneObject>& part : module)
         if (part) part->SetActive(true);
     InventoryClosedListeners.Raise();
+    if (moduleAvatar && inventoryAvatar) moduleAvatar->SetPlayerAvatarSettings(inventoryAvatar->playerAvatarSettings());
 }
 
 void InventoryActivator::ExitClicked() {

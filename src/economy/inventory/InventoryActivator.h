@@ -2,9 +2,44 @@
 
 #include "economy/cards/BaseInventory.h"
 
+#include <vector>
+
 namespace WendraGame {
 
+class Button;
 class InventoryHandler;
+class PlayerAvatar;
+class Scene;
+
+/// Sits on a module's exit button: while the inventory is open the button and Escape close the inventory instead of
+/// leaving the module, and while a used card plays its effect the button cannot be pressed.
+class ExitInventoryNotifier : public Component {
+public:
+    static void Describe(Description<ExitInventoryNotifier>& d);
+
+    bool IsInventoryLoaded() const;
+    /// The exit button's click.
+    void OnClick();
+    void NotifyExit() { ClickedListeners.Raise(); }
+
+    Ref<BaseInventory> inventory;
+    Event<> ClickedListeners;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    bool OnEscPressed();
+    void CardActivated(Ref<Card> card);
+    void CardChanged(Ref<Card>);
+    void SetClickable(bool clickable) const;
+
+    bool isInventoryActive = false;
+    Ref<Button> exitButton;
+};
 
 /// A module's opener of its inventory panel. While the panel is open the module's own content is hidden, and the
 /// module's exit button and Escape close the panel instead of leaving the module.
@@ -21,17 +56,38 @@ public:
     /// For the exit button: closes the panel when it is open, else leaves the module.
     void ExitClicked();
 
+    /// Takes the module avatar's look for the inventory's own avatar, when both are there; false without a module
+    /// avatar.
+    bool FindModuleAvatar();
+
     Ref<InventoryHandler> inventory;
     /// The module's own content, hidden while the panel is open.
     std::vector<Ref<SceneObject>> module;
+    /// The module's exit button, with an ExitInventoryNotifier; optional.
+    Ref<SceneObject> exitButton;
+    /// Ends the avatar's growing; hidden while the panel is open.
+    Ref<SceneObject> revertAvatarScaleButton;
+    std::vector<Ref<SceneObject>> enableOnActivation;
+    std::vector<Ref<SceneObject>> enableOnDeactivation;
+    std::vector<Ref<SceneObject>> disableOnActivation;
+    std::vector<Ref<SceneObject>> disableOnDeactivation;
+    /// The inventory's own figure, if it has one; it shows and changes the module avatar's look.
+    Ref<PlayerAvatar> inventoryAvatar;
     Event<> InventoryOpenedListeners;
     Event<> InventoryClosedListeners;
 
 protected:
+    void OnCreate() override;
     void OnDestroy() override;
 
 private:
     bool OnEscPressed();
+    void HandleInventoryExitButtonClicked() { CloseInventory(); }
+    static void Show(const std::vector<Ref<SceneObject>>& objects, bool shown);
+    void StopAvatarScaling(bool stop) const;
+
+    Ref<PlayerAvatar> moduleAvatar;
+    Ref<Scene> activeScene;
 };
 
 /// Shows the buttons that lead into the inventory only while there is something behind them: the inventory button for
