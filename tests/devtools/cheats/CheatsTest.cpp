@@ -1,15 +1,20 @@
 #include "core/Deployment.h"
+#include "devtools/cheats/AdaptationStateCheat.h"
 #include "devtools/cheats/CheatObjects.h"
 #include "devtools/cheats/CheatScript.h"
 #include "devtools/cheats/DebugCommands.h"
 #include "devtools/cheats/NumpadScript.h"
 #include "devtools/console/DebugConsole.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/platform/Platform.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+
+#include <fstream>
 
 namespace WendraGame {
 namespace {
@@ -182,6 +187,53 @@ TEST_F(ReleaseCodePad, OpensFromThePlayerManagerWithOnlyThePadUntilTheCodeIsType
     EXPECT_TRUE(Shown("ExportButton"));
     harness.Run(1.1);
     harness.SaveScreenshot("CheatPanelRelease");
+}
+
+}
+}
+
+namespace WendraGame {
+namespace {
+
+/// A level run by the general dimension engine, whose content files the test writes.
+class DimensionLevel : public Cheats {
+protected:
+    DimensionLevel() {
+        const auto layer = std::filesystem::path(std::getenv("HOME")) / "dimension-layer";
+        for (const auto& [path, text] :
+             std::map<std::string, std::string>{{"levels/letter_contents.txt", "a i s\nl o u\n"},
+                                                {"levels/syllable_contents.txt", "sa si la li\n"},
+                                                {"levels/word_contents.txt", "sol sal\n"}}) {
+            std::filesystem::create_directories((layer / path).parent_path());
+            std::ofstream(layer / path) << text;
+        }
+        Resources::SetLayers({layer.string(), "editions/Pimora", "languages/fi_fi", "languages/fi"});
+    }
+};
+
+TEST_F(DimensionLevel, TheRobotShowsHowMuchOfEachContentTypeIsKnownAndTheToggleClosesIt) {
+    DebugCommands::ShowDimensionAdaptationState(false);
+    harness.Step();
+    EXPECT_FALSE(FindComponent<AdaptationStateCheat>()) << "outside a level there is nothing to show";
+
+    StartLevelText("template: PlainClassicGame\nadaptation: GeneralDimensionAdaptation\nminItems: 3\nmaxItems: 3\n");
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    harness.Step(2);
+    const Ref<AdaptationStateCheat> view = FindComponent<AdaptationStateCheat>();
+    ASSERT_TRUE(view) << "switching the robot on shows the view";
+    EXPECT_TRUE(view->lettersSlider->sceneObject->ActiveInHierarchy());
+    harness.SaveScreenshot("AdaptationStates");
+    Tolvani::TolvaniInstance()->SetTestRobotActive(false);
+
+    DebugCommands::ShowDimensionAdaptationState(true);
+    harness.Step();
+    EXPECT_TRUE(FindComponent<AdaptationStateCheat>()) << "forced on, an open view stays";
+    DebugCommands::ShowDimensionAdaptationState(false);
+    harness.Step();
+    EXPECT_FALSE(FindComponent<AdaptationStateCheat>());
+    DebugCommands::ShowDimensionAdaptationState(false);
+    harness.Step(2);
+    EXPECT_TRUE(FindComponent<AdaptationStateCheat>()) << "a second call opens a new one";
 }
 
 }
