@@ -32,10 +32,14 @@ std::vector<std::string> ReadPieces(const std::string& line) {
     return pieces;
 }
 
-/// The line as a child reads it: the words to find in free-style forming show some letters in brackets.
+/// The line as a child reads it: the words to find in free-style forming show some letters in brackets, and the
+/// words of a pair to join are two words, not the blocks of one.
 std::string ReadableLine(const GameLevel& level, const std::string& line) {
-    if (level.settings->moduleSettings.gameModule != IngameModule::FreestyleForming) return line;
-    return Text::Replace(Text::Replace(line, "[", ""), "]", "");
+    switch (level.settings->moduleSettings.gameModule) {
+    case IngameModule::FreestyleForming: return Text::Replace(Text::Replace(line, "[", ""), "]", "");
+    case IngameModule::WordJoining: return Text::Replace(line, ",", "|");
+    default: return line;
+    }
 }
 
 class Course : public testing::Test {

@@ -1,0 +1,3 @@
+#include "GameFrame.h"
+
+BENCHMARK_CAPTURE(GameFrame, WordJoining, "WordJoining")->Apply(GameFrameOptions);
