@@ -113,6 +113,17 @@ protected:
         harness.Run(0.5);
     }
 
+    /// The key that appeared at the key place. A place may wake as the figure comes near, before it arrives.
+    static Ref<SceneObject> KeyAt(int32_t place) {
+        const QuestState::Quest& quest = *Quests().ActiveQuest();
+        for (size_t j = 0; j < quest.questObjectIDs.size() && j < quest.pathNodeIDs.size(); ++j)
+            if (quest.pathNodeIDs[j] == place)
+                if (const Ref<SceneObject> key = Object(quest.questObjectIDs[j]);
+                    key && key->GetComponent<QuestKeyObject>())
+                    return key;
+        return {};
+    }
+
     /// Walks the figure up to the node as a child does: a tap on the node once it is in sight, before that a tap on
     /// the ground of the path that leads to it.
     void WalkTo(int32_t nodeID, int32_t fromID) {
@@ -163,6 +174,9 @@ protected:
         harness.Run(0.5);
     }
 
+    /// Plays the quest from the first map's gate to its open lock by taps alone.
+    void PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut = nullptr);
+
     std::shared_ptr<ChooseByID> chooser = std::make_shared<ChooseByID>("fox_socks");
     std::shared_ptr<QuestChooser> savedChooser;
 };
@@ -196,27 +210,25 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
     std::vector<int32_t> keyPlaces;
     for (size_t i = 0; i < quest->keyLocations.size(); ++i)
         if (quest->keySpawnQueue[i]) keyPlaces.push_back(quest->keyLocations[i]);
-    int spawnedObjects = static_cast<int>(quest->questObjectIDs.size());
     for (size_t k = 0; k < keyPlaces.size(); ++k) {
         StandBeside(keyPlaces[k]);
         harness.Tap(Object(keyPlaces[k]));
-        WaitUntil([&] { return static_cast<int>(Quests().ActiveQuest()->questObjectIDs.size()) > spawnedObjects; },
-                  "a key to appear");
-        spawnedObjects = static_cast<int>(Quests().ActiveQuest()->questObjectIDs.size());
-        const Ref<SceneObject> key = Object(Quests().ActiveQuest()->questObjectIDs.back());
-        ASSERT_TRUE(key && key->GetComponent<QuestKeyObject>());
+        WaitUntil([&] { return static_cast<bool>(KeyAt(keyPlaces[k])); }, "a key to appear");
+        const Ref<SceneObject> key = KeyAt(keyPlaces[k]);
         harness.Run(1);
         TalkTo(key, k == 0 ? "Quest_KeyTalks" : "");
         EXPECT_FALSE(key->ActiveSelf()) << "a collected key is put away";
         if (k == 0) {
             // A restart half way: the quest, its objects and the collected key come back as they were.
+            const size_t spawned = Quests().ActiveQuest()->spawnedKeys.size();
+            const int32_t keyID = key->GetComponent<IdentifiableMapObject>()->mapObjectID;
             Module().Save();
             OpenMap();
             quest = Quests().ActiveQuest();
             ASSERT_TRUE(quest);
             EXPECT_EQ(quest->CurrentPhase(), QuestPhase::InProgress);
-            EXPECT_EQ(quest->spawnedKeys.size(), 1u);
-            const Ref<SceneObject> restored = Object(quest->questObjectIDs.back());
+            EXPECT_EQ(quest->spawnedKeys.size(), spawned);
+            const Ref<SceneObject> restored = Object(keyID);
             ASSERT_TRUE(restored);
             EXPECT_TRUE(restored->GetComponent<QuestKeyObject>()->keyCollected);
             EXPECT_TRUE(restored->GetComponent<QuestKeyObject>()->KeyInfo);
@@ -269,7 +281,8 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
 namespace WendraGame {
 namespace {
 
-TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
+void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut) {
+    chooser->id = questID;
     // The levels on the way to the gate have been played, as after coming back from each.
     const auto on = [](const Ref<MapLevelNode>& node, int32_t a, int32_t b) {
         const MapPath* owner = node->OwnerPath();
@@ -286,8 +299,7 @@ TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
     WaitUntil([] { return Quests().HasActiveQuest(); }, "the quest to begin");
     QuestState::Quest* quest = Quests().ActiveQuest();
     harness.Run(1.5);
-    const Ref<SceneObject> fox = Object(quest->introObjectID);
-    TalkByPointer(fox);
+    TalkByPointer(Object(quest->introObjectID), shots + "_GiverTalks");
     EXPECT_EQ(quest->CurrentPhase(), QuestPhase::InProgress);
 
     // Out along the region's paths to each place that holds a key, the key's talk, and on to the end gate.
@@ -314,11 +326,11 @@ TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
     };
     for (size_t i = 0; i < quest->keyLocations.size(); ++i) {
         if (!quest->keySpawnQueue[i]) continue;
-        const size_t objects = quest->questObjectIDs.size();
-        walk(quest->keyLocations[i]);
-        WaitUntil([&] { return Quests().ActiveQuest()->questObjectIDs.size() > objects; }, "a key to appear");
+        const int32_t place = quest->keyLocations[i];
+        walk(place);
+        WaitUntil([&] { return static_cast<bool>(KeyAt(place)); }, "a key to appear");
         harness.Run(1);
-        TalkByPointer(Object(Quests().ActiveQuest()->questObjectIDs.back()));
+        TalkByPointer(KeyAt(place));
     }
     quest = Quests().ActiveQuest();
     ASSERT_TRUE(quest);
@@ -328,15 +340,16 @@ TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
     WaitUntil([&] { return Quests().ActiveQuest()->questObjectIDs.size() > objects; }, "the lock to appear");
     harness.Run(1.5);
     const Ref<SceneObject> lock = Object(Quests().ActiveQuest()->questObjectIDs.back());
-    TalkByPointer(lock, "Quest_ByTaps_LockTalks");
-    EXPECT_TRUE(Quests().HaveCompletedQuest("fox_socks"));
+    if (lockOut) *lockOut = lock;
+    TalkByPointer(lock, shots + "_LockTalks");
+    EXPECT_TRUE(Quests().HaveCompletedQuest(questID));
     WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
               "the quest banner");
     harness.Tap(QuestCompletionBanner::Instance()->sceneObject->FindDescendant("Close"));
-    WaitUntil([&] { return lock->GetComponent<GenericQuestLock>()->IsOpen() && Module().EnableInputs(); },
+    WaitUntil([&] { return lock->GetComponent<OpeningQuestLock>()->IsOpen() && Module().EnableInputs(); },
               "the gate to open");
     harness.Run(4);
-    harness.SaveScreenshot("Quest_ByTaps_GateOpen");
+    harness.SaveScreenshot(shots + "_Open");
     // The way on behind the gate is open, and its first level node offers its levels.
     Ref<MapLevelNode> beyond;
     for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
@@ -344,6 +357,29 @@ TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
     ASSERT_TRUE(beyond);
     harness.Tap(beyond->billboard->FindChild("Picture"));
     WaitUntil([] { return Module().radialLevelMenu->IsOpen(); }, "the level menu behind the gate");
+}
+
+TEST_F(QuestTest, AQuestIsWalkedTalkedAndOpenedByTheChildsTapsAlone) {
+    PlayByTaps("fox_socks", "Quest_ByTaps");
+}
+
+TEST_F(QuestTest, ASickCrystalAtTheEndOfAQuestIsHealedByACrystalThatTheFigureThrows) {
+    Ref<SceneObject> lock;
+    PlayByTaps("unicorn_crystal", "Quest_Crystal", &lock);
+    ASSERT_TRUE(lock);
+    const Ref<CrystalQuestLock> crystal = lock->GetComponent<CrystalQuestLock>();
+    ASSERT_TRUE(crystal);
+    EXPECT_FALSE(lock->FindChild("Locked")->ActiveSelf()) << "the grey crystal is gone";
+    EXPECT_TRUE(lock->FindChild("Opened")->ActiveSelf()) << "the clear one shines";
+    EXPECT_EQ(crystal->PathMarkers().size(), 14u);
+    // A restart shows it healed at once.
+    const int32_t lockID = lock->GetComponent<IdentifiableMapObject>()->mapObjectID;
+    Module().Save();
+    OpenMap();
+    const Ref<SceneObject> again = Object(lockID);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->GetComponent<CrystalQuestLock>()->IsOpen());
+    EXPECT_TRUE(again->FindChild("Opened")->ActiveSelf());
 }
 
 TEST_F(QuestTest, TheCabinsRegionOffersAQuestWithTwoKeyPlacesAndOneEndGateBeyondThem) {
