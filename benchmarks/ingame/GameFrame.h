@@ -27,6 +27,7 @@ inline void GameFrameWhen(benchmark::State& state, const char* scene, const std:
         Rendering::Present();
     }
     state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
+    state.counters["triangles"] = Rendering::Statistics().triangles;
 }
 
 /// Once the trial's answer objects are on show.

@@ -5,6 +5,10 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Quality.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -15,6 +19,18 @@ Device* device = nullptr;
 bool IsSoftwareRasteriser(std::string_view deviceName) {
     constexpr std::string_view MARKS[] = {"llvmpipe", "softpipe", "SwiftShader"};
     return std::ranges::any_of(MARKS, [&](std::string_view mark) { return deviceName.find(mark) != deviceName.npos; });
+}
+
+/// A software rasteriser takes memory for the vertices of every draw and gives it back at every flush. The C library
+/// would then return the top of the heap to the system each time and fault fresh pages in on the next frame, which
+/// costs a 3D scene about a third of its main thread; keeping up to this much free memory in hand avoids that.
+void KeepFreedMemoryInHand() {
+#ifdef __GLIBC__
+    constexpr int KEPT_BYTES = 64 << 20;
+    constexpr int LARGEST_FROM_HEAP = 16 << 20;
+    mallopt(M_TRIM_THRESHOLD, KEPT_BYTES);
+    mallopt(M_MMAP_THRESHOLD, LARGEST_FROM_HEAP);
+#endif
 }
 
 void DescribeAttribute(Attribute attribute, int components, GLenum type, size_t offset) {
@@ -44,7 +60,10 @@ void Device::Destroy() {
 Device::Device() {
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Platform::Facts().graphicsDeviceName = name;
-    if (IsSoftwareRasteriser(name)) Quality::PreferThrift();
+    if (IsSoftwareRasteriser(name)) {
+        Quality::PreferThrift();
+        KeepFreedMemoryInHand();
+    }
 
     glBindVertexArray(batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices);
