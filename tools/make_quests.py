@@ -91,6 +91,9 @@ def make(source):
             asset["lockMustBeVisited"] = quest["lockMustBeVisited"]
         if quest.get("banner") is False:
             asset["showCompletionBanner"] = False
+        # Seconds before the banner covers the map, for a lock whose opening is worth watching.
+        if "bannerDelay" in quest:
+            asset["delayCompletionBanner"] = quest["bannerDelay"]
         for field, asset_field in TEXT_FIELDS.items():
             counts = {language: len(as_list(quest[language].get(field))) for language in LANGUAGES}
             if len(set(counts.values())) != 1:

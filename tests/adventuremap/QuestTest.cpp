@@ -342,6 +342,9 @@ void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots,
     const Ref<SceneObject> lock = Object(Quests().ActiveQuest()->questObjectIDs.back());
     if (lockOut) *lockOut = lock;
     TalkByPointer(lock, shots + "_LockTalks");
+    harness.SaveScreenshot(shots + "_Opening");
+    harness.Run(2);
+    harness.SaveScreenshot(shots + "_Opened");
     EXPECT_TRUE(Quests().HaveCompletedQuest(questID));
     WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
               "the quest banner");
