@@ -8,13 +8,23 @@
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapNodes.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/nodes/EconomyNodes.h"
+#include "adventuremap/nodes/Shopkeeper.h"
 #include "adventuremap/quests/Banners.h"
 #include "core/run/Game.h"
+#include "economy/cards/TreasureChest.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/input/EventSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/conversation/ConversationSystem.h"
+#include "ui/visuals/cameras/CameraFrustumPlanes.h"
 
 namespace WendraGame {
 
@@ -24,20 +34,162 @@ namespace {
 
 /// Well inside the walkable area that is baked around the figure.
 constexpr float REACH = 30;
+/// How far away a shop, sticker book or chest draws the robot off its way.
+constexpr float ERRAND_REACH = 90;
 
 }
 
 void AdventureMapRobot::OnEnable() {
     Robot::OnEnable();
-    StartRoutine(RunRobot());
+    robotRoutine.Stop();
+    robotRoutine = StartRoutine(RunRobot(1));
 }
 
-Routine AdventureMapRobot::RunRobot() {
-    while (true) {
-        co_await Seconds(1);
-        if (Game::IsLoadingNextModule() || ClickRandomClickable()) continue;
-        Step();
+void AdventureMapRobot::OnDisable() {
+    robotRoutine.Stop();
+    ClearWaitingToClick();
+    Robot::OnDisable();
+}
+
+// The robot's pauses are in real time, so that the figure's walks, which the robot time scale speeds up, take fewer of
+// them.
+Routine AdventureMapRobot::RunRobot(double delay) {
+    if (delay > 0) co_await RealSeconds(delay);
+    while (!AvatarNavigator::Instance())
+        co_await RealSeconds(0.25);
+    while (true)
+        co_await RealSeconds(Pass());
+}
+
+double AdventureMapRobot::Pass() {
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    if (!avatar) return 0.5;
+    if (WaitingToClick) {
+        // About a second for a figure that stands, and up to about seven while it walks there.
+        WaitingToClickTimer += avatar->IsMoving() ? 0.15f * 0.15f : 0.15f;
+        if (WaitingToClickTimer > 1) ClearWaitingToClick();
+        return 0.15;
     }
+    if (Game::IsLoadingNextModule() || ClickRandomClickable() || ServeScreens()) return 0.125;
+    return Step() ? 0.375 : 0.125;
+}
+
+bool AdventureMapRobot::ServeScreens() {
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (!module) return false;
+    if (module->inventoryActivator && module->inventoryActivator->IsInventoryOpen()) {
+        ClickRandomClickable();
+        return true;
+    }
+    if (const Ref<AnimatedBannerPopup> banner = FindComponent<AnimatedBannerPopup>(); banner && banner->IsOpen()) {
+        if (banner->CanClose()) ClickSomeButtonUnder(*banner->transform);
+        return true;
+    }
+    if (const Ref<TreasureCardsMenu> chest = FindComponent<TreasureCardsMenu>()) {
+        ClickSomeButtonUnder(*chest->transform);
+        return true;
+    }
+    if (const Ref<ConversationSystem> talk = ConversationSystem::Instance(); talk && talk->IsActiveAndEnabled()) {
+        ClickSomeButtonUnder(*talk->transform);
+        return true;
+    }
+    return false;
+}
+
+void AdventureMapRobot::ClickSomeButtonUnder(const Transform& under) {
+    std::vector<Ref<Button>> buttons;
+    for (const Ref<Button>& button : under.sceneObject->GetComponentsInChildren<Button>())
+        if (button->IsActiveAndEnabled() && button->IsInteractable()) buttons.push_back(button);
+    if (buttons.empty()) return;
+    const auto next =
+        std::ranges::find(buttons, "NextButton", [](const Ref<Button>& button) { return button->sceneObject->name; });
+    const Ref<Button> pressed = next != buttons.end() && Random::Range(0, 3) != 0 ? *next : Random::Pick(buttons);
+    EventSystem::Click(pressed->sceneObject);
+}
+
+void AdventureMapRobot::Click(const Ref<MapObjectClickable>& target) {
+    ClearWaitingToClick();
+    RememberVisit(*target);
+    Log::Info("Going to click {}", target->sceneObject->name);
+    target->onClick.Add(this, &AdventureMapRobot::WaitClickListener);
+    WaitingToClick = target;
+    WaitingToClickTimer = 0;
+    EventSystem::Click(target->sceneObject);
+}
+
+void AdventureMapRobot::WaitClickListener() {
+    if (WaitingToClick) Log::Info("Clicked {}", WaitingToClick->sceneObject->name);
+    ClearWaitingToClick();
+}
+
+void AdventureMapRobot::ClearWaitingToClick() {
+    if (WaitingToClick) WaitingToClick->onClick.Remove(this, &AdventureMapRobot::WaitClickListener);
+    WaitingToClick = nullptr;
+}
+
+Ref<MapObjectClickable> AdventureMapRobot::Errand(const AvatarNavigator& avatar) {
+    Ref<MapObjectClickable> nearest;
+    float nearestDistance = ERRAND_REACH;
+    for (const Ref<MapObjectClickable>& clickable : FindComponents<MapObjectClickable>()) {
+        const Ref<SceneObject> object = clickable->sceneObject;
+        const bool errand =
+            object->GetComponentInParent<MapShopNode>() || object->GetComponentInParent<MapStickerBookNode>() ||
+            object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>();
+        if (!errand || !clickable->CanClick() || VisitedRecently(*clickable)) continue;
+        const Vec3 at = clickable->transform->Position();
+        const float distance = glm::distance(at, avatar.transform->Position());
+        if (distance < nearestDistance) nearestDistance = distance, nearest = clickable;
+    }
+    return nearest;
+}
+
+bool AdventureMapRobot::TryToFollowPath(const std::vector<MapPath*>& route, size_t index) {
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    const AdventureMap* map = AdventureMap::Instance();
+    if (!avatar || !map || index >= route.size()) return false;
+    const Ref<Camera> camera = map->MapCamera();
+    const LayerMask terrain = LayerMask::Of({"Terrain"});
+    const auto tryPoint = [&](Vec3 point) {
+        const auto hit = Physics::Raycast({point + Vec3(0, 20, 0), Vec3(0, -1, 0)}, 50, terrain);
+        if (!hit || (camera && !CameraFrustumPlanes::IsPointVisibleInViewPort(*camera, point))) return false;
+        return avatar->NavigateTo(point);
+    };
+    const MapPath& path = *route[index];
+    if (route.size() == 1) return tryPoint(path.GetPathPoint(Random::Value()));
+    // The end of the path that leads on along the route.
+    bool farEndIsTo = false;
+    if (index + 1 < route.size())
+        farEndIsTo = !route[index + 1]->Touches(path.fromID);
+    else
+        farEndIsTo = !route[index - 1]->Touches(path.toID);
+    for (int step = 0; step <= 10; ++step) {
+        const float t = static_cast<float>(step) / 10;
+        if (tryPoint(path.GetPathPoint(farEndIsTo ? 1 - t : t))) return true;
+    }
+    return false;
+}
+
+bool AdventureMapRobot::WalkTowards(const AvatarNavigator& avatar, int32_t goalID) {
+    AdventureMap* map = AdventureMap::Instance();
+    const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
+    if (!paths || goalID == 0 || !map->FindMapObjectByID(goalID)) return false;
+    const MapPath* under = paths->GetPathAtPoint(avatar.transform->Position());
+    if (!under) {
+        const Vec3 shift(static_cast<float>(Random::Range(-10, 10)), 0, static_cast<float>(Random::Range(-10, 10)));
+        return AvatarNavigator::Instance()->NavigateTo(avatar.transform->Position() + shift);
+    }
+    std::vector<MapPath*> fromStart, fromEnd;
+    paths->IsNodeReachable(under->fromID, goalID, nullptr, &fromStart);
+    paths->IsNodeReachable(under->toID, goalID, nullptr, &fromEnd);
+    const auto beginsHere = [&](const std::vector<MapPath*>& route) {
+        return !route.empty() && route.front() == under;
+    };
+    const std::vector<MapPath*>* route = &fromStart;
+    if (fromEnd.size() > fromStart.size() ||
+        (fromEnd.size() == fromStart.size() && !beginsHere(fromStart) && beginsHere(fromEnd)))
+        route = &fromEnd;
+    if (route->size() >= 2 && TryToFollowPath(*route, 1)) return true;
+    return !route->empty() && TryToFollowPath(*route, 0);
 }
 
 Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& avatar, int32_t& id) {
@@ -143,9 +295,21 @@ bool AdventureMapRobot::Step() {
         return true;
     }
     if (avatar->IsMoving()) return false;
-    Ref<MapObjectClickable> target;
+    // The shops, sticker books and chests on the way are visited before the next level; a far one by way of the
+    // nodes, below.
+    Ref<MapObjectClickable> target = Errand(*avatar);
+    const AdventureMap* map = AdventureMap::Instance();
+    const Ref<Camera> camera = map ? map->MapCamera() : nullptr;
+    if (target && glm::distance(target->transform->Position(), avatar->transform->Position()) < REACH &&
+        (!camera || CameraFrustumPlanes::IsPointVisibleInViewPort(*camera, target->transform->Position()))) {
+        Click(target);
+        return true;
+    }
+    // Counted as a visit, so that one out of reach is given up for a while.
+    if (target) RememberVisit(*target);
     float nearest = Math::INFINITE;
     for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
+        if (target) break;
         const Ref<MapObjectClickable> clickable = node->GetComponent<MapObjectClickable>();
         const float distance = glm::distance(node->transform->Position(), avatar->transform->Position());
         if (clickable && clickable->CanClick() && !Resting(clickable) && distance < nearest)
@@ -164,7 +328,8 @@ bool AdventureMapRobot::Step() {
             if (portal->portalType == MapPortalNode::PortalType::End &&
                 !Resting(portal->GetComponent<MapObjectClickable>()))
                 target = portal->GetComponent<MapObjectClickable>();
-    if (!target) return false;
+    // Nothing to tap: on along the paths, towards the quest's place or the way out.
+    if (!target) return map && WalkTowards(*avatar, questID != 0 ? questID : map->endPortalID);
     // The walkable area reaches only so far around the figure: a far target is walked to by way of the nodes.
     const Vec3 here = avatar->transform->Position();
     const Vec3 goal = target->transform->Position();
@@ -178,28 +343,27 @@ bool AdventureMapRobot::Step() {
             if (glm::distance(at, goal) < best) best = glm::distance(at, goal), target = clickable;
         }
     }
-    Visit(target);
-    EventSystem::Click(target->sceneObject);
+    Click(target);
     return true;
 }
 
-int32_t AdventureMapRobot::MapObjectIDOf(const Ref<MapObjectClickable>& clickable) {
-    const Ref<IdentifiableMapObject> identity =
-        clickable ? clickable->GetComponentInParent<IdentifiableMapObject>() : nullptr;
+int32_t AdventureMapRobot::MapObjectIDOf(const MapObjectClickable& clickable) {
+    const Ref<IdentifiableMapObject> identity = clickable.GetComponentInParent<IdentifiableMapObject>();
     return identity ? identity->mapObjectID : 0;
 }
 
-bool AdventureMapRobot::Resting(const Ref<MapObjectClickable>& clickable) {
-    const auto found = restUntil.find(MapObjectIDOf(clickable));
-    return found != restUntil.end() && found->second > Time::time;
+bool AdventureMapRobot::VisitedRecently(const MapObjectClickable& clickable) {
+    std::erase_if(recentVisits, [](const auto& visit) { return visit.second < Time::realTime; });
+    return recentVisits.contains(MapObjectIDOf(clickable));
 }
 
-void AdventureMapRobot::Visit(const Ref<MapObjectClickable>& clickable) {
+void AdventureMapRobot::RememberVisit(const MapObjectClickable& clickable) {
     const int32_t id = MapObjectIDOf(clickable);
     if (id == 0) return;
-    // Not clicked again for 5 s after the first click, 10 s after the second and so on: nothing holds the robot.
-    const int times = ++visitedTimes[id];
-    restUntil[id] = Time::time + 5.0 * times;
+    const int times = ++VisitedTimes[id];
+    const bool screen =
+        clickable.GetComponentInParent<MapShopNode>() || clickable.GetComponentInParent<MapStickerBookNode>();
+    recentVisits[id] = Time::realTime + (screen ? 60.0 : 5.0 * times);
 }
 
 }

@@ -10,26 +10,56 @@ namespace WendraGame {
 
 class AvatarNavigator;
 class MapObjectClickable;
+struct MapPath;
+class Transform;
 
-/// Walks the adventure map as a child would: taps the nearest level node, picks one of its levels, and once no level
-/// node is left on the map, taps the portal that leads on.
+/// Walks the adventure map as a child would: answers banners, chests and talks, visits the shops and sticker books
+/// near the way, taps the nearest level node and picks one of its levels, and once no level node is left on the map,
+/// walks along the paths to the portal that leads on.
 class AdventureMapRobot : public Robot {
+public:
+    /// Walks the figure to a point of the route's path at `index` that lies on the ground and in view; true when a
+    /// walk started.
+    static bool TryToFollowPath(const std::vector<MapPath*>& route, size_t index);
+    /// Presses one of the buttons under the object, the way on more often than not.
+    static void ClickSomeButtonUnder(const Transform& under);
+    /// Whether the robot tapped the object lately. A shop or sticker book rests a minute after every visit, anything
+    /// else five seconds more with every tap.
+    static bool VisitedRecently(const MapObjectClickable& clickable);
+    static void RememberVisit(const MapObjectClickable& clickable);
+
+    /// The object tapped last whose tap has not yet taken effect, and the wait for it so far.
+    Ref<MapObjectClickable> WaitingToClick;
+    float WaitingToClickTimer = 0;
+
 private:
     void OnEnable() override;
-    Routine RunRobot();
-    static bool Step();
+    void OnDisable() override;
+    Routine RunRobot(double delay);
+    /// One look at the map; gives the pause before the next.
+    double Pass();
+    /// A screen over the map that wants an answer first; false when there is none.
+    bool ServeScreens();
+    bool Step();
+    /// A shop, sticker book or chest near the way that the robot has not visited lately, if any.
+    static Ref<MapObjectClickable> Errand(const AvatarNavigator& avatar);
+    /// Walks on along the paths towards the goal when nothing can be tapped; true when a walk started.
+    static bool WalkTowards(const AvatarNavigator& avatar, int32_t goalID);
+    void Click(const Ref<MapObjectClickable>& target);
+    void WaitClickListener();
+    void ClearWaitingToClick();
     /// With a quest under way: the quest's figure, key place or gate to go to next, if any.
     static Ref<MapObjectClickable> QuestTarget(const AvatarNavigator& avatar, int32_t& id);
     /// A far goal is walked to by way of the nodes on the paths' route to it; false when there is no such route.
     static bool StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectClickable>& target);
 
-    static int32_t MapObjectIDOf(const Ref<MapObjectClickable>& clickable);
-    static bool Resting(const Ref<MapObjectClickable>& clickable);
-    static void Visit(const Ref<MapObjectClickable>& clickable);
+    static int32_t MapObjectIDOf(const MapObjectClickable& clickable);
+    static bool Resting(const Ref<MapObjectClickable>& clickable) { return clickable && VisitedRecently(*clickable); }
 
-    /// How often each map object was clicked, and until when it is not clicked again; kept for the whole run.
-    static inline std::map<int32_t, int> visitedTimes;
-    static inline std::map<int32_t, double> restUntil;
+    RoutineHandle robotRoutine;
+    /// How often each map object was clicked, and until when (real seconds) it is not clicked again; kept for the run.
+    static inline std::map<int32_t, int> VisitedTimes;
+    static inline std::map<int32_t, double> recentVisits;
     /// When each quest object was last clicked, in game seconds; kept for the whole run.
     static inline std::map<int32_t, float> lastQuestClicks;
 };

@@ -1,0 +1,114 @@
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapCamera.h"
+#include "adventuremap/MapPaths.h"
+#include "adventuremap/nodes/EconomyNodes.h"
+#include "adventuremap/spawns/RandomSpawns.h"
+#include "devtools/robots/AdventureMapRobot.h"
+#include "economy/shop/ShopScreen.h"
+#include "economy/stickers/StickerBookScreen.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Time.h"
+#include "levelselector/BaseLevelSelector.h"
+#include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+class MapRobot : public GameFixture {
+protected:
+    MapRobot() {
+        // The robots' hour grants no time limit on extra activities here.
+        GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 0;
+        BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+        WaitUntil(
+            [] {
+                return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                       !AdventureMapLevelSelector::Instance()->IsZoomInProgress() &&
+                       AdventureMapLevelSelector::Instance()->EnableInputs();
+            },
+            "the map to open");
+        harness.Run(2.5);
+    }
+
+    static MapPathManager& Paths() { return *AdventureMap::Instance()->GetComponent<MapPathManager>(); }
+
+    /// The template on the first random node, in place of what it drew, with the figure a few steps short of it.
+    Ref<SceneObject> PlaceBeside(std::string_view templatePath) {
+        AdventureMap& map = *AdventureMap::Instance();
+        const Ref<MapRandomNode> node = map.GetComponent<MapNodeManager>()->FindRandomNodes(false).front();
+        const Ref<SceneObject> placed = MapRandomNode::InstantiateSpawn(node->sceneObject, node->transform->Position(),
+                                                                        Resources::LoadTemplate(templatePath), map);
+        node->sceneObject->SetActive(false);
+        if (const Ref<SceneObject> previous = node->FindSpawnedObject()) previous->SetActive(false);
+        const int32_t id = node->GetComponent<MapNode>()->mapObjectID;
+        const MapPath* path = Paths().GetAllPathsForNode(id).front();
+        AvatarNavigator::Instance()->Warp(path->GetPathPoint(path->toID == id ? 0.75f : 0.25f), true, false);
+        harness.Run(2);
+        EXPECT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+        harness.Run(1);
+        return placed;
+    }
+
+    void RobotOn() { Tolvani::TolvaniInstance()->SetTestRobotActive(true); }
+};
+
+TEST_F(MapRobot, VisitsTheShopOnTheWayTapsAboutInItAndComesBack) {
+    PlaceBeside("adventuremap/ClothesShop");
+    RobotOn();
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<ShopScreen>()); }, "the robot in the shop", 30);
+    harness.Run(3);
+    harness.SaveScreenshot("ShopScreenRobot");
+    WaitUntil([] { return AdventureMapLevelSelector::HasInstance(); }, "the robot back on the map", 120);
+}
+
+TEST_F(MapRobot, VisitsTheStickerBookAndLeavesItAgain) {
+    PlaceBeside("adventuremap/StickerBookStand");
+    RobotOn();
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<StickerBookModule>()); }, "the sticker book", 30);
+    WaitUntil([] { return AdventureMapLevelSelector::HasInstance(); }, "the robot back on the map", 120);
+}
+
+TEST_F(MapRobot, RestsAnObjectLongerWithEveryTapAndAShopAMinuteEachTime) {
+    const Ref<SceneObject> shop = PlaceBeside("adventuremap/ClothesShop");
+    const Ref<MapObjectClickable> shopTap = shop->GetComponentInChildren<MapObjectClickable>();
+    Ref<MapObjectClickable> other;
+    for (const Ref<MapObjectClickable>& clickable : FindComponents<MapObjectClickable>())
+        if (!clickable->GetComponentInParent<MapShopNode>() && clickable->GetComponentInParent<IdentifiableMapObject>())
+            other = clickable;
+    ASSERT_TRUE(shopTap && other);
+    const auto restsFor = [&](const MapObjectClickable& clickable) {
+        const double start = Time::realTime;
+        AdventureMapRobot::RememberVisit(clickable);
+        EXPECT_TRUE(harness.RunUntil([&] { return !AdventureMapRobot::VisitedRecently(clickable); }, 100));
+        return Time::realTime - start;
+    };
+    EXPECT_NEAR(restsFor(*other), 5, 0.1);
+    EXPECT_NEAR(restsFor(*other), 10, 0.1);
+    EXPECT_NEAR(restsFor(*shopTap), 60, 0.1);
+    EXPECT_NEAR(restsFor(*shopTap), 60, 0.1);
+}
+
+TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {
+    const std::vector<MapPath*> paths = Paths().GetAllPathsForNode(AdventureMap::Instance()->startPortalID);
+    ASSERT_FALSE(paths.empty());
+    std::vector<MapPath*> route{paths.front()};
+    const int32_t next = paths.front()->OtherEnd(AdventureMap::Instance()->startPortalID);
+    for (MapPath* path : Paths().GetAllPathsForNode(next))
+        if (path != paths.front()) {
+            route.push_back(path);
+            break;
+        }
+    EXPECT_TRUE(AdventureMapRobot::TryToFollowPath(route, 0));
+    EXPECT_TRUE(AvatarNavigator::Instance()->IsMoving() ||
+                harness.RunUntil([] { return AvatarNavigator::Instance()->IsMoving(); }, 1));
+    EXPECT_FALSE(AdventureMapRobot::TryToFollowPath(route, route.size()));
+}
+
+}
+}
