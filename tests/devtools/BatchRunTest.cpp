@@ -80,3 +80,21 @@ TEST(BatchRun, AFullDiskEndsItAsFailedEvenDuringItsDelayedExit) {
 }
 
 }
+namespace WendraGame {
+namespace RobotRunner {
+namespace {
+
+TEST(BatchRun, TurnsThePlayerToFluencyAndThenDurationPracticeWhereTheEditionOffersThem) {
+    using enum ReadingLevelSetting;
+    using Schedule = std::vector<std::pair<float, ReadingLevelSetting>>;
+    EXPECT_EQ(RobotReadingLevels::Schedule({Automatic, Letters, Words, AuditoryDuration, Fluency}),
+              (Schedule{{0, Automatic}, {0.35f, Fluency}, {0.75f, AuditoryDuration}}));
+    EXPECT_EQ(RobotReadingLevels::Schedule({Automatic, Letters, Fluency}),
+              (Schedule{{0, Automatic}, {0.35f, Fluency}}));
+    EXPECT_TRUE(RobotReadingLevels::Schedule({}).empty());
+    EXPECT_TRUE(RobotReadingLevels::Schedule({Automatic, Letters}).empty());
+}
+
+}
+}
+}

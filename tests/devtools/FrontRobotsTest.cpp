@@ -18,10 +18,13 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
+#include "shell/watchers/Watchers.h"
 #include "support/game/PlayerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/selector/SelectablePlayer.h"
+
+#include <iostream>
 
 namespace WendraGame {
 namespace {
@@ -183,6 +186,27 @@ TEST_F(EnglishBatchRun, MakesARobotPlayerAndPlaysTheListsLevelsInTurn) {
     EXPECT_TRUE(PlayerHandler::CurrentPlayer()->playerName().starts_with("robot_"));
     EXPECT_EQ(tried(), std::vector(inTurn.begin(), inTurn.begin() + tried().size()));
     EXPECT_FALSE(Engine::IsQuitting());
+}
+
+}
+}
+namespace WendraGame {
+namespace {
+
+TEST_F(EnglishBatchRun, PlaysTheHourWithNoErrorAndNamesTheScenesItReached) {
+    Platform::Facts().isBatchMode = true;
+    harness.StartScene("RobotBatchRun");
+    // The hour is game time, which the robots speed up four times.
+    ASSERT_TRUE(harness.RunUntil(Engine::IsQuitting, RobotRunner::RobotBatchRunner::maxPlayingTime / 4 + 60));
+    EXPECT_EQ(ApplicationExit::exitCode, 0);
+    const auto report = RobotRunner::RobotReport::Deserialize(
+        *std::filesystem::directory_iterator(RobotRunner::RobotBatchRunner::reportExportPath));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->succeeded);
+    for (const char* scene : {"PlayerSelector", "NewPlayerForm", "ListLevelSelector"})
+        EXPECT_NE(std::ranges::find(report->reached, scene), report->reached.end()) << scene;
+    std::cout << "Reached: " << Text::Join(", ", report->reached)
+              << "\nNot reached: " << Text::Join(", ", report->notReached) << "\n";
 }
 
 }

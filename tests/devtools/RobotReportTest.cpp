@@ -36,6 +36,18 @@ TEST(RobotReports, AreWrittenTabbedWithCapitalFlagsAndQuotedTicksAndReadBackTheS
     EXPECT_EQ(RobotReport::Deserialize(file), report);
 }
 
+TEST(RobotReports, NameTheScenesReachedAfterTheLogEntries) {
+    RobotReport report{.succeeded = true, .reached = {"PlayerSelector", "Map \"A\""}};
+    const std::string text = report.Serialize();
+    EXPECT_NE(
+        text.find("\t\"logEntries\":[],\n\t\"reached\":[\n\t\t\"PlayerSelector\",\n\t\t\"Map \\\"A\\\"\"\n\t]\n}"),
+        std::string::npos)
+        << text;
+    const std::filesystem::path file = std::filesystem::path(std::getenv("HOME")) / "Reached.json";
+    report.Serialize(file);
+    EXPECT_EQ(RobotReport::Deserialize(file), report);
+}
+
 TEST(RobotReports, AQuietFailedRunHasAnEmptyListAndAMissingFileNoReport) {
     const std::string text = RobotReport{}.Serialize();
     EXPECT_NE(text.find("\t\"succeeded\":False,\n"), std::string::npos) << text;

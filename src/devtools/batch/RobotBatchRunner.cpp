@@ -1,13 +1,21 @@
 #include "devtools/batch/RobotBatchRunner.h"
 
+#include "content/GameLevel.h"
+#include "content/GameLevels.h"
 #include "core/run/ErrorLog.h"
 #include "devtools/robots/Watchdog.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/Scenes.h"
+#include "ingame/IngameModuleFinder.h"
+#include "player/PlayerHandler.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -29,6 +37,34 @@ std::mutex logMutex;
 std::deque<LogEntry> lastLogEntries;
 std::atomic<bool> exitRequested = false;
 RobotReport currentReport;
+
+/// The scenes of the kinds of game that the levels name, in the order of the levels.
+std::vector<std::string> CourseGameScenes() {
+    std::vector<std::string> scenes;
+    if (!GameLevels::Exists()) return scenes;
+    const auto add = [&](IngameModule kind) {
+        if (kind == IngameModule::Generic) return;
+        std::string name;
+        try {
+            name = EnumName(IngameModuleFinder::GetGameModuleScene(kind));
+        } catch (const NotSupportedException&) {
+            // A kind that this build cannot play is not counted as one to reach.
+            return;
+        }
+        if (std::ranges::find(scenes, name) == scenes.end()) scenes.push_back(name);
+    };
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        add(level->moduleSettings().gameModule);
+        for (const IngameModule kind : level->moduleSettings().possibleGameModules)
+            add(kind);
+    }
+    return scenes;
+}
+
+void RecordScene(Ref<Scene> scene, LoadMode) {
+    if (scene && !exitRequested && std::ranges::find(currentReport.reached, scene->name) == currentReport.reached.end())
+        currentReport.reached.push_back(scene->name);
+}
 
 LogType ReportedType(WendraGame::LogType type) {
     switch (type) {
@@ -57,6 +93,7 @@ DateTime TrueNow() {
 }
 
 WENDRA_COMPONENT(RobotBatchRunner);
+WENDRA_COMPONENT(RobotReadingLevels);
 
 bool RobotBatchRunner::IsBatchMode() {
     return Platform::Facts().isBatchMode;
@@ -78,12 +115,14 @@ void RobotBatchRunner::OnStart() {
 
     GameObjectExtensions::alwaysVisibleToPlayer = true;
     Log::AddListener(LogHandler);
+    Scenes::sceneLoaded.Add(RecordScene);
     ErrorLog::sendInEditor = ErrorLog::notifyDevelopersOfErrors = true;
 
     const Ref<Watchdog> watchdog = Game::PersistentObject()->GetOrAddComponent<Watchdog>();
     watchdog->sceneObject->name = "Global Watchdog";
     watchdog->timeoutValue = maxPlayingTime;
     watchdog->WatchdogTimeoutListeners.Add(HandleWatchdogTimeout);
+    Game::PersistentObject()->GetOrAddComponent<RobotReadingLevels>();
     PlayerSelector::StartPlayerSelector();
 }
 
@@ -118,6 +157,10 @@ void RobotBatchRunner::Finish(bool success) {
     currentReport.endTime = TrueNow();
     currentReport.runTime = RunTime();
     currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
+    currentReport.notReached.clear();
+    for (const std::string& scene : CourseGameScenes())
+        if (std::ranges::find(currentReport.reached, scene) == currentReport.reached.end())
+            currentReport.notReached.push_back(scene);
     try {
         SaveSerializedReportTo(currentReport, reportExportPath);
     } catch (const std::exception& failure) {
@@ -126,6 +169,35 @@ void RobotBatchRunner::Finish(bool success) {
     }
     ApplicationExit::exitCode = success ? 0 : 1;
     Tolvani::ExitGameDelayed(EXIT_DELAY, true);
+}
+
+std::vector<std::pair<float, ReadingLevelSetting>>
+RobotReadingLevels::Schedule(const std::vector<ReadingLevelSetting>& offered) {
+    using enum ReadingLevelSetting;
+    constexpr std::pair<float, ReadingLevelSetting> PLAN[] = {
+        {0, Automatic}, {0.35f, Fluency}, {0.75f, AuditoryDuration}};
+    std::vector<std::pair<float, ReadingLevelSetting>> schedule;
+    if (std::ranges::find(offered, Automatic) == offered.end()) return schedule;
+    for (const auto& step : PLAN)
+        if (std::ranges::find(offered, step.second) != offered.end()) schedule.push_back(step);
+    return schedule.size() > 1 ? schedule : decltype(schedule){};
+}
+
+void RobotReadingLevels::OnStart() {
+    startTime = Time::time;
+    schedule = Schedule(GameSettings::generalSettings.ReadingLevelSettingsAvailable);
+}
+
+void RobotReadingLevels::OnUpdate() {
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (schedule.empty() || !player || player->IsTestPlayer() || !player->progress()) return;
+    const float share = static_cast<float>((Time::time - startTime) / RobotBatchRunner::maxPlayingTime);
+    ReadingLevelSetting wanted = schedule.front().second;
+    for (const auto& [from, level] : schedule)
+        if (share >= from) wanted = level;
+    if (player->progress()->GetReadingLevelSetting() == wanted) return;
+    Log::Info("The robots' player now reads at the level {}", EnumName(wanted));
+    player->progress()->SetSetting(ProgressID::readingLevelSetting, wanted);
 }
 
 void RobotBatchRunner::SaveSerializedReportTo(const RobotReport& report, const std::filesystem::path& folder) {

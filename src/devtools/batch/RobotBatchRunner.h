@@ -2,6 +2,7 @@
 
 #include "devtools/batch/RobotReport.h"
 #include "engine/scene/Component.h"
+#include "shell/settings/SettingsEnums.h"
 
 #include <filesystem>
 #include <set>
@@ -42,6 +43,22 @@ private:
     static void Finish(bool success);
     /// Throws when the report cannot be written.
     static void SaveSerializedReportTo(const RobotReport& report, const std::filesystem::path& folder);
+};
+
+/// Turns the robots' player to other reading levels in the course of the run, as a parent would in the player's
+/// settings, so that an hour meets the streams that a real child reaches only after weeks: the level chooser's own
+/// choice first, then fluency, then the auditory-duration practice, where the edition offers them.
+class RobotReadingLevels : public Component {
+public:
+    /// From which share of the run's time each reading level holds.
+    static std::vector<std::pair<float, ReadingLevelSetting>> Schedule(const std::vector<ReadingLevelSetting>& offered);
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+
+    double startTime = 0;
+    std::vector<std::pair<float, ReadingLevelSetting>> schedule;
 };
 
 }

@@ -57,11 +57,21 @@ std::string RobotReport::Serialize() const {
                   {"\"type\":" + std::to_string(static_cast<int>(entry.type)),
                    "\"timeStamp\":" + QuotedTicks(entry.timeStamp.ticks), "\"message\":" + Quoted(entry.message),
                    "\"stackTrace\":" + Quoted(entry.stackTrace)}));
-    return Block("{}", 0,
-                 {std::string("\"succeeded\":") + (succeeded ? "True" : "False"),
-                  "\"startTime\":" + QuotedTicks(startTime.ticks), "\"endTime\":" + QuotedTicks(endTime.ticks),
-                  "\"runTime\":" + QuotedTicks(runTime.ticks), "\"projectPath\":" + Quoted(projectPath),
-                  "\"projectName\":" + Quoted(projectName), "\"logEntries\":" + Block("[]", 1, entries)});
+    std::vector<std::string> members{std::string("\"succeeded\":") + (succeeded ? "True" : "False"),
+                                     "\"startTime\":" + QuotedTicks(startTime.ticks),
+                                     "\"endTime\":" + QuotedTicks(endTime.ticks),
+                                     "\"runTime\":" + QuotedTicks(runTime.ticks),
+                                     "\"projectPath\":" + Quoted(projectPath),
+                                     "\"projectName\":" + Quoted(projectName),
+                                     "\"logEntries\":" + Block("[]", 1, entries)};
+    for (const auto& [key, list] : {std::pair{"reached", &reached}, std::pair{"notReached", &notReached}}) {
+        if (list->empty()) continue;
+        std::vector<std::string> names;
+        for (const std::string& name : *list)
+            names.push_back(Quoted(name));
+        members.push_back(fmt::format("\"{}\":", key) + Block("[]", 1, names));
+    }
+    return Block("{}", 0, members);
 }
 
 void RobotReport::Serialize(const std::filesystem::path& file) const {
@@ -85,6 +95,9 @@ std::optional<RobotReport> RobotReport::Deserialize(const std::filesystem::path&
                                                          object.value("message", ""), object.value("stackTrace", ""));
         GetFromLongField(object, entry.timeStamp.ticks, "timeStamp");
     }
+    for (const auto& [key, list] : {std::pair{"reached", &report.reached}, std::pair{"notReached", &report.notReached}})
+        for (const nlohmann::json& name : json.value(key, nlohmann::json::array()))
+            if (name.is_string()) list->push_back(name.get<std::string>());
     return report;
 }
 

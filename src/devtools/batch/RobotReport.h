@@ -41,6 +41,11 @@ struct RobotReport {
     std::string projectName;
     /// The last few, oldest first.
     std::vector<LogEntry> logEntries;
+    /// Every scene that the robots reached, in the order first reached. A report without any leaves the member out.
+    std::vector<std::string> reached;
+    /// The scenes of the kinds of game that the course's levels name and the robots never reached. Left out when
+    /// empty.
+    std::vector<std::string> notReached;
 };
 
 }
