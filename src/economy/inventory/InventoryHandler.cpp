@@ -170,6 +170,8 @@ void InventoryHandler::Refresh() {
         if (card.prefabID == selectedID) selectedItem = item;
     }
     if (emptyHint) emptyHint->SetActive(currentItems.empty());
+    // The panel opens with a card in view: the one chosen before, or else the first.
+    if (!selectedItem && !currentItems.empty()) selectedItem = currentItems.front();
     SelectItem(selectedItem);
 }
 
