@@ -547,6 +547,14 @@ TEST_F(QuestTest, ALambWakesAfterTheTalkFollowsTheChildAndSleepsInItsPenAndADogF
     ASSERT_EQ(hunter->HuntObjects().size(), 1u);
     EXPECT_FALSE(dog->GetComponent<MapObjectClickable>()->Enabled()) << "a hunting dog takes no taps";
     WaitUntil([&] { return hunter->HuntObjects().empty(); }, "the dog to catch its ball", 30);
+    // Caught: it pounces on the ball, three blows twice over, and takes taps again once it is done.
+    const Ref<FightAI> fighter = dog->GetComponent<FightAI>();
+    ASSERT_TRUE(fighter);
+    EXPECT_TRUE(fighter->IsFighting());
+    EXPECT_FALSE(dog->GetComponent<MapObjectClickable>()->Enabled());
+    harness.Run(1);
+    harness.SaveScreenshot("Quest_DogPounces");
+    WaitUntil([&] { return !fighter->IsFighting(); }, "the dog's pounces", 10);
     EXPECT_TRUE(dog->GetComponent<MapObjectClickable>()->Enabled());
     Vec3 caught = dog->transform->Position() - ball->transform->Position();
     caught.y = 0;
