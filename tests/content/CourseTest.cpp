@@ -17,8 +17,10 @@ std::vector<std::string> ReadPieces(const std::string& line) {
     // A setting is no word, quoted or not; a level's content may also name its files ("items=levels/...").
     static const std::regex settings(R"(\w+=("[^"]*"|\S+))");
     static const std::regex marks(R"([.!?])");
-    const std::vector<std::string> parts =
-        Text::Split(std::regex_replace(std::regex_replace(line, settings, ""), marks, ""), "|");
+    // Nor are the word times of a text that is read along with its recording ("The cat sat.|0.4,0.9").
+    static const std::regex times(R"(\|[\d.,\s]*$)");
+    const std::string words = std::regex_replace(std::regex_replace(line, settings, ""), times, "");
+    const std::vector<std::string> parts = Text::Split(std::regex_replace(words, marks, ""), "|");
     std::vector<std::string> pieces;
     for (const std::string& part : parts) {
         // A written "\n" breaks a passage into paragraphs.

@@ -26,7 +26,6 @@ constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
     {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
-    {IngameModule::Karaoke, ALL<KaraokeParams>},
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
 };

@@ -7,6 +7,7 @@
 #include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
 #include "ingame/items/factories/UIItemFactory.h"
+#include "ingame/items/objects/TextAnswerObjects.h"
 #include "ingame/timing/Countdown.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/settings/GameSettings.h"
@@ -48,12 +49,9 @@ int FlashingTextGame::GetWordCount(const std::string& text) {
 
 void FlashingTextGame::InitItemFactory() {
     trialType = GetModuleParam(ModuleParams::TrialType, TrialType::Dialog);
-    const Ref<UIItemFactory> chosen = trialType == TrialType::ImageSelection ? imageTrials : dialogTrials;
-    const Ref<UIItemFactory> other = trialType == TrialType::ImageSelection ? dialogTrials : imageTrials;
-    if (other) other->sceneObject->SetActive(false);
-    if (!chosen) return BaseTrialGame::InitItemFactory();
-    chosen->sceneObject->SetActive(true);
-    UseItemFactory(chosen);
+    if (const Ref<UIItemFactory> chosen = TextAnswerPanels::ChooseFactory(trialType, dialogTrials, imageTrials))
+        return UseItemFactory(chosen);
+    BaseTrialGame::InitItemFactory();
 }
 
 void FlashingTextGame::SetUpGame() {
@@ -172,8 +170,7 @@ Routine FlashingTextGame::HideTrialItemsAfterDelay(bool, float delay) {
 }
 
 void FlashingTextGame::HideAnswerPanels() {
-    if (dialogContainer) dialogContainer->SetActive(false);
-    if (imageSelection) imageSelection->SetActive(false);
+    TextAnswerPanels::Hide(dialogContainer, imageSelection);
 }
 
 }

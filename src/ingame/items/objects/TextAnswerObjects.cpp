@@ -3,6 +3,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
+#include "ingame/items/factories/UIItemFactory.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ui/input/EventDispatcher.h"
@@ -52,6 +53,20 @@ void ImageTrialObject::Describe(Description<ImageTrialObject>& d) {
 
 void ImageTrialObject::Answered() {
     PassToTheGame(sceneObject);
+}
+
+Ref<UIItemFactory> TextAnswerPanels::ChooseFactory(FlashlightTrialType type, const Ref<UIItemFactory>& dialog,
+                                                   const Ref<UIItemFactory>& images) {
+    const bool pictures = type == FlashlightTrialType::ImageSelection;
+    if (const Ref<UIItemFactory>& other = pictures ? dialog : images) other->sceneObject->SetActive(false);
+    const Ref<UIItemFactory>& chosen = pictures ? images : dialog;
+    if (chosen) chosen->sceneObject->SetActive(true);
+    return chosen;
+}
+
+void TextAnswerPanels::Hide(const Ref<SceneObject>& dialog, const Ref<SceneObject>& images) {
+    if (dialog) dialog->SetActive(false);
+    if (images) images->SetActive(false);
 }
 
 }
