@@ -219,7 +219,10 @@ TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLef
     OpenLevelMenu(node);
     harness.Click(Module().radialLevelMenu->LevelButtons()[0]);
     WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
-    PlayToTheEnd();
+    // Whatever game the node offers, the robot knows how to play it.
+    Tolvani::TolvaniInstance()->SetTestRobotActive(true);
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end", 600);
+    Tolvani::TolvaniInstance()->SetTestRobotActive(false);
     LeaveLevel();
     while (!AdventureMapLevelSelector::HasInstance()) {
         if (const Ref<GameModule> screen = GameModule::FindModule()) screen->ExitModule();
