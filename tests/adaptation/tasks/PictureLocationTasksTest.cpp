@@ -110,5 +110,26 @@ TEST_F(PictureLocationTasks, ObjectsFollowTheirPlacesAndTheWordFormsFallBack) {
     EXPECT_THAT(Location::SplitWithQuotes(R"(a,"b,c",,d)"), ElementsAre("a", "b,c", "d"));
 }
 
+TEST_F(PictureLocationTasks, LinesBeforeTheirHeadersAreLeftOutAndTooFewObjectsGiveAShorterLevel) {
+    harness.ExpectError("The object line -stray comes before any category line and is left out");
+    harness.ExpectError("The place line Vie stray. comes before any place and is left out");
+    harness.ExpectError("The picture location objects file holds 2 objects for 4 trials");
+    PlayerHandler::CurrentPlayer()->progress()->SetSetting(ProgressID::PictureLocationGameIndex, 4.0f);
+    UseFiles({{"levels/objects.txt", "-stray\nCATEGORY_toy\n-pallo\n-nalle\n"},
+              {"levels/places.txt", "Vie stray.\n" + Places(6)}});
+    const auto location = StartLevel<Location>(AdaptationType::PictureLocationGame,
+                                               {"items=levels/objects.txt", "backgrounds=levels/places.txt"});
+    location->index = 4;
+    location->trialsLeft = 4;
+    location->PrepareTrials();
+    EXPECT_EQ(location->GetTrialsLeft(true), 2);
+    ASSERT_EQ(location->GetLocationItems().size(), 2u);
+    for (const auto& item : location->GetLocationItems())
+        EXPECT_NE(item->name, "stray");
+    for (const auto& place : location->GetBackgrounds())
+        for (const std::string& hint : place->hintLines)
+            EXPECT_EQ(hint.find("stray"), std::string::npos) << place->name;
+}
+
 }
 }

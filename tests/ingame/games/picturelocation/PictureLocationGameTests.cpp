@@ -147,6 +147,16 @@ TEST_F(PictureLocationTest, ADropOnAMovableObjectSwapsTheTwoAndBothPlacesKeepThe
     // The level stays solvable after swaps.
     PlayByPointer(std::string(10, 'R'));
     EXPECT_TRUE(game().levelEnded());
+
+    // A drop that comes once no trial is on puts the object back where it lay.
+    Slot* home = other->slot;
+    Slot* elsewhere = nullptr;
+    for (Slot& slot : location().backs)
+        if (&slot != home) elsewhere = &slot;
+    ASSERT_TRUE(home && elsewhere);
+    location().LocateItem(elsewhere, other->sceneObject, true);
+    EXPECT_EQ(other->slot, home);
+    EXPECT_EQ(other->sceneObject->Parent(), home->o);
 }
 
 TEST_F(PictureLocationTest, ATapPicksAnObjectUpAndTheNextTapPutsItDown) {
