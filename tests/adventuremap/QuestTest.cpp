@@ -15,6 +15,7 @@
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -266,6 +267,17 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
     const Ref<SceneObject> giver = Object(Quests().CompletedQuestTimes().empty() ? 0 : foxID);
     ASSERT_TRUE(giver) << "the giver stays and thanks the child";
     EXPECT_TRUE(giver->GetComponent<QuestIntroObject>()->QuestCompleted);
+    // Helped, it sways happily from then on, also after a restart.
+    const auto happy = [](const Ref<SceneObject>& figure) {
+        return figure->FindChild("Model")->GetComponent<Animator>()->CurrentState().IsName(AnimationId("Happy"));
+    };
+    EXPECT_TRUE(happy(giver));
+    Module().Save();
+    OpenMap();
+    ASSERT_TRUE(Object(foxID));
+    StandBeside(GATE);
+    EXPECT_TRUE(happy(Object(foxID)));
+    harness.SaveScreenshot("Quest_GiverHappy");
 
     // A finished quest is never offered again.
     const Ref<QuestTrigger> gateNow = Object(GATE)->GetComponent<QuestTrigger>();
