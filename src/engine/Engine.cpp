@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationDriver.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/widgets/Selectable.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/presentation/FramePresentation.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Rendering.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -49,6 +51,9 @@ bool sceneWasReplaced = false;
 bool speakersAwaited = false;
 /// Game time that the fixed steps have not covered yet.
 double fixedStepDebt = 0;
+/// Leaves out pictures that would show nothing new, in a window that a person watches. Runs on driven clocks (tests,
+/// batch runs) draw every frame, so that what they measure and capture is the frame as it is.
+std::optional<FramePacer> pacer;
 
 void AdvanceClocks(double seconds) {
     const double scaled = std::min<double>(seconds, Time::maximumDeltaTime) * Time::timeScale;
@@ -85,24 +90,27 @@ void RunFixedSteps() {
     if (Physics2D::autoSimulation) Physics2D::Interpolate(blend);
 }
 
+double PresentedAt() {
+    if (options.drivenClocks) return Time::realTime;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 /// Returns whether a picture reached the screen; a run without a window counts each frame as one.
 bool Draw() {
     Rendering::UpdateVisibility();
     if (!Window::IsOpen()) return true;
     if (isSuspended) return false;
-    Rendering::DrawFrame();
+    const double now = PresentedAt();
+    if (pacer && !pacer->ShouldDraw(now)) return false;
+    Rendering::DrawFrame(pacer ? pacer->ChangedAreas() : std::span<const Rect>{});
     {
         const GameLock::Release unlocked;
         Rendering::Present();
     }
+    if (pacer) pacer->Drawn(now);
     // Finding a sound device can take a good part of a second, so the first picture does not wait for it.
     if (std::exchange(speakersAwaited, false)) Audio::Open(Audio::Output::Speakers);
     return true;
-}
-
-double PresentedAt() {
-    if (options.drivenClocks) return Time::realTime;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 /// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
@@ -124,6 +132,7 @@ void FreeWhatTheLastSceneUsed() {
 }
 
 void RunOnRealClocks() {
+    pacer.emplace();
     auto previous = Clock::now();
     while (!IsQuitting()) {
         if (isSuspended && !runInBackground) {
@@ -139,6 +148,8 @@ void RunOnRealClocks() {
         const GameLock::Release unlocked;
         std::this_thread::sleep_until(frameStart + shortestFrame);
     }
+    Log::Info("Drew {} pictures and held back {} that would have shown nothing new", pacer->DrawnFrames(),
+              pacer->HeldFrames());
 }
 
 }
@@ -184,9 +195,10 @@ void Step(double seconds) {
     Audio::Submit();
     // The frame that replaces a scene is not shown: the old scene's pictures would share the graphics memory with the
     // new one's. The screen keeps the picture before it.
-    if (sceneWasReplaced)
+    if (sceneWasReplaced) {
         Rendering::UpdateVisibility();
-    else if (Draw())
+        if (pacer) pacer->Forget();
+    } else if (Draw())
         FramePresentation::PicturePresented(PresentedAt());
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);
     Lifecycle::EndFrame();
@@ -228,6 +240,7 @@ int Shutdown() {
 }
 
 void SetSuspended(bool suspended) {
+    if (pacer) pacer->Forget();
     if (std::exchange(isSuspended, suspended) != suspended) Lifecycle::Suspend(suspended);
 }
 

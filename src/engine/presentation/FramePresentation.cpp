@@ -57,6 +57,10 @@ void Cancel(int id) {
     std::erase_if(presentations, [id](const Presentation& p) { return p.id == id; });
 }
 
+bool IsPresentingAny() {
+    return !presentations.empty();
+}
+
 bool IsPresenting(int id) {
     return std::ranges::any_of(presentations, [id](const Presentation& p) { return p.id == id; });
 }

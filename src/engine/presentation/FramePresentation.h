@@ -31,6 +31,8 @@ int Present(int frames, std::function<void()> hide, std::function<void(Shown)> s
 /// Neither callback runs. A stale id is harmless.
 void Cancel(int id);
 bool IsPresenting(int id);
+/// Whether anything is being shown for a number of pictures, or waits for the picture that no longer shows it.
+bool IsPresentingAny();
 
 /// The engine calls these: at the start of each frame, and after each picture has been presented, with the real time
 /// in seconds.

@@ -69,6 +69,21 @@ void DrawList::Draw(gpu::GlPainter& painter) const {
     painter.SetMaskInteraction(MaskInteraction::None);
 }
 
+void DrawList::Trace(Painter& painter) const {
+    std::optional<const SortingGroup*> maskedGroup;
+    for (const Item& item : items) {
+        if (item.renderer->maskInteraction != MaskInteraction::None && maskedGroup != item.group) {
+            maskedGroup = item.group;
+            DrawSpriteMasks(painter, item.group);
+        }
+        try {
+            item.renderer->Draw(painter);
+        } catch (const std::exception&) {
+            // Drawing the frame reports it.
+        }
+    }
+}
+
 void DrawList::ReportVisibility() {
     std::vector<Ref<Renderer>> changed;
     for (Renderer* renderer : Renderer::All()) {

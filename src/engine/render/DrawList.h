@@ -14,6 +14,8 @@ public:
     explicit DrawList(const Camera& camera);
 
     void Draw(gpu::GlPainter& painter) const;
+    /// Paints the same triangles into a painter that only looks at them; the sprite masks come before what they mask.
+    void Trace(Painter& painter) const;
 
     /// Raises `visibilityChanged` on the renderers that came into view or left it.
     static void ReportVisibility();

@@ -76,12 +76,8 @@ bool CoversScreen(const Ref<Camera>& camera) {
     return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
 }
 
-void DrawScreen(std::span<const Ref<Camera>> cameras) {
-    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
-        state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
-        state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
-    }
-    GlPainter painter(*state.frame, NeedsMultisampling(*state.frame, cameras));
+void DrawScreen(std::span<const Ref<Camera>> cameras, std::optional<Rect> changed) {
+    GlPainter painter(*state.frame, NeedsMultisampling(*state.frame, cameras), changed);
     if (std::ranges::none_of(cameras, CoversScreen)) painter.Clear(Color::BLACK);
     for (const Ref<Camera>& camera : cameras) {
         DrawView(camera, painter);
@@ -96,12 +92,13 @@ void Rendering::UpdateVisibility() {
     DrawList::ReportVisibility();
 }
 
-void Rendering::DrawFrame() {
+void Rendering::DrawFrame(std::span<const Rect> changed) {
     Device& device = Device::Instance();
     device.textures.FreeForgotten();
     device.textures.BeginFrame();
     device.statistics = {};
     device.driverTime = {};
+    device.frame++;
     const auto start = std::chrono::steady_clock::now();
 
     for (const Ref<Camera>& camera : Camera::All()) {
@@ -109,7 +106,14 @@ void Rendering::DrawFrame() {
     }
     std::vector<Ref<Camera>> cameras = Camera::All();
     std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-    DrawScreen(cameras);
+    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
+        state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
+        state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
+        changed = {}; // a new picture has nothing of the last one to keep
+    }
+    if (changed.empty()) DrawScreen(cameras, std::nullopt);
+    for (const Rect& area : changed)
+        DrawScreen(cameras, area);
     device.meshes.EndFrame();
 
     const std::chrono::duration<double> ownTime = std::chrono::steady_clock::now() - start - device.driverTime;
@@ -122,6 +126,28 @@ void Rendering::Present() {
     if (!Window::IsOpen()) return glFinish();
     state.frameSurface->CopyToWindow(Window::PixelWidth(), Window::PixelHeight());
     Window::Swap();
+}
+
+void Rendering::Trace(TracingPainter& painter) {
+    for (const Ref<Camera>& camera : Camera::All()) {
+        if (!camera || camera->targetTexture) continue;
+        const DrawList list(*camera);
+        painter.BeginView(*camera);
+        list.Trace(painter);
+        camera->paint.Raise(painter);
+    }
+    painter.BeginPixelView();
+    for (const auto& [id, draw] : decltype(state.overlays)(state.overlays)) {
+        try {
+            draw(painter);
+        } catch (const std::exception&) {
+            // Drawing the frame reports it.
+        }
+    }
+}
+
+Picture Rendering::LastFrame() {
+    return state.frame ? state.frame->ReadPixels() : Picture{};
 }
 
 Picture Rendering::Screenshot() {
@@ -140,11 +166,13 @@ void Rendering::RemoveOverlay(int id) {
 
 void Rendering::DrawIntoTexture(Camera& camera) {
     Device::Instance().textures.FreeForgotten();
+    Device::Instance().frame++;
     const std::shared_ptr<RenderTexture> target = camera.targetTexture;
     const Ref<Camera> cameras[] = {&camera};
     GlPainter painter(*target, camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras));
     DrawView(&camera, painter);
     painter.Finish();
+    target->NoteChanged();
 }
 
 void Rendering::PaintInto(RenderTexture& target, Color background, const std::function<void(Painter&)>& draw) {
@@ -153,6 +181,7 @@ void Rendering::PaintInto(RenderTexture& target, Color background, const std::fu
     painter.Clear(background);
     draw(painter);
     painter.Finish();
+    target.NoteChanged();
 }
 
 void Rendering::ReleaseUnused() {

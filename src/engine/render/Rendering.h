@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/render/Painter.h"
 #include "engine/render/Picture.h"
 
 #include <functional>
+#include <span>
 
 namespace WendraGame {
 
@@ -18,16 +20,33 @@ struct DrawStatistics {
     double ownSeconds = 0;
 };
 
+/// What Rendering::Trace paints into: a painter that draws nothing, told where each view begins.
+class TracingPainter : public Painter {
+public:
+    /// Until the next call, what is painted is in the camera's world space.
+    virtual void BeginView(const Camera& camera) = 0;
+    /// Until the next call, what is painted is in pixels from the screen's bottom left corner.
+    virtual void BeginPixelView() = 0;
+};
+
 /// Draws the scene: every enabled camera by rising depth, then the overlays. Main thread only.
 namespace Rendering {
 
 /// Tells the renderers that have listeners when they come into or go out of view. Needs no graphics context.
 void UpdateVisibility();
 
-/// Draws the frame, whether or not there is a window to show it in.
-void DrawFrame();
+/// Draws the frame, whether or not there is a window to show it in. Given the parts of the screen that changed since
+/// the last frame (in pixels from the bottom left corner), it draws only those anew; given none, all of it.
+void DrawFrame(std::span<const Rect> changed = {});
 /// Shows the frame in the window, or with no window waits until it is drawn. Touches no game state.
 void Present();
+
+/// Paints what DrawFrame would put on the screen into `painter`, in the same order, without drawing it and without
+/// raising the cameras' render events. Cameras that draw into textures are left out.
+void Trace(TracingPainter& painter);
+
+/// The picture that the screen shows, as last drawn, without drawing it again.
+Picture LastFrame();
 
 /// Draws the frame as it is now and returns it.
 Picture Screenshot();

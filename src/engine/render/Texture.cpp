@@ -59,6 +59,7 @@ Picture Texture::ReadPixels() const {
 
 void Texture::SetPixels(Picture newPicture) {
     if (newPicture.pixels.empty()) throw ArgumentException("A texture cannot be empty");
+    NoteChanged();
     if (gpu::Device::Exists()) gpu::Device::Instance().textures.Forget(*this);
     width = newPicture.width;
     height = newPicture.height;
@@ -78,6 +79,7 @@ void Texture::WriteAlpha(int x, int y, int blockWidth, int blockHeight, std::spa
     }
     changedFrom = changedTo > changedFrom ? std::min(changedFrom, y) : y;
     changedTo = std::max(changedTo, y + blockHeight);
+    NoteChanged();
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {

@@ -46,6 +46,11 @@ public:
     /// from 0 to 1. Drawing only what lies between saves filling the empty part. Otherwise empty.
     std::span<const Vec2> Silhouette() const { return silhouette; }
 
+    /// Grows whenever the pixels change, so that a picture drawn with this texture can tell that it is out of date.
+    std::uint64_t Revision() const { return revision; }
+    /// For pixels written from outside this class, such as a camera's drawing into a render texture.
+    void NoteChanged() { ++revision; }
+
     std::string name;
 
 protected:
@@ -65,6 +70,7 @@ private:
     mutable int changedFrom = 0;
     mutable int changedTo = 0;
     mutable std::vector<Vec2> silhouette;
+    std::uint64_t revision = 0;
 };
 
 /// A texture that cameras and painters draw into. It starts out transparent.

@@ -31,6 +31,9 @@ public:
     Buffer batchIndices;
 
     DrawStatistics statistics;
+    /// Counts the frames drawn. A frame drawn in several parts draws what all of them share, such as the shadow map,
+    /// once.
+    std::uint64_t frame = 0;
     std::chrono::steady_clock::duration driverTime{};
 
 private:

@@ -31,9 +31,10 @@ unsigned FeaturesOf(const Brush& brush) {
 
 }
 
-GlPainter::GlPainter(const RenderTexture& target, bool multisample)
+GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::optional<Rect> changed)
     : surface(device.textures.SurfaceOf(target)), whole(Rect::FromMinMax({0, 0}, {target.Width(), target.Height()})) {
     const bool intact = surface.Begin(multisample);
+    painted = intact && changed ? changed->Intersection(whole) : whole;
     BeginPixelView();
     if (!intact) Clear(Color::CLEAR);
 }
@@ -208,9 +209,10 @@ void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matri
     ApplyStencilTest();
 }
 
-void GlPainter::ApplyScissor(const Rect& area) const {
+void GlPainter::ApplyScissor(const Rect& wanted) const {
+    const Rect area = painted == whole ? wanted : wanted.Intersection(painted);
     SetEnabled(GL_SCISSOR_TEST, area != whole);
-    glScissor(area.x, area.y, area.width, area.height);
+    glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
 }
 
 void GlPainter::ApplyStencilTest() const {

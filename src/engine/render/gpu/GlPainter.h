@@ -10,7 +10,9 @@ namespace WendraGame::gpu {
 /// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
 class GlPainter final : public Painter {
 public:
-    GlPainter(const RenderTexture& target, bool multisample);
+    /// Only the pixels within `changed` are painted; the rest of the texture keeps what it had, unless it had lost
+    /// it, when the whole is painted.
+    GlPainter(const RenderTexture& target, bool multisample, std::optional<Rect> changed = {});
 
     /// Fills the present view, or the whole texture before the first one.
     void Clear(Color color);
@@ -69,6 +71,8 @@ private:
     const Camera* camera = nullptr;
     Rect viewport;
     Mat4 worldToClip{1};
+    /// What may be painted: the whole texture, or the part of it that changed.
+    Rect painted;
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;

@@ -103,6 +103,13 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
     if (size == 0 || !light) return std::nullopt;
+    const std::uint64_t frame = Device::Instance().frame;
+    if (drawn && storage && storage->size == size && drawn->camera == &camera && drawn->frame == frame &&
+        drawn->shadows.light == light) {
+        glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
+        return drawn->shadows;
+    }
+    drawn.reset();
     const Mat4 worldToLight = glm::mat4_cast(glm::inverse(light->transform->Rotation()));
     const Casters casters = FindCasters(camera, *light, worldToLight);
     const float needed = std::max(casters.bounds.size.x, casters.bounds.size.y) * SIDE_MARGIN;
@@ -119,7 +126,9 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
     DrawDepth(casters, worldToClip, size);
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    return Shadows{light, clipToMap * worldToClip, texel, 1.0f / size, texel / (far - near)};
+    const Shadows shadows{light, clipToMap * worldToClip, texel, 1.0f / size, texel / (far - near)};
+    drawn = Drawn{&camera, frame, shadows};
+    return shadows;
 }
 
 }

@@ -29,7 +29,10 @@ public:
     /// Draws the shadows that the camera can see and binds the map. Nothing when there are none. It leaves its own
     /// framebuffer bound.
     std::optional<Shadows> Draw(const Camera& camera);
-    void Free() { storage.reset(); }
+    void Free() {
+        storage.reset();
+        drawn.reset();
+    }
 
 private:
     struct Storage {
@@ -41,6 +44,13 @@ private:
     };
 
     std::optional<Storage> storage;
+    /// What the map holds: for which camera and frame of the device.
+    struct Drawn {
+        const Camera* camera = nullptr;
+        std::uint64_t frame = 0;
+        Shadows shadows;
+    };
+    std::optional<Drawn> drawn;
 };
 
 }

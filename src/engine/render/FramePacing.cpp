@@ -1,0 +1,821 @@
+#include "engine/render/FramePacing.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/presentation/FramePresentation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Texture.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/scene/SceneObject.h"
+
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+namespace WendraGame {
+
+/// One thing painted: its stretches of the snapshot's lists.
+struct PaintedItem {
+    std::uint32_t firstPoint = 0;
+    std::uint32_t points = 0;
+    std::uint32_t firstTexel = 0;
+    std::uint32_t texels = 0;
+    std::uint32_t firstColour = 0;
+    std::uint32_t colours = 0;
+    /// A lit mesh where shadows fall: its shadow may fall on any mesh of its view that takes shadows.
+    bool castsShadow = false;
+    bool takesShadows = false;
+    /// Which camera's view it is drawn in, counting from 1; 0 for the overlays.
+    std::uint32_t viewNumber = 0;
+    /// Its points are the corners of quads, four to each, after one colour for the whole.
+    bool quads = false;
+    /// What it covers when it has no points of its own: a view, or (when empty) the whole screen.
+    std::optional<Rect> view;
+    /// What it is and is drawn with: what cannot change by degrees.
+    std::uint64_t key = 0;
+    int kind = 0;
+    /// In what the screen shows: when it was last drawn anew. In what was measured: whether it is to be now, and
+    /// which item of the last measure it is.
+    double drawnAt = 0;
+    bool redrawn = false;
+    std::uint32_t was = 0;
+    /// It was drawn before something that it now follows.
+    bool reordered = false;
+};
+
+struct PictureProbe::Snapshot {
+    /// The frame's size and quality, and the things drawn in their order: what they are, and how many points each
+    /// has.
+    std::uint64_t shape = 0;
+    /// The frame's size and quality alone.
+    std::uint64_t frame = 0;
+    bool valid = false;
+    std::vector<PaintedItem> items;
+    /// Where each vertex, corner or view lands on the screen, in pixels.
+    std::vector<Vec2> points;
+    /// Where each vertex lands in its texture, in texels.
+    std::vector<Vec2> texels;
+    std::vector<Color> colours;
+
+    void Clear() {
+        shape = 0;
+        frame = 0;
+        valid = true;
+        items.clear();
+        points.clear();
+        texels.clear();
+        colours.clear();
+    }
+};
+
+namespace {
+
+constexpr std::string_view NAMED_COLOURS[] = {"_ColorHilight", "_ColorShadow", "_Color1",
+                                              "_Color2",       "_Color3",      "_Color4"};
+constexpr std::string_view NAMED_AMOUNTS[] = {"_Fade", "_SliceAmount"};
+/// Meshes up to this size are followed vertex by vertex; larger ones by their bounds and revision.
+constexpr size_t TRACED_VERTICES = 4096;
+/// How far beyond a changed thing's outline the picture is drawn anew: smoothed edges and the edge filter reach so
+/// far.
+constexpr float CHANGE_MARGIN = 4;
+/// Each part drawn anew costs a pass over everything drawn, so near parts are drawn as one, and there are at most
+/// this many.
+constexpr size_t MOST_AREAS = 6;
+/// Parts are joined when the box around both is no larger than this many times their own areas.
+constexpr float JOINED_AREA_SLACK = 1.5f;
+/// Stands for no item of the last measure.
+constexpr std::uint32_t NEW = ~0u;
+/// A quad that moved further than this between two frames is taken for one that went and another that came.
+constexpr float QUAD_MATCH = 12;
+/// What changed is gathered on a grid of squares this many pixels wide.
+constexpr int TILE = 32;
+/// Above this share of the screen, one pass over all of it is cheaper.
+constexpr float MOST_CHANGED_SHARE = 0.6f;
+
+bool ShadowsFall() {
+    return Quality::Current().shadowMapSize > 0 &&
+           std::ranges::any_of(Light::All(), [](const Ref<Light>& light) { return light && light->shadows; });
+}
+
+/// Records what would be painted, where and in which colours.
+class ProbePainter final : public TracingPainter {
+public:
+    explicit ProbePainter(PictureProbe::Snapshot& snapshot) : out(snapshot), shadows(ShadowsFall()) {}
+
+    /// What belongs to the whole frame rather than to one thing in it.
+    void BeginFrame() {
+        Mix(Screen::Width());
+        Mix(Screen::Height());
+        Mix(Quality::Level());
+        out.frame = out.shape;
+        BeginItem(0, Rect{});
+        const Atmosphere& air = Environment::Current();
+        out.colours.insert(out.colours.end(), {air.ambient, air.groundAmbient, air.fogColor});
+        Mix(air.fog);
+        Mix(air.fogStart);
+        Mix(air.fogEnd);
+        for (const Ref<Light>& light : Light::All()) {
+            if (!light) continue;
+            Mix(light.Get());
+            Mix(static_cast<int>(light->type));
+            Mix(light->shadows);
+            Mix(light->shadowStrength);
+            Mix(light->range);
+            Mix(light->cullingMask.bits);
+            // A light that moves or turns changes the shading of everything it reaches.
+            const Mat4 pose = light->transform->LocalToWorld();
+            for (int column = 0; column < 4; column++)
+                for (int row = 0; row < 3; row++)
+                    Mix(pose[column][row]);
+            out.colours.push_back(light->color * light->intensity);
+        }
+        EndItem();
+    }
+
+    void BeginView(const Camera& viewCamera) override {
+        camera = &viewCamera;
+        viewNumber++;
+        viewport = viewCamera.PixelRect();
+        worldToScreen = viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix();
+        BeginItem(1, viewport);
+        Mix(&viewCamera);
+        Mix(static_cast<int>(viewCamera.clear));
+        Mix(viewCamera.cullingMask.bits);
+        out.points.insert(out.points.end(), {viewport.Min(), viewport.Max()});
+        out.colours.push_back(viewCamera.backgroundColor);
+        EndItem();
+    }
+
+    void BeginPixelView() override {
+        camera = nullptr;
+        viewport = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        BeginItem(2, Rect{});
+        EndItem();
+    }
+
+    const Camera* CurrentCamera() const override { return camera; }
+    Vec2 Size() const override { return viewport.Size(); }
+
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        BeginItem(3, viewport);
+        for (const std::uint32_t index : indices)
+            Mix(index);
+        AddVertices(brush, toWorld, vertices, tint);
+    }
+
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+        BeginItem(4, viewport);
+        out.items.back().quads = true;
+        AddVertices(brush, toWorld, corners, tint);
+    }
+
+    void DrawMesh(const MeshDrawing& drawing) override {
+        const Material& material = drawing.material;
+        const Mesh& mesh = drawing.mesh;
+        BeginItem(5, viewport);
+        out.items.back().castsShadow = shadows;
+        out.items.back().takesShadows = shadows && drawing.receiveShadows;
+        Mix(&mesh);
+        Mix(drawing.subMesh);
+        Mix(&material);
+        Mix(static_cast<int>(material.shading));
+        Mix(static_cast<int>(material.blend));
+        Mix(material.gloss);
+        Mix(material.rim);
+        Mix(material.doubleSided);
+        Mix(material.depthTest);
+        Mix(material.fog);
+        Mix(material.greyscale);
+        Mix(material.renderQueue);
+        Mix(material.textureScale.x);
+        Mix(material.textureScale.y);
+        Mix(drawing.layer);
+        Mix(drawing.receiveShadows);
+        MixTexture(material.texture.get());
+
+        const Mat4 toScreen = worldToScreen * drawing.toWorld;
+        if (mesh.vertices.size() <= TRACED_VERTICES) {
+            // A small mesh may be posed anew every frame, as a figure that breathes is: where its vertices go tells
+            // how far it moved.
+            Mix(static_cast<std::uint64_t>(mesh.vertices.size()));
+            Mix(static_cast<std::uint64_t>(mesh.triangles.size()));
+            for (const Vec3& vertex : mesh.vertices)
+                out.points.push_back(Project(toScreen, vertex));
+            for (const Color32 colour : mesh.colors)
+                out.colours.push_back(colour);
+        } else {
+            Mix(mesh.Revision());
+            const Bounds bounds = mesh.LocalBounds();
+            const Vec3 low = bounds.center - bounds.size / 2.0f;
+            for (int corner = 0; corner < 8; corner++) {
+                const Vec3 point = low + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
+                out.points.push_back(Project(toScreen, point));
+            }
+        }
+        out.texels.push_back(material.ShownTextureOffset() * TextureSize(material.texture.get()));
+        out.colours.push_back(material.ShownColor() * drawing.tint);
+        out.colours.push_back(material.emission);
+        for (const std::string_view name : NAMED_COLOURS)
+            if (material.HasProperty(name)) out.colours.push_back(material.GetColor(name));
+        for (const std::string_view name : NAMED_AMOUNTS)
+            if (material.HasProperty(name)) {
+                const float amount = material.GetFloat(name);
+                out.colours.push_back({amount, amount, amount, amount});
+            }
+        EndItem();
+    }
+
+    void PushClip(const Rect& rect, const Mat4& toWorld) override {
+        BeginItem(6, viewport);
+        const Mat4 toScreen = ToScreen(toWorld);
+        for (const Vec2& corner : {rect.Min(), rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)})
+            out.points.push_back(Project(toScreen, Vec3(corner, 0)));
+        EndItem();
+    }
+
+    void PopClip() override {
+        BeginItem(7, viewport);
+        EndItem();
+    }
+
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        BeginItem(8, viewport);
+        AddVertices(brush, toWorld, corners, {});
+    }
+
+    void PopMask() override {
+        BeginItem(9, viewport);
+        EndItem();
+    }
+
+private:
+    static void Mix(std::uint64_t& into, std::uint64_t value) {
+        into = (into ^ value) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+    }
+    /// Into the open item's key, or the frame's shape between items.
+    void Mix(std::uint64_t value) { Mix(open ? out.items.back().key : out.shape, value); }
+    void Mix(int value) { Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value))); }
+    void Mix(std::uint32_t value) { Mix(static_cast<std::uint64_t>(value)); }
+    void Mix(bool value) { Mix(static_cast<std::uint64_t>(value)); }
+    void Mix(float value) { Mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
+    void Mix(const void* pointer) { Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
+
+    void MixTexture(const Texture* texture) {
+        Mix(texture);
+        if (texture) Mix(texture->Revision());
+    }
+
+    void BeginItem(int kind, std::optional<Rect> view) {
+        open = true;
+        out.items.push_back({.firstPoint = static_cast<std::uint32_t>(out.points.size()),
+                             .firstTexel = static_cast<std::uint32_t>(out.texels.size()),
+                             .firstColour = static_cast<std::uint32_t>(out.colours.size()),
+                             .viewNumber = camera ? viewNumber : 0,
+                             .view = view});
+        out.items.back().kind = kind;
+        out.items.back().key = static_cast<std::uint64_t>(kind);
+    }
+
+    void EndItem() {
+        PaintedItem& item = out.items.back();
+        item.points = static_cast<std::uint32_t>(out.points.size()) - item.firstPoint;
+        item.texels = static_cast<std::uint32_t>(out.texels.size()) - item.firstTexel;
+        item.colours = static_cast<std::uint32_t>(out.colours.size()) - item.firstColour;
+        Mix(out.shape, item.key);
+        for (const std::uint32_t count : {item.points, item.texels, item.colours})
+            Mix(out.shape, count);
+        open = false;
+    }
+
+    static Vec2 TextureSize(const Texture* texture) {
+        return texture ? Vec2(texture->Width(), texture->Height()) : Vec2(0);
+    }
+
+    /// From the painted object's space to the screen: clip space for a camera's view, pixels themselves otherwise.
+    Mat4 ToScreen(const Mat4& toWorld) const { return camera ? worldToScreen * toWorld : toWorld; }
+
+    Vec2 Project(const Mat4& toScreen, Vec3 point) const {
+        const Vec4 clip = toScreen * Vec4(point, 1);
+        if (!camera) return {clip.x, clip.y};
+        const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+        return viewport.Min() + (Vec2(clip) / w * 0.5f + 0.5f) * viewport.Size();
+    }
+
+    void AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices, Color tint) {
+        MixTexture(brush.texture);
+        Mix(static_cast<int>(brush.blend));
+        Mix(brush.repeat);
+        Mix(brush.depthTest);
+        Mix(brush.greyscale);
+        Mix(brush.cutoff);
+        Mix(brush.distanceField);
+        Mix(brush.edge);
+        Mix(brush.outlineWidth);
+        Mix(brush.softness);
+        out.colours.push_back(brush.outlineColor);
+        const Mat4 toScreen = ToScreen(toWorld);
+        const Vec2 texels = TextureSize(brush.texture);
+        for (const Vertex& vertex : vertices) {
+            out.points.push_back(Project(toScreen, vertex.position));
+            out.texels.push_back(vertex.uv * texels);
+            out.colours.push_back(Color(vertex.color) * tint);
+        }
+        EndItem();
+    }
+
+    PictureProbe::Snapshot& out;
+    const bool shadows;
+    const Camera* camera = nullptr;
+    std::uint32_t viewNumber = 0;
+    Rect viewport;
+    Mat4 worldToScreen{1};
+    bool open = false;
+};
+
+float LargestStep(std::span<const Vec2> from, std::span<const Vec2> to) {
+    float largest = 0;
+    for (size_t i = 0; i < from.size(); i++) {
+        const Vec2 step = glm::abs(to[i] - from[i]);
+        largest = std::fmax(largest, std::fmax(step.x, step.y));
+    }
+    return largest;
+}
+
+float LargestStep(std::span<const Color> from, std::span<const Color> to) {
+    float largest = 0;
+    for (size_t i = 0; i < from.size(); i++) {
+        const Color a = from[i];
+        const Color b = to[i];
+        largest = std::fmax(largest, std::fmax(std::fmax(std::abs(a.r - b.r), std::abs(a.g - b.g)),
+                                               std::fmax(std::abs(a.b - b.b), std::abs(a.a - b.a))));
+    }
+    return largest;
+}
+
+/// The box around points, as far as they are numbers.
+struct Box {
+    Vec2 low{INFINITY};
+    Vec2 high{-INFINITY};
+
+    void Add(Vec2 point) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    void Add(std::span<const Vec2> points) {
+        for (const Vec2& point : points)
+            Add(point);
+    }
+    void Add(const Rect& rect) {
+        Add(rect.Min());
+        Add(rect.Max());
+    }
+    bool Empty() const { return !(low.x <= high.x && low.y <= high.y); }
+};
+
+float AreaOf(const Rect& rect) {
+    return rect.width * rect.height;
+}
+
+Rect Around(const Rect& a, const Rect& b) {
+    return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
+/// The squares of the screen that changed.
+class ChangedTiles {
+public:
+    explicit ChangedTiles(const Rect& screen)
+        : screen(screen), columns(static_cast<int>(std::ceil(screen.width / TILE))),
+          rows(static_cast<int>(std::ceil(screen.height / TILE))), marked(static_cast<size_t>(columns * rows)) {}
+
+    void Mark(const Rect& area) {
+        ForEachTile(area, [this](size_t tile) {
+            marked[tile] = true;
+            return false;
+        });
+        any = true;
+    }
+
+    bool Touches(const Rect& area) const {
+        return ForEachTile(area, [this](size_t tile) { return static_cast<bool>(marked[tile]); });
+    }
+
+    bool Any() const { return any; }
+
+    /// Rectangles that cover the marked squares: runs along each row, joined with the same runs in the rows above.
+    std::vector<Rect> Areas() const {
+        std::vector<Rect> areas;
+        std::vector<size_t> openAbove; // the areas that end in the row below
+        for (int row = 0; row < rows; row++) {
+            std::vector<size_t> open;
+            for (int column = 0; column < columns;) {
+                if (!marked[static_cast<size_t>(row * columns + column)]) {
+                    column++;
+                    continue;
+                }
+                const int first = column;
+                while (column < columns && marked[static_cast<size_t>(row * columns + column)])
+                    column++;
+                const Rect run{static_cast<float>(first * TILE), static_cast<float>(row * TILE),
+                               static_cast<float>((column - first) * TILE), static_cast<float>(TILE)};
+                const auto below = std::ranges::find_if(openAbove, [&](size_t index) {
+                    return areas[index].x == run.x && areas[index].width == run.width;
+                });
+                if (below != openAbove.end()) {
+                    areas[*below].height += TILE;
+                    open.push_back(*below);
+                } else {
+                    open.push_back(areas.size());
+                    areas.push_back(run);
+                }
+            }
+            openAbove = std::move(open);
+        }
+        for (Rect& area : areas)
+            area = area.Intersection(screen);
+        return areas;
+    }
+
+private:
+    /// Calls `visit` with each square under `area` until it returns true; returns whether it did.
+    template <class Visit>
+    bool ForEachTile(const Rect& area, Visit visit) const {
+        const int left = std::max(static_cast<int>(area.x) / TILE, 0);
+        const int bottom = std::max(static_cast<int>(area.y) / TILE, 0);
+        const int right = std::min(static_cast<int>(std::ceil(area.Max().x / TILE)), columns);
+        const int top = std::min(static_cast<int>(std::ceil(area.Max().y / TILE)), rows);
+        for (int row = bottom; row < top; row++)
+            for (int column = left; column < right; column++)
+                if (visit(static_cast<size_t>(row * columns + column))) return true;
+        return false;
+    }
+
+    Rect screen;
+    int columns;
+    int rows;
+    std::vector<bool> marked;
+    bool any = false;
+};
+
+/// Joins areas into at most `most`, and those that gain little by being apart; none when they cover most of the
+/// screen, which one pass over it all draws for less.
+std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& screen) {
+    while (boxes.size() > 1) {
+        size_t bestA = 0;
+        size_t bestB = 1;
+        float bestGrowth = INFINITY;
+        for (size_t a = 0; a < boxes.size(); a++)
+            for (size_t b = a + 1; b < boxes.size(); b++) {
+                const float growth =
+                    AreaOf(Around(boxes[a], boxes[b])) / std::max(AreaOf(boxes[a]) + AreaOf(boxes[b]), 1.0f);
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        if (bestGrowth > JOINED_AREA_SLACK && boxes.size() <= most) break;
+        boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    float changed = 0;
+    for (const Rect& box : boxes)
+        changed += AreaOf(box);
+    if (changed > MOST_CHANGED_SHARE * AreaOf(screen)) return {};
+    return boxes;
+}
+
+/// Cameras whose pictures the probe cannot foresee: those that draw into textures (the screen may show them), and
+/// those that something moves or changes just before they draw.
+bool SomeCameraDrawsLive() {
+    for (const Ref<Camera>& camera : Camera::All())
+        if (camera && (camera->targetTexture || camera->beforeRender.HasListeners())) return true;
+    return false;
+}
+
+}
+
+/// Compares an item's quads one by one. Quads that come or go (particles that die, leaving the rest to close up, and
+/// others born at the end) would otherwise look like every later quad leaping to its neighbour's place, so the two
+/// lists are walked side by side, and a quad that has no near match counts as gone or new, fading out or in.
+template <class OnScreen>
+void CompareQuads(const PictureProbe::Snapshot& before, const PaintedItem& was, const PictureProbe::Snapshot& after,
+                  const PaintedItem& item, const OnScreen& onScreen, float& moved, float& faded,
+                  std::vector<Rect>& covered) {
+    const auto of = [&](const PictureProbe::Snapshot& snapshot) -> const PaintedItem& {
+        return &snapshot == &before ? was : item;
+    };
+    const auto points = [&](const PictureProbe::Snapshot& snapshot, std::uint32_t quad) {
+        return std::span(snapshot.points).subspan(of(snapshot).firstPoint + quad * 4, 4);
+    };
+    const auto texels = [&](const PictureProbe::Snapshot& snapshot, std::uint32_t quad) {
+        return std::span(snapshot.texels).subspan(of(snapshot).firstTexel + quad * 4, 4);
+    };
+    // The item's first colour is its outline's; each vertex follows.
+    const auto colours = [&](const PictureProbe::Snapshot& snapshot, std::uint32_t quad) {
+        return std::span(snapshot.colours).subspan(of(snapshot).firstColour + 1 + quad * 4, 4);
+    };
+    const auto opacity = [&](const PictureProbe::Snapshot& snapshot, std::uint32_t quad) {
+        float most = 0;
+        for (const Color& colour : colours(snapshot, quad))
+            most = std::fmax(most, colour.a);
+        return most;
+    };
+    const auto cover = [&](const PictureProbe::Snapshot& snapshot, std::uint32_t quad) {
+        if (const auto area = onScreen(points(snapshot, quad))) covered.push_back(*area);
+    };
+    const std::uint32_t count = was.points / 4;
+    const std::uint32_t countNow = item.points / 4;
+    const auto near = [&](std::uint32_t inBefore, std::uint32_t inAfter) {
+        return inBefore < count && inAfter < countNow &&
+               LargestStep(points(before, inBefore), points(after, inAfter)) <= QUAD_MATCH;
+    };
+    const auto gone = [&](std::uint32_t quad) {
+        faded = std::fmax(faded, opacity(before, quad));
+        cover(before, quad);
+    };
+    const auto born = [&](std::uint32_t quad) {
+        faded = std::fmax(faded, opacity(after, quad));
+        cover(after, quad);
+    };
+    std::uint32_t old = 0;
+    std::uint32_t is = 0;
+    while (old < count && is < countNow) {
+        if (near(old, is)) {
+            const float shifted = std::fmax(LargestStep(points(before, old), points(after, is)),
+                                            LargestStep(texels(before, old), texels(after, is)));
+            const float recoloured = LargestStep(colours(before, old), colours(after, is));
+            if (shifted != 0 || recoloured != 0) {
+                moved = std::fmax(moved, shifted);
+                faded = std::fmax(faded, recoloured);
+                cover(before, old);
+                cover(after, is);
+            }
+            old++;
+            is++;
+        } else if (near(old + 1, is)) {
+            gone(old++);
+        } else if (near(old, is + 1)) {
+            born(is++);
+        } else {
+            gone(old++);
+            born(is++);
+        }
+    }
+    while (old < count)
+        gone(old++);
+    while (is < countNow)
+        born(is++);
+}
+
+PictureProbe::PictureProbe() : measured(std::make_unique<Snapshot>()), shown(std::make_unique<Snapshot>()) {}
+
+PictureProbe::~PictureProbe() = default;
+
+bool PictureProbe::Due(float pixels, float colour, double seconds) {
+    if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
+    const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
+    return !calm || seconds >= 1 / CALM_RATE;
+}
+
+PictureChange PictureProbe::Measure(double now) {
+    measured->Clear();
+    ProbePainter painter(*measured);
+    painter.BeginFrame();
+    Rendering::Trace(painter);
+    Snapshot& after = *measured;
+    const Snapshot& before = *shown;
+    const auto restructured = [&] {
+        for (PaintedItem& item : after.items)
+            item.redrawn = true;
+        return PictureChange{};
+    };
+    if (!before.valid || before.frame != after.frame) return restructured();
+    // Pair each thing drawn now with what it was: by place while the list keeps its shape, else by what it is. Things
+    // that came, went or swapped places as they sort (such as a figure's parts) are drawn anew where they are and were.
+    std::vector<std::uint32_t> gone;
+    if (before.shape == after.shape && before.items.size() == after.items.size()) {
+        for (std::uint32_t i = 0; i < after.items.size(); i++)
+            after.items[i].was = i;
+    } else {
+        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byKey;
+        for (std::uint32_t i = static_cast<std::uint32_t>(before.items.size()); i-- > 0;)
+            byKey[before.items[i].key].push_back(i);
+        std::int64_t latest = -1;
+        for (PaintedItem& item : after.items) {
+            const auto found = byKey.find(item.key);
+            if (found == byKey.end() || found->second.empty()) {
+                item.was = NEW;
+                continue;
+            }
+            item.was = found->second.back();
+            found->second.pop_back();
+            if (item.was < latest) item.reordered = true;
+            latest = std::max<std::int64_t>(latest, item.was);
+        }
+        for (const auto& [key, left] : byKey)
+            gone.insert(gone.end(), left.begin(), left.end());
+    }
+
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const auto onScreen = [&](std::span<const Vec2> points) -> std::optional<Rect> {
+        Box box;
+        box.Add(points);
+        if (box.Empty()) return {};
+        const Rect area = Rect::FromMinMax(box.low - CHANGE_MARGIN, box.high + CHANGE_MARGIN).Intersection(screen);
+        if (AreaOf(area) <= 0) return {};
+        return area;
+    };
+    const auto pointsOf = [](const Snapshot& snapshot, const PaintedItem& item) {
+        return std::span(snapshot.points).subspan(item.firstPoint, item.points);
+    };
+    /// A thing that changed at all, with what it covers on the screen before and after.
+    struct Changed {
+        size_t item;
+        std::vector<Rect> covered;
+    };
+    // Where each view's meshes that take shadows are, before and after: a shadow that moves may fall on any of them.
+    std::vector<std::vector<Rect>> shadowed;
+    for (const Snapshot* snapshot : {&before, static_cast<const Snapshot*>(&after)})
+        for (const PaintedItem& item : snapshot->items) {
+            if (!item.takesShadows) continue;
+            if (shadowed.size() <= item.viewNumber) shadowed.resize(item.viewNumber + 1);
+            if (const auto area = onScreen(pointsOf(*snapshot, item))) shadowed[item.viewNumber].push_back(*area);
+        }
+    std::vector<Changed> waiting;
+    ChangedTiles tiles(screen);
+    bool everywhere = false;
+    const auto due = [&](const std::vector<Rect>& covered) {
+        for (const Rect& area : covered) {
+            tiles.Mark(area);
+            everywhere |= area == screen;
+        }
+    };
+    for (const std::uint32_t index : gone) {
+        const PaintedItem& was = before.items[index];
+        if (was.points == 0)
+            due({was.view && was.view->width > 0 ? was.view->Intersection(screen) : screen});
+        else if (const auto area = onScreen(pointsOf(before, was)))
+            due({*area});
+    }
+    for (size_t i = 0; i < after.items.size(); i++) {
+        PaintedItem& item = after.items[i];
+        if (item.was == NEW) {
+            item.redrawn = true;
+            if (item.points == 0)
+                due({item.view && item.view->width > 0 ? item.view->Intersection(screen) : screen});
+            else if (const auto area = onScreen(pointsOf(after, item)))
+                due({*area});
+            continue;
+        }
+        const PaintedItem& was = before.items[item.was];
+        const auto points = [&](const Snapshot& snapshot, std::uint32_t first, std::uint32_t count) {
+            return std::span(snapshot.points).subspan((&snapshot == &before ? was : item).firstPoint + first, count);
+        };
+        const auto texels = [&](const Snapshot& snapshot, std::uint32_t first, std::uint32_t count) {
+            return std::span(snapshot.texels).subspan((&snapshot == &before ? was : item).firstTexel + first, count);
+        };
+        const auto colours = [&](const Snapshot& snapshot, std::uint32_t first, std::uint32_t count) {
+            return std::span(snapshot.colours).subspan((&snapshot == &before ? was : item).firstColour + first, count);
+        };
+        float moved = 0;
+        float faded = 0;
+        Changed changed{.item = i};
+        // Where a stretch of the item's points was and is, if it changed.
+        const auto compare = [&](std::uint32_t first, std::uint32_t count, std::uint32_t firstTexel,
+                                 std::uint32_t texelCount, std::uint32_t firstColour, std::uint32_t colourCount) {
+            const float stretchMoved =
+                std::fmax(LargestStep(points(before, first, count), points(after, first, count)),
+                          LargestStep(texels(before, firstTexel, texelCount), texels(after, firstTexel, texelCount)));
+            const float stretchFaded =
+                LargestStep(colours(before, firstColour, colourCount), colours(after, firstColour, colourCount));
+            if (stretchMoved == 0 && stretchFaded == 0) return;
+            moved = std::fmax(moved, stretchMoved);
+            faded = std::fmax(faded, stretchFaded);
+            for (const Snapshot* snapshot : {&before, static_cast<const Snapshot*>(&after)})
+                if (const auto area = onScreen(points(*snapshot, first, count))) changed.covered.push_back(*area);
+        };
+        // Drawn with something else, in another place in the order, or with more or fewer points: how far it moved
+        // tells nothing.
+        const bool quads = item.quads && item.points % 4 == 0 && was.points % 4 == 0 && item.texels == item.points &&
+                           was.texels == was.points && item.colours == item.points + 1 && was.colours == was.points + 1;
+        const bool resized = item.points != was.points || item.texels != was.texels || item.colours != was.colours;
+        const bool replaced = item.key != was.key || item.reordered || (resized && !quads);
+        if (item.points == 0) {
+            if (replaced)
+                moved = INFINITY;
+            else
+                compare(0, item.points, 0, item.texels, 0, item.colours);
+            if (moved == 0 && faded == 0) continue;
+            if (item.view && item.view->width > 0)
+                changed.covered.push_back(item.view->Intersection(screen));
+            else
+                changed.covered.push_back(screen);
+        } else if (replaced) {
+            moved = INFINITY;
+            if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
+            if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
+        } else if (quads && LargestStep(colours(before, 0, 1), colours(after, 0, 1)) == 0) {
+            CompareQuads(before, was, after, item, onScreen, moved, faded, changed.covered);
+        } else if (resized) {
+            moved = INFINITY;
+            if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
+            if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
+        } else {
+            compare(0, item.points, 0, item.texels, 0, item.colours);
+        }
+        if (moved == 0 && faded == 0) {
+            item.redrawn = resized; // quads that came or went unseen: what is measured is what is shown
+            continue;
+        }
+        if (item.castsShadow && item.viewNumber < shadowed.size())
+            changed.covered.insert(changed.covered.end(), shadowed[item.viewNumber].begin(),
+                                   shadowed[item.viewNumber].end());
+        // What changes out of sight needs no picture, and what the screen shows of it is as good as new.
+        if (changed.covered.empty()) {
+            item.redrawn = true;
+            continue;
+        }
+        // What the screen shows of a thing is kept only while it has as many points as it had.
+        if (!resized && !Due(moved, faded, now - was.drawnAt)) {
+            waiting.push_back(std::move(changed));
+            continue;
+        }
+        item.redrawn = true;
+        due(changed.covered);
+    }
+    if (!tiles.Any()) return {.restructured = false, .due = false};
+    // What waits but overlaps what is drawn anew is drawn whole with it.
+    for (bool more = true; more;) {
+        more = false;
+        for (Changed& changed : waiting) {
+            PaintedItem& item = after.items[changed.item];
+            if (item.redrawn ||
+                std::ranges::none_of(changed.covered, [&](const Rect& area) { return tiles.Touches(area); })) {
+                continue;
+            }
+            item.redrawn = more = true;
+            due(changed.covered);
+        }
+    }
+    PictureChange change{.restructured = false};
+    if (!everywhere) change.areas = JoinAreas(tiles.Areas(), MOST_AREAS, screen);
+    return change;
+}
+
+void PictureProbe::Keep(double now) {
+    Snapshot& after = *measured;
+    const Snapshot& before = *shown;
+    for (PaintedItem& item : after.items) {
+        if (item.redrawn || !before.valid) {
+            item.drawnAt = now;
+            continue;
+        }
+        // The screen still shows it as it was.
+        const PaintedItem& was = before.items[item.was];
+        if (was.points != item.points || was.texels != item.texels || was.colours != item.colours) {
+            item.drawnAt = now;
+            continue;
+        }
+        item.drawnAt = was.drawnAt;
+        std::copy_n(before.points.begin() + was.firstPoint, was.points, after.points.begin() + item.firstPoint);
+        std::copy_n(before.texels.begin() + was.firstTexel, was.texels, after.texels.begin() + item.firstTexel);
+        std::copy_n(before.colours.begin() + was.firstColour, was.colours, after.colours.begin() + item.firstColour);
+    }
+    std::swap(measured, shown);
+}
+
+void PictureProbe::Forget() {
+    shown->valid = false;
+}
+
+bool FramePacer::ShouldDraw(double now) {
+    measuredLast = false;
+    changedAreas.clear();
+    if (forgotten || FramePresentation::IsPresentingAny() || SomeCameraDrawsLive()) return true;
+    measuredLast = true;
+    PictureChange change = probe.Measure(now);
+    if (!change.due) {
+        heldFrames++;
+        return false;
+    }
+    changedAreas = std::move(change.areas);
+    return true;
+}
+
+void FramePacer::Drawn(double now) {
+    if (measuredLast)
+        probe.Keep(now);
+    else
+        probe.Forget();
+    forgotten = false;
+    drawnFrames++;
+}
+
+void FramePacer::Forget() {
+    forgotten = true;
+}
+
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace WendraGame {
+
+/// How the picture that would be drawn now differs from the one on the screen.
+struct PictureChange {
+    /// Something came or went, is drawn in another order, with other pictures or materials, or pixels that it shows
+    /// were written anew: nothing tells how far that is from the picture on the screen.
+    bool restructured = true;
+    /// Whether anything should be drawn anew now.
+    bool due = true;
+    /// The parts of the screen, in whole pixels from its bottom left corner, to draw anew: where what is due was and
+    /// where it is. None for the whole screen.
+    std::vector<Rect> areas;
+};
+
+/// Finds out what a frame would show, without drawing it, and compares that with what the screen shows. It records
+/// every vertex that the screen's cameras and overlays would paint, where it lands on the screen and in its texture,
+/// and its colour, which costs far less than the drawing itself on a software rasteriser.
+///
+/// Each thing drawn is judged by itself. A change too small to see waits until it adds up; a slow, calm one (a
+/// breathing figure, a drifting cloud, a twinkling star) is shown CALM_RATE times a second; anything faster at once.
+/// A thing that waits but overlaps a part drawn anew is drawn anew with it, so that nothing is ever shown half moved.
+class PictureProbe {
+public:
+    static constexpr double CALM_RATE = 10;
+    /// Below these speeds, in pixels and colour channels a second, a change counts as calm.
+    static constexpr float CALM_SPEED = 40;
+    static constexpr float CALM_FADE = 0.5f;
+    /// Changes smaller than these are not seen.
+    static constexpr float UNSEEN_PIXELS = 0.5f;
+    static constexpr float UNSEEN_COLOUR = 1.5f / 255;
+
+    /// Whether a thing that moved by `pixels` and changed colour by `colour` since it was drawn, `seconds` ago, is
+    /// due to be drawn again.
+    static bool Due(float pixels, float colour, double seconds);
+
+    PictureProbe();
+    ~PictureProbe();
+    PictureProbe(const PictureProbe&) = delete;
+    PictureProbe& operator=(const PictureProbe&) = delete;
+
+    /// Looks at the scene as it is at `now` (in seconds).
+    PictureChange Measure(double now);
+    /// The frame last measured was drawn as Measure said, at `now`.
+    void Keep(double now);
+    /// The next measure finds everything new.
+    void Forget();
+
+    struct Snapshot;
+
+private:
+    std::unique_ptr<Snapshot> measured;
+    std::unique_ptr<Snapshot> shown;
+};
+
+/// Leaves out the frames that would show nothing new, and draws the others only where they changed. A still picture
+/// costs as much to draw as a busy one, and a level waiting for an answer would otherwise keep a software
+/// rasteriser's cores busy.
+class FramePacer {
+public:
+    /// Whether to draw the frame now, at `now` in real seconds. Measures the scene unless it must be drawn whole:
+    /// while something counts the pictures shown, or a camera draws live into a texture or moves in its render event.
+    bool ShouldDraw(double now);
+    /// Where the frame that ShouldDraw let through is to be drawn anew; none for the whole screen.
+    std::span<const Rect> ChangedAreas() const { return changedAreas; }
+    /// The frame asked about last was drawn and shown at `now`.
+    void Drawn(double now);
+    /// The next frame is drawn whole whatever it shows, as after a new scene.
+    void Forget();
+
+    /// How many frames ShouldDraw let through and held back since the pacer was made.
+    std::int64_t DrawnFrames() const { return drawnFrames; }
+    std::int64_t HeldFrames() const { return heldFrames; }
+
+private:
+    PictureProbe probe;
+    bool forgotten = true;
+    /// Whether the last ShouldDraw measured the scene, so that what it measured is what was drawn.
+    bool measuredLast = false;
+    std::vector<Rect> changedAreas;
+    std::int64_t drawnFrames = 0;
+    std::int64_t heldFrames = 0;
+};
+
+}

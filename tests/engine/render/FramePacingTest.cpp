@@ -1,0 +1,148 @@
+#include "engine/render/FramePacing.h"
+#include "engine/presentation/FramePresentation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/Time.h"
+#include "engine/text/WorldLabel.h"
+#include "support/Harness.h"
+
+#include <gmock/gmock.h>
+
+namespace WendraGame {
+namespace {
+
+/// A view of 320x200 pixels, 100 pixels to a unit, with a backdrop, two squares far apart, a word and a steady
+/// stream of particles that live a second each.
+constexpr std::string_view SCENE = R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
+- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.2, 2], color: "#3A6EA5"}}
+- {name: Left, position: [-1, 0.4], SpriteRenderer: {sprite: builtin/disc, size: 0.4, color: "#F2C14E", sortingOrder: 1}}
+- {name: Right, position: [1.1, -0.5], SpriteRenderer: {sprite: builtin/square, size: 0.3, color: "#E55", sortingOrder: 1}}
+- {name: Word, position: [0.3, 0.5], WorldLabel: {text: sun, fontSize: 0.3, sortingOrder: 2}}
+- {name: Portrait, position: [0, 0, -10], Camera: {enabled: false, orthographic: true}}
+- name: Sparks
+  position: [0, -0.6]
+  ParticleSystem: {rate: 12, startLifetime: 1, startSpeed: 0.3, startSize: 0.08, maxParticles: 40}
+)";
+
+float AreaOf(std::span<const Rect> areas) {
+    float area = 0;
+    for (const Rect& rect : areas)
+        area += rect.width * rect.height;
+    return area;
+}
+
+/// The largest difference of any channel between two pictures of one size, in steps of 1/255.
+int LargestDifference(const Picture& a, const Picture& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) {
+        const Color32 p = a.pixels[i];
+        const Color32 q = b.pixels[i];
+        largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+    return largest;
+}
+
+class FramePacing : public testing::Test {
+protected:
+    void SetUp() override { harness.StartSceneText(std::string(SCENE)); }
+
+    void Move(std::string_view name, Vec3 by) {
+        const Ref<SceneObject> object = harness.Find(name);
+        object->transform->SetPosition(object->transform->Position() + by);
+    }
+
+    Harness harness{320, 200};
+};
+
+TEST_F(FramePacing, APictureDrawnOnlyWhereItChangedIsThePictureDrawnWhole) {
+    PictureProbe probe;
+    Rendering::DrawFrame();
+    probe.Measure(Time::realTime);
+    probe.Keep(Time::realTime);
+    int inPartsCount = 0;
+    for (int frame = 0; frame < 40; frame++) {
+        harness.Step();
+        // Fast enough never to wait for a calm moment.
+        Move("Left", {0.05f, frame % 2 ? 0.04f : -0.04f, 0});
+        if (frame % 10 == 5) harness.Find("Word")->GetComponent<WorldLabel>()->text = frame % 20 ? "sun" : "run";
+        const PictureChange change = probe.Measure(Time::realTime);
+        ASSERT_TRUE(change.due) << frame;
+        Rendering::DrawFrame(change.areas);
+        probe.Keep(Time::realTime);
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        ASSERT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
+        // The square on the right never moves, and the disc and the sparks cover far less than the screen. (A
+        // new word or spark may write new pixels into a texture that everything uses, and all is drawn anew.)
+        if (change.areas.empty()) continue;
+        inPartsCount++;
+        EXPECT_LT(AreaOf(change.areas), 0.5f * 320 * 200) << frame;
+        for (const Rect& area : change.areas)
+            EXPECT_FALSE(area.Contains(harness.ScreenPointOf(harness.Find("Right")))) << frame;
+    }
+    EXPECT_GE(inPartsCount, 30);
+}
+
+TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
+    struct Case {
+        float pixels;
+        float colour;
+        double seconds;
+        bool due;
+    };
+    const Case cases[] = {
+        {0.3f, 0, 1.0 / 60, false}, // too small to see
+        {0.3f, 0.004f, 5, false},   // still too small, however long it waited
+        {2, 0, 1.0 / 60, true},     // 120 pixels a second: lively
+        {1, 0, 0.05, false},        // 20 pixels a second: calm, and drawn 20 times a second would be too often
+        {1, 0, 0.1, true},          // calm, and its turn has come
+        {0, 0.02f, 1.0 / 60, true}, // a quick fade
+        {0, 0.02f, 0.05, false},    // a slow one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds), c.due)
+            << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s";
+}
+
+TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
+    harness.Find("Sparks")->SetActive(false);
+    FramePacer pacer;
+    const auto drawnOver = [&](int frames, const std::function<void()>& change = {}) {
+        int drawn = 0;
+        for (int frame = 0; frame < frames; frame++) {
+            harness.Step();
+            if (change) change();
+            if (!pacer.ShouldDraw(Time::realTime)) continue;
+            Rendering::DrawFrame(pacer.ChangedAreas());
+            pacer.Drawn(Time::realTime);
+            drawn++;
+        }
+        return drawn;
+    };
+    EXPECT_GE(drawnOver(3), 1) << "the first pictures";
+    EXPECT_EQ(drawnOver(30), 0) << "nothing moves";
+    EXPECT_EQ(drawnOver(2, [&] { Move("Left", {0.002f, 0, 0}); }), 0) << "0.2 pixels a frame, as yet unseen";
+    EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.05f, 0, 0}); }), 30) << "5 pixels a frame";
+    EXPECT_NEAR(drawnOver(60, [&] { Move("Right", {0, 0.004f, 0}); }), PictureProbe::CALM_RATE, 2)
+        << "24 pixels a second: calm";
+    EXPECT_LE(drawnOver(10), 1) << "the calm motion's last step";
+    EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0, 10, 0}); }), 1) << "out of sight after the first step";
+    harness.Find("Word")->GetComponent<WorldLabel>()->text = "run";
+    EXPECT_EQ(drawnOver(2), 1) << "a new word";
+
+    // Shown for a number of pictures: each one counts.
+    FramePresentation::Present(3, [] {});
+    EXPECT_EQ(drawnOver(3), 3);
+    harness.Step();
+
+    // A picture drawn live into a texture may show anywhere.
+    const Ref<Camera> portrait = harness.Find("Portrait")->GetComponent<Camera>();
+    portrait->targetTexture = RenderTexture::Create(16, 16);
+    portrait->SetEnabled(true);
+    EXPECT_EQ(drawnOver(5), 5);
+}
+
+}
+}
