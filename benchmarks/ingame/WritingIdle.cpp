@@ -1,0 +1,3 @@
+#include "IdleCpu.h"
+
+BENCHMARK_CAPTURE(IdleGame, Writing, "BaseWritingGame")->Apply(IdleOptions);

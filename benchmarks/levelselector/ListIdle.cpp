@@ -1,0 +1,3 @@
+#include "../ingame/IdleCpu.h"
+
+BENCHMARK_CAPTURE(IdleCores, List, "ListLevelSelector")->Apply(IdleOptions);

@@ -1,0 +1,3 @@
+#include "../ingame/IdleCpu.h"
+
+BENCHMARK_CAPTURE(IdleCores, PlayerSelector, "PlayerSelector")->Apply(IdleOptions);
