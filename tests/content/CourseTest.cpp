@@ -34,12 +34,16 @@ std::vector<std::string> ReadPieces(const std::string& line) {
     return pieces;
 }
 
-/// The line as a child reads it: the words to find in free-style forming show some letters in brackets, and the
-/// words of a pair to join are two words, not the blocks of one.
+/// The line as a child reads it: the words to find in free-style forming show some letters in brackets, the words
+/// of a pair to join are two words, not the blocks of one, and a minimal pair marks the sound that differs and may
+/// name each word's picture.
 std::string ReadableLine(const GameLevel& level, const std::string& line) {
+    static const std::regex picture(R"(\([^)]*\))");
     switch (level.settings->moduleSettings.gameModule) {
     case IngameModule::FreestyleForming: return Text::Replace(Text::Replace(line, "[", ""), "]", "");
     case IngameModule::WordJoining: return Text::Replace(line, ",", "|");
+    case IngameModule::MinimalPairDemo:
+        return Text::Replace(Text::Replace(std::regex_replace(line, picture, ""), "{", ""), "}", "");
     default: return line;
     }
 }

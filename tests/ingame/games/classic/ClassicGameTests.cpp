@@ -66,6 +66,8 @@ TEST_P(ClassicGameEditionTest, EveryShippedClassicLevelTakesAnswersAndEnds) {
     int played = 0;
     for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
         if (!level->settings || level->moduleSettings().gameModule != IngameModule::ClassicGame) continue;
+        // A level behind a demonstration is played by the demonstration's tests, which watch it first.
+        if (level->settings->demoSettings.HasDemo()) continue;
         SCOPED_TRACE(level->FullName());
         StartLevel(level->FullName());
         Play("R");
