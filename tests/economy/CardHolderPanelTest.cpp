@@ -102,6 +102,22 @@ TEST_F(CardPanel, AWispCardShowsTheAnswersForThreeTrialsWhileASecondOneIsRefused
     EXPECT_FALSE(panel && panel->sceneObject->ActiveSelf());
 }
 
+TEST_F(CardPanel, AWispCardInAGameWithoutTrialObjectsOnlyFloats) {
+    Own(WISP_CARD, 1);
+    LaunchLevel("Fluency:Picture places");
+    harness.Run(0.5);
+    harness.Click("Continue"); // the game's own introduction
+    ASSERT_TRUE(WaitForAnswers());
+    const Ref<CardHolderPanel> panel = game().CardPanel();
+    ASSERT_TRUE(panel && panel->sceneObject->ActiveInHierarchy());
+    harness.Run(1.5);
+    ASSERT_EQ(panel->Cards().size(), 1u);
+    harness.Click(panel->Cards()[0]->sceneObject);
+    ASSERT_TRUE(SceneObject::Find("WispFromCard"));
+    harness.Run(3); // the wisp looks for an answer to point at, finds none, and no error is logged
+    EXPECT_TRUE(SceneObject::Find("WispFromCard"));
+}
+
 TEST_F(CardPanel, PressingBetweenTrialsOrDuringAPauseDoesNothing) {
     Own(WISP_CARD, 1);
     const Ref<CardHolderPanel> panel = StartWithPanel();

@@ -307,6 +307,16 @@ Ref<BaseTrialObject> BaseTrialBehaviour::GetTargetAnswerObject(bool target, bool
 }
 
 Ref<WispTarget> BaseTrialBehaviour::GetWispTarget() {
+    // A game whose answers are not trial objects, and that names none itself, leaves the wisp nothing to point at:
+    // the wisp then only floats, which is no reason to stop the level.
+    if (!baseModule->trialItemFactory()) {
+        try {
+            const Ref<BaseTrialObject> answer = GetTargetAnswerObject(true);
+            return answer ? answer->GetComponentInChildren<WispTarget>() : nullptr;
+        } catch (const InvalidOperationException&) {
+            return nullptr;
+        }
+    }
     const Ref<BaseTrialObject> answer = GetTargetAnswerObject(true);
     return answer ? answer->GetComponentInChildren<WispTarget>() : nullptr;
 }
