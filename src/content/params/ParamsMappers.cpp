@@ -24,7 +24,6 @@ constexpr ParamSet ALL = DeclaredParams(E{});
 constexpr OwnedParams<IngameModule> UNWRITTEN_GAME_PARAMS[] = {
     {IngameModule::StoryGame, ALL<StoryGameParams>},
     {IngameModule::StoryDemo, ALL<StoryGameParams>},
-    {IngameModule::FlashlightGame, ALL<FlashlightGameParams>},
     {IngameModule::FlashingTextGame, ALL<FlashingTextGameParams>},
     {IngameModule::FlashingWordsGame, ALL<FlashingWordsGameParams>},
     {IngameModule::BubbleGame, ALL<BubbleGameParams>},
