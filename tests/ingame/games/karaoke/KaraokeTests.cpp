@@ -100,6 +100,20 @@ TEST_F(KaraokeTest, ATextWithoutTimesIsReadWithoutTheLight) {
     LeaveLevelAndItsScreens();
 }
 
+TEST_F(KaraokeTest, ATextWithoutARecordingGoesStraightToItsAnswers) {
+    LoadLevels(
+        "#Test:Level\ntemplate: KaraokeDialog\ncontent:\ngroup:\n"
+        "a b c|0.8,1.6 itemType=\"PREVIEW\" sound=\"sound/karaoke/nothing-here\"\nWhich one? itemType=\"MODEL\"\n"
+        "one target=\"true\"\ntwo\n");
+    harness.AllowError("nothing-here");
+    LaunchLevel("Test:Level");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_FALSE(karaoke().trialPanel->ActiveSelf());
+    EXPECT_TRUE(karaoke().dialogContainer->ActiveSelf());
+    Play("R");
+    LeaveLevelAndItsScreens();
+}
+
 TEST(KaraokeReadingText, IsTheTextAndItsTimesUpToASecondBar) {
     const Karaoke::ReadingText reading = Karaoke::ParseReadingText("The cat sat.|0.5, 1.25|ignored");
     EXPECT_EQ(reading.text, "The cat sat.");
