@@ -4,9 +4,12 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/PetCardBehaviour.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryEquipPopup.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopScreen.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scenes.h"
 #include "shell/settings/GameSettings.h"
@@ -74,7 +77,22 @@ TEST_F(Pets, APetChosenInTheShopsInventoryStandsBesideTheFigureAndStaysChosen) {
     harness.Click(shop->inventory->equipPopup->EquipToggle()->sceneObject);
     harness.Run(0.3);
     EXPECT_TRUE(shop->inventory->CurrentItems()[0]->CardEquipped());
+    // The chosen pet stands in the info panel, where the cards tab shows its large card.
+    const Ref<SceneObject> pet = shop->inventory->CurrentPet();
+    ASSERT_TRUE(pet);
+    EXPECT_TRUE(pet->ActiveInHierarchy());
+    EXPECT_EQ(pet->Parent(), shop->inventory->petHolder);
+    EXPECT_FALSE(shop->inventory->selectedCard->sceneObject->ActiveInHierarchy());
     harness.SaveScreenshot("InventoryPet");
+    harness.Click(shop->inventory->equipPopup->EquipToggle()->sceneObject);
+    harness.Run(0.3);
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), 0);
+    EXPECT_FALSE(pet->ActiveSelf());
+    EXPECT_FALSE(shop->inventory->CurrentItems()[0]->CardEquipped());
+    harness.Click(shop->inventory->equipPopup->EquipToggle()->sceneObject);
+    harness.Run(0.3);
+    EXPECT_EQ(shop->inventory->CurrentPet(), pet) << "the same pet is shown again";
+    EXPECT_TRUE(pet->ActiveSelf());
     harness.Press(KeyCode::Escape);
     harness.Run(0.4);
     harness.Press(KeyCode::Escape);
@@ -86,6 +104,44 @@ TEST_F(Pets, APetChosenInTheShopsInventoryStandsBesideTheFigureAndStaysChosen) {
     SaveAndRestart();
     EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), PUPPY);
     EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 1);
+}
+
+TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
+    // A coin bag, so that the inventory can be opened.
+    Own(900802926);
+    harness.StartScene("ShopScreen");
+    harness.Run(0.5);
+    WithPets();
+    GameSettings::uiSettings.showPetSilhouettes = true;
+    harness.StartScene("ShopScreen");
+    harness.Run(2);
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    harness.Click("Inventory/Tabs/PetsTab");
+    harness.Run(0.3);
+    EXPECT_TRUE(shop->inventory->CurrentItems().empty());
+    const Ref<SceneObject> silhouette = shop->inventory->inventoryContents->sceneObject->FindChild("Puppy");
+    ASSERT_TRUE(silhouette);
+    EXPECT_TRUE(silhouette->ActiveSelf());
+    EXPECT_EQ(silhouette->GetComponent<InventoryItem>()->CardPicture()->color, Color(0, 0, 0, 0.2f));
+    harness.Click(silhouette);
+    harness.Run(0.4);
+    EXPECT_FALSE(shop->inventory->equipPopup->sceneObject->ActiveSelf());
+    harness.SaveScreenshot("InventoryPetSilhouette");
+
+    // Once won, the pet is a tile of its own and no silhouette is left.
+    GameSettings::uiSettings.showPetSilhouettes = false;
+    Own(PUPPY);
+    GameSettings::uiSettings.showPetSilhouettes = true;
+    shop->inventory->LoadInventory();
+    ASSERT_EQ(shop->inventory->CurrentItems().size(), 1u);
+    EXPECT_EQ(shop->inventory->CurrentItems()[0]->CardPicture()->color, Color(1, 1, 1, 1));
+    size_t active = 0;
+    for (const Ref<SceneObject>& child : shop->inventory->inventoryContents->sceneObject->Children())
+        active += child->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1u);
+    GameSettings::uiSettings.showPetSilhouettes = false;
 }
 
 TEST_F(Pets, AFlyingPetFollowsWhatItIsGivenAndStaysAboveIt) {

@@ -8,6 +8,8 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/effects/ColorUnlockEffect.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryEquipPopup.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopCard.h"
@@ -18,6 +20,7 @@
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Scenes.h"
+#include "engine/text/CanvasLabel.h"
 #include "player/records/PlayerDataSaver.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
@@ -272,7 +275,7 @@ TEST_F(ShopScreenTest, TheCardBeingUsedIsThePressedOneWhateverIsTappedWhileItTur
     harness.Run(0.2);
     EXPECT_TRUE(inventory->AnimatingCard());
     harness.Click(tileOf(GIANT)->sceneObject);
-    inventory->UseSelectedCard();
+    inventory->HandleCardUseButtonClicked();
     EXPECT_EQ(inventory->SelectedItem()->GetCard()->prefabID, COIN_BAG);
     // Neither the back button nor Escape leaves in the middle of the turn.
     const Ref<Button> back = harness.Find("BackButton")->GetComponent<Button>();
@@ -364,6 +367,78 @@ TEST_F(SquareShopScreen, TheArrowsScrollTheGridAndLeavingGoesBackToLevelChoice) 
 
     harness.Click("BackButton");
     EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "ShopScreen"; }));
+}
+
+/// Owns three coin bags and a giant card, opens the cards tab, uses a bag by pointer and looks at the empty tabs.
+void UseABagFromOwnedCards(Harness& harness, PlayerSession& session, const std::string& screenshot) {
+    constexpr int32_t COIN_BAG = 900802926;
+    constexpr int32_t GIANT = 5001;
+    PlayerProgress& progress = *session.player->progress();
+    const auto owned = PlayerInventory::Of(progress);
+    for (const int32_t id : {COIN_BAG, GIANT, COIN_BAG, COIN_BAG})
+        owned->AddCard(CardsMap::Instance().GetCardInfo(id));
+    progress.SetSetting(ProgressID::playerInventory, owned);
+    harness.StartScene("ShopScreen");
+    harness.Run(2);
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    const Ref<InventoryHandler> inventory = shop->inventory;
+    const Ref<SceneObject> grid = inventory->inventoryContents->sceneObject;
+    // One tile for each kind, in the order each first occurs; a kind owned more than once shows how many.
+    ASSERT_EQ(inventory->CurrentItems().size(), 2u);
+    const Ref<InventoryItem> bags = inventory->CurrentItems()[0];
+    EXPECT_EQ(bags->GetCard()->prefabID, COIN_BAG);
+    EXPECT_EQ(bags->CardCount(), 3);
+    EXPECT_TRUE(bags->cardCountObj->ActiveSelf());
+    EXPECT_EQ(bags->cardCountText->text, "3");
+    EXPECT_FALSE(inventory->CurrentItems()[1]->cardCountObj->ActiveSelf());
+    // The first card is shown large, and only a card usable here offers its button.
+    EXPECT_EQ(inventory->SelectedItem(), bags);
+    EXPECT_TRUE(inventory->selectedCard->sceneObject->ActiveInHierarchy());
+    EXPECT_TRUE(inventory->selectedCard->EnableSelecting());
+    EXPECT_EQ(inventory->selectedCard->header->text, bags->GetCard()->TranslatedTitle());
+    EXPECT_FALSE(inventory->sceneObject->FindChild("PetCorner")->ActiveSelf());
+    harness.SaveScreenshot(screenshot);
+
+    const size_t tiles = grid->Children().size();
+    harness.Click("UseButton");
+    harness.Run(0.6);
+    EXPECT_FALSE(inventory->selectedCard->ShowCardContent()) << "the card shows its back while it turns";
+    harness.Run(1.0);
+    EXPECT_FALSE(inventory->AnimatingCard());
+    // The giant card is now the first owned, so it comes first.
+    ASSERT_EQ(inventory->CurrentItems().size(), 2u);
+    EXPECT_EQ(inventory->CurrentItems()[0]->GetCard()->prefabID, GIANT);
+    EXPECT_EQ(inventory->CurrentItems()[1]->CardCount(), 2);
+    EXPECT_EQ(grid->Children().size(), tiles) << "tiles are reused";
+    EXPECT_GT(progress.CoinCount(), 0);
+
+    // A tab without cards chooses nothing, so the cards tab's button is not offered there.
+    harness.Click("Inventory/Tabs/WearablesTab");
+    harness.Run(0.3);
+    EXPECT_TRUE(inventory->CurrentItems().empty());
+    EXPECT_FALSE(inventory->SelectedItem());
+    for (const Ref<SceneObject>& child : grid->Children())
+        EXPECT_FALSE(child->ActiveSelf());
+    EXPECT_FALSE(inventory->selectedCard->sceneObject->ActiveInHierarchy());
+    EXPECT_TRUE(inventory->sceneObject->FindChild("PetCorner")->ActiveSelf());
+    harness.Click("Inventory/Tabs/CardsTab");
+    harness.Run(0.3);
+    EXPECT_EQ(inventory->SelectedItem(), inventory->CurrentItems()[0]);
+    EXPECT_EQ(grid->Children().size(), tiles);
+}
+
+TEST_F(ShopScreenTest, OwnedCardsShowOneTileForEachKindAndAUsedBagLeavesOneFewer) {
+    UseABagFromOwnedCards(harness, session, "InventoryCards");
+}
+
+TEST_F(SquareShopScreen, OwnedCardsFitTheSquareScreen) {
+    UseABagFromOwnedCards(harness, session, "InventoryCardsSquare");
+}
+
+TEST_F(WideShopScreen, OwnedCardsFitTheWideScreen) {
+    UseABagFromOwnedCards(harness, session, "InventoryCardsWide");
 }
 
 }

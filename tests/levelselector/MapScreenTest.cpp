@@ -7,6 +7,8 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
@@ -473,9 +475,9 @@ TEST_F(MapScreenTest, AGiantCardFromTheInventoryIsPlayedOnTheMapAndTheLayoutSave
     ASSERT_EQ(inventory->CurrentItems().size(), 1u);
     harness.Click(inventory->CurrentItems()[0]->sceneObject);
     harness.Run(0.3);
-    ASSERT_TRUE(inventory->useButton->sceneObject->ActiveInHierarchy());
+    ASSERT_TRUE(inventory->selectedCard->UseButton()->ActiveInHierarchy());
     progress().RemoveSetting(ProgressID::mapScreenProgress);
-    harness.Click(inventory->useButton->sceneObject);
+    harness.Click(inventory->selectedCard->UseButton());
     EXPECT_TRUE(Map().AnimatingCard);
     harness.Run(0.6);
     harness.SaveScreenshot("MapScreen_CardPlaying");

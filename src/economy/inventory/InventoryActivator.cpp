@@ -8,6 +8,7 @@
 #include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
 #include "economy/inventory/InventoryHandler.h"
+#include "economy/inventory/InventoryPanels.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Description.h"
@@ -167,8 +168,10 @@ void InventoryActivator::CloseInventory() {
     // A card that is turning over is in the middle of being used; the way out waits for it.
     if (!IsInventoryOpen() || inventory->AnimatingCard()) return;
     GInput::OnEscapePressedEvent.Remove(this);
-    inventory->SelectItem(nullptr);
+    inventory->SetSelectedItem(nullptr);
     inventory->sceneObject->SetActive(false);
+    if (inventory->infoPanelSwitcher && inventory->infoPanelSwitcher->colorChooser)
+        inventory->infoPanelSwitcher->colorChooser->SetActive(false);
     Show(enableOnDeactivation, true);
     Show(disableOnDeactivation, false);
     if (activeScene) Scenes::SetActive(activeScene);

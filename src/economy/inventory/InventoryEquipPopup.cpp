@@ -9,6 +9,7 @@
 #include "core/sound/SoundEngine.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/PetCardBehaviour.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"

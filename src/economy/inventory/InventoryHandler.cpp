@@ -1,7 +1,6 @@
 #include "economy/inventory/InventoryHandler.h"
 
 #include "avatar/PlayerAvatar.h"
-#include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItem.h"
 #include "avatar/items/WearableItemCard.h"
 #include "avatar/pets/PlayerPets.h"
@@ -9,192 +8,168 @@
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
-#include "economy/cards/CardsMap.h"
+#include "economy/cards/PetCardBehaviour.h"
+#include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryEquipPopup.h"
+#include "economy/inventory/InventoryPanels.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
-#include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/text/CanvasLabel.h"
-#include "engine/tween/Tween.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/limits/ExtraActivityLimits.h"
+#include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {
 
-WENDRA_COMPONENT(InventoryItem);
 WENDRA_COMPONENT(InventoryHandler);
-
-void InventoryItem::Describe(Description<InventoryItem>& d) {
-    d.Field("cardCountObj", &InventoryItem::cardCountObj);
-    d.Field("cardCountText", &InventoryItem::cardCountText);
-    d.Field("cardEquippedObj", &InventoryItem::cardEquippedObj);
-    d.Field("cardPicture", &InventoryItem::cardPicture);
-    d.Field("colorableTag", &InventoryItem::colorableTag);
-    d.Field("wearableColor", &InventoryItem::wearableColor);
-    d.Field("equippedColor", &InventoryItem::equippedColor);
-    d.Field("levelCardColor", &InventoryItem::levelCardColor);
-    d.Field("mapCardColor", &InventoryItem::mapCardColor);
-    d.Field("usableCardColor", &InventoryItem::usableCardColor);
-}
-
-void InventoryItem::SetCard(Ref<Card> value, int count) {
-    card = value;
-    cardCount = count;
-    if (cardPicture) CardIconColor::ShowPicture(*cardPicture, card);
-    if (cardCountObj) cardCountObj->SetActive(count > 1);
-    if (cardCountText) cardCountText->text = fmt::format("{}", count);
-    if (colorableTag) colorableTag->SetActive(card && HasAny(card->features, CardFeature::Colorable));
-    const Ref<Image> background = GetComponent<Image>();
-    if (!card || !background) return;
-    switch (card->Category()) {
-    case CardCategory::MAP: background->color = mapCardColor; break;
-    case CardCategory::INGAME: background->color = levelCardColor; break;
-    case CardCategory::INVENTORY:
-    case CardCategory::PETS: background->color = usableCardColor; break;
-    case CardCategory::WEARABLE: SetWearableColor(); break;
-    default: break;
-    }
-}
-
-void InventoryItem::SetCardEquipped(bool value) {
-    cardEquipped = value;
-    if (cardEquippedObj) cardEquippedObj->SetActive(value);
-    if (card && (card->Category() == CardCategory::WEARABLE || card->Category() == CardCategory::PETS))
-        SetWearableColor();
-}
-
-void InventoryItem::SetWearableColor() {
-    if (const Ref<Image> background = GetComponent<Image>())
-        background->color = cardEquipped ? equippedColor : wearableColor;
-}
 
 void InventoryHandler::Describe(Description<InventoryHandler>& d) {
     d.Field("inventoryContents", &InventoryHandler::inventoryContents);
-    d.Field("itemPrefab", &InventoryHandler::itemPrefab);
+    d.Field("inventoryContentsScrollbar", &InventoryHandler::inventoryContentsScrollbar);
+    d.Field("infoPanelSwitcher", &InventoryHandler::infoPanelSwitcher);
     d.Field("selectedCard", &InventoryHandler::selectedCard);
-    d.Field("selectedPicture", &InventoryHandler::selectedPicture);
-    d.Field("selectedTitle", &InventoryHandler::selectedTitle);
-    d.Field("useButton", &InventoryHandler::useButton);
-    d.Field("emptyHint", &InventoryHandler::emptyHint);
+    d.Field("panelAvatar", &InventoryHandler::panelAvatar);
     d.Field("equipPopup", &InventoryHandler::equipPopup);
-    d.Field("cardUseSound", &InventoryHandler::cardUseSound);
+    d.Field("buttonManager", &InventoryHandler::buttonManager);
+    d.Field("coinCounter", &InventoryHandler::coinCounter);
+    d.Field("petHolder", &InventoryHandler::petHolder);
+    d.Field("emptyHint", &InventoryHandler::emptyHint);
     d.Field("petsTab", &InventoryHandler::petsTab);
     d.Field("tabHighlights", &InventoryHandler::tabHighlights);
     d.Operation("ShowCards", &InventoryHandler::ShowCards);
     d.Operation("ShowWearables", &InventoryHandler::ShowWearables);
     d.Operation("ShowPets", &InventoryHandler::ShowPets);
-    d.Operation("UseSelectedCard", &InventoryHandler::UseSelectedCard);
+    d.Operation("HandleCardUseButtonClicked", &InventoryHandler::HandleCardUseButtonClicked);
 }
 
 bool InventoryHandler::BelongsTo(const CardInfo& card, InventoryTab tab) {
+    if (card.cardPermanentType == CardPermanentType::PERMANENT_HIDDEN) return false;
     switch (tab) {
     case InventoryTab::Wearables: return card.cardCategory == CardCategory::WEARABLE;
     case InventoryTab::Pets: return card.cardCategory == CardCategory::PETS;
-    case InventoryTab::Cards:
-        return card.cardCategory != CardCategory::WEARABLE && card.cardCategory != CardCategory::PETS &&
-               card.cardPermanentType != CardPermanentType::PERMANENT_HIDDEN;
-    default: return false;
+    default: return card.cardCategory != CardCategory::WEARABLE && card.cardCategory != CardCategory::PETS;
     }
 }
 
 void InventoryHandler::OnCreate() {
+    animatingCard = false;
     if (petsTab && !HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS))
         petsTab->SetActive(false);
+    SetContents(inventoryContents);
+}
+
+void InventoryHandler::OnDestroy() {
+    SetContents(nullptr);
+}
+
+void InventoryHandler::SetContents(Ref<InventoryContents> contents) {
+    if (inventoryContents)
+        inventoryContents->InventoryItemClickedListeners.Remove(this, &InventoryHandler::HandleItemClicked);
+    inventoryContents = contents;
+    if (inventoryContents)
+        inventoryContents->InventoryItemClickedListeners.Add(this, &InventoryHandler::HandleItemClicked);
 }
 
 void InventoryHandler::OnEnable() {
+    if (coinCounter) {
+        coinCounterIndicatorWasEnabled = coinCounter->showChangeIndicator;
+        coinCounterCanAnimateWasEnabled = coinCounter->CanAnimate;
+        coinCounter->showChangeIndicator = true;
+        coinCounter->CanAnimate = true;
+    }
     if (equipPopup) equipPopup->inventoryHandler = this;
-    if (currentTab != InventoryTab::None) Refresh();
+    if (currentTab != InventoryTab::None) LoadInventory();
+    if (infoPanelSwitcher)
+        infoPanelSwitcher->ShowHideObjects(currentTab == InventoryTab::Cards,
+                                           currentTab == InventoryTab::Wearables || currentTab == InventoryTab::Pets);
 }
 
 void InventoryHandler::OnDisable() {
-    // A card's turn ends with the panel; the card stays as it was, unused.
+    if (infoPanelSwitcher) infoPanelSwitcher->ShowHideObjects(false, false);
+    if (coinCounter) {
+        coinCounter->showChangeIndicator = coinCounterIndicatorWasEnabled;
+        coinCounter->CanAnimate = coinCounterCanAnimateWasEnabled;
+    }
+    // A card's turn ends with the panel; the card stays as it was, unused, and face up for the next opening.
     animatingCard = false;
-    if (selectedCard) selectedCard->transform->SetLocalEulerAngles(Vec3(0));
+    if (selectedCard) selectedCard->ResetTurn();
 }
 
 void InventoryHandler::SetCurrentTab(InventoryTab tab) {
     if (animatingCard) return;
-    currentTab = tab;
-    if (const Ref<AvatarButtonManager> buttons = FindComponent<AvatarButtonManager>()) buttons->SwitchTab(tab);
-    if (equipPopup) equipPopup->sceneObject->SetActive(false);
-    for (size_t i = 0; i < tabHighlights.size(); i++)
-        if (tabHighlights[i]) tabHighlights[i]->SetActive(static_cast<int>(i) == static_cast<int>(tab));
-    Refresh();
+    if (tab != currentTab) {
+        currentTab = tab;
+        if (infoPanelSwitcher) infoPanelSwitcher->SwitchTab(tab);
+        for (size_t i = 0; i < tabHighlights.size(); i++)
+            if (tabHighlights[i]) tabHighlights[i]->SetActive(static_cast<int>(i) == static_cast<int>(tab));
+        LoadInventory();
+    }
+    const Ref<AvatarButtonManager> buttons = buttonManager ? buttonManager : FindComponent<AvatarButtonManager>();
+    if (buttons) buttons->SwitchTab(tab);
 }
 
-bool InventoryHandler::IsEquipped(const Ref<Card>& card) const {
-    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
-    const Ref<WearableItemCard> wearable = card ? card->GetComponent<WearableItemCard>() : nullptr;
-    if (card && card->Category() == CardCategory::PETS) return PlayerPets::CurrentPlayerPetID() == card->prefabID;
-    return player && wearable && player->avatarSettings() && wearable->HasItemsEquipped(*player->avatarSettings());
+const std::vector<Ref<InventoryItem>>& InventoryHandler::CurrentItems() const {
+    static const std::vector<Ref<InventoryItem>> NONE;
+    return inventoryContents ? inventoryContents->CurrentItems() : NONE;
 }
 
-void InventoryHandler::Refresh() {
+void InventoryHandler::LoadInventory() {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
-    std::vector<std::pair<CardInfo, int>> kinds;
+    std::vector<CardInfo> cards;
     if (player) {
         const bool onTheMap = AdventureMapCards::IsPlayingAdventureMap();
-        for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList()) {
-            if (!BelongsTo(card, currentTab)) continue;
-            if (onTheMap && AdventureMapCards::IsCardBlacklisted(card.prefabID)) continue;
-            const auto same =
-                std::ranges::find(kinds, card.prefabID, [](const auto& kind) { return kind.first.prefabID; });
-            if (same != kinds.end())
-                same->second++;
-            else
-                kinds.emplace_back(card, 1);
-        }
+        for (const CardInfo& card : PlayerInventory::Of(*player->progress())->GetCardList())
+            if (BelongsTo(card, currentTab) && !(onTheMap && AdventureMapCards::IsCardBlacklisted(card.prefabID)))
+                cards.push_back(card);
     }
-    const int32_t selectedID = selectedItem && selectedItem->GetCard() ? selectedItem->GetCard()->prefabID : 0;
-    currentItems.clear();
-    selectedItem = nullptr;
-    for (const Ref<SceneObject>& child : inventoryContents->Children())
-        Destroy(child);
-    for (const auto& [card, count] : kinds) {
-        const Ref<Card> object = CardsMap::Instance().GetCard(card);
-        if (!object) continue;
-        const Ref<InventoryItem> item = Clone(itemPrefab, inventoryContents);
-        item->sceneObject->SetActive(true);
-        item->sceneObject->name = card.name;
-        item->SetCard(object, count);
-        item->SetCardEquipped(IsEquipped(object));
-        if (const Ref<Button> button = item->GetComponent<Button>())
-            button->onClick.Add(this, [this, item] { HandleItemClicked(item); });
-        currentItems.push_back(item);
-        if (card.prefabID == selectedID) selectedItem = item;
+    if (inventoryContents) inventoryContents->Populate(cards, *this);
+    if (const int32_t pet = PlayerPets::CurrentPlayerPetAssetID(); pet != 0) ShowPetInInfoPanel(pet);
+    if (emptyHint && inventoryContents)
+        emptyHint->SetActive(std::ranges::none_of(inventoryContents->sceneObject->Children(),
+                                                  [](const Ref<SceneObject>& tile) { return tile->ActiveSelf(); }));
+    // A tab without cards chooses nothing, so that no card of another tab stays offered.
+    SetSelectedItem(CurrentItems().empty() ? nullptr : CurrentItems().front());
+    SelectionChanged();
+    if (inventoryContentsScrollbar) {
+        inventoryContentsScrollbar->SetValue(0);
+        inventoryContentsScrollbar->size = 1;
     }
-    if (emptyHint) emptyHint->SetActive(currentItems.empty());
-    // The panel opens with a card in view: the one chosen before, or else the first.
-    if (!selectedItem && !currentItems.empty()) selectedItem = currentItems.front();
-    SelectItem(selectedItem);
 }
 
-void InventoryHandler::SelectItem(Ref<InventoryItem> item) {
-    selectedItem = item;
-    const Ref<Card> card = item ? item->GetCard() : nullptr;
-    if (selectedCard) selectedCard->SetActive(static_cast<bool>(card));
-    if (card) {
-        if (selectedPicture) CardIconColor::ShowPicture(*selectedPicture, card);
-        if (selectedTitle) selectedTitle->text = card->TranslatedTitle();
-    }
-    // Which cards may be used here is the module's choice; it hears of the selection and shows the button.
-    if (useButton) useButton->sceneObject->SetActive(false);
-    OnCardChanged(card);
+Ref<InventoryItem> InventoryHandler::SelectedItem() const {
+    return selectedCard ? selectedCard->SelectedItem() : nullptr;
+}
+
+void InventoryHandler::SetSelectedItem(Ref<InventoryItem> item) {
+    if (selectedCard) selectedCard->SetSelectedItem(item);
+}
+
+void InventoryHandler::SelectionChanged() {
+    if (selectedCard) selectedCard->SetEnableSelecting(false);
+    const Ref<InventoryItem> item = SelectedItem();
+    OnCardChanged(item ? item->GetCard() : nullptr);
 }
 
 void InventoryHandler::HandleItemClicked(Ref<InventoryItem> item) {
     if (animatingCard || !item) return;
-    if (item != selectedItem) SelectItem(item);
+    if (item != SelectedItem()) {
+        SetSelectedItem(item);
+        SelectionChanged();
+    }
     if (!equipPopup || (currentTab != InventoryTab::Wearables && currentTab != InventoryTab::Pets)) return;
-    const Ref<SceneObject> avatarObject = PlayerAvatar::FindActivePlayerAvatar();
-    const Ref<PlayerAvatar> avatar = avatarObject ? avatarObject->GetComponent<PlayerAvatar>() : nullptr;
     const bool wearables = currentTab == InventoryTab::Wearables;
+    Ref<PlayerAvatar> avatar = panelAvatar;
+    if (!avatar)
+        if (const Ref<SceneObject> found = PlayerAvatar::FindActivePlayerAvatar())
+            avatar = found->GetComponent<PlayerAvatar>();
     equipPopup->PopulatePopup(item, avatar, [this, wearables](Ref<InventoryItem> tile, bool equipped) {
         if (wearables)
             OnEquipWearable(tile, equipped);
@@ -214,16 +189,16 @@ void InventoryHandler::OnEquipWearable(Ref<InventoryItem> item, bool equipped) {
     }
     item->SetCardEquipped(equipped);
     if (equipped) CleanEquippedMarkers(*wearable);
-    if (HasAny(card->features, CardFeature::Colorable) && equipPopup) equipPopup->ShowColorChooser(equipped);
+    if (item->Colorable() && equipPopup) equipPopup->ShowColorChooser(equipped);
 }
 
 void InventoryHandler::CleanEquippedMarkers(const WearableItemCard& worn) {
     for (const Ref<WearableItem>& definition : worn.itemDefinitions) {
         if (!definition) continue;
-        for (const Ref<InventoryItem>& tile : currentItems) {
+        for (const Ref<InventoryItem>& tile : CurrentItems()) {
             const Ref<Card> card = tile->GetCard();
             if (!card || !HasAny(card->Category(), CardCategory::WEARABLE) || !tile->CardEquipped() ||
-                tile == selectedItem)
+                tile == SelectedItem())
                 continue;
             const Ref<WearableItemCard> other = card->GetComponent<WearableItemCard>();
             if (other && other->UsesSlots(definition->UsedSlots())) tile->SetCardEquipped(false);
@@ -237,18 +212,44 @@ void InventoryHandler::OnEquipPet(Ref<InventoryItem> item, bool equipped) {
         Log::Error("Could not use pet card {}", card ? card->sceneObject->name : std::string());
         return;
     }
+    const Ref<PetCardBehaviour> pet = card->GetComponent<PetCardBehaviour>();
+    if (pet && card->prefabID == PlayerPets::CurrentPlayerPetID())
+        ShowPetInInfoPanel(pet->petAsset.PetAssetID());
+    else if (currentPet)
+        currentPet->SetActive(false);
     Log::Info("<color=orange>{}pet {}</color>", equipped ? "Activated " : "Deactivated ", card->sceneObject->name);
     RefreshPetEquippedMarkers();
 }
 
 void InventoryHandler::RefreshPetEquippedMarkers() {
-    for (const Ref<InventoryItem>& tile : currentItems)
+    for (const Ref<InventoryItem>& tile : CurrentItems())
         if (tile->GetCard() && tile->GetCard()->Category() == CardCategory::PETS)
             tile->SetCardEquipped(tile->GetCard()->prefabID == PlayerPets::CurrentPlayerPetID());
 }
 
-void InventoryHandler::UseSelectedCard() {
-    const Ref<Card> card = selectedItem ? selectedItem->GetCard() : nullptr;
+void InventoryHandler::ShowPetInInfoPanel(int32_t petAssetID) {
+    if (petAssetID == currentPetID) {
+        if (currentPet) currentPet->SetActive(true);
+        return;
+    }
+    if (currentPet) Destroy(currentPet);
+    currentPet = nullptr;
+    const Ref<PetAsset> asset = PlayerPets::Instance().GetPetAsset(petAssetID);
+    if (!asset || !asset->inventoryPetPrefab || !petHolder) {
+        Log::Warning("Couldn't get pet asset for pet asset ID {}", petAssetID);
+        return;
+    }
+    currentPet = Clone(asset->inventoryPetPrefab, petHolder);
+    currentPet->SetActive(true);
+    currentPetID = petAssetID;
+    if (panelAvatar) GameObjectExtensions::SetLayerRecursively(currentPet, panelAvatar->sceneObject->layer);
+    currentPet->transform->SetLocalPosition(asset->stationaryOffset);
+}
+
+void InventoryHandler::HandleCardUseButtonClicked() {
+    if (LimitExtraActivitiesHandler::HandleRestriction()) return;
+    const Ref<InventoryItem> item = SelectedItem();
+    const Ref<Card> card = item ? item->GetCard() : nullptr;
     if (!card || animatingCard) return;
     if (SoundEngine::HasInstance()) SoundEngine::Instance()->PlayClickEffect();
     OnCardActivated(card);
@@ -258,24 +259,12 @@ void InventoryHandler::UseSelectedCard() {
 Routine InventoryHandler::UseCurrentCard(Ref<Card> card) {
     const Ref<InventoryHandler> self = this;
     animatingCard = true;
-    if (useButton) useButton->sceneObject->SetActive(false);
-    if (cardUseSound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(cardUseSound, 1, 1);
-    co_await RotateCard(90, 0.4f, Ease::CubicIn);
-    if (!self) co_return;
-    selectedCard->transform->SetLocalEulerAngles({0, -90, 0});
-    // The card that was pressed, whatever the selection is by now.
-    if (card) card->Use();
-    selectedItem = nullptr;
-    co_await RotateCard(0, 0.4f, Ease::CubicOut);
+    selectedCard->SetEnableSelecting(false);
+    co_await selectedCard->PlayCardEffect(card);
     if (!self) co_return;
     animatingCard = false;
-    Refresh();
+    LoadInventory();
     AvatarButtonManager::UpdateButtonsAvailability();
-}
-
-Routine InventoryHandler::RotateCard(float targetAngle, float duration, Ease ease) {
-    if (!selectedCard) co_return;
-    co_await TweenLocalRotation(selectedCard->transform, {0, targetAngle, 0}, duration).Ease(ease);
 }
 
 }

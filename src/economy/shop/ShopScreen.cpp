@@ -6,6 +6,7 @@
 #include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/Purchase.h"
 #include "economy/shop/ShopCard.h"
@@ -195,10 +196,10 @@ void ShopScreen::HandleCardActivated(Ref<Card> card) {
 }
 
 void ShopScreen::HandleCardChanged(Ref<Card> card) {
-    if (!inventory || !inventory->useButton || !card) return;
+    if (!inventory || !inventory->selectedCard || !card) return;
     const CardCategory category = card->Category();
     if (category == CardCategory::INVENTORY || category == CardCategory::MAP)
-        inventory->useButton->sceneObject->SetActive(card->CanUse());
+        inventory->selectedCard->SetEnableSelecting(card->CanUse());
 }
 
 void ShopScreen::HandleInventoryClosing() {

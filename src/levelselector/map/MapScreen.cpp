@@ -9,6 +9,7 @@
 #include "economy/cards/Card.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"

@@ -3,6 +3,7 @@
 #include "economy/cards/Card.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
@@ -21,11 +22,11 @@
 namespace WendraGame {
 
 void MapScreen::HandleCardChanged(Ref<Card> card) {
-    if (!inventory || !inventory->useButton) return;
+    if (!inventory || !inventory->selectedCard) return;
     const bool usable = card && card->CanUse() &&
                         (card->Category() == CardCategory::MAP || card->Category() == CardCategory::INVENTORY);
     if (card && (card->Category() == CardCategory::MAP || card->Category() == CardCategory::INVENTORY))
-        inventory->useButton->sceneObject->SetActive(usable);
+        inventory->selectedCard->SetEnableSelecting(usable);
 }
 
 void MapScreen::HandleCardActivated(Ref<Card> card) {

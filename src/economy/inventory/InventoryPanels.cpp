@@ -1,0 +1,108 @@
+#include "economy/inventory/InventoryPanels.h"
+
+#include "core/run/Game.h"
+#include "economy/cards/Card.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
+#include "economy/inventory/InventoryHandler.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/CanvasLabel.h"
+#include "shell/settings/GameSettings.h"
+
+namespace WendraGame {
+
+WENDRA_COMPONENT(InventoryInfoPanelSwitcher);
+WENDRA_COMPONENT(TooltipPanel);
+WENDRA_COMPONENT(CardUseHandler);
+
+void InventoryInfoPanelSwitcher::Describe(Description<InventoryInfoPanelSwitcher>& d) {
+    d.Field("cardRelated", &InventoryInfoPanelSwitcher::cardRelated);
+    d.Field("avatarRelated", &InventoryInfoPanelSwitcher::avatarRelated);
+    d.Field("colorChooser", &InventoryInfoPanelSwitcher::colorChooser);
+    d.Field("wearableEquipPopup", &InventoryInfoPanelSwitcher::wearableEquipPopup);
+}
+
+void InventoryInfoPanelSwitcher::ShowHideObjects(bool showCardRelated, bool showAvatarRelated) const {
+    if (cardRelated) cardRelated->SetActive(showCardRelated);
+    if (avatarRelated) avatarRelated->SetActive(showAvatarRelated);
+    if (wearableEquipPopup) wearableEquipPopup->SetActive(false);
+}
+
+void InventoryInfoPanelSwitcher::SwitchTab(BaseInventory::InventoryTab tab) const {
+    if (tab == BaseInventory::InventoryTab::Wearables) return ShowHideObjects(false, true);
+    if (colorChooser) colorChooser->SetActive(false);
+    if (tab == BaseInventory::InventoryTab::Pets) return ShowHideObjects(false, true);
+    ShowHideObjects(true, false);
+}
+
+void TooltipPanel::Describe(Description<TooltipPanel>& d) {
+    d.Field("title", &TooltipPanel::title);
+    d.Field("description", &TooltipPanel::description);
+    d.Field("picture", &TooltipPanel::picture);
+    d.Field("renderingCamera", &TooltipPanel::renderingCamera);
+}
+
+void TooltipPanel::OnCreate() {
+    if (!Game::IsMobile) {
+        // Beside the pointer rather than under the finger, and never in the pointer's way.
+        if (const Ref<RectTransform> own = GetComponent<RectTransform>()) own->SetPivot({1, 0.5f});
+        if (const Ref<CanvasGroup> group = GetComponent<CanvasGroup>()) group->blocksRaycasts = false;
+    }
+    if (description && GameSettings::researchSettings.hideItemDescription) description->SetEnabled(false);
+}
+
+void TooltipPanel::ShowItemTooltip(Ref<RectTransform> tr, Ref<InventoryItem> item) {
+    const Ref<Card> card = item ? item->GetCard() : nullptr;
+    if (!tr || !card) {
+        sceneObject->SetActive(false);
+        return;
+    }
+    if (title) title->text = card->TranslatedTitle();
+    if (description) description->text = card->TranslatedDescription();
+    if (picture) CardIconColor::ShowPicture(*picture, card);
+    const std::array<Vec3, 4> corners = tr->WorldCorners();
+    const float h = corners[1].y - corners[0].y;
+    Vec3 position = tr->transform->Position();
+    position.z = transform->Position().z;
+    if (Game::IsMobile)
+        position.y += h;
+    else
+        position.x -= h / 2;
+    transform->SetPosition(position);
+    if (renderingCamera) {
+        const float H = renderingCamera->orthographicSize;
+        const float W = H * renderingCamera->Aspect();
+        const std::array<Vec3, 4> own = GetComponent<RectTransform>()->WorldCorners();
+        const float left = own[0].x, bottom = own[0].y, right = own[2].x, top = own[2].y;
+        const float dx = left < -W ? -W - left : right > W ? W - right : 0;
+        const float dy = bottom < -H ? -H - bottom : top > H ? (H - top) - h : 0;
+        transform->SetPosition(transform->Position() + Vec3(dx, dy, 0));
+    }
+    sceneObject->SetActive(true);
+}
+
+void TooltipPanel::OnPointerClick(PointerEvent&) {
+    sceneObject->SetActive(false);
+}
+
+void CardUseHandler::Describe(Description<CardUseHandler>& d) {
+    d.Field("inventory", &CardUseHandler::inventory);
+}
+
+void CardUseHandler::OnCreate() {
+    if (inventory) inventory->CardChangedListeners.Add(this, &CardUseHandler::CardChanged);
+}
+
+void CardUseHandler::CardChanged(Ref<Card> card) {
+    // The inventory has hidden the button before telling of the change; the module may have offered it already for a
+    // card of its own, such as a map card, and that stays.
+    if (inventory && inventory->selectedCard && card && card->CanUse() && card->Category() == CardCategory::INVENTORY)
+        inventory->selectedCard->SetEnableSelecting(true);
+}
+
+}
