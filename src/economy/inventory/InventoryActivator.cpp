@@ -93,6 +93,7 @@ void InventoryActivator::Describe(Description<InventoryActivator>& d) {
     d.Field("enableOnDeactivation", &InventoryActivator::enableOnDeactivation);
     d.Field("disableOnActivation", &InventoryActivator::disableOnActivation);
     d.Field("disableOnDeactivation", &InventoryActivator::disableOnDeactivation);
+    d.Field("robotExitButtonRestoreProbability", &InventoryActivator::robotExitButtonRestoreProbability);
     d.Field("inventoryAvatar", &InventoryActivator::inventoryAvatar);
     d.Operation("OpenInventory", &InventoryActivator::OpenInventoryTab);
     d.Operation("CloseInventory", &InventoryActivator::CloseInventory);

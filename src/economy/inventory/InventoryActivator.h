@@ -71,6 +71,9 @@ public:
     std::vector<Ref<SceneObject>> enableOnDeactivation;
     std::vector<Ref<SceneObject>> disableOnActivation;
     std::vector<Ref<SceneObject>> disableOnDeactivation;
+    /// How often the test robot taps the exit button, against its other targets, while the panel is closed; while it
+    /// is open the robot weighs the button 1, so that it finds its way out of the panel.
+    float robotExitButtonRestoreProbability = 0;
     /// The inventory's own figure, if it has one; it shows and changes the module avatar's look.
     Ref<PlayerAvatar> inventoryAvatar;
     Event<> InventoryOpenedListeners;
