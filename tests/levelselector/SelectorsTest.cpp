@@ -44,6 +44,16 @@ protected:
         PlayerHandler::CurrentPlayer()->playedLevels()->AddTimes(level.FullName(), 3, 1);
     }
     std::string TextOf(std::string_view path) const { return harness.Find(path)->GetComponent<Label>()->text; }
+    Rect RectOf(const Ref<SceneObject>& object) const { return ScreenRectOf(*object->GetComponent<RectTransform>()); }
+    Ref<SceneObject> Arrow(std::string_view side) const { return harness.Find("Page")->FindChild(std::string(side)); }
+    /// Taps the arrow beside the stream tabs, as a parent would, until the tab is whole in the row.
+    void BringIntoView(const Ref<SceneObject>& tab) {
+        for (int taps = 0; taps < 20 && RectOf(tab).Max().x > RectOf(harness.Find("StreamRow")).Max().x + 0.5f;
+             ++taps) {
+            harness.Click(Arrow("LaterStreams"));
+            harness.Run(1);
+        }
+    }
 
     Harness harness;
 };
@@ -91,6 +101,7 @@ TEST_P(StreamTitles, TheListNamesAStreamInWordsAParentReadsAndSaysItWhenTouched)
         [&](const PlayingSound& sound) { heard.push_back(sound.sourceName()); });
     const Ref<SceneObject> button = harness.Find("Streams/" + GetParam().stream);
     EXPECT_EQ(button->GetComponentInChildren<Label>()->text, GetParam().title);
+    BringIntoView(button);
     harness.Click(button);
     harness.Run(1);
     EXPECT_EQ(TextOf("Levels/Level/Name"), GetParam().firstLevel);
@@ -112,6 +123,57 @@ TEST_F(SmallList, OnANarrowWindowTheListFillsThePageWithWordsAParentCanRead) {
     const Rect card = ScreenRectOf(*harness.Find("Levels/Level")->GetComponent<RectTransform>());
     EXPECT_GE(card.width, 125) << "the cards and their words shrink too far to read";
 }
+
+class StreamTabs : public testing::WithParamInterface<ScreenShape>, public Selectors {
+protected:
+    StreamTabs() : Selectors(GetParam().edition, GetParam().width, GetParam().height) {}
+
+    /// A tab that the row's edge cuts, or that lies beyond it, on the given side (-1 left, 1 right).
+    bool TabsHiddenOn(int side) const {
+        const Rect row = RectOf(harness.Find("StreamRow"));
+        for (const Ref<SceneObject>& tab : harness.Find("Streams")->Children()) {
+            const Rect rect = RectOf(tab);
+            if (side < 0 && rect.x < row.x - 0.5f) return true;
+            if (side > 0 && rect.Max().x > row.Max().x + 0.5f) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(StreamTabs, EveryTabIsInViewOrAnArrowShowsTheWayAndBringsItIn) {
+    Open(SceneName::ListLevelSelector);
+    EXPECT_EQ(Arrow("EarlierStreams")->ActiveInHierarchy(), TabsHiddenOn(-1));
+    EXPECT_EQ(Arrow("LaterStreams")->ActiveInHierarchy(), TabsHiddenOn(1));
+    harness.SaveScreenshot(std::string("list-tabs-") + GetParam().name);
+    ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the list's first tabs");
+
+    for (int taps = 0; taps < 20 && Arrow("LaterStreams")->ActiveInHierarchy(); ++taps) {
+        harness.Click(Arrow("LaterStreams"));
+        harness.Run(1);
+    }
+    EXPECT_FALSE(Arrow("LaterStreams")->ActiveInHierarchy());
+    EXPECT_FALSE(TabsHiddenOn(1)) << "the last tab stays cut when the arrow has gone";
+    EXPECT_EQ(Arrow("EarlierStreams")->ActiveInHierarchy(), TabsHiddenOn(-1));
+
+    const std::vector<Ref<SceneObject>> tabs = harness.Find("Streams")->Children();
+    harness.Click(tabs.back());
+    harness.Run(1);
+    const GameLevelStream& last = *GameLevels::Instance().GetStreamsReference().back();
+    EXPECT_EQ(TextOf("Levels/Level/Name"), last.streamLevels.front()->VisibleName());
+    harness.SaveScreenshot(std::string("list-last-tab-") + GetParam().name);
+    ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the list's last tabs");
+}
+
+INSTANTIATE_TEST_SUITE_P(, StreamTabs,
+                         testing::Values(ScreenShape{"fi-800x700", GameID::Pimora, 800, 700},
+                                         ScreenShape{"en-800x700", GameID::WendraLearnEditable, 800, 700},
+                                         ScreenShape{"fi-4x3", GameID::Pimora, 1024, 768},
+                                         ScreenShape{"fi-16x9", GameID::Pimora, 1280, 720},
+                                         ScreenShape{"fi-20x9", GameID::Pimora, 1600, 720},
+                                         ScreenShape{"en-4x3", GameID::WendraLearnEditable, 1024, 768},
+                                         ScreenShape{"en-16x9", GameID::WendraLearnEditable, 1280, 720},
+                                         ScreenShape{"en-20x9", GameID::WendraLearnEditable, 1600, 720}),
+                         ShapeName);
 
 INSTANTIATE_TEST_SUITE_P(
     , StreamTitles,
