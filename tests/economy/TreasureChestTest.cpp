@@ -1,4 +1,5 @@
 #include "economy/cards/TreasureChest.h"
+#include "devtools/robots/Robot.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
@@ -82,6 +83,13 @@ TEST_F(Treasure, TheCloseButtonWaitsForEveryCardAndTheCardsReachTheInventory) {
     SaveAndRestart();
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), dealt);
     EXPECT_EQ(StickerBook::Of(progress())->PendingStickers().size(), stickers);
+}
+
+TEST_F(Treasure, AnOpenedChestIsNoLongerOfferedToTheRobots) {
+    Open();
+    const Ref<TestRobotClickable> mark = harness.Find("TreasureChest/Back")->GetComponent<TestRobotClickable>();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->ClickProbability, 0);
 }
 
 TEST_F(Treasure, ARunThatEndsBeforeClosingLeavesTheChestUnclaimed) {

@@ -69,6 +69,7 @@ bool Robot::ClickRandomClickable() {
 
 void TestRobotClickable::Describe(Description<TestRobotClickable>& d) {
     d.Field("ClickProbability", &TestRobotClickable::ClickProbability);
+    d.Operation("SetClickProbability", &TestRobotClickable::SetClickProbability);
 }
 
 bool TestRobotClickable::IsClickable() const {

@@ -36,6 +36,8 @@ public:
 
     /// Its weight in the draw; 0 keeps it out.
     float ClickProbability = 1;
+    /// For folders below the robots, which reach it by the operation's name.
+    void SetClickProbability(float probability) { ClickProbability = probability; }
 };
 
 /// A robot that only clicks what is marked for it.

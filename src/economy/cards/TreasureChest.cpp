@@ -19,6 +19,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
@@ -270,7 +271,9 @@ void TreasureChest::OnCreate() {
 }
 
 void TreasureChest::GiveCards() {
-    // PENDING(devtools): the chest's test-robot clickable gets click probability 0
+    // A chest gives its cards once: the robots leave it alone from now on.
+    for (const Ref<Transform>& part : transform->GetComponentsInChildren<Transform>(Inactive::Include))
+        CallOperation(part->sceneObject, "SetClickProbability", 0.0);
     StartRoutine(Deal());
 }
 
