@@ -653,21 +653,18 @@ PictureChange PictureProbe::Measure(double now) {
             everywhere |= area == screen;
         }
     };
-    for (const std::uint32_t index : gone) {
-        const PaintedItem& was = before.items[index];
-        if (was.points == 0)
-            due({was.view && was.view->width > 0 ? was.view->Intersection(screen) : screen});
-        else if (const auto area = onScreen(pointsOf(before, was)))
-            due({*area});
-    }
+    // What an item covers: its points' box, or for one without points its view (or, with none, the whole screen).
+    const auto covers = [&](const Snapshot& snapshot, const PaintedItem& item) -> std::optional<Rect> {
+        if (item.points > 0) return onScreen(pointsOf(snapshot, item));
+        return item.view && item.view->width > 0 ? item.view->Intersection(screen) : screen;
+    };
+    for (const std::uint32_t index : gone)
+        if (const auto area = covers(before, before.items[index])) due({*area});
     for (size_t i = 0; i < after.items.size(); i++) {
         PaintedItem& item = after.items[i];
         if (item.was == NEW) {
             item.redrawn = true;
-            if (item.points == 0)
-                due({item.view && item.view->width > 0 ? item.view->Intersection(screen) : screen});
-            else if (const auto area = onScreen(pointsOf(after, item)))
-                due({*area});
+            if (const auto area = covers(after, item)) due({*area});
             continue;
         }
         const PaintedItem& was = before.items[item.was];
@@ -709,10 +706,7 @@ PictureChange PictureProbe::Measure(double now) {
             else
                 compare(0, item.points, 0, item.texels, 0, item.colours);
             if (moved == 0 && faded == 0) continue;
-            if (item.view && item.view->width > 0)
-                changed.covered.push_back(item.view->Intersection(screen));
-            else
-                changed.covered.push_back(screen);
+            changed.covered.push_back(*covers(after, item));
         } else if (replaced) {
             moved = INFINITY;
             if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
