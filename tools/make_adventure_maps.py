@@ -310,6 +310,11 @@ def make(spec_path):
     if patches:
         objects.append({"name": "Decoration", "children": [
             {"name": f"Patch {i} {j}", "MeshRenderer": {"mesh": shapes}} for (i, j), shapes in sorted(patches.items())]})
+    # Creatures that live on the map, each told which figure to play with.
+    for creature in spec.get("creatures", []):
+        x, z = creature["at"]
+        objects.append({"template": creature["template"], "name": creature["template"].rsplit("/", 1)[-1],
+                        "position": [x, 0, z], "AnimalAI": {"player": "Avatar"}})
     path_counts = {n["id"]: sum(n["id"] in (p["from"], p["to"]) for p in spec["paths"]) for n in spec["nodes"]}
     objects += [node_object(n, path_counts[n["id"]]) for n in spec["nodes"]]
 

@@ -25,9 +25,11 @@
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -713,6 +715,30 @@ TEST_F(LivingMapTest, OnTheMapOnlyTheShopCardOfTheInstantLevelCardsPlaysAndItOpe
     harness.SaveScreenshot("LivingMap_ShopCardsShop");
     EXPECT_FALSE(AdventureMapLevelSelector::HasInstance());
     EXPECT_FALSE(InstantLevelCardBehaviour::adventureMapShop) << "off the map the card makes levels again";
+}
+
+TEST_F(LivingMapTest, TheMeadowsBunnyHopsUpToTheFigurePlaysThereAndThenWandersOff) {
+    const Ref<SceneObject> bunny = SceneObject::Find("Bunny");
+    ASSERT_TRUE(bunny);
+    const Ref<Animator> animator = bunny->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    const auto in = [&](const char* state) { return animator->CurrentState().IsName(AnimationId(state)); };
+    bool played = false;
+    for (int i = 0; i < 300 && !played; ++i) {
+        harness.Run(0.1);
+        played = in("A_play");
+    }
+    ASSERT_TRUE(played) << "it played with the figure";
+    EXPECT_LT(glm::distance(bunny->transform->Position(), Avatar().transform->Position()), 1.6f);
+    harness.SaveScreenshot("LivingMap_BunnyPlays");
+    bool wandered = false;
+    for (int i = 0; i < 400 && !wandered; ++i) {
+        harness.Run(0.1);
+        wandered = in("Locomotion") && glm::distance(bunny->transform->Position(), Avatar().transform->Position()) > 3;
+    }
+    EXPECT_TRUE(wandered) << "then it hopped off on its own";
+    harness.Run(0.3);
+    harness.SaveScreenshot("LivingMap_BunnyHopsOff");
 }
 
 }
