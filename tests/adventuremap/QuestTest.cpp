@@ -133,11 +133,15 @@ protected:
         AvatarNavigator& avatar = *AvatarNavigator::Instance();
         const MapPath* way = Paths().GetPathBetween(fromID, nodeID);
         ASSERT_TRUE(way);
-        for (int step = 0; step < 8; ++step) {
-            if (glm::distance(avatar.transform->Position(), node->transform->Position()) < 4) return;
+        bool tappedGround = false;
+        for (int step = 0; step < 9; ++step) {
+            const bool near = glm::distance(avatar.transform->Position(), node->transform->Position()) < 4;
+            // Come near along the path, the child still taps the node itself to see what it holds.
+            if (near && !tappedGround) return;
             const Vec2 screen = harness.ScreenPointOf(node);
             const bool inSight =
                 screen.x > 40 && screen.y > 40 && screen.x < Screen::Width() - 40 && screen.y < Screen::Height() - 40;
+            tappedGround = !inSight;
             if (inSight) {
                 harness.Tap(node);
             } else {

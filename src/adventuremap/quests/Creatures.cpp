@@ -440,9 +440,12 @@ bool AnimalAI::Arrived() const {
 }
 
 void AnimalAI::PickMoveTarget() {
-    const Vec2 inside = Random::InsideUnitCircle();
+    Vec2 inside;
+    do {
+        inside = Vec2(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+    } while (Math::SqrMagnitude(inside) > 1);
     const Vec3 direction = Math::Normalized(Vec3(inside.x, transform->Position().y, inside.y));
-    const float distance = static_cast<float>(Random::Range(5, 10));
+    const float distance = static_cast<float>(random.Range(5, 10));
     if (const std::optional<NavHit> hit =
             Navigation::SamplePosition(transform->Position() + direction * distance, distance)) {
         navMeshAgent->SetDestination(hit->position);
@@ -462,7 +465,7 @@ void AnimalAI::OnUpdate() {
         if (actionTimer <= 0) {
             Log::Info("{}", idle ? "stop idling" : "stop playing");
             moveState = MoveState::Moving;
-            actionTimer = static_cast<float>(Random::Range(3, 6));
+            actionTimer = static_cast<float>(random.Range(3, 6));
         }
         break;
     }
@@ -470,8 +473,8 @@ void AnimalAI::OnUpdate() {
         UpdateMoveAnimation(speed);
         if (Arrived()) {
             if (currentState == LOCOMOTION && actionTimer <= 0) {
-                moveState = Random::Chance(0.5f) ? MoveState::Idle : MoveState::Action;
-                actionTimer = Random::Range(2.0f, 5.0f);
+                moveState = random.Value() < 0.5f ? MoveState::Idle : MoveState::Action;
+                actionTimer = random.Range(2.0f, 5.0f);
             } else {
                 PickMoveTarget();
             }
@@ -502,7 +505,7 @@ void AnimalAI::AnimationFinished() {
     if (moveState != MoveState::PlayingWithPlayer || !animator) return;
     if (actionTimer <= 0) {
         moveState = MoveState::Moving;
-        actionTimer = static_cast<float>(Random::Range(3, 6));
+        actionTimer = static_cast<float>(random.Range(3, 6));
     } else {
         animator->Play(PLAY);
     }

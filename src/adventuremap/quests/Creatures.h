@@ -2,6 +2,7 @@
 
 #include "adventuremap/MapObjects.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/base/Random.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Event.h"
 
@@ -156,6 +157,9 @@ private:
     AnimationId currentState;
     MoveState moveState = MoveState::PlayingWithPlayer;
     float actionTimer = 0;
+    // Its own stream: an animal draws on frames whose count depends on how long the ground takes to bake, and the
+    // map's spawns and quests must draw the same whatever it does.
+    RandomSource random;
 };
 
 }
