@@ -365,8 +365,13 @@ void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots,
     WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
               "the quest banner");
     harness.Tap(QuestCompletionBanner::Instance()->sceneObject->FindDescendant("Close"));
-    WaitUntil([&] { return lock->GetComponent<OpeningQuestLock>()->IsOpen() && Module().EnableInputs(); },
-              "the gate to open");
+    // A lock opens by itself, or by stepping to its last step.
+    const auto opened = [&] {
+        if (const Ref<OpeningQuestLock> opening = lock->GetComponent<OpeningQuestLock>()) return opening->IsOpen();
+        const Ref<ToggleQuest> steps = lock->GetComponent<ToggleQuest>();
+        return steps && steps->CurrentState() + 1 == static_cast<int>(steps->questStateEvents.size());
+    };
+    WaitUntil([&] { return opened() && Module().EnableInputs(); }, "the way to open");
     harness.Run(4);
     harness.SaveScreenshot(shots + "_Open");
     // The way on behind the gate is open, and its first level node offers its levels.
@@ -399,6 +404,23 @@ TEST_F(QuestTest, ASickCrystalAtTheEndOfAQuestIsHealedByACrystalThatTheFigureThr
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->GetComponent<CrystalQuestLock>()->IsOpen());
     EXPECT_TRUE(again->FindChild("Opened")->ActiveSelf());
+}
+
+TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfterARestart) {
+    Ref<SceneObject> lock;
+    PlayByTaps("squirrel_tree", "Quest_Tree", &lock);
+    ASSERT_TRUE(lock);
+    const auto awake = [](const Ref<SceneObject>& tree) {
+        return tree->FindChild("Awake")->ActiveSelf() && !tree->FindChild("Asleep")->ActiveSelf();
+    };
+    EXPECT_TRUE(awake(lock)) << "it opened its eyes and lifted its branch";
+    EXPECT_EQ(lock->GetComponent<ToggleQuest>()->CurrentState(), 2);
+    const int32_t lockID = lock->GetComponent<IdentifiableMapObject>()->mapObjectID;
+    Module().Save();
+    OpenMap();
+    const Ref<SceneObject> again = Object(lockID);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(awake(again));
 }
 
 TEST_F(QuestTest, TheCabinsRegionOffersAQuestWithTwoKeyPlacesAndOneEndGateBeyondThem) {
