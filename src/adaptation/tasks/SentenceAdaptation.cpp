@@ -6,16 +6,16 @@
 namespace WendraGame {
 
 void SentenceAdaptation::SetupAdaptation() {
-    playItemSounds = ReadParam(AdaptationParams::playItemSounds, false);
-    repeatWrongTrials = ReadParam(AdaptationParams::repeatWrongTrials, false);
-    maxTries = std::max(1, ReadParam(AdaptationParams::tries, 3));
+    replayWrongTrials = ReadParam(AdaptationParams::repeatWrongTrials, false);
+    maxTries = ReadParam(AdaptationParams::tries, 3);
+    triesLeft = maxTries;
+    tries = 1;
 }
 
 void SentenceAdaptation::SetContent(const std::vector<std::string>& content) {
     for (const std::string& line : content) {
-        const std::string sentence(Text::Trim(line));
-        if (sentence.empty() || sentence.starts_with(';')) continue;
-        sentences.push_back({sentence});
+        if (Text::IsBlank(line) || Text::Trim(line).starts_with(';')) continue;
+        sentences.push_back(line);
     }
     if (sentences.empty()) Log::Warning("The level has no sentences");
     if (!ReadParam(AdaptationParams::fixedOrder, false)) Random::Shuffle(sentences);
@@ -23,26 +23,37 @@ void SentenceAdaptation::SetContent(const std::vector<std::string>& content) {
 
 TrialPtr SentenceAdaptation::GetNextTrialInternal() {
     if (sentences.empty()) return nullptr;
-    const Sentence& sentence = sentences.front();
-    auto item = std::make_shared<TrialItem>(sentence.text, sentence.text);
+    auto item = std::make_shared<TrialItem>(sentences.front(), sentences.front());
     item->originalIndex = 0;
-    // A sentence that is not to be spoken has an empty sound, so that nothing looks for a clip of it.
-    if (playItemSounds)
-        item->InitItemSound(true);
-    else
-        item->presetSoundName = "";
+    // The games read the sentence; it has an empty sound, so that nothing looks for a clip of it.
+    item->presetSoundName = "";
     auto trial = std::make_shared<Trial>();
-    trial->AddItems({item});
-    trial->tryCount = sentence.tries + 1;
+    trial->AddItem(item);
+    if (replayWrongTrials && triesLeft <= 0) {
+        trial->practiceTrial = true;
+        trial->highLightCorrect = true;
+    }
+    trial->tryCount = replayWrongTrials ? tries : 1;
     return trial;
 }
 
 void SentenceAdaptation::TrialFinished(TrialResult result, int) {
-    if (sentences.empty() || result == TrialResult::Canceled) return;
-    Sentence sentence = std::move(sentences.front());
+    if (sentences.empty()) return;
+    if (result == TrialResult::Canceled) {
+        triesLeft = maxTries;
+        tries = 1;
+        return;
+    }
+    if ((activeTrial && activeTrial->practiceTrial) || result == TrialResult::CorrectOnFirst) return NextSentence();
+    --triesLeft;
+    ++tries;
+    if (!replayWrongTrials) NextSentence();
+}
+
+void SentenceAdaptation::NextSentence() {
     sentences.pop_front();
-    if (result == TrialResult::Wrong && repeatWrongTrials && ++sentence.tries < maxTries)
-        sentences.push_back(std::move(sentence));
+    triesLeft = maxTries;
+    tries = 1;
 }
 
 }

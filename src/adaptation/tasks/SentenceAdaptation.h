@@ -7,7 +7,8 @@
 namespace WendraGame {
 
 /// Each content line is a sentence, given whole as the one item of its trial, marks and tags as written, for the game
-/// to read. A sentence answered wrong can come again at the end, until its tries are spent.
+/// to read. With `repeatWrongTrials` a sentence missed stays until its tries are spent, and is then shown once more
+/// with the right answer highlighted, as practice.
 class SentenceAdaptation : public AdaptationBase {
 public:
     using AdaptationParams = SentenceAdaptationParams;
@@ -21,17 +22,17 @@ protected:
     TrialPtr GetNextTrialInternal() override;
 
 private:
-    struct Sentence {
-        std::string text;
-        /// Tries made so far.
-        int tries = 0;
-    };
+    /// Removes the current sentence, and the next one starts with all its tries.
+    void NextSentence();
 
     /// The first is the one being asked.
-    std::deque<Sentence> sentences;
-    bool playItemSounds = false;
-    bool repeatWrongTrials = false;
+    std::deque<std::string> sentences;
+    bool replayWrongTrials = false;
     int maxTries = 3;
+    /// Tries left for the current sentence.
+    int triesLeft = 3;
+    /// The number of the current try of the current sentence, from 1.
+    int tries = 1;
 };
 
 }

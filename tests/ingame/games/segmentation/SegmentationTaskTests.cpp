@@ -23,9 +23,11 @@ protected:
     const TextLayout& layout() const { return text().GetLayout(); }
 
     /// One level of these sentences, written as content lines.
-    void StartSentences(const std::vector<std::string>& sentences, const std::string& moduleParams = "") {
+    void StartSentences(const std::vector<std::string>& sentences, const std::string& moduleParams = "",
+                        const std::string& adaptationParams = "") {
         std::string lines = "template: SegmentationTask\n";
         if (!moduleParams.empty()) lines += "moduleParams: " + moduleParams + "\n";
+        if (!adaptationParams.empty()) lines += "adaptationParams: " + adaptationParams + "\n";
         lines += "content:\n";
         for (const std::string& sentence : sentences)
             lines += sentence + "\n";
@@ -227,8 +229,8 @@ TEST_F(SegmentationTest, PinsAreCountedPerLineAndAOneWordSentenceNeedsNone) {
 }
 
 TEST_F(SegmentationTest, WrongPinsFlyBackAndRightOnesAreRestoredOnlyForTheSameSentence) {
-    // The level gives a wrong sentence again at its end, so a single sentence comes straight back.
-    StartSentences({"The cat sat.", "A dog can run."});
+    // Without repeats a missed sentence is not given again: another one follows.
+    StartSentences({"The cat sat.", "A dog can run."}, "", "repeatWrongTrials=false");
     DragFirstTrayPinTo(GapPoint(0)); // T|he
     DragFirstTrayPinTo(GapPoint(3));
     Apply();
@@ -245,11 +247,39 @@ TEST_F(SegmentationTest, WrongPinsFlyBackAndRightOnesAreRestoredOnlyForTheSameSe
     EXPECT_TRUE(task().UsedPins().empty());
     EXPECT_EQ(task().TrayPins().size(), 3u);
     PlayTrial(false);
+    EXPECT_TRUE(game().levelEnded());
+}
 
-    // The wrong sentence comes again after another one: it starts afresh.
+/// A sentence whose tries are spent is shown once more with its spaces open, as practice that counts for nothing.
+TEST_F(SegmentationTest, AfterTheLastTryTheSentenceIsShownWithItsSpacesOpenAndTheLevelGoesOn) {
+    StartSentences({"The cat sat.", "A dog can run."}, "", "tries=1");
+    const int first = game().trialNumber();
+    DragFirstTrayPinTo(GapPoint(InsideAWord()));
+    DragFirstTrayPinTo(GapPoint(SpaceIndices().front()));
+    Apply();
+    EXPECT_EQ(game().trialResult(), TrialResult::Wrong);
+    Continue();
+    WaitUntil([&] { return game().trialNumber() != first; }, "the practice");
     EXPECT_EQ(task().originalStr(), "The cat sat.");
-    EXPECT_TRUE(task().UsedPins().empty());
-    EXPECT_EQ(task().TrayPins().size(), 2u);
+    EXPECT_TRUE(game().activeTrial()->practiceTrial);
+    EXPECT_TRUE(game().activeTrial()->highLightCorrect);
+    EXPECT_FALSE(task().AllowAdjustPins());
+    const float runTogether = text().wordSpacing;
+    harness.Run(1.5);
+    EXPECT_GT(text().wordSpacing, runTogether) << "the spaces open by themselves";
+    harness.SaveScreenshot("segmentation-practice");
+    WaitUntil(
+        [&] {
+            if (Usable(task().continueFinishingButton)) harness.Click(task().continueFinishingButton->sceneObject);
+            return task().AllowAdjustPins();
+        },
+        "the next sentence");
+    harness.Run(0.2);
+    EXPECT_EQ(task().originalStr(), "A dog can run.");
+    PlayTrial(false);
+    EXPECT_TRUE(game().levelEnded());
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+    EXPECT_EQ(game().correctTrialsInLevel(), 1);
 }
 
 TEST_F(SegmentationTest, TheSameSentenceRightAfterAWrongAnswerGetsItsRightPinsBackFixed) {
@@ -276,7 +306,8 @@ TEST_F(SegmentationTest, TheSameSentenceRightAfterAWrongAnswerGetsItsRightPinsBa
 
 /// Whatever ends the trial, the arrow comes, so that the next trial can begin.
 TEST_F(SegmentationTest, TheArrowComesAfterARightAnswerWithoutFeedbackAndAfterATimeOut) {
-    StartSentences({"The cat sat.", "A dog can run."}, "TrialCorrectFeedback=NoFeedback | TrialTimeOut=6");
+    StartSentences({"The cat sat.", "A dog can run."}, "TrialCorrectFeedback=NoFeedback | TrialTimeOut=6",
+                   "repeatWrongTrials=false");
     PlayTrial(false);
     EXPECT_EQ(game().correctTrialsInLevel(), 1);
     // The second trial runs out of time with no pin placed.
