@@ -5,7 +5,9 @@
 #include "adaptation/letters/LetterAdaptation.h"
 #include "adaptation/spelling/DravikAdaptation.h"
 #include "adaptation/tasks/AuditoryDetectionAdaptation.h"
+#include "adaptation/tasks/AuditoryDurationAdaptation.h"
 #include "adaptation/tasks/AuditoryDurationWritingAdaptation.h"
+#include "adaptation/tasks/CategoryAdaptation.h"
 #include "adaptation/tasks/CookingGameAdaptation.h"
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/FreestyleFormingAdaptation.h"
@@ -15,9 +17,11 @@
 #include "adaptation/tasks/MemorySpanTaskAdaptation.h"
 #include "adaptation/tasks/PictureLocationGameAdaptation.h"
 #include "adaptation/tasks/PictureMatchingAdaptation.h"
+#include "adaptation/tasks/PimoraFluencyAdaptation.h"
 #include "adaptation/tasks/PimoraSynonymAdaptation.h"
 #include "adaptation/tasks/PimoraWordAdaptation.h"
 #include "adaptation/tasks/PseudoRandomAdaptation.h"
+#include "adaptation/tasks/RandomTestAdaptation.h"
 #include "adaptation/tasks/SentenceAdaptation.h"
 #include "adaptation/tasks/SentenceFormingAdaptation.h"
 #include "adaptation/tasks/SoundAssemblyAdaptation.h"
@@ -38,6 +42,7 @@ std::shared_ptr<AdaptationBase> Create() {
 
 /// One row for each type, in the order of the enumeration.
 const std::map<AdaptationType, AdaptationClass> CLASSES{
+    {AdaptationType::CategoryAdaptation, Create<CategoryAdaptation>},
     {AdaptationType::SentenceFormingAdaptation, Create<SentenceFormingAdaptation>},
     {AdaptationType::GroupedSetsAdaptation, Create<GroupedSetsAdaptation>},
     {AdaptationType::PseudoRandomAdaptation, Create<PseudoRandomAdaptation>},
@@ -46,9 +51,12 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::WritingMissingPartAdaptation, Create<WritingMissingPartAdaptation>},
     {AdaptationType::AuditoryDurationWritingAdaptation, Create<AuditoryDurationWritingAdaptation>},
     {AdaptationType::FreestyleFormingAdaptation, Create<FreestyleFormingAdaptation>},
+    {AdaptationType::AuditoryDurationAdaptation, Create<AuditoryDurationAdaptation>},
     {AdaptationType::SentenceAdaptation, Create<SentenceAdaptation>},
+    {AdaptationType::RandomTestAdaptation, Create<RandomTestAdaptation>},
     {AdaptationType::PimoraWordAdaptation, Create<PimoraWordAdaptation>},
     {AdaptationType::PimoraSynonymAdaptation, Create<PimoraSynonymAdaptation>},
+    {AdaptationType::PimoraFluencyAdaptation, Create<PimoraFluencyAdaptation>},
     {AdaptationType::LetterAdaptation, Create<LetterAdaptation>},
     {AdaptationType::DimensionAdaptation, Create<DimensionAdaptation>},
     {AdaptationType::LetterSoundTestAdaptation, Create<LetterSoundTestAdaptation>},

@@ -35,10 +35,17 @@ std::vector<std::string> ReadPieces(const std::string& line) {
 }
 
 /// The line as a child reads it: the words to find in free-style forming show some letters in brackets, the words
-/// of a pair to join are two words, not the blocks of one, and a minimal pair marks the sound that differs and may
-/// name each word's picture.
+/// of a pair to join are two words, not the blocks of one, a minimal pair marks the sound that differs and may
+/// name each word's picture, and a category is its members and its question.
 std::string ReadableLine(const GameLevel& level, const std::string& line) {
     static const std::regex picture(R"(\([^)]*\))");
+    // A category shows its members and the question that asks for them, not its name or its sounds.
+    if (level.adaptationSettings().adaptation == AdaptationType::CategoryAdaptation) {
+        const std::vector<std::string> fields = Text::Split(line, "|");
+        if (fields.size() < 3) return line;
+        const std::string members = Text::Replace(fields[2], ",", " ");
+        return fields.size() > 3 ? members + "|" + fields[3].substr(0, fields[3].find('[')) : members;
+    }
     switch (level.settings->moduleSettings.gameModule) {
     case IngameModule::FreestyleForming: return Text::Replace(Text::Replace(line, "[", ""), "]", "");
     case IngameModule::WordJoining: return Text::Replace(line, ",", "|");

@@ -16,10 +16,17 @@ class Level:
         return "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
 
 
+# A category of a category level: its flag, its name, then the members that the child picks.
+_CATEGORY = re.compile(r"\s*\d+\s*\|[^|]*\|([^|]*)")
+
+
 def items(source, texts):
     """The names of the clips that one levels file needs. `texts` has the files it may include, by path."""
     for level in _levels(source, texts):
         for line in level.content:
+            category = _CATEGORY.match(line)
+            if category:
+                line = category.group(1)
             answers = re.sub(r'\w+="[^"]*"|\(.*?\)|\[.*?\]|[{}*"]', "", line).split("|")[0].lower()
             parts = re.split(r"[,\s]+", answers.strip())
             words = parts + ["".join(parts)] if level.is_spelled_out() else parts

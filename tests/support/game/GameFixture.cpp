@@ -88,14 +88,22 @@ void GameFixture::StartLevelText(const std::string& lines) {
 }
 
 void GameFixture::StartLevel(const std::string& name) {
-    LaunchLevel(name);
+    StartLevel(GameLevels::Instance().GetLevel(name)->DeepCopy());
+}
+
+void GameFixture::StartLevel(std::shared_ptr<GameLevel> level) {
+    LaunchLevel(std::move(level));
     if (!WaitForAnswers()) throw InvalidOperationException("The level ended before its first trial");
 }
 
 void GameFixture::LaunchLevel(const std::string& name) {
-    const Shared<GameLevel> level = GameLevels::Instance().GetLevel(name);
+    LaunchLevel(GameLevels::Instance().GetLevel(name)->DeepCopy());
+}
+
+void GameFixture::LaunchLevel(std::shared_ptr<GameLevel> level) {
+    const std::string name = level->FullName();
     const int dropped = harness.CountLogged(SAME_SCENE_WARNING);
-    if (!GameHandler::Instance().StartLevel(level->DeepCopy())) throw InvalidOperationException("Cannot start " + name);
+    if (!GameHandler::Instance().StartLevel(std::move(level))) throw InvalidOperationException("Cannot start " + name);
     if (harness.CountLogged(SAME_SCENE_WARNING) > dropped)
         throw InvalidOperationException("The game dropped the start of " + name +
                                         ", since its scene was loaded less than 5 s ago: leave the level first");

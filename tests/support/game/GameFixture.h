@@ -24,9 +24,12 @@ protected:
     void StartLevelText(const std::string& lines);
     /// By its full name, from the shipped levels unless others have been loaded.
     void StartLevel(const std::string& name);
+    /// A level as a chooser has offered it.
+    void StartLevel(std::shared_ptr<GameLevel> level);
     /// Returns when the level's scene has started, before its instructions. Throws when the game drops the start,
     /// as it does within 5 s of loading the same scene.
     void LaunchLevel(const std::string& name);
+    void LaunchLevel(std::shared_ptr<GameLevel> level);
 
     /// Until the trial takes answers, closing any instructions. False when the level ends first.
     bool WaitForAnswers();

@@ -124,6 +124,39 @@ TEST_F(QuizTest, ACutAwayShowsAfterAnAnswerAndHidesWhenTheNextQuestionComes) {
                  on(quiz().extraCameras->audienceCamera));
 }
 
+TEST_F(QuizTest, TheWordGroupsAskForEveryWordOfAGroupUnderItsQuestionAndEndInTheSummary) {
+    const std::map<std::string, std::set<std::string>> groups{
+        {"Find all the animals!", {"cat", "dog", "pig", "hen"}},
+        {"Find all the food!", {"jam", "bun", "egg", "nut"}},
+        {"Find all the parts of the body!", {"leg", "arm", "hip", "lip", "chin"}},
+    };
+    StartLevel("Reading on:Word groups");
+    std::set<std::string> asked;
+    for (int question = 0; question < 3; ++question) {
+        ASSERT_TRUE(WaitForAnswers());
+        const std::string title = quiz().TitleText();
+        ASSERT_TRUE(groups.contains(title)) << title;
+        asked.insert(title);
+        EXPECT_EQ(ShownAnswers(), std::ssize(groups.at(title)) + 3) << "every word of the group, and three others";
+        EXPECT_TRUE(game().activeTrial()->HasInstructions()) << "the question is spoken";
+        std::set<std::string> targets;
+        for (const TrialItemPtr& item : game().activeTrial()->GetTargets())
+            targets.insert(item->name);
+        EXPECT_EQ(targets, groups.at(title));
+        if (question == 1) {
+            ASSERT_TRUE(Answer(true));
+            harness.Run(0.5);
+            harness.SaveScreenshot("quiz-wordgroups");
+        }
+        Play(question == 0 ? "W" : "R");
+    }
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+    WaitUntil([&] { return quiz().endCredits->ActiveSelf(); }, "the credits");
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesTried("Reading on:Word groups"), 1);
+}
+
 TEST_F(QuizTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     harness.StartScene("QuizGame");
     ASSERT_TRUE(WaitForAnswers());

@@ -1,0 +1,83 @@
+#include "adaptation/AuditoryDurationHistory.h"
+#include "adaptation/PlayerKnowledge.h"
+#include "content/GameLevels.h"
+#include "content/choosers/GenericModuleChooser.h"
+#include "content/choosers/LevelSelectionSettings.h"
+#include "ingame/LevelResultStats.h"
+#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/trial/TrialCountBehaviour.h"
+#include "shell/settings/GameSettings.h"
+#include "support/game/GameFixture.h"
+
+namespace WendraGame {
+namespace {
+
+/// Shipped levels whose adaptations drive the classic games, each played by pointer to its summary.
+class AdaptedLevels : public GameFixture {
+protected:
+    explicit AdaptedLevels(GameID edition = GameID::Pimora) : GameFixture(edition) {}
+
+    void SeeTheSummaryAndLeave(const std::string& screenshot) {
+        WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
+        harness.Run(3);
+        harness.SaveScreenshot(screenshot);
+        LeaveLevel();
+    }
+};
+
+TEST_F(AdaptedLevels, TheLetterCheckAsksTenLettersAndPassesWhateverTheAnswers) {
+    StartLevel("Practice:Letter check");
+    EXPECT_EQ(game().trialCountBehaviour()->GetTrialsLeft(true), 10);
+    Play("WRWR");
+    harness.Run(0.5);
+    harness.SaveScreenshot("lettercheck-trial");
+    PlayToTheEnd();
+    EXPECT_EQ(game().correctTrialsInLevel(), 8);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 2);
+    SeeTheSummaryAndLeave("lettercheck-summary");
+    EXPECT_EQ(playedLevels().GetTimesPassed("Practice:Letter check"), 1);
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+TEST_F(AdaptedLevels, QuickSyllablesTeachEachSyllableReadAtOnceAndPraiseAFirstQuickLevel) {
+    StartLevel("Fluency:Quick syllables Classic");
+    EXPECT_EQ(game().trialCountBehaviour()->GetTrialsLeft(true), 15);
+    EXPECT_EQ(game().activeTrial()->items.size(), 2u);
+    Play("RW");
+    harness.Run(0.5);
+    harness.SaveScreenshot("quicksyllables-trial");
+    PlayToTheEnd();
+    float learned = 0;
+    for (const std::string& syllable : {"sa", "si", "su", "na", "ni", "nu", "se", "ne"})
+        learned += PlayerKnowledge::GetItemKnowledge(syllable);
+    EXPECT_EQ(learned, static_cast<float>(game().correctTrialsInLevel())) << "each syllable read right at once";
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+    EXPECT_TRUE(game().resultStats()->HasFeedback(LevelFeedbackID::GoodSpeed));
+    SeeTheSummaryAndLeave("quicksyllables-summary");
+}
+
+TEST_F(AdaptedLevels, TheDurationLevelIsOfferedWithAGameAndEveryAnswerJoinsTheHistory) {
+    progress().SetSetting(ProgressID::readingLevelSetting, ReadingLevelSetting::AuditoryDuration);
+    DefaultGenericModuleChooser games;
+    std::shared_ptr<GameLevel> offered;
+    for (int draw = 0; draw < 50 && !offered; ++draw)
+        for (const auto& level : GameSettings::levelSelection->levelChooser->FindNextPlayLevels(3, games))
+            if (level->FullName() == "DurationPractice:Hear the length") offered = level;
+    ASSERT_TRUE(offered);
+    ASSERT_FALSE(offered->IsGeneric());
+    SCOPED_TRACE(EnumName(offered->moduleSettings().gameModule));
+
+    StartLevel(offered);
+    EXPECT_EQ(game().activeTrial()->items.size(), 2u);
+    Play("WR");
+    harness.Run(0.5);
+    harness.SaveScreenshot("duration-trial");
+    PlayToTheEnd();
+    SeeTheSummaryAndLeave("duration-summary");
+    const std::vector<bool> history = AuditoryDurationHistory::GetAnswerHistory();
+    ASSERT_EQ(history.size(), 10u);
+    EXPECT_EQ(std::ranges::count(history, false), 1);
+}
+
+}
+}
