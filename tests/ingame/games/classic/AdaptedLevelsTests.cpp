@@ -17,6 +17,16 @@ class AdaptedLevels : public GameFixture {
 protected:
     explicit AdaptedLevels(GameID edition = GameID::Pimora) : GameFixture(edition) {}
 
+    /// The level as the edition's chooser offers it to a child who reads at that level.
+    std::shared_ptr<GameLevel> Offered(const std::string& name, ReadingLevelSetting setting) {
+        progress().SetSetting(ProgressID::readingLevelSetting, setting);
+        DefaultGenericModuleChooser games;
+        for (int draw = 0; draw < 200; ++draw)
+            for (const auto& level : GameSettings::levelSelection->levelChooser->FindNextPlayLevels(3, games))
+                if (level->FullName() == name) return level;
+        throw InvalidOperationException(name + " is never offered");
+    }
+
     void SeeTheSummaryAndLeave(const std::string& screenshot) {
         WaitUntil([] { return static_cast<bool>(FindComponent<LevelSummaryBase>()); }, "the summary");
         harness.Run(3);
@@ -26,7 +36,7 @@ protected:
 };
 
 TEST_F(AdaptedLevels, TheLetterCheckAsksTenLettersAndPassesWhateverTheAnswers) {
-    StartLevel("Practice:Letter check");
+    StartLevel(Offered("Practice:Letter check", ReadingLevelSetting::Letters));
     EXPECT_EQ(game().trialCountBehaviour()->GetTrialsLeft(true), 10);
     Play("WRWR");
     harness.Run(0.5);
@@ -40,7 +50,7 @@ TEST_F(AdaptedLevels, TheLetterCheckAsksTenLettersAndPassesWhateverTheAnswers) {
 }
 
 TEST_F(AdaptedLevels, QuickSyllablesTeachEachSyllableReadAtOnceAndPraiseAFirstQuickLevel) {
-    StartLevel("Fluency:Quick syllables Classic");
+    StartLevel(Offered("Fluency:Quick syllables Classic", ReadingLevelSetting::Fluency));
     EXPECT_EQ(game().trialCountBehaviour()->GetTrialsLeft(true), 15);
     EXPECT_EQ(game().activeTrial()->items.size(), 2u);
     Play("RW");
@@ -57,13 +67,7 @@ TEST_F(AdaptedLevels, QuickSyllablesTeachEachSyllableReadAtOnceAndPraiseAFirstQu
 }
 
 TEST_F(AdaptedLevels, TheDurationLevelIsOfferedWithAGameAndEveryAnswerJoinsTheHistory) {
-    progress().SetSetting(ProgressID::readingLevelSetting, ReadingLevelSetting::AuditoryDuration);
-    DefaultGenericModuleChooser games;
-    std::shared_ptr<GameLevel> offered;
-    for (int draw = 0; draw < 50 && !offered; ++draw)
-        for (const auto& level : GameSettings::levelSelection->levelChooser->FindNextPlayLevels(3, games))
-            if (level->FullName() == "DurationPractice:Hear the length") offered = level;
-    ASSERT_TRUE(offered);
+    const auto offered = Offered("DurationPractice:Hear the length", ReadingLevelSetting::AuditoryDuration);
     ASSERT_FALSE(offered->IsGeneric());
     SCOPED_TRACE(EnumName(offered->moduleSettings().gameModule));
 
