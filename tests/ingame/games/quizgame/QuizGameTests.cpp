@@ -124,7 +124,7 @@ TEST_F(QuizTest, ACutAwayShowsAfterAnAnswerAndHidesWhenTheNextQuestionComes) {
                  on(quiz().extraCameras->audienceCamera));
 }
 
-TEST_F(QuizTest, TheWordGroupsAskForEveryWordOfAGroupUnderItsQuestionAndEndInTheSummary) {
+TEST_F(QuizTest, TheWordGroupsAskForWordsOfAGroupUnderItsQuestionAndEndInTheSummary) {
     const std::map<std::string, std::set<std::string>> groups{
         {"Find all the animals!", {"cat", "dog", "pig", "hen"}},
         {"Find all the food!", {"jam", "bun", "egg", "nut"}},
@@ -137,12 +137,13 @@ TEST_F(QuizTest, TheWordGroupsAskForEveryWordOfAGroupUnderItsQuestionAndEndInThe
         const std::string title = quiz().TitleText();
         ASSERT_TRUE(groups.contains(title)) << title;
         asked.insert(title);
-        EXPECT_EQ(ShownAnswers(), std::ssize(groups.at(title)) + 3) << "every word of the group, and three others";
+        EXPECT_EQ(ShownAnswers(), 6) << "three words of the group, and three others, in two rows";
         EXPECT_TRUE(game().activeTrial()->HasInstructions()) << "the question is spoken";
         std::set<std::string> targets;
         for (const TrialItemPtr& item : game().activeTrial()->GetTargets())
             targets.insert(item->name);
-        EXPECT_EQ(targets, groups.at(title));
+        EXPECT_EQ(targets.size(), 3u);
+        EXPECT_TRUE(std::ranges::includes(groups.at(title), targets));
         if (question == 1) {
             ASSERT_TRUE(Answer(true));
             harness.Run(0.5);
