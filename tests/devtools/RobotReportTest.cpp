@@ -48,6 +48,25 @@ TEST(RobotReports, NameTheScenesReachedAfterTheLogEntries) {
     EXPECT_EQ(RobotReport::Deserialize(file), report);
 }
 
+TEST(RobotReports, NameEachQuestBegunAndEachCompletedOnceFromTheMapsLog) {
+    RobotReport report{.succeeded = true};
+    for (const char* line : {"QUEST STARTED: fox_socks in 1_MapMeadow", "QUEST PHASE CHANGED --> InProgress",
+                             "Analytics event questStarted name=fox_socks", "QUEST COMPLETED: fox_socks",
+                             "QUEST STARTED: fox_socks in 2_MapMeadow", "QUEST STARTED: owl in the tree in 1_MapForest",
+                             "QUEST STARTED: "})
+        report.NoteQuest(line);
+    EXPECT_EQ(report.questsBegun, (std::vector<std::string>{"fox_socks", "owl in the tree"}));
+    EXPECT_EQ(report.questsFinished, std::vector<std::string>{"fox_socks"});
+    const std::string text = report.Serialize();
+    EXPECT_NE(text.find("\t\"questsBegun\":[\n\t\t\"fox_socks\",\n\t\t\"owl in the tree\"\n\t],\n"
+                        "\t\"questsFinished\":[\n\t\t\"fox_socks\"\n\t]\n}"),
+              std::string::npos)
+        << text;
+    const std::filesystem::path file = std::filesystem::path(std::getenv("HOME")) / "Quests.json";
+    report.Serialize(file);
+    EXPECT_EQ(RobotReport::Deserialize(file), report);
+}
+
 TEST(RobotReports, AQuietFailedRunHasAnEmptyListAndAMissingFileNoReport) {
     const std::string text = RobotReport{}.Serialize();
     EXPECT_NE(text.find("\t\"succeeded\":False,\n"), std::string::npos) << text;

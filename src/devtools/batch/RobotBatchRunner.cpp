@@ -130,6 +130,10 @@ void RobotBatchRunner::LogHandler(const WendraGame::LogEntry& entry) {
     const LogType type = ReportedType(entry.type);
     if (exitRequested) return;
     AddLogEntry({type, DateTime::Now(), entry.text, entry.trace});
+    {
+        const std::lock_guard lock(logMutex);
+        currentReport.NoteQuest(entry.text);
+    }
     if (type != LogType::Error && type != LogType::Exception) return;
     if (filterList.contains(entry.text)) return;
     Exit(false);
@@ -156,13 +160,18 @@ void RobotBatchRunner::Finish(bool success) {
     currentReport.succeeded = success;
     currentReport.endTime = TrueNow();
     currentReport.runTime = RunTime();
-    currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
-    currentReport.notReached.clear();
+    RobotReport report;
+    {
+        // Another thread may still be logging.
+        const std::lock_guard lock(logMutex);
+        currentReport.logEntries.assign(lastLogEntries.begin(), lastLogEntries.end());
+        report = currentReport;
+    }
+    report.notReached.clear();
     for (const std::string& scene : CourseGameScenes())
-        if (std::ranges::find(currentReport.reached, scene) == currentReport.reached.end())
-            currentReport.notReached.push_back(scene);
+        if (std::ranges::find(report.reached, scene) == report.reached.end()) report.notReached.push_back(scene);
     try {
-        SaveSerializedReportTo(currentReport, reportExportPath);
+        SaveSerializedReportTo(report, reportExportPath);
     } catch (const std::exception& failure) {
         Log::Exception(failure);
         success = false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 
@@ -64,7 +65,9 @@ std::string RobotReport::Serialize() const {
                                      "\"projectPath\":" + Quoted(projectPath),
                                      "\"projectName\":" + Quoted(projectName),
                                      "\"logEntries\":" + Block("[]", 1, entries)};
-    for (const auto& [key, list] : {std::pair{"reached", &reached}, std::pair{"notReached", &notReached}}) {
+    for (const auto& [key, list] :
+         {std::pair{"reached", &reached}, std::pair{"notReached", &notReached}, std::pair{"questsBegun", &questsBegun},
+          std::pair{"questsFinished", &questsFinished}}) {
         if (list->empty()) continue;
         std::vector<std::string> names;
         for (const std::string& name : *list)
@@ -95,10 +98,23 @@ std::optional<RobotReport> RobotReport::Deserialize(const std::filesystem::path&
                                                          object.value("message", ""), object.value("stackTrace", ""));
         GetFromLongField(object, entry.timeStamp.ticks, "timeStamp");
     }
-    for (const auto& [key, list] : {std::pair{"reached", &report.reached}, std::pair{"notReached", &report.notReached}})
+    for (const auto& [key, list] :
+         {std::pair{"reached", &report.reached}, std::pair{"notReached", &report.notReached},
+          std::pair{"questsBegun", &report.questsBegun}, std::pair{"questsFinished", &report.questsFinished}})
         for (const nlohmann::json& name : json.value(key, nlohmann::json::array()))
             if (name.is_string()) list->push_back(name.get<std::string>());
     return report;
+}
+
+void RobotReport::NoteQuest(std::string_view logMessage) {
+    // The map logs "QUEST STARTED: <id> in <map>" and "QUEST COMPLETED: <id>".
+    constexpr std::string_view BEGUN = "QUEST STARTED: ", FINISHED = "QUEST COMPLETED: ";
+    const bool begun = logMessage.starts_with(BEGUN);
+    if (!begun && !logMessage.starts_with(FINISHED)) return;
+    std::string_view id = logMessage.substr((begun ? BEGUN : FINISHED).size());
+    if (begun) id = id.substr(0, id.rfind(" in "));
+    std::vector<std::string>& list = begun ? questsBegun : questsFinished;
+    if (!id.empty() && std::ranges::find(list, id) == list.end()) list.emplace_back(id);
 }
 
 }

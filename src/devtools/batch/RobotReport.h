@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace WendraGame::RobotRunner {
@@ -29,6 +30,8 @@ struct RobotReport {
     void Serialize(const std::filesystem::path& file) const;
     /// Nothing when there is no such file. A missing member keeps its default.
     static std::optional<RobotReport> Deserialize(const std::filesystem::path& file);
+    /// Notes the quest that a line of the map's log says has begun or been completed; other lines change nothing.
+    void NoteQuest(std::string_view logMessage);
 
     bool operator==(const RobotReport&) const = default;
 
@@ -46,6 +49,10 @@ struct RobotReport {
     /// The scenes of the kinds of game that the course's levels name and the robots never reached. Left out when
     /// empty.
     std::vector<std::string> notReached;
+    /// The quests begun and the quests completed on the map, each once, in the order they happened. Left out when
+    /// empty.
+    std::vector<std::string> questsBegun;
+    std::vector<std::string> questsFinished;
 };
 
 }
