@@ -198,6 +198,10 @@ def node_object(node, path_count):
     if "quest" in node:
         placed["QuestTrigger"] = {"scriptSaveID": "quest",
                                   "triggerType": {"gate": "QuestGate", "key": "QuestKey"}[node["quest"]]}
+        # The two gates of a region know each other: a gate that begins no quest uses up the other one, which
+        # then opens like any node instead of looking for a quest of its own.
+        if "pair" in node:
+            placed["QuestTrigger"]["questGatePair"] = f"RandomNode {node['pair']}"
     return placed
 
 

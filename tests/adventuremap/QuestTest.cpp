@@ -406,6 +406,25 @@ TEST_F(QuestTest, ASickCrystalAtTheEndOfAQuestIsHealedByACrystalThatTheFigureThr
     EXPECT_TRUE(again->FindChild("Opened")->ActiveSelf());
 }
 
+TEST_F(QuestTest, AnEndGateWhoseBeginGateGaveNoQuestOpensLikeAnyNodeWithoutSeekingAQuestOfItsOwn) {
+    const int interval = GameSettings::adventureMapSettings.QuestSpawnInterval;
+    GameSettings::adventureMapSettings.QuestSpawnInterval = 1;
+    chooser->id = "no such quest";
+    StandBeside(GATE);
+    harness.Tap(Object(GATE));
+    harness.Run(3);
+    EXPECT_FALSE(Quests().HasActiveQuest());
+    EXPECT_TRUE(Object(END_GATE)->GetComponent<QuestTrigger>()->TriggerUsed) << "the gate used up its pair";
+
+    StandBeside(END_GATE);
+    const Ref<MapRandomNode> end = Object(END_GATE)->GetComponent<MapRandomNode>();
+    harness.Tap(Object(END_GATE));
+    ASSERT_TRUE(harness.RunUntil([&] { return end->Activated; })) << "it opened as what it holds";
+    harness.Run(1);
+    EXPECT_FALSE(Quests().HasActiveQuest());
+    GameSettings::adventureMapSettings.QuestSpawnInterval = interval;
+}
+
 TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfterARestart) {
     Ref<SceneObject> lock;
     PlayByTaps("squirrel_tree", "Quest_Tree", &lock);
