@@ -14,11 +14,14 @@
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
+#include "economy/shop/ShopScreenAvatar.h"
 #include "economy/shop/ShowCardSelector.h"
+#include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
 #include "player/records/PlayerDataSaver.h"
@@ -102,6 +105,100 @@ void WearFromThePopup(Harness& harness, PlayerSession& session, int32_t cardID, 
     EXPECT_TRUE(colours->ActiveSelf());
     EXPECT_EQ(colours->GetComponent<ConfigurableColorChooser>()->colorChooserType, chooser);
     harness.SaveScreenshot(screenshot);
+}
+
+/// A figure sets off only for a target farther than about 0.32, so it may stop that far short of a target that
+/// creeps away from it.
+constexpr float WALKED_CLOSE = 0.32f;
+
+/// Drags slowly, calling `eachFrame` in every frame of it.
+void SlowDrag(Harness& harness, Vec2 from, Vec2 to, const std::function<void()>& eachFrame) {
+    harness.MouseDown(from);
+    for (int frame = 1; frame <= 30; ++frame) {
+        harness.MoveMouse(Math::Lerp(from, to, frame / 30.0f));
+        eachFrame();
+    }
+    harness.MouseUp();
+}
+
+/// By pointer: the figure looks at a tapped card and catches it when it is bought; dragging the grid walks it along
+/// the stall with the camera, as far as the grid scrolls, and dragging back walks it home. A grid that fits its view
+/// neither scrolls nor moves the figure.
+void LookWalkAndCatch(Harness& harness, PlayerSession& session, bool gridScrolls, const std::string& screenshot) {
+    session.player->progress()->ChangeCoinCount(100);
+    harness.StartScene("ShopScreen");
+    ASSERT_TRUE(harness.RunUntil([] {
+        const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+        return shop && shop->shopContents->AllCardsLoaded();
+    }));
+    harness.Run(0.5);
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    const Ref<SceneObject> walker = harness.Find("ShopAvatar");
+    const Ref<AvatarSyncWithScrollBar> sync = walker->GetComponent<AvatarSyncWithScrollBar>();
+    const Ref<Animator> animator = harness.Find("ShopAvatar/Figure")->GetComponentInChildren<Animator>();
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 home = walker->transform->Position();
+    const Vec3 cameraHome = camera->transform->Position();
+    const Ref<SceneObject> target = harness.Find("AvatarTarget");
+    const Ref<ShopButtonScroll> arrows = harness.Find("Arrows")->GetComponent<ShopButtonScroll>();
+    ASSERT_EQ(sync->CanScroll(), gridScrolls);
+    EXPECT_EQ(arrows->rightButton->ActiveSelf(), gridScrolls);
+    EXPECT_FALSE(arrows->leftButton->ActiveSelf());
+
+    const Ref<ShopCard> tile = shop->shopContents->CurrentCards()[2];
+    harness.Click(tile->sceneObject);
+    harness.Run(0.3);
+    const Vec3 eyes = camera->WorldToScreenPoint(harness.Find("ShopAvatar/EyeTarget")->transform->Position());
+    const Vec2 tilePoint = harness.ScreenPointOf(tile->sceneObject);
+    EXPECT_NEAR(eyes.x, tilePoint.x, 2) << "the eyes turn to the tapped card";
+    EXPECT_NEAR(eyes.y, tilePoint.y, 2);
+    harness.Click("BuyButton");
+    harness.Run(0.2);
+    EXPECT_TRUE(animator->CurrentState().IsName("CatchCard") || animator->NextState().IsName("CatchCard"));
+    harness.Run(1.5);
+    EXPECT_TRUE(animator->CurrentState().IsName("Idle"));
+
+    const Vec2 middle = harness.ScreenPointOf(shop->scrollPanel->sceneObject);
+    float fastest = 0;
+    SlowDrag(harness, middle, middle - Vec2(120, 0), [&] { fastest = std::max(fastest, animator->GetFloat("Speed")); });
+    const float position = shop->scrollPanel->HorizontalPosition();
+    if (!gridScrolls) {
+        harness.Run(1);
+        EXPECT_EQ(walker->transform->Position(), home);
+        EXPECT_EQ(camera->transform->Position(), cameraHome);
+        harness.SaveScreenshot(screenshot);
+        return;
+    }
+    EXPECT_GT(position, 0.05f);
+    EXPECT_GT(sync->ScrollSize(), 0);
+    EXPECT_NEAR(target->transform->Position().x, sync->ScrollSize() * position, 0.001f)
+        << "the figure's target goes with the scroll at once";
+    EXPECT_GT(fastest, 0.1f) << "the figure walks after it";
+    harness.Run(2);
+    const float goal = home.x + sync->ScrollSize() * shop->scrollPanel->HorizontalPosition();
+    EXPECT_GT(walker->transform->Position().x, home.x + 0.1f);
+    EXPECT_NEAR(walker->transform->Position().x, goal, WALKED_CLOSE);
+    EXPECT_FLOAT_EQ(camera->transform->Position().x - walker->transform->Position().x, cameraHome.x - home.x)
+        << "the camera goes with the child";
+    EXPECT_TRUE(arrows->leftButton->ActiveSelf());
+    harness.SaveScreenshot(screenshot);
+
+    SlowDrag(harness, middle, middle + Vec2(300, 0), [] {});
+    harness.Run(2.5);
+    EXPECT_NEAR(shop->scrollPanel->HorizontalPosition(), 0, 0.001f);
+    EXPECT_NEAR(walker->transform->Position().x, home.x, WALKED_CLOSE);
+}
+
+TEST_F(ShopScreenTest, TheChildLooksAtTappedCardsWalksAlongTheStallAndCatchesWhatItBuys) {
+    LookWalkAndCatch(harness, session, true, "ShopScreenWalked");
+}
+
+TEST_F(SquareShopScreen, TheChildWalksAlongTheStallOnASquareScreen) {
+    LookWalkAndCatch(harness, session, true, "ShopScreenWalkedSquare");
+}
+
+TEST_F(WideShopScreen, AGridThatFitsKeepsTheChildInPlace) {
+    LookWalkAndCatch(harness, session, false, "ShopScreenWalkedWide");
 }
 
 TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {

@@ -7,6 +7,7 @@
 #include "economy/cards/ColorsMap.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShopScreenAvatar.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -112,6 +113,7 @@ void ShopContents::Describe(Description<ShopContents>& d) {
     d.Field("m_cardPrefab", &ShopContents::m_cardPrefab);
     d.Field("loadingAnim", &ShopContents::loadingAnim);
     d.Field("nonVisibleCardsParent", &ShopContents::nonVisibleCardsParent);
+    d.Field("avatarSync", &ShopContents::avatarSync);
     d.Operation("ScrollPanelMoved", &ShopContents::ScrollPanelMoved);
 }
 

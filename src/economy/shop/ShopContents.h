@@ -10,6 +10,7 @@
 
 namespace WendraGame {
 
+class AvatarSyncWithScrollBar;
 class Card;
 class RectTransform;
 class ShopCard;
@@ -69,6 +70,8 @@ public:
     Ref<ShopCard> m_cardPrefab;
     Ref<SceneObject> loadingAnim;
     Ref<SceneObject> nonVisibleCardsParent;
+    /// Measured once the tiles exist, so that the child's figure walks as far as the grid scrolls.
+    Ref<AvatarSyncWithScrollBar> avatarSync;
     /// Raised when every tile is filled.
     Event<std::vector<Ref<ShopCard>>> ShopCardsChangedListeners;
     Event<Ref<ShopCard>> ShopCardClickedListeners;

@@ -6,6 +6,7 @@
 #include "economy/cards/ColorsMap.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
+#include "economy/shop/ShopScreenAvatar.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/layout/LayoutElement.h"
@@ -61,6 +62,7 @@ Routine ShopContents::GenerateInventoryCardObjects(Ref<ShopContents> grid, std::
     grid->CreateTiles(offer);
     co_await NextFrame();
     if (!grid) co_return;
+    if (grid->avatarSync) grid->avatarSync->Init();
 
     for (size_t i = 0; i < offer.size(); i++) {
         if (!grid) co_return;

@@ -12,8 +12,8 @@
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
+#include "economy/shop/ShopScreenAvatar.h"
 #include "economy/shop/ShowCardSelector.h"
-#include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
@@ -66,7 +66,6 @@ void ShopScreen::Describe(Description<ShopScreen>& d) {
     d.Field("shopKeeper", &ShopScreen::shopKeeper);
     d.Field("petHolder", &ShopScreen::petHolder);
     d.Field("scrollPanel", &ShopScreen::scrollPanel);
-    d.Field("avatarMotion", &ShopScreen::avatarMotion);
     d.Operation("HandleShopScrolled", &ShopScreen::HandleShopScrolled);
     d.Operation("ForceExitModule", &ShopScreen::ForceExitModule);
     d.Operation("OpenMenu", &ShopScreen::OpenMenu);
@@ -161,7 +160,6 @@ void ShopScreen::HandleShopScrolled() {
 void ShopScreen::HandleCardSelected(Ref<ShopCard> shopCard) {
     if (scrollPanel) lastScrollPos = scrollPanel->HorizontalPosition();
     if (clickSound) SoundEngine::Instance()->Play(clickSound);
-    if (avatarMotion && avatarMotion->GetClip("Look")) avatarMotion->Play("Look");
 }
 
 void ShopScreen::CardInstaBuy(Ref<ShopCard> shopCard) {
@@ -181,7 +179,6 @@ void ShopScreen::BuyCard(Ref<ShopCard> shopCard) {
     if (transactionSound) SoundEngine::Instance()->Play(transactionSound);
     if (shopContents) shopContents->ColorizePriceTags();
     if (shopCard->GetCard()->IsPermanent()) shopCard->SetSoldOut(true);
-    if (avatarMotion && avatarMotion->GetClip("Catch")) avatarMotion->Play("Catch");
     AvatarButtonManager::UpdateButtonsAvailability();
 }
 
@@ -215,6 +212,7 @@ void ShopScreen::HandleInventoryOpening() {
 
 void ShopButtonScroll::Describe(Description<ShopButtonScroll>& d) {
     d.Field("scrollRect", &ShopButtonScroll::scrollRect);
+    d.Field("avatarSync", &ShopButtonScroll::avatarSync);
     d.Field("leftButton", &ShopButtonScroll::leftButton);
     d.Field("rightButton", &ShopButtonScroll::rightButton);
     d.Operation("ScrollLeft", &ShopButtonScroll::ScrollLeft);
@@ -224,7 +222,7 @@ void ShopButtonScroll::Describe(Description<ShopButtonScroll>& d) {
 void ShopButtonScroll::UpdateButtons() {
     if (!scrollRect || !scrollRect->content || !leftButton || !rightButton) return;
     const Ref<RectTransform> view = scrollRect->GetComponent<RectTransform>();
-    const bool canScroll = view && scrollRect->content->Width() > view->Width();
+    const bool canScroll = avatarSync ? avatarSync->CanScroll() : view && scrollRect->content->Width() > view->Width();
     const float position = scrollRect->HorizontalPosition();
     leftButton->SetActive(canScroll && position > SCROLL_END);
     rightButton->SetActive(canScroll && position < 1 - SCROLL_END);

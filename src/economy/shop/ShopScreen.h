@@ -5,7 +5,7 @@
 
 namespace WendraGame {
 
-class AnimationPlayer;
+class AvatarSyncWithScrollBar;
 class Card;
 class InventoryActivator;
 class InventoryHandler;
@@ -65,8 +65,6 @@ public:
     Ref<SceneObject> shopKeeper;
     Ref<PetSpawner> petHolder;
     Ref<ScrollView> scrollPanel;
-    /// The avatar's clips "Look" and "Catch", when it has them.
-    Ref<AnimationPlayer> avatarMotion;
 
 protected:
     void OnCreate() override;
@@ -89,6 +87,8 @@ public:
     void ScrollRight() { AutoScrollToPos(1); }
 
     Ref<ScrollView> scrollRect;
+    /// Where it is set, it says whether the grid can scroll.
+    Ref<AvatarSyncWithScrollBar> avatarSync;
     Ref<SceneObject> leftButton;
     Ref<SceneObject> rightButton;
 
