@@ -1,0 +1,3 @@
+#include "GameFrame.h"
+
+BENCHMARK_CAPTURE(GameFrame, PictureIdentification, "PictureIdentificationGame")->Apply(GameFrameOptions);
