@@ -127,8 +127,9 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
         // A test asks what the child knows already, and teaches nothing.
         if (levels[place]->analysisSettings().levelIntention == LevelIntention::ASSESSMENT_LEVEL) continue;
         for (const std::string& line : levels[place]->contentRawData) {
-            // A line that begins a group of pictures is no word.
+            // A line that begins a group of pictures is no word, and nor is a picture shown for its word to be found.
             if (Text::Trim(line) == "group:") continue;
+            if (Text::Contains(line, "itemType=\"MODEL\"") && Text::Contains(line, "image=")) continue;
             for (const std::string& word : ReadPieces(ReadableLine(*levels[place], line))) {
                 // A capital spells what its small letter does, as at the start of a sentence, and the marks
                 // around a word of a sentence are no spelling.
