@@ -5,6 +5,7 @@
 #include "core/run/Game.h"
 #include "devtools/cheats/AdaptationStateCheat.h"
 #include "devtools/console/DebugConsole.h"
+#include "devtools/overlays/DrawDebugBounds.h"
 #include "devtools/overlays/FPSScript.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -49,6 +50,7 @@ void DebugCommands::OnCreate() {
     commands.emplace_back([this] { ShowCheatPanel(); }, KeyCode::F2);
     commands.emplace_back([this] { ToggleFPSMeter(); }, KeyCode::F3);
     commands.emplace_back(&DebugCommands::ShowLogConsole, KeyCode::F4);
+    commands.emplace_back(&DrawDebugBounds::ToggleView, KeyCode::F5);
 }
 
 void DebugCommands::OnStart() {

@@ -27,8 +27,8 @@ private:
 };
 
 /// The developer tools' component on the main game object, one for the run. It opens and closes the console and
-/// the overlays, and runs the developer keys. A release build gets no keys, and there neither the console nor an
-/// overlay opens.
+/// the overlays, and runs the developer keys: F1 the console, F2 the cheat panel, F3 the frame rate, F4 the log and F5
+/// the outlines of debug bounds. A release build gets no keys, and there neither the console nor an overlay opens.
 class DebugCommands : public Component {
 public:
     static void Describe(Description<DebugCommands>& d);
