@@ -12,6 +12,7 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/Time.h"
+#include "ingame/IngameModuleFinder.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/records/PlayedLevels.h"
@@ -25,6 +26,7 @@
 #include "ui/front/selector/SelectablePlayer.h"
 
 #include <iostream>
+#include <set>
 
 namespace WendraGame {
 namespace {
@@ -163,17 +165,21 @@ protected:
     EnglishBatchRun() : FrontRobots(GameID::WendraLearnEditable) {}
 };
 
-TEST_F(EnglishBatchRun, MakesARobotPlayerAndPlaysTheListsLevelsInTurn) {
+TEST_F(EnglishBatchRun, MakesARobotPlayerAndPlaysTheFirstLevelOfEachKindOfGameInTurn) {
     Platform::Facts().isBatchMode = true;
     harness.StartScene("RobotBatchRun");
-    const std::vector<std::string> streams = GameLevels::Instance().GetStreamNamesList();
     std::vector<std::string> inTurn;
-    for (const std::string& name : streams) {
+    // The first level of each kind of game, in the list's order: those come before any kind is played again.
+    std::vector<std::string> firstOfEachKind;
+    std::set<SceneName> kinds;
+    for (const std::string& name : GameLevels::Instance().GetStreamNamesList()) {
         const std::shared_ptr<GameLevelStream> stream = GameLevels::Instance().CopyStream(name);
-        for (const std::shared_ptr<GameLevel>& level : stream->streamLevels)
+        for (const std::shared_ptr<GameLevel>& level : stream->streamLevels) {
             inTurn.push_back(level->FullName());
+            if (kinds.insert(IngameModuleFinder::GetGameModuleScene(level->moduleSettings().gameModule)).second)
+                firstOfEachKind.push_back(level->FullName());
+        }
     }
-    const size_t firstStream = GameLevels::Instance().CopyStream(streams.at(0))->streamLevels.size();
     const auto tried = [&] {
         std::vector<std::string> names;
         if (const std::shared_ptr<Player> player = PlayerHandler::CurrentPlayer())
@@ -181,10 +187,10 @@ TEST_F(EnglishBatchRun, MakesARobotPlayerAndPlaysTheListsLevelsInTurn) {
                 if (player->playedLevels()->GetTimesTried(level) > 0) names.push_back(level);
         return names;
     };
-    ASSERT_TRUE(harness.RunUntil([&] { return tried().size() > firstStream; }, 1800)) << tried().size();
+    ASSERT_TRUE(harness.RunUntil([&] { return tried().size() > 8; }, 1800)) << tried().size();
 
     EXPECT_TRUE(PlayerHandler::CurrentPlayer()->playerName().starts_with("robot_"));
-    EXPECT_EQ(tried(), std::vector(inTurn.begin(), inTurn.begin() + tried().size()));
+    EXPECT_EQ(tried(), std::vector(firstOfEachKind.begin(), firstOfEachKind.begin() + tried().size()));
     EXPECT_FALSE(Engine::IsQuitting());
 }
 
@@ -205,6 +211,7 @@ TEST_F(EnglishBatchRun, PlaysTheHourWithNoErrorAndNamesTheScenesItReached) {
     EXPECT_TRUE(report->succeeded);
     for (const char* scene : {"PlayerSelector", "NewPlayerForm", "ListLevelSelector"})
         EXPECT_NE(std::ranges::find(report->reached, scene), report->reached.end()) << scene;
+    EXPECT_TRUE(report->notReached.empty()) << "every game of the course: " << Text::Join(", ", report->notReached);
     std::cout << "Reached: " << Text::Join(", ", report->reached)
               << "\nNot reached: " << Text::Join(", ", report->notReached) << "\n";
 }

@@ -5,6 +5,7 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/EconomyNodes.h"
 #include "adventuremap/spawns/RandomSpawns.h"
+#include "content/GameLevel.h"
 #include "devtools/robots/AdventureMapRobot.h"
 #include "economy/shop/ShopScreen.h"
 #include "economy/stickers/StickerBookScreen.h"
@@ -14,7 +15,10 @@
 #include "levelselector/BaseLevelSelector.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "support/Harness.h"
 #include "support/game/GameFixture.h"
+
+#include <set>
 
 namespace WendraGame {
 namespace {
@@ -108,6 +112,33 @@ TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {
     EXPECT_TRUE(AvatarNavigator::Instance()->IsMoving() ||
                 harness.RunUntil([] { return AvatarNavigator::Instance()->IsMoving(); }, 1));
     EXPECT_FALSE(AdventureMapRobot::TryToFollowPath(route, route.size()));
+}
+
+TEST(RobotLevelChoice, TakesOfTheOfferedLevelsOneOfAKindOfGameChosenLeast) {
+    Harness harness;
+    const auto level = [](IngameModule kind) {
+        auto made = std::make_shared<GameLevel>();
+        made->settings.emplace();
+        made->moduleSettings().gameModule = kind;
+        return made;
+    };
+    const auto choices = [](const std::vector<std::shared_ptr<GameLevel>>& offered) {
+        std::set<size_t> chosen;
+        for (int draw = 0; draw < 40; ++draw)
+            chosen.insert(AdventureMapRobot::ChooseLevel(offered));
+        return chosen;
+    };
+    const std::vector<std::shared_ptr<GameLevel>> offered{level(IngameModule::FrogGame),
+                                                          level(IngameModule::ClassicGame), nullptr};
+    Robot::NoteChosen(IngameModule::FrogGame);
+    Robot::NoteChosen(IngameModule::ClassicGame);
+    EXPECT_FALSE(Robot::LastChoiceRepeated()) << "a kind chosen for the first time";
+    EXPECT_EQ(choices(offered), (std::set<size_t>{0, 1})) << "a tie is drawn";
+    Robot::NoteChosen(IngameModule::ClassicGame);
+    EXPECT_TRUE(Robot::LastChoiceRepeated());
+    EXPECT_EQ(choices(offered), (std::set<size_t>{0})) << "the frog, chosen fewer times";
+    EXPECT_EQ(choices({nullptr, level(IngameModule::Generic), level(IngameModule::ClassicGame)}), (std::set<size_t>{2}))
+        << "a level with no game yet comes last";
 }
 
 }

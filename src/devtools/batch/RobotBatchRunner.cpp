@@ -3,6 +3,7 @@
 #include "content/GameLevel.h"
 #include "content/GameLevels.h"
 #include "core/run/ErrorLog.h"
+#include "devtools/robots/Robot.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -37,6 +38,8 @@ std::mutex logMutex;
 std::deque<LogEntry> lastLogEntries;
 std::atomic<bool> exitRequested = false;
 RobotReport currentReport;
+/// The game time at which the run began.
+double runStart = 0;
 
 /// The scenes of the kinds of game that the levels name, in the order of the levels.
 std::vector<std::string> CourseGameScenes() {
@@ -61,9 +64,24 @@ std::vector<std::string> CourseGameScenes() {
     return scenes;
 }
 
+/// The first level of the levels file whose game is played in the scene; null when there is none.
+std::shared_ptr<GameLevel> FirstLevelPlayedIn(const std::string& scene) {
+    return GameLevels::Instance().GetFirstApplicableLevel([&](const GameLevel& level) {
+        try {
+            return !level.IsGeneric() &&
+                   EnumName(IngameModuleFinder::GetGameModuleScene(level.moduleSettings().gameModule)) == scene;
+        } catch (const NotSupportedException&) {
+            return false;
+        }
+    });
+}
+
+bool Reached(const std::string& scene) {
+    return std::ranges::find(currentReport.reached, scene) != currentReport.reached.end();
+}
+
 void RecordScene(Ref<Scene> scene, LoadMode) {
-    if (scene && !exitRequested && std::ranges::find(currentReport.reached, scene->name) == currentReport.reached.end())
-        currentReport.reached.push_back(scene->name);
+    if (scene && !exitRequested && !Reached(scene->name)) currentReport.reached.push_back(scene->name);
 }
 
 LogType ReportedType(WendraGame::LogType type) {
@@ -94,6 +112,7 @@ DateTime TrueNow() {
 
 WENDRA_COMPONENT(RobotBatchRunner);
 WENDRA_COMPONENT(RobotReadingLevels);
+WENDRA_COMPONENT(RobotLevelQueue);
 
 bool RobotBatchRunner::IsBatchMode() {
     return Platform::Facts().isBatchMode;
@@ -109,6 +128,7 @@ void RobotBatchRunner::OnCreate() {
 void RobotBatchRunner::OnStart() {
     if (!IsBatchMode() || isRunning || exitRequested) return;
     isRunning = true;
+    runStart = Time::time;
     currentReport.startTime = TrueNow();
     currentReport.projectPath = (Platform::ExecutableFolder() / "assets").string();
     currentReport.projectName = Platform::ExecutableFolder().filename().string();
@@ -123,6 +143,7 @@ void RobotBatchRunner::OnStart() {
     watchdog->timeoutValue = maxPlayingTime;
     watchdog->WatchdogTimeoutListeners.Add(HandleWatchdogTimeout);
     Game::PersistentObject()->GetOrAddComponent<RobotReadingLevels>();
+    Game::PersistentObject()->GetOrAddComponent<RobotLevelQueue>();
     PlayerSelector::StartPlayerSelector();
 }
 
@@ -207,6 +228,51 @@ void RobotReadingLevels::OnUpdate() {
     if (player->progress()->GetReadingLevelSetting() == wanted) return;
     Log::Info("The robots' player now reads at the level {}", EnumName(wanted));
     player->progress()->SetSetting(ProgressID::readingLevelSetting, wanted);
+}
+
+bool RobotLevelQueue::TimeIsShort(double secondsLeft, size_t kindsLeft, double secondsPerLevel) {
+    // Room for the walks and screens between the levels too.
+    constexpr double MARGIN = 1.5;
+    return secondsLeft <= static_cast<double>(kindsLeft) * secondsPerLevel * MARGIN;
+}
+
+void RobotLevelQueue::OnStart() {
+    lastLook = Time::time;
+    course = CourseGameScenes();
+    Scenes::sceneLoaded.Add(this, &RobotLevelQueue::CountLevel);
+}
+
+void RobotLevelQueue::OnDestroy() {
+    Scenes::sceneLoaded.Remove(this);
+}
+
+void RobotLevelQueue::CountLevel(Ref<Scene> scene, LoadMode) {
+    if (!scene || std::ranges::find(course, scene->name) == course.end()) return;
+    if (levelsStarted++ == 0) firstLevelTime = Time::time;
+}
+
+void RobotLevelQueue::OnUpdate() {
+    if (Time::time - lastLook < 1) return;
+    lastLook = Time::time;
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (exitRequested || levelsStarted == 0 || !player || player->IsTestPlayer() || !player->progress()) return;
+    PlayerProgress& progress = *player->progress();
+    // One at a time, once the last one has been handed out and played.
+    if (!progress.GetSetting<std::vector<std::string>>(ProgressID::levelQueue).empty() ||
+        progress.FindSetting(ProgressID::LevelToBeRemovedFromQueue))
+        return;
+    std::vector<std::string> left;
+    for (const std::string& scene : course)
+        if (!Reached(scene) && std::ranges::find(queuedKinds, scene) == queuedKinds.end()) left.push_back(scene);
+    if (left.empty()) return;
+    const double pace = levelsStarted > 1 ? (Time::time - firstLevelTime) / (levelsStarted - 1) : 0;
+    const double secondsLeft = RobotBatchRunner::maxPlayingTime - (Time::time - runStart);
+    if (!Robot::LastChoiceRepeated() && !TimeIsShort(secondsLeft, left.size(), pace)) return;
+    queuedKinds.push_back(left.front());
+    const std::shared_ptr<GameLevel> level = FirstLevelPlayedIn(left.front());
+    if (!level) return;
+    Log::Info("The robots' player gets the level {} queued, for a game it has not met yet", level->FullName());
+    progress.SetSetting(ProgressID::levelQueue, std::vector{level->FullName()});
 }
 
 void RobotBatchRunner::SaveSerializedReportTo(const RobotReport& report, const std::filesystem::path& folder) {

@@ -2,6 +2,7 @@
 
 #include "devtools/batch/RobotReport.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Scenes.h"
 #include "shell/settings/SettingsEnums.h"
 
 #include <filesystem>
@@ -59,6 +60,31 @@ private:
 
     double startTime = 0;
     std::vector<std::pair<float, ReadingLevelSetting>> schedule;
+};
+
+/// Lines up for the robots' player, as a parent would in the player manager, a level of a kind of game of the course
+/// that the run has not met yet, one at a time: whenever what the edition's chooser offered the robot held no kind it
+/// had not played, and whenever the kinds left would not fit into the time left otherwise. The rest of the time the
+/// player plays what the chooser offers it. A queued level is played from the map like any other.
+class RobotLevelQueue : public Component {
+public:
+    /// Whether the time left is short for `kindsLeft` kinds not met, each a level at the run's pace so far of
+    /// `secondsPerLevel`.
+    static bool TimeIsShort(double secondsLeft, size_t kindsLeft, double secondsPerLevel);
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void CountLevel(Ref<Scene> scene, LoadMode mode);
+
+    std::vector<std::string> course;
+    /// When the first level of the run began.
+    double firstLevelTime = 0;
+    double lastLook = 0;
+    int levelsStarted = 0;
+    /// Each kind is lined up once: one that still goes unmet is left to the report.
+    std::vector<std::string> queuedKinds;
 };
 
 }

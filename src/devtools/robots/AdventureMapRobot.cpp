@@ -11,6 +11,8 @@
 #include "adventuremap/nodes/EconomyNodes.h"
 #include "adventuremap/nodes/Shopkeeper.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/spawns/RandomSpawns.h"
+#include "content/GameLevel.h"
 #include "core/run/Game.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/inventory/InventoryActivator.h"
@@ -36,6 +38,13 @@ namespace {
 constexpr float REACH = 30;
 /// How far away a shop, sticker book or chest draws the robot off its way.
 constexpr float ERRAND_REACH = 90;
+/// For how many real seconds a shop or sticker book that the run has not yet visited draws the robot from anywhere on
+/// the map, before it is given up like any other far one.
+constexpr double FIRST_VISIT_SECONDS = 60;
+
+bool OpensAScreen(const MapObjectClickable& clickable) {
+    return clickable.GetComponentInParent<MapShopNode>() || clickable.GetComponentInParent<MapStickerBookNode>();
+}
 
 }
 
@@ -109,6 +118,7 @@ void AdventureMapRobot::ClickSomeButtonUnder(const Transform& under) {
 
 void AdventureMapRobot::Click(const Ref<MapObjectClickable>& target) {
     ClearWaitingToClick();
+    if (target->GetComponentInParent<MapStickerBookNode>()) openedStickerBook = true;
     RememberVisit(*target);
     Log::Info("Going to click {}", target->sceneObject->name);
     target->onClick.Add(this, &AdventureMapRobot::WaitClickListener);
@@ -129,16 +139,20 @@ void AdventureMapRobot::ClearWaitingToClick() {
 
 Ref<MapObjectClickable> AdventureMapRobot::Errand(const AvatarNavigator& avatar) {
     Ref<MapObjectClickable> nearest;
-    float nearestDistance = ERRAND_REACH;
+    float nearestDistance = Math::INFINITE;
     for (const Ref<MapObjectClickable>& clickable : FindComponents<MapObjectClickable>()) {
         const Ref<SceneObject> object = clickable->sceneObject;
+        // Until the run has opened a sticker book, the places still hiding what they hold are looked into too.
+        const Ref<MapRandomNode> hidden = object->GetComponentInParent<MapRandomNode>();
         const bool errand =
             object->GetComponentInParent<MapShopNode>() || object->GetComponentInParent<MapStickerBookNode>() ||
-            object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>();
+            object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>() ||
+            (hidden && !hidden->Activated && !openedStickerBook);
         if (!errand || !clickable->CanClick() || VisitedRecently(*clickable)) continue;
         const Vec3 at = clickable->transform->Position();
         const float distance = glm::distance(at, avatar.transform->Position());
-        if (distance < nearestDistance) nearestDistance = distance, nearest = clickable;
+        if (distance < nearestDistance && (distance < ERRAND_REACH || DrawsFromAfar(*clickable)))
+            nearestDistance = distance, nearest = clickable;
     }
     return nearest;
 }
@@ -287,11 +301,16 @@ bool AdventureMapRobot::Step() {
     const Ref<RadialLevelMenu> menu = module->radialLevelMenu;
     if (menu && menu->IsOpen()) {
         if (menu->IsAnimating()) return false;
-        std::vector<Ref<SceneObject>> shown;
-        for (const Ref<SceneObject>& button : menu->LevelButtons())
-            if (button->ActiveSelf()) shown.push_back(button);
-        if (shown.empty()) return false;
-        ClickObject(Random::Pick(shown));
+        // The menu's buttons stand for the adventure's offered levels, in their order.
+        const std::vector<Ref<SceneObject>>& buttons = menu->LevelButtons();
+        const LevelList& offered = AdventureState::Instance()->GetNextPlayLevels(0);
+        std::vector<std::shared_ptr<GameLevel>> shown;
+        for (size_t i = 0; i < buttons.size() && i < offered.size(); ++i)
+            shown.push_back(buttons[i]->ActiveSelf() ? offered[i] : nullptr);
+        if (std::ranges::count(shown, nullptr) == std::ssize(shown)) return false;
+        const size_t chosen = ChooseLevel(shown);
+        NoteChosen(shown[chosen]->moduleSettings().gameModule);
+        ClickObject(buttons[chosen]);
         return true;
     }
     if (avatar->IsMoving()) return false;
@@ -305,8 +324,8 @@ bool AdventureMapRobot::Step() {
         Click(target);
         return true;
     }
-    // Counted as a visit, so that one out of reach is given up for a while.
-    if (target) RememberVisit(*target);
+    // Counted as a visit, so that one out of reach is given up for a while; a screen not yet visited only later.
+    if (target && !DrawsFromAfar(*target)) RememberVisit(*target);
     float nearest = Math::INFINITE;
     for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>()) {
         if (target) break;
@@ -347,9 +366,28 @@ bool AdventureMapRobot::Step() {
     return true;
 }
 
+size_t AdventureMapRobot::ChooseLevel(const std::vector<std::shared_ptr<GameLevel>>& offered) {
+    std::vector<size_t> least;
+    int64_t fewest = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < offered.size(); ++i) {
+        if (!offered[i]) continue;
+        const int64_t times = TimesChosen(offered[i]->moduleSettings().gameModule);
+        if (times < fewest) fewest = times, least.clear();
+        if (times == fewest) least.push_back(i);
+    }
+    return least.empty() ? 0 : Random::Pick(least);
+}
+
 int32_t AdventureMapRobot::MapObjectIDOf(const MapObjectClickable& clickable) {
     const Ref<IdentifiableMapObject> identity = clickable.GetComponentInParent<IdentifiableMapObject>();
     return identity ? identity->mapObjectID : 0;
+}
+
+bool AdventureMapRobot::DrawsFromAfar(const MapObjectClickable& clickable) {
+    const int32_t id = MapObjectIDOf(clickable);
+    if (id == 0 || VisitedTimes.contains(id) || !OpensAScreen(clickable)) return false;
+    const double since = headingSince.try_emplace(id, Time::realTime).first->second;
+    return Time::realTime - since < FIRST_VISIT_SECONDS;
 }
 
 bool AdventureMapRobot::VisitedRecently(const MapObjectClickable& clickable) {
@@ -361,9 +399,7 @@ void AdventureMapRobot::RememberVisit(const MapObjectClickable& clickable) {
     const int32_t id = MapObjectIDOf(clickable);
     if (id == 0) return;
     const int times = ++VisitedTimes[id];
-    const bool screen =
-        clickable.GetComponentInParent<MapShopNode>() || clickable.GetComponentInParent<MapStickerBookNode>();
-    recentVisits[id] = Time::realTime + (screen ? 60.0 : 5.0 * times);
+    recentVisits[id] = Time::realTime + (OpensAScreen(clickable) ? 60.0 : 5.0 * times);
 }
 
 }

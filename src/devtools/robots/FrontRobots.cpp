@@ -10,6 +10,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/text/Label.h"
 #include "levelselector/DeskLevelSelector.h"
 #include "levelselector/ListLevelSelector.h"
 #include "levelselector/StarsLevelSelector.h"
@@ -184,31 +185,69 @@ Routine RobotListLevelSelector::RunRobot() {
         if (Game::IsLoadingNextModule() || ClickRandomClickable()) continue;
         const auto list = GameModule::FindModule<ListLevelSelector>();
         if (list->moduleChooser && list->moduleChooser->ActiveInHierarchy())
-            ClickObject(Random::Pick(list->moduleChooser->FindChild("ModuleButtons")->Children()));
+            ChooseModule(*list->moduleChooser->FindChild("ModuleButtons"));
         else
             ChooseLevel(*list);
     }
 }
 
+namespace {
+
+/// How often the robots chose the level's kind of game; for a level that leaves the kind open, its least chosen one.
+int64_t KindTimes(const GameLevel& level) {
+    if (!level.IsGeneric()) return Robot::TimesChosen(level.moduleSettings().gameModule);
+    int64_t fewest = std::numeric_limits<int>::max();
+    for (const IngameModule kind : level.moduleSettings().possibleGameModules)
+        fewest = std::min<int64_t>(fewest, Robot::TimesChosen(kind));
+    return fewest;
+}
+
+}
+
 void RobotListLevelSelector::ChooseLevel(ListLevelSelector& list) {
     const PlayedLevels& played = *PlayerHandler::CurrentPlayer()->playedLevels();
-    std::optional<std::pair<size_t, size_t>> leastTried;
-    int fewestTries = std::numeric_limits<int>::max();
+    std::optional<std::pair<size_t, size_t>> chosen;
+    std::shared_ptr<GameLevel> chosenLevel;
+    // A kind of game chosen least, and of its levels the least tried.
+    std::pair<int64_t, int> fewest{std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max()};
     for (size_t stream = 0; stream < list.streams.size(); ++stream) {
         const LevelList levels = GameLevels::Instance().CopyStream(list.streams[stream], true)->streamLevels;
         for (size_t level = 0; level < levels.size(); ++level)
-            if (const int tries = played.GetTimesTried(levels[level]->FullName()); tries < fewestTries) {
-                fewestTries = tries;
-                leastTried = {stream, level};
+            if (const std::pair tries{KindTimes(*levels[level]), played.GetTimesTried(levels[level]->FullName())};
+                tries < fewest) {
+                fewest = tries;
+                chosen = {stream, level};
+                chosenLevel = levels[level];
             }
     }
-    if (!leastTried) return;
+    if (!chosen) return;
     // The list shows one stream at a time, in the order of the levels file.
-    const auto [stream, level] = *leastTried;
-    if (stream == list.lastSelectedStreamIndex)
-        ClickObject(list.levelEntries.at(level));
-    else
+    const auto [stream, level] = *chosen;
+    if (stream != list.lastSelectedStreamIndex) {
         ClickObject(list.streamButtonsPanel->Children().at(stream));
+        return;
+    }
+    if (!chosenLevel->IsGeneric()) NoteChosen(chosenLevel->moduleSettings().gameModule);
+    ClickObject(list.levelEntries.at(level));
+}
+
+void RobotListLevelSelector::ChooseModule(SceneObject& buttons) {
+    // Each button is labelled with the name of its game.
+    const auto kindOf = [](const Ref<SceneObject>& button) {
+        const Ref<Label> label = button->GetComponentInChildren<Label>();
+        return ParseEnum<IngameModule>(label ? label->text : "").value_or(IngameModule::Generic);
+    };
+    std::vector<Ref<SceneObject>> least;
+    int fewest = std::numeric_limits<int>::max();
+    for (const Ref<SceneObject>& button : buttons.Children()) {
+        const int times = TimesChosen(kindOf(button));
+        if (times < fewest || least.empty()) fewest = times, least.clear();
+        if (times == fewest) least.push_back(button);
+    }
+    if (least.empty()) return;
+    const Ref<SceneObject> pressed = Random::Pick(least);
+    NoteChosen(kindOf(pressed));
+    ClickObject(pressed);
 }
 
 void PlayerAvatarCustomizationRobot::Describe(Description<PlayerAvatarCustomizationRobot>& d) {

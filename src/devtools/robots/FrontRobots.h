@@ -46,13 +46,14 @@ private:
     RoutineHandle robotRoutine;
 };
 
-/// Plays every level of the list in turn, the least tried first, and picks any game for a level that leaves the choice
-/// open.
+/// Plays every level of the list in turn: a level of a kind of game chosen least in the run, and of those the least
+/// tried. For a level that leaves the game open it picks a game chosen least.
 class RobotListLevelSelector : public Robot {
 private:
     void OnEnable() override;
     Routine RunRobot();
     static void ChooseLevel(ListLevelSelector& list);
+    static void ChooseModule(SceneObject& buttons);
 };
 
 /// Accepts the avatar as it is.

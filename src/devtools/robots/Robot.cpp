@@ -4,11 +4,13 @@
 #include "devtools/batch/RobotBatchRunner.h"
 #include "devtools/robots/InventoryExitRobot.h"
 #include "devtools/robots/Watchdog.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Description.h"
+#include "ingame/IngameModuleFinder.h"
 #include "shell/Tolvani.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -36,6 +38,32 @@ void Robot::OnEnable() {
 void Robot::OnDisable() {
     StopAllRoutines();
     if (const Ref<Watchdog> watchdog = GetComponent<Watchdog>()) watchdog->SetEnabled(false);
+}
+
+namespace {
+
+/// The scene of the kind of game; none for a kind that this build cannot play.
+std::optional<std::string> SceneOfKind(IngameModule kind) {
+    if (kind == IngameModule::Generic) return std::nullopt;
+    try {
+        return EnumName(IngameModuleFinder::GetGameModuleScene(kind));
+    } catch (const NotSupportedException&) {
+        return std::nullopt;
+    }
+}
+
+}
+
+int Robot::TimesChosen(IngameModule kind) {
+    const std::optional<std::string> scene = SceneOfKind(kind);
+    if (!scene) return std::numeric_limits<int>::max();
+    const auto found = chosenKinds.find(*scene);
+    return found == chosenKinds.end() ? 0 : found->second;
+}
+
+void Robot::NoteChosen(IngameModule kind) {
+    const std::optional<std::string> scene = SceneOfKind(kind);
+    lastChoiceRepeated = !scene || chosenKinds[*scene]++ > 0;
 }
 
 void Robot::ClickObject(Ref<SceneObject> object) {

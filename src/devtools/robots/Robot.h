@@ -1,6 +1,9 @@
 #pragma once
 
+#include "content/LevelEnums.h"
 #include "engine/scene/Component.h"
+
+#include <map>
 
 namespace WendraGame {
 
@@ -19,10 +22,22 @@ public:
     /// Clicks one of the TestRobotClickables on show, drawn by weight; false when there is none.
     static bool ClickRandomClickable();
 
+    /// How many levels of the kind of game the robots chose in the run; kinds that share a scene count as one. A
+    /// robot that picks a level takes one of a kind chosen least, so that a run meets every kind that it is offered.
+    /// A kind that this build cannot play counts as chosen without end.
+    static int TimesChosen(IngameModule kind);
+    static void NoteChosen(IngameModule kind);
+    /// Whether the last level chosen was of a kind chosen before: what was offered held nothing new.
+    static bool LastChoiceRepeated() { return lastChoiceRepeated; }
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static inline std::map<std::string, int> chosenKinds;
+    static inline bool lastChoiceRepeated = false;
 };
 
 /// Marks something that any robot may click.
