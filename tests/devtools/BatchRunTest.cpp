@@ -1,12 +1,15 @@
 #include "devtools/batch/RobotBatchRunner.h"
+#include "devtools/robots/Robot.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
 #include "shell/watchers/Watchers.h"
 #include "support/Harness.h"
+#include "support/game/GameFixture.h"
 
 #include <fstream>
 
@@ -93,6 +96,36 @@ TEST(BatchRun, TurnsThePlayerToFluencyAndThenDurationPracticeWhereTheEditionOffe
               (Schedule{{0, Automatic}, {0.35f, Fluency}}));
     EXPECT_TRUE(RobotReadingLevels::Schedule({}).empty());
     EXPECT_TRUE(RobotReadingLevels::Schedule({Automatic, Letters}).empty());
+}
+
+}
+}
+}
+namespace WendraGame {
+namespace RobotRunner {
+namespace {
+
+class LevelQueue : public GameFixture {};
+
+TEST_F(LevelQueue, LinesUpAGameNotMetYetOnlyOnceTheOfferHeldNothingNew) {
+    Game::PersistentObject()->AddComponent<RobotLevelQueue>();
+    harness.Step();
+    LaunchLevel("Practice:Letters Classic");
+    Robot::NoteChosen(IngameModule::ClassicGame);
+    const auto queue = [&] { return progress().GetSetting<std::vector<std::string>>(ProgressID::levelQueue); };
+    harness.Run(3);
+    EXPECT_TRUE(queue().empty()) << "a new game was chosen, and the hour has time";
+
+    Robot::NoteChosen(IngameModule::ClassicGame);
+    harness.Run(1.5);
+    // The first game of the course, in the levels file's order, that the run has not met.
+    EXPECT_EQ(queue(), std::vector<std::string>{"Practice:Letter sounds test"});
+    harness.Run(1.5);
+    EXPECT_EQ(queue().size(), 1) << "one at a time";
+    progress().RemoveSetting(ProgressID::levelQueue);
+    harness.Run(1.5);
+    ASSERT_EQ(queue().size(), 1);
+    EXPECT_NE(queue().front(), "Practice:Letter sounds test") << "each game is lined up once";
 }
 
 }
