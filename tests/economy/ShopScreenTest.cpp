@@ -3,7 +3,9 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/customization/ColorChoosers.h"
 #include "avatar/items/WearableItemCard.h"
+#include "devtools/robots/Robot.h"
 #include "economy/PlayerInventory.h"
+#include "economy/RobotClicks.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/effects/ColorUnlockEffect.h"
@@ -199,6 +201,43 @@ TEST_F(SquareShopScreen, TheChildWalksAlongTheStallOnASquareScreen) {
 
 TEST_F(WideShopScreen, AGridThatFitsKeepsTheChildInPlace) {
     LookWalkAndCatch(harness, session, false, "ShopScreenWalkedWide");
+}
+
+TEST_F(ShopScreenTest, TheRobotWeighsTilesByTheirNumberAndTheWayOutOfAnOpenInventoryMost) {
+    const auto owned = PlayerInventory::Of(progress());
+    for (const int32_t id : {900802926, 900802926, 5001})
+        owned->AddCard(CardsMap::Instance().GetCardInfo(id));
+    progress().SetSetting(ProgressID::playerInventory, owned);
+    Open();
+    const std::vector<Ref<ShopCard>>& tiles = shop->shopContents->CurrentCards();
+    ASSERT_GT(tiles.size(), 1u);
+    for (const Ref<ShopCard>& tile : tiles)
+        EXPECT_FLOAT_EQ(tile->GetComponent<TestRobotClickable>()->ClickProbability, 1.0f / tiles.size());
+
+    const Ref<TestRobotClickable> exit = shop->exitButton->GetComponent<TestRobotClickable>();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(shop->inventoryActivator->GetExitButtonRobot().Get(), exit.Get());
+    EXPECT_FLOAT_EQ(exit->ClickProbability, 0.3f);
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    ASSERT_TRUE(shop->inventoryActivator->IsInventoryOpen());
+    EXPECT_FLOAT_EQ(exit->ClickProbability, 1.0f);
+    // Three owned cards of two kinds: each new tile weighs a third.
+    ASSERT_EQ(shop->inventory->CurrentItems().size(), 2u);
+    for (const Ref<InventoryItem>& item : shop->inventory->CurrentItems())
+        EXPECT_FLOAT_EQ(item->GetComponent<TestRobotClickable>()->ClickProbability, 1.0f / 3);
+
+    harness.Click("BackButton");
+    harness.Run(0.3);
+    EXPECT_FALSE(shop->inventoryActivator->IsInventoryOpen());
+    EXPECT_FLOAT_EQ(exit->ClickProbability, 0.3f);
+    EXPECT_EQ(shop->exitButton->GetComponents<TestRobotClickable>().size(), 1u) << "found again, not added twice";
+
+    // An object that has no mark yet gets one.
+    const Ref<SceneObject> unmarked = SceneObject::Create("Unmarked");
+    RobotClicks::SetProbability(unmarked, 0.25f);
+    ASSERT_TRUE(unmarked->GetComponent<TestRobotClickable>());
+    EXPECT_FLOAT_EQ(unmarked->GetComponent<TestRobotClickable>()->ClickProbability, 0.25f);
 }
 
 TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {

@@ -2,7 +2,6 @@
 
 #include "avatar/customization/SkinColorChooser.h"
 #include "devtools/batch/RobotBatchRunner.h"
-#include "devtools/robots/InventoryExitRobot.h"
 #include "devtools/robots/Watchdog.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -77,7 +76,6 @@ void Robot::ClickObject(Ref<SceneObject> object) {
 }
 
 bool Robot::ClickRandomClickable() {
-    WeighInventoryExitButtons();
     std::vector<Ref<TestRobotClickable>> clickTargets = FindComponents<TestRobotClickable>();
     std::erase_if(clickTargets, [](const Ref<TestRobotClickable>& target) {
         return !target->Enabled() || target->ClickProbability <= 0 ||

@@ -5,6 +5,7 @@
 #include "avatar/TimedAvatarScaler.h"
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
+#include "economy/RobotClicks.h"
 #include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -121,6 +122,7 @@ void InventoryActivator::OpenInventory(BaseInventory::InventoryTab tab) {
         return;
     }
     if (LimitExtraActivitiesHandler::HandleRestriction()) return;
+    SetExitButtonRobotProbability(1);
     Show(enableOnActivation, true);
     Show(disableOnActivation, false);
     if (revertAvatarScaleButton) revertAvatarScaleButton->SetActive(false);
@@ -142,6 +144,16 @@ void InventoryActivator::OnCreate() {
     if (const Ref<ExitInventoryNotifier> notifier =
             exitButton ? exitButton->GetComponent<ExitInventoryNotifier>() : nullptr)
         notifier->ClickedListeners.Add(this, &InventoryActivator::HandleInventoryExitButtonClicked);
+    SetExitButtonRobotProbability(robotExitButtonRestoreProbability);
+}
+
+Ref<Component> InventoryActivator::GetExitButtonRobot() {
+    if (!exitButtonRobot && exitButton) exitButtonRobot = RobotClicks::FindOrAdd(exitButton);
+    return exitButtonRobot;
+}
+
+void InventoryActivator::SetExitButtonRobotProbability(float probability) {
+    if (GetExitButtonRobot()) RobotClicks::SetProbability(exitButton, probability);
 }
 
 bool InventoryActivator::FindModuleAvatar() {
@@ -169,6 +181,7 @@ void InventoryActivator::CloseInventory() {
     // A card that is turning over is in the middle of being used; the way out waits for it.
     if (!IsInventoryOpen() || inventory->AnimatingCard()) return;
     GInput::OnEscapePressedEvent.Remove(this);
+    SetExitButtonRobotProbability(robotExitButtonRestoreProbability);
     inventory->SetSelectedItem(nullptr);
     inventory->sceneObject->SetActive(false);
     if (inventory->infoPanelSwitcher && inventory->infoPanelSwitcher->colorChooser)

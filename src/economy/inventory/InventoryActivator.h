@@ -59,6 +59,8 @@ public:
     /// Takes the module avatar's look for the inventory's own avatar, when both are there; false without a module
     /// avatar.
     bool FindModuleAvatar();
+    /// The test robot's mark on the exit button, found or added on first use; empty without an exit button.
+    Ref<Component> GetExitButtonRobot();
 
     Ref<InventoryHandler> inventory;
     /// The module's own content, hidden while the panel is open.
@@ -72,7 +74,7 @@ public:
     std::vector<Ref<SceneObject>> disableOnActivation;
     std::vector<Ref<SceneObject>> disableOnDeactivation;
     /// How often the test robot taps the exit button, against its other targets, while the panel is closed; while it
-    /// is open the robot weighs the button 1, so that it finds its way out of the panel.
+    /// is open the button weighs 1, so that the robot finds its way out of the panel.
     float robotExitButtonRestoreProbability = 0;
     /// The inventory's own figure, if it has one; it shows and changes the module avatar's look.
     Ref<PlayerAvatar> inventoryAvatar;
@@ -88,8 +90,10 @@ private:
     void HandleInventoryExitButtonClicked() { CloseInventory(); }
     static void Show(const std::vector<Ref<SceneObject>>& objects, bool shown);
     void StopAvatarScaling(bool stop) const;
+    void SetExitButtonRobotProbability(float probability);
 
     Ref<PlayerAvatar> moduleAvatar;
+    Ref<Component> exitButtonRobot;
     Ref<Scene> activeScene;
 };
 

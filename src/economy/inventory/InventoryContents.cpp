@@ -4,6 +4,7 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItemCard.h"
 #include "avatar/pets/PlayerPets.h"
+#include "economy/RobotClicks.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -107,7 +108,7 @@ void InventoryContents::OnCreate() {
     if (layout) layoutRows = layout->constraintCount;
 }
 
-Ref<InventoryItem> InventoryContents::TakeTile(size_t index, bool clickable) {
+Ref<InventoryItem> InventoryContents::TakeTile(size_t index, bool clickable, size_t ownedCount) {
     const std::vector<Ref<SceneObject>> children = sceneObject->Children();
     Ref<InventoryItem> tile;
     if (index < children.size()) {
@@ -116,6 +117,8 @@ Ref<InventoryItem> InventoryContents::TakeTile(size_t index, bool clickable) {
     } else {
         tile = Clone(itemPrefab, sceneObject);
         tile->sceneObject->SetActive(true);
+        // Together the tiles weigh about as much as any other thing the robot may tap.
+        if (clickable) RobotClicks::SetProbability(tile->sceneObject, 1.0f / static_cast<float>(ownedCount));
     }
     if (const Ref<Button> button = tile->GetComponent<Button>()) {
         button->onClick.Clear();
@@ -146,7 +149,7 @@ void InventoryContents::Populate(const std::vector<CardInfo>& cards, const Inven
             continue;
         }
         // A tile keeps the place of its entry in the owned list, so a repeated card leaves a place unused.
-        const Ref<InventoryItem> tile = TakeTile(static_cast<size_t>(&entry - cards.data()), true);
+        const Ref<InventoryItem> tile = TakeTile(static_cast<size_t>(&entry - cards.data()), true, cards.size());
         const Ref<Card> card = CardsMap::Instance().GetCard(entry);
         tile->InitItem(card);
         tile->SetColorable(HasAny(entry.features, CardFeature::Colorable));
@@ -162,7 +165,7 @@ void InventoryContents::Populate(const std::vector<CardInfo>& cards, const Inven
         }
     }
     for (size_t j = 0; j < silhouettes.size(); j++) {
-        const Ref<InventoryItem> tile = TakeTile(cards.size() + j, false);
+        const Ref<InventoryItem> tile = TakeTile(cards.size() + j, false, cards.size());
         tile->InitItem(CardsMap::Instance().GetCard(silhouettes[j]));
         tile->SetColorable(false);
         if (tile->CardPicture()) tile->CardPicture()->color = Color(0, 0, 0, 0.2f);

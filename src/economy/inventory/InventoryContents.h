@@ -82,7 +82,9 @@ protected:
     void OnLateUpdate() override;
 
 private:
-    Ref<InventoryItem> TakeTile(size_t index, bool clickable);
+    /// Child `index` of the grid, or a new tile past the children; a new clickable tile weighs 1 / `ownedCount` for the
+    /// test robot.
+    Ref<InventoryItem> TakeTile(size_t index, bool clickable, size_t ownedCount);
     void HandleItemClicked(Ref<InventoryItem> item);
     void FitCells();
     float CellSide(int rows) const;

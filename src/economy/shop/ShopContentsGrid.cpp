@@ -1,6 +1,7 @@
 // The display side of ShopContents: the tiles of the grid.
 #include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
+#include "economy/RobotClicks.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
@@ -122,6 +123,7 @@ void ShopContents::SetCard(const CardInfo& card, Ref<Card> cardObject, Ref<ShopC
         tile->SetTooExpensive(CoinCount() < card.price);
         tile->SetLocked(card.locked);
         tile->SetIsNewItem(std::ranges::find(newlyAddedCardIDs, card.prefabID) != newlyAddedCardIDs.end());
+        RobotClicks::SetProbability(tile->sceneObject, 1.0f / static_cast<float>(currentCards.size()));
         tile->RemoveUnusedChildren(tile->sceneObject);
         AddClickListener(tile);
     } catch (const std::exception& exception) {
