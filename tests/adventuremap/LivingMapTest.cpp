@@ -13,6 +13,7 @@
 #include "adventuremap/rewards/Collectibles.h"
 #include "avatar/pets/PlayerPets.h"
 #include "content/choosers/LevelSelectionSettings.h"
+#include "core/files/FileOperations.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "economy/AdventureMapCards.h"
@@ -31,10 +32,12 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
 #include "levelselector/map/MapCard.h"
+#include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/PlayerFixture.h"
@@ -715,6 +718,55 @@ TEST_F(LivingMapTest, OnTheMapOnlyTheShopCardOfTheInstantLevelCardsPlaysAndItOpe
     harness.SaveScreenshot("LivingMap_ShopCardsShop");
     EXPECT_FALSE(AdventureMapLevelSelector::HasInstance());
     EXPECT_FALSE(InstantLevelCardBehaviour::adventureMapShop) << "off the map the card makes levels again";
+}
+
+TEST_F(LivingMapTest, WithSeveralShopsTheShopCardLetsTheChildChooseOneOrPutTheCardBack) {
+    const ShopSettings::ShopSystemType system = GameSettings::shopSettings.shopSystem;
+    GameSettings::shopSettings.shopSystem = ShopSettings::ShopSystemType::MultipleShops;
+    // An edition of several shops has the shop card in its catalogue; here it borrows another card's picture.
+    const std::vector<std::string> catalogue =
+        FileOperations::ReadTextLinesList(Resources::LoadText(CardsMap::MAP_FILE_PATH).value_or(""), true);
+    std::vector<std::string> withShopCard = catalogue;
+    withShopCard.push_back(
+        fmt::format("{}|cards/CardPrefabs/GiantCard|1|2|0|ShopCard|30|20", AdventureMapCards::SHOP_CARD_ID));
+    CardsMap::Instance().Load(withShopCard);
+    const Ref<SceneObject> object = SceneObject::Create("Card");
+    object->AddComponent<Card>()->prefabID = AdventureMapCards::SHOP_CARD_ID;
+    const Ref<InstantLevelCardBehaviour> card = object->AddComponent<InstantLevelCardBehaviour>();
+    const Ref<SceneObject> dialog = Module().chooseShopDialog;
+    ASSERT_TRUE(dialog);
+    const auto cardsInPocket = [] {
+        return PlayerInventory::Of(*PlayerHandler::CurrentPlayer()->progress())->GetCardList().size();
+    };
+
+    // Put back: the card returns to the pocket and the map answers taps again.
+    const auto before = cardsInPocket();
+    EXPECT_TRUE(card->Use());
+    harness.Run(1);
+    EXPECT_TRUE(dialog->ActiveSelf());
+    EXPECT_FALSE(Module().EnableInputs()) << "the map waits while the child chooses";
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1600, 720}, {1280, 720}}) {
+        Screen::SetResolution(width, height, false);
+        harness.Run(0.5);
+        harness.SaveScreenshot(fmt::format("LivingMap_ChooseShop_{}x{}", width, height));
+    }
+    harness.Tap(dialog->FindDescendant("CancelButton"));
+    harness.Run(1);
+    EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_TRUE(Module().EnableInputs());
+    EXPECT_EQ(cardsInPocket(), before + 1) << "the card is back";
+
+    // Chosen: the shoe shop opens on its own stock.
+    EXPECT_TRUE(card->Use());
+    harness.Run(1);
+    harness.Tap(dialog->FindDescendant("Shoes"));
+    WaitUntil([] { return Game::Instance()->CurrentModuleIs(SceneName::ShopScreen); }, "the shop");
+    harness.Run(4);
+    EXPECT_EQ(GameModule::FindModule<ShopScreen>()->shopContents->inventoryPrefab->sceneObject->name, "ShoesShop");
+    EXPECT_EQ(ShopInventory::GetShopProgress("ShoesShop"), 1) << "its first opening moved its offer on";
+    harness.SaveScreenshot("LivingMap_ChosenShop");
+    GameSettings::shopSettings.shopSystem = system;
+    CardsMap::Instance().Load(catalogue);
 }
 
 TEST_F(LivingMapTest, TheMeadowsBunnyHopsUpToTheFigurePlaysThereAndThenWandersOff) {

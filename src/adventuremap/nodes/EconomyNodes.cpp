@@ -1,9 +1,11 @@
 #include "adventuremap/nodes/EconomyNodes.h"
 
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/rewards/Collectibles.h"
+#include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
@@ -19,6 +21,7 @@
 namespace WendraGame {
 
 WENDRA_COMPONENT(MapShopNode);
+WENDRA_COMPONENT(ChooseShopDialog);
 WENDRA_COMPONENT(MapStickerBookNode);
 WENDRA_COMPONENT(MapTreasureNode);
 
@@ -48,6 +51,43 @@ void MapShopNode::OpenShop() {
         shopVisited = true;
     }
     module->SaveAndChangeScene(SceneName::ShopScreen, true, true, transform->Position());
+}
+
+void ChooseShopDialog::Describe(Description<ChooseShopDialog>& d) {
+    d.Operation("OpenShop", &ChooseShopDialog::OpenShop);
+    d.Operation("CancelShop", &ChooseShopDialog::CancelShop);
+}
+
+void ChooseShopDialog::OpenShop(Ref<SceneObject> shopButton) {
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (!module) {
+        sceneObject->SetActive(false);
+        return;
+    }
+    const Ref<ShopButton> button = shopButton ? shopButton->GetComponent<ShopButton>() : nullptr;
+    if (!button) {
+        Log::Error("No ShopButton-component on {}", shopButton ? shopButton->name : "(none)");
+        return;
+    }
+    ShopScreen::shopInventory = button->shopInventoryPrefab;
+    if (!button->shopInventoryPrefab) {
+        Log::Warning("Shop inventory not set for {}", shopButton->name);
+        return;
+    }
+    ShopInventory::AdvanceShopProgress(button->shopInventoryPrefab->sceneObject->name);
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    module->SaveAndChangeScene(SceneName::ShopScreen, false, true, avatar ? avatar->transform->Position() : Vec3{});
+    sceneObject->SetActive(false);
+}
+
+void ChooseShopDialog::CancelShop() {
+    // A catalogue without the card could not have given it, and must not keep the dialog up.
+    if (CardsMap::CheckIDExists(SHOP_CARD_ID))
+        TreasureCard::AddCardToPlayerProfile(CardsMap::Instance().GetCard(SHOP_CARD_ID), false);
+    else
+        Log::Warning("The card catalogue has no shop card {} to give back", SHOP_CARD_ID);
+    sceneObject->SetActive(false);
+    if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance()) module->SetEnableInputs(true);
 }
 
 void MapStickerBookNode::Describe(Description<MapStickerBookNode>& d) {

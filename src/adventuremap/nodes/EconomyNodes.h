@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adventuremap/MapNodes.h"
+#include "economy/AdventureMapCards.h"
 
 namespace WendraGame {
 
@@ -25,6 +26,18 @@ public:
 
     Ref<ShopInventory> shopInventoryTemplate;
     bool shopVisited = false;
+};
+
+/// The choice of shop that the shop card opens on the map in an edition of several shops: a button for each shop,
+/// whose ShopButton names its stock, and a cross that gives the card back.
+class ChooseShopDialog : public Component {
+public:
+    static constexpr int32_t SHOP_CARD_ID = AdventureMapCards::SHOP_CARD_ID;
+
+    static void Describe(Description<ChooseShopDialog>& d);
+
+    void OpenShop(Ref<SceneObject> shopButton);
+    void CancelShop();
 };
 
 /// A lectern with the sticker book on it: tapped, it opens the sticker book.
