@@ -118,7 +118,7 @@ TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
     const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
     harness.Click("InventoryButton");
     harness.Run(0.3);
-    harness.Click("Inventory/Tabs/PetsTab");
+    harness.Click("Inventory/BottomBar/Tabs/PetsTab");
     harness.Run(0.3);
     EXPECT_TRUE(shop->inventory->CurrentItems().empty());
     const Ref<SceneObject> silhouette = shop->inventory->inventoryContents->sceneObject->FindChild("Puppy");

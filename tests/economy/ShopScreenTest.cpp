@@ -20,6 +20,7 @@
 #include "economy/shop/ShowCardSelector.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
@@ -535,6 +536,14 @@ void UseABagFromOwnedCards(Harness& harness, PlayerSession& session, const std::
     EXPECT_TRUE(inventory->selectedCard->EnableSelecting());
     EXPECT_EQ(inventory->selectedCard->header->text, bags->GetCard()->TranslatedTitle());
     EXPECT_FALSE(inventory->sceneObject->FindChild("PetCorner")->ActiveSelf());
+    // The tabs stand on a bar as wide as the inventory and as tall as they are with some room, above which the tiles
+    // keep to themselves.
+    const Ref<RectTransform> bar = harness.Find("Inventory/BottomBar")->GetComponent<RectTransform>();
+    const Ref<RectTransform> tabs = harness.Find("Inventory/BottomBar/Tabs")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(bar->Height(), tabs->Height() + 26);
+    EXPECT_FLOAT_EQ(bar->Width(), inventory->sceneObject->GetComponent<RectTransform>()->Width());
+    for (const Ref<InventoryItem>& item : inventory->CurrentItems())
+        EXPECT_GE(item->GetComponent<RectTransform>()->WorldCorners()[0].y, bar->WorldCorners()[1].y);
     harness.SaveScreenshot(screenshot);
 
     const size_t tiles = grid->Children().size();
@@ -551,7 +560,7 @@ void UseABagFromOwnedCards(Harness& harness, PlayerSession& session, const std::
     EXPECT_GT(progress.CoinCount(), 0);
 
     // A tab without cards chooses nothing, so the cards tab's button is not offered there.
-    harness.Click("Inventory/Tabs/WearablesTab");
+    harness.Click("Inventory/BottomBar/Tabs/WearablesTab");
     harness.Run(0.3);
     EXPECT_TRUE(inventory->CurrentItems().empty());
     EXPECT_FALSE(inventory->SelectedItem());
@@ -559,7 +568,7 @@ void UseABagFromOwnedCards(Harness& harness, PlayerSession& session, const std::
         EXPECT_FALSE(child->ActiveSelf());
     EXPECT_FALSE(inventory->selectedCard->sceneObject->ActiveInHierarchy());
     EXPECT_TRUE(inventory->sceneObject->FindChild("PetCorner")->ActiveSelf());
-    harness.Click("Inventory/Tabs/CardsTab");
+    harness.Click("Inventory/BottomBar/Tabs/CardsTab");
     harness.Run(0.3);
     EXPECT_EQ(inventory->SelectedItem(), inventory->CurrentItems()[0]);
     EXPECT_EQ(grid->Children().size(), tiles);

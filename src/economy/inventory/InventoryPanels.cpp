@@ -17,8 +17,23 @@
 namespace WendraGame {
 
 WENDRA_COMPONENT(InventoryInfoPanelSwitcher);
+WENDRA_COMPONENT(InventoryBottomPanel);
 WENDRA_COMPONENT(TooltipPanel);
 WENDRA_COMPONENT(CardUseHandler);
+
+void InventoryBottomPanel::Describe(Description<InventoryBottomPanel>& d) {
+    d.Field("buttonsPanel", &InventoryBottomPanel::buttonsPanel);
+    d.Field("padding", &InventoryBottomPanel::padding);
+}
+
+void InventoryBottomPanel::OnStart() {
+    if (!buttonsPanel) return;
+    if (!_transform) _transform = GetComponent<RectTransform>();
+    if (!parent && _transform) parent = _transform->ParentRect();
+    if (!_transform) return;
+    _transform->SetSize(VERTICAL, buttonsPanel->Height() * buttonsPanel->transform->LocalScale().y + padding);
+    if (parent) _transform->SetSize(HORIZONTAL, parent->Width());
+}
 
 void InventoryInfoPanelSwitcher::Describe(Description<InventoryInfoPanelSwitcher>& d) {
     d.Field("cardRelated", &InventoryInfoPanelSwitcher::cardRelated);

@@ -27,6 +27,24 @@ public:
     Ref<SceneObject> wearableEquipPopup;
 };
 
+/// The bar along the inventory's bottom edge: as wide as the inventory, and as tall as its row of buttons with
+/// `padding` to spare. It takes its size once, when it is first shown.
+class InventoryBottomPanel : public Component {
+public:
+    static void Describe(Description<InventoryBottomPanel>& d);
+
+    Ref<RectTransform> buttonsPanel;
+    /// In canvas units.
+    float padding = 0;
+
+protected:
+    void OnStart() override;
+
+private:
+    Ref<RectTransform> _transform;
+    Ref<RectTransform> parent;
+};
+
 /// A tip with a tile's title, description and picture, placed beside the tile and kept inside the camera's view.
 /// A tap on it hides it.
 class TooltipPanel : public Component, public ClickHandler {
