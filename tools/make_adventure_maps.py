@@ -319,6 +319,10 @@ def make(spec_path):
         x, z = creature["at"]
         objects.append({"template": creature["template"], "name": creature["template"].rsplit("/", 1)[-1],
                         "position": [x, 0, z], "AnimalAI": {"player": "Avatar"}})
+    # The shadows of clouds that drift round over the hills, each about where it is listed.
+    for i, (x, z) in enumerate(spec.get("cloudShadows", [])):
+        # Above the highest hill, so that the ground below each of its points is found from there.
+        objects.append({"template": "adventuremap/CloudShadow", "name": f"Cloud Shadow {i + 1}", "position": [x, 3, z]})
     path_counts = {n["id"]: sum(n["id"] in (p["from"], p["to"]) for p in spec["paths"]) for n in spec["nodes"]}
     objects += [node_object(n, path_counts[n["id"]]) for n in spec["nodes"]]
 

@@ -32,7 +32,9 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
@@ -767,6 +769,35 @@ TEST_F(LivingMapTest, WithSeveralShopsTheShopCardLetsTheChildChooseOneOrPutTheCa
     harness.SaveScreenshot("LivingMap_ChosenShop");
     GameSettings::shopSettings.shopSystem = system;
     CardsMap::Instance().Load(catalogue);
+}
+
+TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndPath) {
+    const Ref<SceneObject> cloud = SceneObject::Find("Cloud Shadow 1");
+    ASSERT_TRUE(cloud);
+    const Ref<SceneObject> shadow = cloud->FindChild("Rim");
+    const Ref<MeshRenderer> renderer = shadow->GetComponent<MeshRenderer>();
+    const LayerMask terrain = LayerMask::Only(Layers::Index("Terrain"));
+    // How many of its points float off the ground or sink in, and how far the ground under it rises and falls.
+    const auto lying = [&] {
+        float lowest = 1e9f, highest = -1e9f;
+        int off = 0;
+        for (const Vec3& vertex : renderer->mesh->vertices) {
+            const Vec3 world = shadow->transform->TransformPoint(vertex);
+            const std::optional<RaycastHit> hit =
+                Physics::Raycast({Vec3(world.x, 60, world.z), Math::DOWN}, 120, terrain);
+            if (!hit || std::abs(world.y - hit->point.y - 0.14f) > 0.05f) ++off;
+            if (hit) lowest = std::min(lowest, hit->point.y), highest = std::max(highest, hit->point.y);
+        }
+        return std::pair{off, highest - lowest};
+    };
+    const auto [offAtFirst, rise] = lying();
+    EXPECT_EQ(offAtFirst, 0);
+    EXPECT_GT(rise, 2) << "the ground under it is uneven";
+    const Vec3 start = cloud->transform->Position();
+    harness.Run(20);
+    EXPECT_GT(glm::distance(cloud->transform->Position(), start), 3) << "it drifts";
+    EXPECT_EQ(lying().first, 0) << "and still lies on the ground";
+    harness.SaveScreenshot("LivingMap_CloudShadow");
 }
 
 TEST_F(LivingMapTest, TheMeadowsBunnyHopsUpToTheFigurePlaysThereAndThenWandersOff) {
