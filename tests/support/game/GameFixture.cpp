@@ -1,5 +1,7 @@
 #include "support/game/GameFixture.h"
 #include "content/GameLevels.h"
+#include "content/choosers/GenericModuleChooser.h"
+#include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/Game.h"
 #include "devtools/robots/Robot.h"
 #include "engine/canvas/widgets/Button.h"
@@ -94,6 +96,17 @@ void GameFixture::StartLevel(const std::string& name) {
 void GameFixture::StartLevel(std::shared_ptr<GameLevel> level) {
     LaunchLevel(std::move(level));
     if (!WaitForAnswers()) throw InvalidOperationException("The level ended before its first trial");
+}
+
+std::shared_ptr<GameLevel> GameFixture::NextAfterTheLevelsBefore(const std::string& name) {
+    for (const std::shared_ptr<GameLevel>& level : GameLevels::Instance().GetLevelList()) {
+        if (level->FullName() == name) break;
+        playedLevels().AddTimes(level->FullName(), 1, 1);
+    }
+    DefaultGenericModuleChooser games;
+    const LevelList offer = GameSettings::levelSelection->levelChooser->FindNextPlayLevels(1, games);
+    if (offer.empty()) throw InvalidOperationException("The chooser offers nothing after the levels before " + name);
+    return offer.front();
 }
 
 void GameFixture::LaunchLevel(const std::string& name) {

@@ -26,6 +26,8 @@ protected:
     void StartLevel(const std::string& name);
     /// A level as a chooser has offered it.
     void StartLevel(std::shared_ptr<GameLevel> level);
+    /// Passes every level that comes before this one and returns what the edition's chooser offers next.
+    std::shared_ptr<GameLevel> NextAfterTheLevelsBefore(const std::string& name);
     /// Returns when the level's scene has started, before its instructions. Throws when the game drops the start,
     /// as it does within 5 s of loading the same scene.
     void LaunchLevel(const std::string& name);

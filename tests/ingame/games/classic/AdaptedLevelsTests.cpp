@@ -83,5 +83,22 @@ TEST_F(AdaptedLevels, TheDurationLevelIsOfferedWithAGameAndEveryAnswerJoinsTheHi
     EXPECT_EQ(std::ranges::count(history, false), 1);
 }
 
+struct EnglishAdaptedLevels : GameFixture {
+    EnglishAdaptedLevels() : GameFixture(GameID::WendraLearnEditable) {}
+};
+
+TEST_F(EnglishAdaptedLevels, TheSoundCheckFollowsTheFirstSoundsAndIsPlayedToItsSummary) {
+    const std::shared_ptr<GameLevel> next = NextAfterTheLevelsBefore("First sounds:Sound check");
+    ASSERT_EQ(next->FullName(), "First sounds:Sound check");
+    StartLevel(next);
+    EXPECT_EQ(game().activeTrial()->items.size(), 4u);
+    Play("RW");
+    PlayToTheEnd();
+    EXPECT_EQ(game().correctTrialsInLevel() + game().wrongTrialsInLevel(), 10);
+    // This edition goes on from the ending with no summary.
+    LeaveLevel();
+    EXPECT_EQ(playedLevels().GetTimesPassed("First sounds:Sound check"), 1);
+}
+
 }
 }

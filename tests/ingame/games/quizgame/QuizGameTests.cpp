@@ -130,7 +130,9 @@ TEST_F(QuizTest, TheWordGroupsAskForWordsOfAGroupUnderItsQuestionAndEndInTheSumm
         {"Find all the food!", {"jam", "bun", "egg", "nut"}},
         {"Find all the parts of the body!", {"leg", "arm", "hip", "lip", "chin"}},
     };
-    StartLevel("Reading on:Word groups");
+    const std::shared_ptr<GameLevel> next = NextAfterTheLevelsBefore("Reading on:Word groups");
+    ASSERT_EQ(next->FullName(), "Reading on:Word groups");
+    StartLevel(next);
     std::set<std::string> asked;
     for (int question = 0; question < 3; ++question) {
         ASSERT_TRUE(WaitForAnswers());
