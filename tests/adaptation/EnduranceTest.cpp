@@ -19,7 +19,8 @@ constexpr auto NameOfCase = [](const auto& info) { return EnumName(info.param); 
 const std::set CHOOSERS{AdaptationType::LetterAdaptation,           AdaptationType::DimensionAdaptation,
                         AdaptationType::GeneralDimensionAdaptation, AdaptationType::DravikDimensionAdaptation,
                         AdaptationType::PseudoRandomAdaptation,     AdaptationType::VariableLengthLevelAdaptation,
-                        AdaptationType::PictureMatchingAdaptation,  AdaptationType::PimoraWordAdaptation};
+                        AdaptationType::PictureMatchingAdaptation,  AdaptationType::PimoraWordAdaptation,
+                        AdaptationType::PimoraFluencyAdaptation,    AdaptationType::AuditoryDurationAdaptation};
 /// Adaptations that show what the content lists, or its parts.
 const std::set SEQUENCERS{AdaptationType::GroupedSetsAdaptation, AdaptationType::WordFormingAdaptation,
                           AdaptationType::WritingMissingPartAdaptation};
@@ -60,7 +61,8 @@ protected:
         if (type == AdaptationType::DravikDimensionAdaptation)
             return !DravikWordDistractorGenerator::IsOKDist(word, "", {});
         const bool makesFinnish =
-            type == AdaptationType::DimensionAdaptation || type == AdaptationType::PimoraWordAdaptation;
+            type == AdaptationType::DimensionAdaptation || type == AdaptationType::PimoraWordAdaptation ||
+            type == AdaptationType::PimoraFluencyAdaptation || type == AdaptationType::AuditoryDurationAdaptation;
         return makesFinnish && (Finnish::Unacceptable(word) || !Finnish::IsAllowed(word));
     }
 };
