@@ -33,12 +33,8 @@ WENDRA_COMPONENT(SheepQuestIntro);
 WENDRA_COMPONENT(TreeQuestLockEvents);
 
 void OpeningQuestLock::Describe(Description<OpeningQuestLock>& d) {
+    // The two kinds name the models and effects after what they show; see their own lists.
     d.Base<SaveableScript>();
-    d.Field("lockedModel", &OpeningQuestLock::lockedModel);
-    d.Field("openedModel", &OpeningQuestLock::openedModel);
-    d.Field("lockedParticleEffect", &OpeningQuestLock::lockedParticleEffect);
-    d.Field("openingEffect", &OpeningQuestLock::openingEffect);
-    d.Field("openingSound", &OpeningQuestLock::openingSound);
     d.Field("finishSound", &OpeningQuestLock::finishSound);
     d.Field("pathAppearSound", &OpeningQuestLock::pathAppearSound);
     d.Field("path", &OpeningQuestLock::path);
@@ -166,6 +162,11 @@ void OpeningQuestLock::DeserializeBytes(ByteSpan bytes) {
 
 void GenericQuestLock::Describe(Description<GenericQuestLock>& d) {
     d.Base<OpeningQuestLock>();
+    d.Field("lockedModel", &GenericQuestLock::lockedModel);
+    d.Field("openedModel", &GenericQuestLock::openedModel);
+    d.Field("lockedParticleEffect", &GenericQuestLock::lockedParticleEffect);
+    d.Field("openingEffect", &GenericQuestLock::openingEffect);
+    d.Field("openingSound", &GenericQuestLock::openingSound);
     d.Field("waitBeforeOpeningTime", &GenericQuestLock::waitBeforeOpeningTime);
     d.Field("openingAnimationTime", &GenericQuestLock::openingAnimationTime);
     d.Operation("OpenAnimation", &GenericQuestLock::OpenAnimation);
@@ -195,6 +196,11 @@ Routine GenericQuestLock::Opening() {
 
 void CrystalQuestLock::Describe(Description<CrystalQuestLock>& d) {
     d.Base<OpeningQuestLock>();
+    d.Field("badCrystal", &CrystalQuestLock::lockedModel);
+    d.Field("goodCrystal", &CrystalQuestLock::openedModel);
+    d.Field("badCrystalParticleEffect", &CrystalQuestLock::lockedParticleEffect);
+    d.Field("explosion", &CrystalQuestLock::openingEffect);
+    d.Field("explosionSound", &CrystalQuestLock::openingSound);
     d.Field("CrystalThrowableTemplate", &CrystalQuestLock::CrystalThrowableTemplate);
     d.Field("throwSound", &CrystalQuestLock::throwSound);
     d.Operation("HealAnimation", &CrystalQuestLock::HealAnimation);
