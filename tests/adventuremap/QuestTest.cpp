@@ -425,6 +425,24 @@ TEST_F(QuestTest, AnEndGateWhoseBeginGateGaveNoQuestOpensLikeAnyNodeWithoutSeeki
     GameSettings::adventureMapSettings.QuestSpawnInterval = interval;
 }
 
+TEST_F(QuestTest, ALostLambFoundByTapsSleepsInItsPenAndIsStillThereAfterARestart) {
+    PlayByTaps("lamb_home", "Quest_Lamb");
+    const std::vector<Ref<SheepQuestIntro>> lambs = FindComponents<SheepQuestIntro>();
+    ASSERT_EQ(lambs.size(), 1u);
+    const Ref<WalkAroundQuest> walker = lambs.front()->GetComponent<WalkAroundQuest>();
+    WaitUntil([&] { return !walker->IsWake(); }, "the lamb to settle in its pen", 60);
+    harness.SaveScreenshot("Quest_Lamb_InItsPen");
+    const int32_t lambID = lambs.front()->GetComponent<IdentifiableMapObject>()->mapObjectID;
+    // Its quest is over: the lamb is read back without one.
+    Module().Save();
+    OpenMap();
+    const Ref<SceneObject> lamb = Object(lambID);
+    ASSERT_TRUE(lamb) << "the lamb stays with the child's map";
+    EXPECT_TRUE(lamb->GetComponent<QuestKeyObject>()->keyCollected);
+    EXPECT_TRUE(lamb->GetComponent<QuestKeyObject>()->QuestCompleted);
+    EXPECT_FALSE(lamb->GetComponent<WalkAroundQuest>()->IsWake()) << "asleep in its pen";
+}
+
 TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfterARestart) {
     Ref<SceneObject> lock;
     PlayByTaps("squirrel_tree", "Quest_Tree", &lock);

@@ -192,7 +192,9 @@ void QuestKeyObject::OnConversationDone() {
 }
 
 void QuestKeyObject::OnStart() {
-    if (keyCollected) onKeyCollected.Raise();
+    // A restored key takes up again what its finding began, while its quest runs: a found lamb follows the child
+    // again. Once the quest is done it stays as it was left, the lamb asleep in its pen.
+    if (keyCollected && !QuestCompleted) onKeyCollected.Raise();
 }
 
 std::optional<Bytes> QuestKeyObject::SerializeBytes() {
@@ -214,6 +216,12 @@ void QuestKeyObject::DeserializeBytes(ByteSpan bytes) {
             throw FormatException("The key's quest object record is missing or damaged");
         QuestObject::DeserializeBytes(reader.ReadSpan(length));
         const std::string keyID = reader.ReadString();
+        // A key that stays after its quest is done, such as a lamb asleep in its pen, belongs to no running quest:
+        // another quest may be active now, and must not be taken for broken.
+        if (QuestCompleted) {
+            keyCollected = reader.ReadBool();
+            return;
+        }
         const QuestState::Quest* quest = ActiveQuest();
         if (!quest)
             throw InvalidOperationException("Active quest is null, can't get quest key data for key object " +
