@@ -7,6 +7,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 
+#include <algorithm>
+
 namespace WendraGame {
 
 void PrefabsMap::Initialize(std::string_view resourceName) {
@@ -53,6 +55,42 @@ WENDRA_COMPONENT(MappedPrefab);
 
 void MappedPrefab::Describe(Description<MappedPrefab>& d) {
     d.Field("prefabID", &MappedPrefab::prefabID);
+}
+
+namespace StartupCatalogues {
+namespace {
+
+struct Entry {
+    int order;
+    std::string_view name;
+    void (*read)();
+};
+
+std::vector<Entry>& Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+}
+
+bool Register(int order, std::string_view name, void (*read)()) {
+    std::vector<Entry>& entries = Entries();
+    entries.insert(std::ranges::upper_bound(entries, order, {}, &Entry::order), {order, name, read});
+    return true;
+}
+
+std::vector<std::string_view> Names() {
+    std::vector<std::string_view> names;
+    for (const Entry& entry : Entries())
+        names.push_back(entry.name);
+    return names;
+}
+
+void ReadAll() {
+    for (const Entry& entry : Entries())
+        entry.read();
+}
+
 }
 
 }

@@ -42,6 +42,18 @@ protected:
     const std::string& PathOf(int32_t prefabID) const;
 };
 
+/// The catalogues that start-up reads before anything asks for them. Most lie above the shell, so each puts itself on
+/// this list from its own file.
+namespace StartupCatalogues {
+
+/// `order` places it among the others: the lower, the earlier. Returns true, for a static initialiser.
+bool Register(int order, std::string_view name, void (*read)());
+/// In the order they are read.
+std::vector<std::string_view> Names();
+void ReadAll();
+
+}
+
 /// On every template of a catalogue: the identifier it is listed under.
 class MappedPrefab : public Component {
 public:

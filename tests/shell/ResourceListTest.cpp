@@ -72,6 +72,10 @@ TEST(PrefabsMap, IdentifiersLeadToTemplates) {
     EXPECT_EQ(found, (std::map<int, bool>{{5, false}, {7, true}}));
 }
 
+TEST(PrefabsMap, StartUpReadsTheCardsThenTheWearablesThenThePets) {
+    EXPECT_THAT(StartupCatalogues::Names(), ElementsAre("cards/CardsMap", "Avatar/ItemsMap", "Pets/PetAssetsMap"));
+}
+
 TEST(VersionInfo, TheBuildCarriesItsVersionAndDate) {
     Harness harness;
     EXPECT_NE(VersionInfo::Instance().versionName, "");

@@ -2,6 +2,13 @@
 
 namespace WendraGame {
 
+namespace {
+
+[[maybe_unused]] const bool READ_AT_START =
+    StartupCatalogues::Register(2, WearableItems::MAP_FILE_PATH, &WearableItems::ForceInit);
+
+}
+
 WearableItems& WearableItems::Instance() {
     static std::optional<WearableItems> instance;
     if (!instance) instance.emplace().Initialize(MAP_FILE_PATH);

@@ -39,6 +39,9 @@ void SetLayer(const Ref<SceneObject>& object, int layer) {
         SetLayer(child, layer);
 }
 
+[[maybe_unused]] const bool READ_AT_START =
+    StartupCatalogues::Register(3, PlayerPets::MAP_FILE_PATH, &PlayerPets::ForceInit);
+
 }
 
 void PetAsset::Describe(Description<PetAsset>& d) {

@@ -37,6 +37,9 @@ Ref<Card> CardOf(Ref<SceneObject> prefab, const CardInfo& card) {
     throw InvalidOperationException(fmt::format("Could not find prefab by ID {}, name {}", card.prefabID, card.name));
 }
 
+[[maybe_unused]] const bool READ_AT_START =
+    StartupCatalogues::Register(1, CardsMap::MAP_FILE_PATH, &CardsMap::ForceInit);
+
 }
 
 CardsMap& CardsMap::Instance() {

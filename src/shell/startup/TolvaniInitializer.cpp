@@ -1,12 +1,10 @@
 #include "shell/startup/TolvaniInitializer.h"
 
-#include "avatar/items/WearableItems.h"
 #include "content/GameLevels.h"
 #include "core/ResourceList.h"
 #include "core/files/DataStorage.h"
 #include "core/sound/MusicEngine.h"
 #include "core/sound/SoundEngine.h"
-#include "economy/cards/CardsMap.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
@@ -18,6 +16,7 @@
 #include "player/records/PlayerDataSaver.h"
 #include "shell/GameModule.h"
 #include "shell/ModuleTime.h"
+#include "shell/PrefabsMap.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
@@ -37,9 +36,8 @@ void CreateGameServices() {
     if (AuthServer::hasInstance())
         AuthServer::Instance().logoutListener = [] { MainThread::Post(ReturnToLoginScreen); };
     ModuleTime::CreateInstance();
-    CardsMap::ForceInit();
-    WearableItems::ForceInit();
-    // PENDING(avatar/pets): PlayerPets::ForceInit
+    // The cards, the wearables and the pets.
+    StartupCatalogues::ReadAll();
     if (GameSettings::logging.fullLogs) {
         GameLogger::CreateInstance();
         GameLogger::Instance().SubscribeEvents();
