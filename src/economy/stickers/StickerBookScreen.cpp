@@ -4,6 +4,7 @@
 #include "core/sound/SoundEngine.h"
 #include "economy/ScreenExits.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/inventory/DraggableButton.h"
 #include "economy/shop/ShopCard.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/stickers/StickerShop.h"
@@ -74,6 +75,7 @@ void StickerObject::Describe(Description<StickerObject>& d) {
     d.Field("animationtime", &StickerObject::animationtime);
     d.Field("image", &StickerObject::image);
     d.Field("button", &StickerObject::button);
+    d.Field("draggableButton", &StickerObject::draggableButton);
     d.Field("priceTag", &StickerObject::priceTag);
     d.Field("priceCoins", &StickerObject::priceCoins);
 }
@@ -117,6 +119,22 @@ void StickerObject::SetDraggable(Ref<StickerBookModule> owner, Ref<RectTransform
     module = owner;
     parent = dragArea;
     if (button) button->onClick.Clear();
+    if (!draggableButton) return;
+    draggableButton->rectParent = dragArea;
+    draggableButton->SetInteractable(true);
+    draggableButton->dragEnabled = true;
+    draggableButton->OnDrop().Clear();
+    draggableButton->OnDrop().Add(this, [this] {
+        if (module) CatchDrop(module);
+    });
+    draggableButton->OnDragBegin().Clear();
+    if (!IsPending) return;
+    // A waiting sticker leaves the tray for the page as soon as it is picked up, staying where it is on the screen.
+    draggableButton->OnDragBegin().Add(this, [this] {
+        if (!parent) return;
+        sceneObject->SetParent(parent->sceneObject);
+        if (module) SetDragParent(module->stickerObjectContainer);
+    });
 }
 
 void StickerObject::PositionAndScale(Vec3 position, float scale, std::shared_ptr<Sprite> picture, bool animate) {
@@ -126,28 +144,6 @@ void StickerObject::PositionAndScale(Vec3 position, float scale, std::shared_ptr
     else
         transform->SetLocalPosition(position);
     transform->SetUniformScale(scale);
-}
-
-void StickerObject::OnBeginDrag(PointerEvent& event) {
-    event.eligibleForClick = false;
-    if (!module || !parent) return;
-    dragging = true;
-    if (IsPending) sceneObject->SetParent(parent->sceneObject);
-    const Vec2 point = parent->ScreenToLocal(event.position);
-    dragOffset = point - Vec2(transform->LocalPosition());
-    sceneObject->SetAsLastSibling();
-}
-
-void StickerObject::OnDrag(PointerEvent& event) {
-    if (!dragging || !parent) return;
-    const Vec2 point = parent->ScreenToLocal(event.position) - dragOffset;
-    transform->SetLocalPosition(Vec3(point, transform->LocalPosition().z));
-}
-
-void StickerObject::OnEndDrag(PointerEvent& event) {
-    if (!dragging) return;
-    dragging = false;
-    if (module) CatchDrop(module);
 }
 
 void StickerObject::CatchDrop(Ref<StickerBookModule> owner) {
@@ -454,6 +450,8 @@ Routine StickerBookModule::LoadLatestPendingSticker() {
     sticker->sticker = {};
     sticker->sticker.stickerID = stickerID;
     sticker->IsPending = true;
+    // It is not picked up while it arrives.
+    if (sticker->draggableButton) sticker->draggableButton->dragEnabled = false;
     pendingObject = sticker;
     Play(smokePuffSound);
     if (smokeEffect)

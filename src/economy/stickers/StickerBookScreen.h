@@ -13,6 +13,7 @@ namespace WendraGame {
 
 class Animator;
 class Button;
+class DraggableButton;
 class Image;
 class PriceTag;
 class RectTransform;
@@ -22,7 +23,7 @@ class Tween;
 
 /// One sticker, on a page or waiting in the tray. A waiting sticker goes onto the page when tapped, or where it is
 /// dropped; a placed one can be dragged about the page and comes to the front when dropped.
-class StickerObject : public Component, public DragHandler {
+class StickerObject : public Component {
 public:
     static void Describe(Description<StickerObject>& d);
 
@@ -44,16 +45,14 @@ public:
     /// Switches the layout components of the sticker and its price tag, so that an open shop stands still.
     void EnableLayout(bool enabled);
 
-    void OnBeginDrag(PointerEvent& event) override;
-    void OnDrag(PointerEvent& event) override;
-    void OnEndDrag(PointerEvent& event) override;
-
     ProtoStickerBook::ProtoSticker sticker;
     float animationtime = 3;
     int32_t StickerID = 0;
     bool IsPending = false;
     Ref<Image> image;
     Ref<Button> button;
+    /// The button again, on a sticker of the book, which can also be dragged.
+    Ref<DraggableButton> draggableButton;
     Ref<StickerShop> stickershop;
     Ref<SceneObject> priceTag;
     Ref<PriceTag> priceCoins;
@@ -62,8 +61,6 @@ private:
     bool tooExpensive = false;
     Ref<RectTransform> parent;
     Ref<StickerBookModule> module;
-    Vec2 dragOffset;
-    bool dragging = false;
 };
 
 /// Passes the page-turn clip's events on. A progress value carries the turn's direction in its sign: below zero
