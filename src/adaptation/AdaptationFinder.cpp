@@ -12,6 +12,7 @@
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
 #include "adaptation/tasks/FreestyleFormingAdaptation.h"
 #include "adaptation/tasks/GroupedSetsAdaptation.h"
+#include "adaptation/tasks/JoinDemoAdaptation.h"
 #include "adaptation/tasks/LetterSoundTestAdaptation.h"
 #include "adaptation/tasks/MemoryGameAdaptation.h"
 #include "adaptation/tasks/MemorySpanTaskAdaptation.h"
@@ -72,6 +73,7 @@ const std::map<AdaptationType, AdaptationClass> CLASSES{
     {AdaptationType::FlashingWordsAdaptation, Create<FlashingWordsAdaptation>},
     {AdaptationType::CookingGameAdaptation, Create<CookingGameAdaptation>},
     {AdaptationType::StoryDemoAdaptation, Create<StoryDemoAdaptation>},
+    {AdaptationType::JoinDemoAdaptation, Create<JoinDemoAdaptation>},
     {AdaptationType::AuditoryDetection, Create<AuditoryDetectionAdaptation>},
 };
 

@@ -333,7 +333,8 @@ TEST_F(MapScreenTest, AChestOfAnOlderBatchLeavesItsOwnBatchAndPaysOnce) {
     for (const MapLevelProgress& record : saved)
         for (const MapLevelProgress::Pawn& pawn : *record.decoratorPawns)
             EXPECT_NE(pawn.id, "Map Treasure Chest");
-    EXPECT_EQ(LevelPawns().size(), 3u);
+    // Three levels are asked for; the chooser adds one that gives progress when none of its draws does.
+    EXPECT_GE(LevelPawns().size(), 3u);
 }
 
 TEST_F(MapScreenTest, AShopThatCannotOpenGivesTheChildTheMapBack) {

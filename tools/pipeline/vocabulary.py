@@ -12,8 +12,9 @@ class Level:
     content: list = field(default_factory=list)
 
     def is_spelled_out(self):
-        """Whether each line gives the parts of one word, as the writing game takes them."""
-        return "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
+        """Whether each line gives the parts of one word, as the writing game and the join demonstration take them."""
+        writing = "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
+        return writing or "template: JoinDemo" in self.settings
 
 
 # A category of a category level: its flag, its name, then the members that the child picks.

@@ -1,5 +1,6 @@
 #include "adaptation/PlayerKnowledge.h"
 #include "adaptation/tasks/SoundAssemblyAdaptation.h"
+#include "content/GameLevels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/RectTransform.h"
 #include "ingame/games/soundassembly/SoundAssemblyGame.h"
@@ -146,7 +147,10 @@ protected:
 /// The shipped level of each course is played to its end on every shape of screen, the pictures in sight.
 TEST_P(SoundAssemblyShapes, TheShippedLevelIsPlayedWithThePicturesInSight) {
     const bool finnish = GetParam().edition == GameID::Pimora;
-    StartLevel(finnish ? "Words:Hear the word" : "Nearly all the letters:Hear the sounds");
+    const std::string level = finnish ? "Words:Hear the word" : "Nearly all the letters:Hear the sounds";
+    // The demonstration that comes first has tests of its own.
+    GameLevels::Instance().GetLevel(level)->settings->demoSettings.demoLevel.clear();
+    StartLevel(level);
     const std::string name = std::string("soundassembly-") + GetParam().name;
     harness.SaveScreenshot(name + "-start");
     int trial = 0;
