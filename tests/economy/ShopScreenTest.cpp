@@ -241,6 +241,38 @@ TEST_F(ShopScreenTest, TheRobotWeighsTilesByTheirNumberAndTheWayOutOfAnOpenInven
     EXPECT_FLOAT_EQ(unmarked->GetComponent<TestRobotClickable>()->ClickProbability, 0.25f);
 }
 
+TEST_F(ShopScreenTest, AShopButtonOpensItsShopAndTheToggleTheShopOfTheScreen) {
+    constexpr const char* BUTTONS = R"(
+- template: GUI/UIHolder
+- name: Canvas
+  Canvas: {}
+  children:
+    - name: Shoes
+      RectTransform: {at: [-200, 0], size: 120}
+      Image: {}
+      Button: {onClick: [{call: OpenShop}]}
+      ShopButton: {shopInventoryPrefab: "res:shops/ShoesShop"}
+    - name: Toggle
+      RectTransform: {at: [200, 0], size: 120}
+      Image: {}
+      Button: {onClick: [{call: OnClick}]}
+      ShopScreenToggle: {}
+)";
+    for (const auto& [button, shopName] : {std::pair{"Shoes", "ShoesShop"}, std::pair{"Toggle", "ClothesShop"}}) {
+        SCOPED_TRACE(button);
+        harness.StartSceneText(BUTTONS);
+        harness.Step();
+        harness.Click(button);
+        ASSERT_TRUE(harness.RunUntil([] {
+            const Ref<ShopScreen> opened = GameModule::FindModule<ShopScreen>();
+            return opened && opened->shopContents->AllCardsLoaded();
+        }));
+        EXPECT_EQ(GameModule::FindModule<ShopScreen>()->shopContents->InventoryPrefabName(), shopName);
+        harness.Click("BackButton");
+        ASSERT_TRUE(harness.RunUntil([] { return Scenes::Active()->name != "ShopScreen"; }));
+    }
+}
+
 TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
     progress().ChangeCoinCount(100);
     Open();

@@ -33,6 +33,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(ShopScreen);
 WENDRA_COMPONENT(ShopButton);
+WENDRA_COMPONENT(ShopScreenToggle);
 WENDRA_COMPONENT(ShopButtonScroll);
 
 namespace {
@@ -242,6 +243,14 @@ void ShopButton::Describe(Description<ShopButton>& d) {
 
 void ShopButton::OpenShop() {
     ShopScreen::shopInventory = shopInventoryPrefab;
+    Game::Instance()->ActivateModule(SceneName::ShopScreen);
+}
+
+void ShopScreenToggle::Describe(Description<ShopScreenToggle>& d) {
+    d.Operation("OnClick", &ShopScreenToggle::OnClick);
+}
+
+void ShopScreenToggle::OnClick() {
     Game::Instance()->ActivateModule(SceneName::ShopScreen);
 }
 

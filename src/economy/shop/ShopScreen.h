@@ -106,4 +106,12 @@ public:
     Ref<ShopInventory> shopInventoryPrefab;
 };
 
+/// Opens the shop scene on whatever shop it shows without being told which.
+class ShopScreenToggle : public Component {
+public:
+    static void Describe(Description<ShopScreenToggle>& d);
+
+    void OnClick();
+};
+
 }
