@@ -273,6 +273,26 @@ TEST_F(ShopScreenTest, AShopButtonOpensItsShopAndTheToggleTheShopOfTheScreen) {
     }
 }
 
+TEST_F(ShopScreenTest, TheGridsAreaPassesOnTapsAndPresses) {
+    harness.StartSceneText(R"(
+- name: Canvas
+  Canvas: {}
+  children:
+    - {name: Area, RectTransform: {size: 300}, Image: {}, ShopScrollPanel: {}}
+)");
+    harness.Step();
+    const Ref<ShopScrollPanel> area = FindComponent<ShopScrollPanel>();
+    int taps = 0;
+    int presses = 0;
+    area->pointerClickEvent.Add([&] { ++taps; });
+    area->pointerDownEvent.Add([&] { ++presses; });
+    harness.MouseDown(harness.ScreenPointOf(area->sceneObject));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(taps, 0);
+    harness.MouseUp();
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
     progress().ChangeCoinCount(100);
     Open();

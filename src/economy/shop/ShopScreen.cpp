@@ -34,6 +34,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(ShopScreen);
 WENDRA_COMPONENT(ShopButton);
 WENDRA_COMPONENT(ShopScreenToggle);
+WENDRA_COMPONENT(ShopScrollPanel);
 WENDRA_COMPONENT(ShopButtonScroll);
 
 namespace {
@@ -234,6 +235,11 @@ void ShopButtonScroll::AutoScrollToPos(float direction) {
     const Ref<RectTransform> view = scrollRect->GetComponent<RectTransform>();
     // Content moves against the way the child wants to look.
     if (view) scrollRect->velocity += Vec2(-view->Width() * direction * 2, 0);
+}
+
+void ShopScrollPanel::Describe(Description<ShopScrollPanel>& d) {
+    d.Field("pointerClickEvent", &ShopScrollPanel::pointerClickEvent);
+    d.Field("pointerDownEvent", &ShopScrollPanel::pointerDownEvent);
 }
 
 void ShopButton::Describe(Description<ShopButton>& d) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/scene/Event.h"
 #include "shell/GameModule.h"
 
 namespace WendraGame {
@@ -94,6 +96,18 @@ public:
 
 protected:
     void OnLateUpdate() override { UpdateButtons(); }
+};
+
+/// Passes taps and presses on the area of the grid on to whatever the screen binds to them.
+class ShopScrollPanel : public Component, public ClickHandler, public PressHandler {
+public:
+    static void Describe(Description<ShopScrollPanel>& d);
+
+    void OnPointerClick(PointerEvent& event) override { pointerClickEvent.Raise(); }
+    void OnPointerDown(PointerEvent& event) override { pointerDownEvent.Raise(); }
+
+    Event<> pointerClickEvent;
+    Event<> pointerDownEvent;
 };
 
 /// Opens the shop scene on its shop.
