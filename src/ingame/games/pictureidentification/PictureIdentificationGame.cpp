@@ -7,6 +7,7 @@
 #include "core/LaunchConfig.h"
 #include "core/ResourceList.h"
 #include "core/sound/SoundEngine.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
@@ -36,6 +37,7 @@ void PictureIdentificationGame::Describe(Description<PictureIdentificationGame>&
     d.Field("picturePanel", &PictureIdentificationGame::picturePanel);
     d.Field("picture", &PictureIdentificationGame::picture);
     d.Field("answerPanel", &PictureIdentificationGame::answerPanel);
+    d.Field("robin", &PictureIdentificationGame::robin);
 }
 
 std::shared_ptr<GameLevel> PictureIdentificationGame::GetLevelForTesting() {
@@ -70,6 +72,7 @@ std::shared_ptr<GameLevel> PictureIdentificationGame::GetLevelForTesting() {
 void PictureIdentificationGame::SetUpGame() {
     if (picturePanel) picturePanel->SetActive(false);
     trialEvents().TrialFinishedEvent.AddUnique(this, &PictureIdentificationGame::OnTrialFinished);
+    itemEvents().ItemSelectedEvent.AddUnique(this, &PictureIdentificationGame::ReactToAnswer);
 }
 
 void PictureIdentificationGame::StartGame() {
@@ -152,6 +155,12 @@ void PictureIdentificationGame::CancelTrial() {
 
 void PictureIdentificationGame::OnTrialFinished() {
     if (picturePanel) picturePanel->SetActive(false);
+}
+
+void PictureIdentificationGame::ReactToAnswer(Ref<BaseTrialObject>, bool correct) {
+    if (!robin) return;
+    robin->Play(correct ? "Hop" : "Duck");
+    robin->PlayQueued("Look");
 }
 
 void PictureIdentificationGame::OnSetTrialItemsVisible(const TrialObjects&, bool visible) {

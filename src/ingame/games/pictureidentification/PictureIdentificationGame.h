@@ -5,6 +5,7 @@
 
 namespace WendraGame {
 
+class AnimationPlayer;
 class Image;
 class LayoutGroup;
 class RectTransform;
@@ -34,6 +35,8 @@ public:
     Ref<SceneObject> picturePanel;
     Ref<Image> picture;
     Ref<RectTransform> answerPanel;
+    /// The robin on the frame: it hops at a right answer and ducks at a wrong one, then looks on again.
+    Ref<AnimationPlayer> robin;
 
 private:
     void SetUpGame() override;
@@ -44,6 +47,7 @@ private:
     void ShowPicture(const TrialItem& model);
     void SetAnswerLayoutEnabled(bool enabled);
     void SetItemsCanvasEnabled(bool enabled);
+    void ReactToAnswer(Ref<BaseTrialObject> answer, bool correct);
 
     Ref<UIItemFactory> itemFactory;
     /// The layout group under `answerPanel`, found before the first frame.

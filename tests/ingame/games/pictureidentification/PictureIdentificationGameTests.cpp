@@ -1,5 +1,6 @@
 #include "adaptation/Trial.h"
 #include "core/run/Game.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -132,6 +133,7 @@ TEST_F(PictureIdentificationTest, AfterTheFirstAnswerTheOtherButtonsKeepTheirPla
     const Ref<SceneObject> target = trial().GetTargetAnswerObject(true)->sceneObject;
     const Vec2 place = harness.ScreenPointOf(target);
     ASSERT_TRUE(Answer(false));
+    EXPECT_TRUE(identification().robin->IsPlaying("Duck"));
     harness.Run(2);
     EXPECT_FALSE(identification().AnswerLayoutEnabled());
     EXPECT_EQ(Shown().size(), 1u) << "only the right one is left";
@@ -176,6 +178,7 @@ TEST_F(PictureIdentificationTest, APauseHidesTheAnswersAndTheNextTrialHidesThePi
     EXPECT_TRUE(row->Enabled());
 
     ASSERT_TRUE(Answer(true));
+    EXPECT_TRUE(identification().robin->IsPlaying("Hop"));
     WaitUntil([&] { return !identification().picturePanel->ActiveSelf(); }, "the picture to go");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_TRUE(identification().picturePanel->ActiveSelf());
