@@ -81,6 +81,9 @@ vec4 Pixel(ivec2 at, int x, int y) {
     return texelFetch(image, clamp(at + ivec2(x, y), ivec2(0), textureSize(image, 0) - 1), 0);
 }
 
+// A software rasteriser runs both sides of every branch and gains nothing by a discard, so every pixel takes the
+// same steps, and one without an edge is written back as it was. Everything that can is made of the nine pixels
+// that the edge test reads anyway.
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
     vec4 p00 = Pixel(at, -1, -1), p10 = Pixel(at, 0, -1), p20 = Pixel(at, 1, -1);
@@ -91,16 +94,23 @@ void main() {
     vec4 c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
     vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
     float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
-    if (xx + yy < 0.004) discard;
 
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
-    vec2 along = normalize(xx > yy ? vec2(-xy, xx) : vec2(-yy, xy));
+    vec2 across = xx > yy ? vec2(-xy, xx) : vec2(-yy, xy);
+    vec2 along = across * inversesqrt(max(dot(across, across), 1e-20)); // no edge: zero, and no reach
     vec2 reach = along * clamp(0.5 / (min(abs(along.x), abs(along.y)) + 0.001), 1.0, 3.5);
-    vec4 near = 0.5 * (At(reach * 0.35) + At(reach * -0.35));
+    // The two near reads, a third of the reach either way, blended from the nine pixels as a filtered read would.
+    vec2 step = clamp(reach * 0.35, -1.0, 1.0);
+    vec3 wx = vec3(max(-step.x, 0.0), 1.0 - abs(step.x), max(step.x, 0.0));
+    vec3 wy = vec3(max(-step.y, 0.0), 1.0 - abs(step.y), max(step.y, 0.0));
+    vec4 near = 0.5 * ((p00 + p22) * (wx.x * wy.x + wx.z * wy.z) + (p20 + p02) * (wx.z * wy.x + wx.x * wy.z) +
+                       (p10 + p12) * (wx.y * (wy.x + wy.z)) + (p01 + p21) * (wy.y * (wx.x + wx.z))) +
+                p11 * (wx.y * wy.y);
     vec4 wide = 0.5 * near + 0.25 * (At(reach) + At(-reach));
     // Reaching past a corner would bring in a colour that does not belong here.
     vec4 stray = max(wide - max(max(a, b), max(c, d)), min(min(a, b), min(c, d)) - wide);
-    result = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
+    vec4 smoothed = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
+    result = xx + yy < 0.004 ? p11 : smoothed;
 }
 )";
 
@@ -187,10 +197,9 @@ vec4 Surface() {
 // How much of the sun is left after shadows, which fade out towards the edge of their map.
 float Unshadowed() {
     vec3 spot = vec3(shadowPlace.xy, min(shadowPlace.z - shadowSettings.z, 0.999));
+    // Two filtered reads a little apart soften the edge enough; each read costs a software rasteriser dearly.
     vec3 arm = vec3(1.0, 0.4, 0.0) * shadowSettings.y;
-    vec3 crossArm = vec3(-arm.y, arm.x, 0.0);
-    float seen = 0.25 * (texture(shadowMap, spot + arm) + texture(shadowMap, spot - arm) +
-                         texture(shadowMap, spot + crossArm) + texture(shadowMap, spot - crossArm));
+    float seen = 0.5 * (texture(shadowMap, spot + arm) + texture(shadowMap, spot - arm));
     vec2 margin = min(spot.xy, 1.0 - spot.xy);
     return 1.0 - (1.0 - seen) * shadowSettings.x * clamp(min(margin.x, margin.y) * 40.0, 0.0, 1.0);
 }
