@@ -6,8 +6,12 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "avatar/BaseAvatar.h"
+#include "avatar/model/NewAvatarCustomization.h"
 #include "content/LevelIconCollection.h"
+#include "content/ProgressCounters.h"
 #include "core/sound/SoundEngine.h"
+#include "engine/animation/TimelinePlayer.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -103,7 +107,7 @@ void MapLevelNode::ShowLevelMenu() {
         Log::Warning("No available levels to play?");
         return;
     }
-    // PENDING(avatar): the new avatar model opens its level book, and the menu grows out of it half-way through
+    const LevelBook book = OpenLevelBook(*module->radialLevelMenu);
     const Ref<MapLevelNode> self(this);
     module->radialLevelMenu->PresentLevels(
         levels,
@@ -111,7 +115,24 @@ void MapLevelNode::ShowLevelMenu() {
             if (self && AdventureMapLevelSelector::Instance())
                 AdventureMapLevelSelector::Instance()->StartLevelNode(level, *self);
         },
-        transform->Position(), AdventureMap::Instance() ? AdventureMap::Instance()->MapCamera() : Ref<Camera>(), {}, 0);
+        transform->Position(), AdventureMap::Instance() ? AdventureMap::Instance()->MapCamera() : Ref<Camera>(),
+        book.follow, book.delay);
+}
+
+MapLevelNode::LevelBook MapLevelNode::OpenLevelBook(RadialLevelMenu& menu) {
+    AvatarNavigator* navigator = AvatarNavigator::Instance();
+    const Ref<BaseAvatar> avatar = navigator ? navigator->GetComponentInChildren<BaseAvatar>() : Ref<BaseAvatar>();
+    if (!avatar || !avatar->IsNewAvatarModel() || !avatar->ModelInstance()) return {};
+    const Ref<SceneObject> model = avatar->ModelInstance();
+    const Ref<NewAvatarCustomization> parts = model->GetComponentInChildren<NewAvatarCustomization>(Inactive::Include);
+    const Ref<TimelinePlayer> player = model->GetComponent<TimelinePlayer>();
+    if (!player || !parts || !parts->levelBookOpenSequence) return {};
+    // The book opens in the figure's hands, and the menu grows out of it once it is half open.
+    player->Play(parts->levelBookOpenSequence, WrapMode::Hold);
+    menu.onMenuClosing = [player, parts] {
+        if (player && parts && parts->levelBookCloseSequence) player->Play(parts->levelBookCloseSequence);
+    };
+    return {parts->levelBook, parts->levelBookOpenSequence->duration / 2};
 }
 
 Routine MapLevelNode::PlayAppearAnimation(float delay) {
@@ -298,11 +319,16 @@ void RadialLevelMenu::SetUpButton(const Ref<SceneObject>& button, const std::sha
                                               : icons                          ? icons->missingLevelIcon
                                                                                : nullptr;
     }
+    if (pictures.empty() || !pictures[0]) return;
     if (overlay && pictures.size() > 1 && pictures[1]) {
         overlay->SetActive(true);
         overlay->GetComponent<Image>()->sprite = pictures[1];
     }
-    // PENDING(ingame): the progress icon of levels that show progress, on "Overlay 2"
+    // The potion of the bar that the level would fill, while that bar has room.
+    if (progress && ProgressCounters::GetProgressType(*level) >= 0 && ProgressCounters::CanGetProgress(*level)) {
+        progress->SetActive(true);
+        progress->GetComponent<Image>()->sprite = ProgressCounters::GetProgressIcon(*level);
+    }
 }
 
 void RadialLevelMenu::Choose(const Ref<SceneObject>& button, const std::shared_ptr<GameLevel>& level) {

@@ -12,6 +12,7 @@ class Camera;
 class CanvasGroup;
 struct MapPath;
 class NavMeshObstacle;
+class RadialLevelMenu;
 class RectTransform;
 
 /// A marker on a path where the child starts a level: a tap shows the next levels around it, and once its level
@@ -54,7 +55,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Where the menu grows from, and when.
+    struct LevelBook {
+        Ref<Transform> follow;
+        float delay = 0;
+    };
+
     void Register();
+    /// The new figure opens its book as the menu opens, and closes it when the menu closes.
+    static LevelBook OpenLevelBook(RadialLevelMenu& menu);
 
     int32_t ownerPathNodeA = 0;
     int32_t ownerPathNodeB = 0;
