@@ -2,6 +2,7 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AvatarFootstepEffects.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
 #include "avatar/BaseAvatar.h"
@@ -180,6 +181,7 @@ void AvatarNavigator::StopMoving() {
     agent->velocity = Vec3(0);
     agent->SetEnabled(false);
     if (animator) animator->SetFloat("Speed", 0);
+    if (footstepEffects) footstepEffects->EnableEffect(false);
 }
 
 void AvatarNavigator::StopNavigating() {
@@ -203,7 +205,10 @@ void AvatarNavigator::Animate() {
                          agent->RemainingDistance() > agent->stoppingDistance && agent->HasPath();
     if (walking) {
         AimHead(true);
-        if (AvatarAnimationAudio::GiantMode) ShakeTheCamera(speed);
+        if (AvatarAnimationAudio::GiantMode) {
+            ShakeTheCamera(speed);
+            if (footstepEffects) footstepEffects->UpdateEffect();
+        }
     }
     if (Math::SqrMagnitude(agent->velocity) >= 0.0001f) return;
     AimHead(false);
@@ -223,7 +228,11 @@ void AvatarNavigator::SetUpLookAt() {
     animatorEvents->onAnimatorIK.Add(this, &AvatarNavigator::TurnHead);
     eyeFollower = GetComponentInChildren<EyeFollower>();
     head = eyeFollower ? eyeFollower->head : Ref<Transform>();
-    if (const Ref<BaseAvatar> avatar = GetComponentInChildren<BaseAvatar>()) isNewAvatar = avatar->IsNewAvatarModel();
+    footstepEffects = GetComponent<AvatarFootstepEffects>();
+    if (const Ref<BaseAvatar> avatar = GetComponentInChildren<BaseAvatar>()) {
+        isNewAvatar = avatar->IsNewAvatarModel();
+        if (footstepEffects) footstepEffects->InitializeFootstepEffects(*avatar);
+    }
     const Vec3 ahead = head ? head->Position() + head->Forward() * 3.0f : transform->Position() + transform->Forward();
     lookAtPosition = lookAtTargetPosition = ahead;
     isLooking = true;

@@ -10,6 +10,7 @@ namespace WendraGame {
 
 class Animator;
 class AnimatorEventDispatcher;
+class AvatarFootstepEffects;
 class EyeFollower;
 class MapObjectClickable;
 class NavMeshAgent;
@@ -102,6 +103,7 @@ private:
     Ref<EyeFollower> eyeFollower;
     Ref<Transform> head;
     Ref<AnimatorEventDispatcher> animatorEvents;
+    Ref<AvatarFootstepEffects> footstepEffects;
     bool isNewAvatar = false;
     Vec3 lookAtTargetPosition{0};
     Vec3 lookAtPosition{0};

@@ -1,15 +1,23 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarFootstepEffects.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "avatar/BaseAvatar.h"
+#include "avatar/model/NewAvatarCustomization.h"
 #include "avatar/motion/AvatarAnimationAudio.h"
+#include "content/ProgressCounters.h"
 #include "core/run/Game.h"
+#include "engine/animation/Timeline.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -132,6 +140,84 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
 }
 
+TEST_F(AdventureMapTest, ALevelButtonShowsThePotionOfTheBarItWouldFillWhileThatBarHasRoom) {
+    GameSettings::adventureMapSettings.collectProgress = true;
+    const LevelList offered = AdventureState::Instance()->GetNextPlayLevels(1);
+    ASSERT_TRUE(!offered.empty() && offered[0]->settings);
+    const auto withBar = [&](int progressType) {
+        std::shared_ptr<GameLevel> level = offered[0]->DeepCopy();
+        level->moduleSettings().progressType = progressType;
+        return level;
+    };
+    progress().PutToDictionary(ProgressID::ProgressFeedback, ProgressCounters::FLUENCY,
+                               ProgressCounters::GetMaxValue(ProgressCounters::FLUENCY), DataChangeImportance::Normal);
+    const std::shared_ptr<GameLevel> words = withBar(ProgressCounters::WORDS), none = withBar(-1),
+                                     fullBar = withBar(ProgressCounters::FLUENCY);
+    RadialLevelMenu& menu = *Module().radialLevelMenu;
+    const auto present = [&](const LevelList& levels) {
+        menu.Close(false);
+        menu.PresentLevels(levels, {}, Avatar()->transform->Position(), Map().MapCamera(), {}, 0);
+        WaitUntil([&] { return !menu.IsAnimating(); }, "the level menu to open");
+    };
+    const auto potion = [&](int button) {
+        const Ref<SceneObject> shown = menu.LevelButtons()[button]->FindChild("Overlay 2");
+        return shown->ActiveSelf() ? shown->GetComponent<Image>()->sprite : nullptr;
+    };
+
+    present({words, none, fullBar});
+    ASSERT_TRUE(potion(0));
+    EXPECT_EQ(potion(0), ProgressCounters::GetProgressIcon(*words));
+    EXPECT_FALSE(potion(1)) << "a level that fills no bar";
+    EXPECT_FALSE(potion(2)) << "a level whose bar is full";
+    harness.SaveScreenshot("AdventureMap_LevelPotion");
+    // The buttons are reused: the potion goes with the level, not with the button.
+    present({none, words});
+    EXPECT_FALSE(potion(0));
+    EXPECT_EQ(potion(1), ProgressCounters::GetProgressIcon(*words));
+    GameSettings::adventureMapSettings.collectProgress = false;
+    present({words});
+    EXPECT_FALSE(potion(0)) << "an edition that collects no progress";
+}
+
+TEST_F(AdventureMapTest, TheNewFigureOpensItsBookAndTheLevelMenuGrowsOutOfItHalfWayThrough) {
+    const AvatarModelType shipped = GameSettings::playerCreation.avatarModel;
+    GameSettings::playerCreation.avatarModel = AvatarModelType::NewAvatar;
+    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+    WaitForMap();
+    GameSettings::playerCreation.avatarModel = shipped;
+    const Ref<BaseAvatar> figure = Avatar()->GetComponentInChildren<BaseAvatar>();
+    ASSERT_TRUE(figure && figure->IsNewAvatarModel());
+    const Ref<NewAvatarCustomization> parts = figure->ModelInstance()->GetComponent<NewAvatarCustomization>();
+    ASSERT_TRUE(parts && parts->levelBook);
+    const Ref<SceneObject> book = parts->levelBook->sceneObject;
+    EXPECT_FALSE(book->ActiveInHierarchy());
+
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    harness.Tap(node->billboard->FindChild("Picture"));
+    RadialLevelMenu& menu = *Module().radialLevelMenu;
+    WaitUntil([&] { return menu.IsOpen(); }, "the level menu to begin opening");
+    const float half = parts->levelBookOpenSequence->duration / 2;
+    // The world runs at a quarter of its speed, but the book and the menu keep real time.
+    harness.Run(half * 0.6f);
+    EXPECT_TRUE(book->ActiveInHierarchy());
+    EXPECT_LT(menu.contents->transform->LocalScale().x, 0.01f) << "the menu waits until the book is half open";
+    WaitUntil([&] { return !menu.IsAnimating(); }, "the level menu to open");
+    EXPECT_TRUE(book->ActiveInHierarchy());
+    EXPECT_NEAR(Math::DeltaAngle(parts->levelBook->FindChild("LeftCover")->transform->LocalEulerAngles().y, -22), 0, 2);
+    const Vec3 onScreen = Map().MapCamera()->WorldToScreenPoint(parts->levelBook->Position());
+    const float scale = menu.GetComponentInParent<Canvas>()->ScaleFactor();
+    EXPECT_LT(glm::distance(menu.contents->AnchoredPosition(), Vec2(onScreen) / scale), 2.0f)
+        << "the menu stands over the book";
+    harness.SaveScreenshot("AdventureMap_LevelBook");
+
+    harness.Press(KeyCode::Escape);
+    WaitUntil([&] { return !menu.IsOpen(); }, "the level menu to close");
+    harness.Run(1);
+    EXPECT_FALSE(book->ActiveInHierarchy()) << "the book is shut and put away with the menu";
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(AdventureMapTest, TheFigureLooksWhereItWalksAndAtWhatItIsToldToLookAt) {
     const auto looking = [] {
         const Vec3 from = Avatar()->transform->Position();
@@ -171,6 +257,17 @@ TEST_F(AdventureMapTest, AGiantsStepsShakeTheCameraUntilItStandsStill) {
         most = std::max(most, camera.ShakeTimer());
         roll = std::max(roll, std::abs(Math::DeltaAngle(camera.transform->LocalEulerAngles().z, 0)));
     }
+    // Dust rises at both feet, where they are now.
+    const AvatarFootstepEffects& dust = *Avatar()->GetComponent<AvatarFootstepEffects>();
+    EXPECT_TRUE(dust.IsEmitting());
+    const Ref<BaseAvatar> figure = Avatar()->GetComponentInChildren<BaseAvatar>();
+    for (const auto& [name, bone] : {std::pair{"Left Foot Particles", figure->GetLeftFootBone()},
+                                     std::pair{"Right Foot Particles", figure->GetRightFootBone()}}) {
+        const Ref<SceneObject> effect = harness.Find(std::string("Footstep Particles/") + name);
+        EXPECT_LT(glm::distance(effect->transform->Position(), bone->transform->Position()), 0.3f) << name;
+        EXPECT_GT(effect->GetComponent<ParticleSystem>()->ParticleCount(), 0) << name;
+    }
+    harness.SaveScreenshot("AdventureMap_GiantSteps");
     AvatarAnimationAudio::GiantMode = false;
     EXPECT_GT(most, 0.05f);
     EXPECT_LE(most, 1.1f);
@@ -179,6 +276,7 @@ TEST_F(AdventureMapTest, AGiantsStepsShakeTheCameraUntilItStandsStill) {
     WaitUntil([] { return !Avatar()->IsMoving(); }, "the walk to end");
     harness.Run(1.2);
     EXPECT_EQ(camera.ShakeTimer(), 0);
+    EXPECT_FALSE(dust.IsEmitting()) << "the dust settles when the giant stands";
     EXPECT_NEAR(Math::DeltaAngle(camera.transform->LocalEulerAngles().z, 0), 0, 1e-3f);
 }
 
