@@ -35,6 +35,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(MapLevelNode);
 WENDRA_COMPONENT(RadialLevelMenu);
 WENDRA_COMPONENT(MapPortalNode);
+WENDRA_COMPONENT(CustomPortalNode);
 
 namespace {
 
@@ -416,6 +417,31 @@ void RadialLevelMenu::AlignToWorldPos(Vec3 worldPos, bool alwaysUpdate) {
     const Vec3 screen = mapCamera->WorldToScreenPoint(worldPos);
     contents->SetAnchoredPosition(Vec2(screen) / canvas->ScaleFactor());
     previousCameraPos = cameraPos;
+}
+
+void CustomPortalNode::Describe(Description<CustomPortalNode>& d) {
+    d.Base<MapNodeState>();
+    d.Field("targetMap", &CustomPortalNode::targetMap);
+    d.Field("goBackToPreviousMap", &CustomPortalNode::goBackToPreviousMap);
+    d.Field("sound", &CustomPortalNode::sound);
+}
+
+void CustomPortalNode::OnActivate() {
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (!module) {
+        Log::Error("Couldn't find adventure map level selector!?");
+        return;
+    }
+    if (goBackToPreviousMap) return module->GotoPreviousMap(transform->Position(), sound);
+    if (targetMap.empty()) {
+        Log::Error("No target map set!");
+        return;
+    }
+    if (!module->mapScenes || !module->mapScenes->HasScene(targetMap)) {
+        Log::Error("Target map scene {} is not available!", targetMap);
+        return;
+    }
+    module->GotoMap(targetMap, transform->Position(), sound);
 }
 
 void MapPortalNode::Describe(Description<MapPortalNode>& d) {

@@ -144,4 +144,20 @@ protected:
     void OnUpdate() override;
 };
 
+/// A portal to one fixed map, or back in the history, whatever the chain of maps says.
+class CustomPortalNode : public MapNodeState {
+public:
+    static void Describe(Description<CustomPortalNode>& d);
+
+    NodeType Type() const override { return NodeType::PortalNode; }
+    bool PostponeLevelCreation() const override { return true; }
+    void OnActivate() override;
+
+    /// The name of a map scene of the module's list.
+    std::string targetMap;
+    bool goBackToPreviousMap = false;
+    /// In place of the module's usual sound of the zoom.
+    AudioClipPtr sound;
+};
+
 }
