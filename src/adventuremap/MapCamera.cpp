@@ -116,7 +116,9 @@ void MapObjectClickable::Describe(Description<MapObjectClickable>& d) {
     d.Field("navigationOffset", &MapObjectClickable::navigationOffset);
     d.Field("applyNavigationOffset", &MapObjectClickable::applyNavigationOffset);
     d.Field("avatarMustFaceObject", &MapObjectClickable::avatarMustFaceObject);
+    d.Field("ObjectMustFaceAvatar", &MapObjectClickable::ObjectMustFaceAvatar);
     d.Field("onClick", &MapObjectClickable::onClick);
+    d.Operation("FaceAvatar", &MapObjectClickable::FaceAvatar);
 }
 
 Vec3 MapObjectClickable::WalkTarget() const {
@@ -187,6 +189,7 @@ void MapObjectClickable::PerformClick() {
 
 Routine MapObjectClickable::FaceObject() {
     clickHandled = true;
+    if (ObjectMustFaceAvatar) FaceAvatar();
     if (!avatarMustFaceObject) {
         if (CanClick()) onClick.Raise();
         co_return;
@@ -201,6 +204,23 @@ Routine MapObjectClickable::FaceObject() {
         co_await NextFrame();
     }
     if (CanClick()) onClick.Raise();
+}
+
+void MapObjectClickable::FaceAvatar() {
+    makeObjectFacePlayerRoutine.Stop();
+    makeObjectFacePlayerRoutine = StartRoutine(TurnToAvatar());
+}
+
+Routine MapObjectClickable::TurnToAvatar() {
+    while (AvatarNavigator* navigator = AvatarNavigator::Instance()) {
+        if (navigator->IsMoving()) co_return;
+        const Vec3 heading = Flat(navigator->transform->Position() - transform->Position());
+        if (Math::SqrMagnitude(heading) < 0.0001f) co_return;
+        const Quat wanted = Math::LookRotation(heading);
+        if (Math::Angle(transform->Rotation(), wanted) < 10) co_return;
+        transform->SetRotation(Math::Slerp(transform->Rotation(), wanted, Time::deltaTime * 8));
+        co_await NextFrame();
+    }
 }
 
 void TerrainClickHandler::Describe(Description<TerrainClickHandler>& d) {

@@ -78,17 +78,24 @@ public:
     Vec3 navigationOffset{0};
     bool applyNavigationOffset = false;
     bool avatarMustFaceObject = true;
+    /// The object turns to face the figure as well.
+    bool ObjectMustFaceAvatar = false;
     Event<> onClick;
+
+    /// Turns the object towards the figure, starting again when it already turns.
+    void FaceAvatar();
 
 private:
     Vec3 WalkTarget() const;
     void ComputeActivationDistance(const AvatarNavigator& navigator);
     void PerformClick();
     Routine FaceObject();
+    Routine TurnToAvatar();
 
     float avatarAgentRadius = -1;
     float currentActivationDistance = 0;
     bool clickHandled = false;
+    RoutineHandle makeObjectFacePlayerRoutine;
 };
 
 /// Turns a tap on the ground into a walk to that spot.

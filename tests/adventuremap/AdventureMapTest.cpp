@@ -22,6 +22,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
@@ -140,6 +141,19 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
 }
 
+TEST_F(AdventureMapTest, ATappedObjectThatMustFaceTheFigureTurnsToItAsTheFigureTurnsToIt) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    const Ref<MapObjectClickable> clickable = node->GetComponentInChildren<MapObjectClickable>();
+    ASSERT_TRUE(clickable);
+    clickable->ObjectMustFaceAvatar = true;
+    const auto towardsFigure = [&] { return Flat(Avatar()->transform->Position() - clickable->transform->Position()); };
+    clickable->transform->SetRotation(Math::LookRotation(-towardsFigure()));
+    OpenLevelMenu(node);
+    harness.Run(3);
+    EXPECT_LT(Math::Angle(clickable->transform->Rotation(), Math::LookRotation(towardsFigure())), 10);
+}
+
 TEST_F(AdventureMapTest, ALevelButtonShowsThePotionOfTheBarItWouldFillWhileThatBarHasRoom) {
     GameSettings::adventureMapSettings.collectProgress = true;
     const LevelList offered = AdventureState::Instance()->GetNextPlayLevels(1);
@@ -204,7 +218,9 @@ TEST_F(AdventureMapTest, TheNewFigureOpensItsBookAndTheLevelMenuGrowsOutOfItHalf
     EXPECT_LT(menu.contents->transform->LocalScale().x, 0.01f) << "the menu waits until the book is half open";
     WaitUntil([&] { return !menu.IsAnimating(); }, "the level menu to open");
     EXPECT_TRUE(book->ActiveInHierarchy());
-    EXPECT_NEAR(Math::DeltaAngle(parts->levelBook->FindChild("LeftCover")->transform->LocalEulerAngles().y, -22), 0, 2);
+    EXPECT_NEAR(
+        Math::DeltaAngle(parts->levelBook->sceneObject->FindChild("LeftCover")->transform->LocalEulerAngles().y, -22),
+        0, 2);
     const Vec3 onScreen = Map().MapCamera()->WorldToScreenPoint(parts->levelBook->Position());
     const float scale = menu.GetComponentInParent<Canvas>()->ScaleFactor();
     EXPECT_LT(glm::distance(menu.contents->AnchoredPosition(), Vec2(onScreen) / scale), 2.0f)
@@ -420,6 +436,35 @@ TEST_F(AdventureMapTest, SixMapsKeepFiveVisitsAndTheWayBackLeadsToTheVisitAsItWa
     }();
     EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "2_MapMeadow");
     EXPECT_GT(levelNodesOnMeadow, 0);
+}
+
+TEST_F(AdventureMapTest, ACustomPortalTravelsToItsOwnMapOrBackAndRefusesAMapThatIsNotThere) {
+    const auto portal = [&](std::string target, bool back) {
+        const Ref<CustomPortalNode> made = SceneObject::Create("CustomPortal")->AddComponent<CustomPortalNode>();
+        made->transform->SetPosition(Avatar()->transform->Position());
+        made->targetMap = std::move(target);
+        made->goBackToPreviousMap = back;
+        return made;
+    };
+    const auto travelsTo = [&](const std::string& map) {
+        WaitUntil([&] { return Module().CurrentSceneName() == map && !AdventureMapLevelSelector::MapSceneIsChanging; },
+                  map);
+        WaitForMap();
+    };
+    for (const auto& [target, error] : {std::pair{"", "No target map set!"},
+                                        std::pair{"MapNowhere", "Target map scene MapNowhere is not available!"}}) {
+        harness.ExpectError(error);
+        portal(target, false)->OnActivate();
+        EXPECT_FALSE(Module().IsZoomInProgress()) << target;
+        harness.Run(0.5);
+        EXPECT_EQ(Module().CurrentSceneName(), "MapMeadow") << target;
+    }
+    // Past the next map of the chain, to a map further on.
+    portal("MapShore", false)->OnActivate();
+    travelsTo("MapShore");
+    // Back goes back in the history, whatever the portal names.
+    portal("MapCabin", true)->OnActivate();
+    travelsTo("MapMeadow");
 }
 
 TEST_F(AdventureMapTest, AnAutomaticExitDuringAMapChangeWaitsUntilTheNextMapHasLoaded) {
