@@ -96,6 +96,7 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
     if (newIndices.size() % 3 != 0 || std::ranges::max(newIndices) >= newVertices.size()) {
         throw OutOfRangeException("The indices do not make triangles of the vertices");
     }
+    if (OutsidePainted(toWorld, newVertices)) return;
     const std::uint32_t first = AddVertices(brush, toWorld, newVertices, tint);
     for (const std::uint32_t index : newIndices) {
         indices.push_back(first + index);
@@ -103,7 +104,7 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
 }
 
 void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
-    if (corners.empty()) return;
+    if (corners.empty() || OutsidePainted(toWorld, corners)) return;
     for (std::uint32_t i = AddVertices(brush, toWorld, corners, tint); i + 3 < vertices.size(); i += 4) {
         indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
     }
@@ -180,6 +181,27 @@ void GlPainter::Flush() {
     device.DrawTriangles(0, static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
+}
+
+bool GlPainter::OutsidePainted(const Mat4& toWorld, std::span<const Vertex> points) const {
+    if (painted == whole) return false;
+    const Mat4 toClip = worldToClip * toWorld;
+    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    for (const Vertex& vertex : points) {
+        const Vec4 projected = toClip * Vec4(vertex.position, 1);
+        if (!(projected.w > 0)) return false;
+        const Vec2 pixel = viewport.Min() + (Vec2(projected) / projected.w * 0.5f + 0.5f) * viewport.Size();
+        min = glm::min(min, pixel);
+        max = glm::max(max, pixel);
+    }
+    return IsOutside(Rect::FromMinMax(min, max));
+}
+
+bool GlPainter::IsOutside(const Rect& pixels) const {
+    // A pixel whose centre lies within a triangle is drawn; one more on each side leaves room for rounding.
+    const Vec2 low = glm::max(pixels.Min() - 1.0f, painted.Min());
+    const Vec2 high = glm::min(pixels.Max() + 1.0f, painted.Max());
+    return !(low.x < high.x && low.y < high.y);
 }
 
 Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {

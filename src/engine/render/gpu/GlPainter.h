@@ -50,6 +50,10 @@ private:
     std::uint32_t AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added, Color tint);
     void Flush();
 
+    /// Whether nothing drawn from these points, in the painted object's space, could land on a pixel that is
+    /// painted: drawing it would cost the rasteriser its setup and change nothing.
+    bool OutsidePainted(const Mat4& toWorld, std::span<const Vertex> points) const;
+    bool IsOutside(const Rect& pixels) const;
     /// The pixels of the view that a box covers; all of them when it reaches behind the camera.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     void NoteJaggedEdges(const MeshDrawing& drawing);

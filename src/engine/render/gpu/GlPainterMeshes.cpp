@@ -128,6 +128,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const Material& material = drawing.material;
     const Color tint = drawing.tint * material.ShownColor();
     if (tint.a <= 0) return;
+    if (painted != whole && IsOutside(PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld))) return;
     const Lighting lighting = FindLights(drawing, shadows ? shadows->light : nullptr);
     unsigned features = FeaturesOf(material);
     if (features & LIT && lighting.extraCount > 0) features |= EXTRA_LIGHTS;
@@ -194,7 +195,7 @@ void GlPainter::FilterJaggedEdges() {
     if (jagged.empty()) return;
     const DriverScope scope;
     for (const Rect& mesh : std::exchange(jagged, {})) {
-        const Rect area = Grown(mesh, 2).Intersection(viewport);
+        const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(painted);
         if (area.width <= 0 || area.height <= 0) continue; // the meshes lay outside the view
         const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
         const Vec2 copySize = surface.BindCopyOf(copied);
