@@ -577,7 +577,9 @@ PictureProbe::~PictureProbe() = default;
 bool PictureProbe::Due(float pixels, float colour, double seconds) {
     if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
     const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
-    return !calm || seconds >= 1 / CALM_RATE;
+    if (!calm) return true;
+    if (seconds < 1 / CALM_RATE) return false;
+    return pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR || seconds >= 1 / SLOWEST_RATE;
 }
 
 PictureChange PictureProbe::Measure(double now) {
@@ -720,10 +722,7 @@ PictureChange PictureProbe::Measure(double now) {
         } else {
             compare(0, item.points, 0, item.texels, 0, item.colours);
         }
-        if (moved == 0 && faded == 0) {
-            item.redrawn = resized; // quads that came or went unseen: what is measured is what is shown
-            continue;
-        }
+        if (moved == 0 && faded == 0) continue;
         if (item.castsShadow && item.viewNumber < shadowed.size())
             changed.covered.insert(changed.covered.end(), shadowed[item.viewNumber].begin(),
                                    shadowed[item.viewNumber].end());
@@ -732,9 +731,10 @@ PictureChange PictureProbe::Measure(double now) {
             item.redrawn = true;
             continue;
         }
-        // What the screen shows of a thing is kept only while it has as many points as it had.
-        if (!resized && !Due(moved, faded, now - was.drawnAt)) {
-            waiting.push_back(std::move(changed));
+        // A change too small to see may be drawn where something else is drawn anew, and the rest of the thing left
+        // as it is: the two parts differ by less than can be seen.
+        if (!Due(moved, faded, now - was.drawnAt)) {
+            if (moved >= UNSEEN_PIXELS || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
             continue;
         }
         item.redrawn = true;
@@ -762,22 +762,39 @@ PictureChange PictureProbe::Measure(double now) {
 void PictureProbe::Keep(double now) {
     Snapshot& after = *measured;
     const Snapshot& before = *shown;
-    for (PaintedItem& item : after.items) {
-        if (item.redrawn || !before.valid) {
+    if (!before.valid || std::ranges::all_of(after.items, &PaintedItem::redrawn)) {
+        for (PaintedItem& item : after.items)
             item.drawnAt = now;
-            continue;
-        }
-        // The screen still shows it as it was.
-        const PaintedItem& was = before.items[item.was];
-        if (was.points != item.points || was.texels != item.texels || was.colours != item.colours) {
-            item.drawnAt = now;
-            continue;
-        }
-        item.drawnAt = was.drawnAt;
-        std::copy_n(before.points.begin() + was.firstPoint, was.points, after.points.begin() + item.firstPoint);
-        std::copy_n(before.texels.begin() + was.firstTexel, was.texels, after.texels.begin() + item.firstTexel);
-        std::copy_n(before.colours.begin() + was.firstColour, was.colours, after.colours.begin() + item.firstColour);
+        return std::swap(measured, shown);
     }
+    // What is drawn anew is kept as measured; of the rest, the screen still shows what it showed, maybe with fewer or
+    // more quads than there are now.
+    std::vector<Vec2> points;
+    std::vector<Vec2> texels;
+    std::vector<Color> colours;
+    points.reserve(after.points.size());
+    texels.reserve(after.texels.size());
+    colours.reserve(after.colours.size());
+    const auto append = [](auto& into, const auto& list, std::uint32_t first, std::uint32_t count) {
+        into.insert(into.end(), list.begin() + first, list.begin() + first + count);
+    };
+    for (PaintedItem& item : after.items) {
+        const Snapshot& from = item.redrawn ? after : before;
+        const PaintedItem source = item.redrawn ? item : before.items[item.was];
+        item.drawnAt = item.redrawn ? now : source.drawnAt;
+        item.firstPoint = static_cast<std::uint32_t>(points.size());
+        item.firstTexel = static_cast<std::uint32_t>(texels.size());
+        item.firstColour = static_cast<std::uint32_t>(colours.size());
+        item.points = source.points;
+        item.texels = source.texels;
+        item.colours = source.colours;
+        append(points, from.points, source.firstPoint, source.points);
+        append(texels, from.texels, source.firstTexel, source.texels);
+        append(colours, from.colours, source.firstColour, source.colours);
+    }
+    after.points = std::move(points);
+    after.texels = std::move(texels);
+    after.colours = std::move(colours);
     std::swap(measured, shown);
 }
 

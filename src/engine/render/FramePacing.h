@@ -26,14 +26,20 @@ struct PictureChange {
 /// and its colour, which costs far less than the drawing itself on a software rasteriser.
 ///
 /// Each thing drawn is judged by itself. A change too small to see waits until it adds up; a slow, calm one (a
-/// breathing figure, a drifting cloud, a twinkling star) is shown CALM_RATE times a second; anything faster at once.
-/// A thing that waits but overlaps a part drawn anew is drawn anew with it, so that nothing is ever shown half moved.
+/// breathing figure, a drifting cloud, a twinkling star) is shown at most CALM_RATE times a second, and the slowest
+/// only once they have gone a CALM_STEP or waited SLOWEST_RATE's time; anything faster at once. A thing that waits
+/// but overlaps a part drawn anew with a change that can be seen is drawn anew with it, so that nothing is ever shown
+/// visibly half moved.
 class PictureProbe {
 public:
     static constexpr double CALM_RATE = 10;
+    static constexpr double SLOWEST_RATE = 4;
     /// Below these speeds, in pixels and colour channels a second, a change counts as calm.
     static constexpr float CALM_SPEED = 40;
     static constexpr float CALM_FADE = 0.5f;
+    /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_RATE's time.
+    static constexpr float CALM_STEP = 2;
+    static constexpr float CALM_STEP_COLOUR = 3.0f / 255;
     /// Changes smaller than these are not seen.
     static constexpr float UNSEEN_PIXELS = 0.5f;
     static constexpr float UNSEEN_COLOUR = 1.5f / 255;

@@ -1,7 +1,9 @@
 #include "engine/render/FramePacing.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/presentation/FramePresentation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
@@ -53,27 +55,38 @@ protected:
         object->transform->SetPosition(object->transform->Position() + by);
     }
 
+    /// The probe takes the picture drawn now as what the screen shows.
+    static void Begin(PictureProbe& probe) {
+        Rendering::DrawFrame();
+        probe.Measure(Time::realTime);
+        probe.Keep(Time::realTime);
+    }
+
+    /// Draws the frame only where the probe finds it changed, and checks it against the frame drawn whole.
+    static PictureChange DrawChangedParts(PictureProbe& probe, int frame) {
+        const PictureChange change = probe.Measure(Time::realTime);
+        Rendering::DrawFrame(change.areas);
+        probe.Keep(Time::realTime);
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
+        return change;
+    }
+
     Harness harness{320, 200};
 };
 
 TEST_F(FramePacing, APictureDrawnOnlyWhereItChangedIsThePictureDrawnWhole) {
     PictureProbe probe;
-    Rendering::DrawFrame();
-    probe.Measure(Time::realTime);
-    probe.Keep(Time::realTime);
+    Begin(probe);
     int inPartsCount = 0;
     for (int frame = 0; frame < 40; frame++) {
         harness.Step();
         // Fast enough never to wait for a calm moment.
         Move("Left", {0.05f, frame % 2 ? 0.04f : -0.04f, 0});
         if (frame % 10 == 5) harness.Find("Word")->GetComponent<WorldLabel>()->text = frame % 20 ? "sun" : "run";
-        const PictureChange change = probe.Measure(Time::realTime);
+        const PictureChange change = DrawChangedParts(probe, frame);
         ASSERT_TRUE(change.due) << frame;
-        Rendering::DrawFrame(change.areas);
-        probe.Keep(Time::realTime);
-        const Picture inParts = Rendering::LastFrame();
-        Rendering::DrawFrame();
-        ASSERT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
         // The square on the right never moves, and the disc and the sparks cover far less than the screen. (A
         // new word or spark may write new pixels into a texture that everything uses, and all is drawn anew.)
         if (change.areas.empty()) continue;
@@ -83,6 +96,49 @@ TEST_F(FramePacing, APictureDrawnOnlyWhereItChangedIsThePictureDrawnWhole) {
             EXPECT_FALSE(area.Contains(harness.ScreenPointOf(harness.Find("Right")))) << frame;
     }
     EXPECT_GE(inPartsCount, 30);
+}
+
+TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesOverIt) {
+    harness.Find("Sparks")->SetActive(false);
+    harness.Find("Backdrop")->GetComponent<SpriteRenderer>()->size = {3.6f, 2.4f}; // its edges out of sight
+    PictureProbe probe;
+    Begin(probe);
+    int inPartsCount = 0;
+    for (int frame = 0; frame < 40; frame++) {
+        harness.Step();
+        Move("Backdrop", {0.001f, 0, 0}); // 6 pixels a second, a tenth of a pixel a frame
+        Move("Left", {0.05f, 0, 0});
+        const PictureChange change = DrawChangedParts(probe, frame);
+        if (change.areas.empty()) continue;
+        inPartsCount++;
+        EXPECT_LT(AreaOf(change.areas), 0.25f * 320 * 200) << frame;
+    }
+    // The backdrop is drawn whole only when its drift has added up to something seen, about ten times a second.
+    EXPECT_GE(inPartsCount, 25);
+}
+
+TEST_F(FramePacing, ParticlesBornUnseenThatFadeInCalmlyAreShownAtTheCalmRate) {
+    const Ref<ParticleSystem> sparks = harness.Find("Sparks")->GetComponent<ParticleSystem>();
+    sparks->rate = 30;
+    sparks->maxParticles = 200;
+    sparks->startSpeed = 0;
+    sparks->startLifetime = 5;
+    sparks->colorOverLife = Gradient{{{0, Color::WHITE.WithAlpha(0)}, {1, Color::WHITE}}};
+    FramePacer pacer;
+    for (int frame = 0; frame < 60; frame++) {
+        harness.Step();
+        if (pacer.ShouldDraw(Time::realTime)) pacer.Drawn(Time::realTime);
+    }
+    const std::int64_t drawn = pacer.DrawnFrames();
+    for (int frame = 0; frame < 60; frame++) {
+        harness.Step();
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+    }
+    // A spark is born every other frame, each as good as unseen, and all of them brighten a fifth of the way a
+    // second.
+    EXPECT_NEAR(pacer.DrawnFrames() - drawn, PictureProbe::CALM_RATE, 3);
 }
 
 TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
@@ -97,9 +153,12 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         {0.3f, 0.004f, 5, false},   // still too small, however long it waited
         {2, 0, 1.0 / 60, true},     // 120 pixels a second: lively
         {1, 0, 0.05, false},        // 20 pixels a second: calm, and drawn 20 times a second would be too often
-        {1, 0, 0.1, true},          // calm, and its turn has come
+        {2, 0, 0.1, true},          // calm, and its turn has come
+        {1, 0, 0.1, false},         // slower still: it waits for a larger step
+        {1, 0, 0.25, true},         // but not for ever
         {0, 0.02f, 1.0 / 60, true}, // a quick fade
         {0, 0.02f, 0.05, false},    // a slow one
+        {0, 0.02f, 0.1, true},      // whose turn has come
     };
     for (const Case& c : cases)
         EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds), c.due)
@@ -127,7 +186,7 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.05f, 0, 0}); }), 30) << "5 pixels a frame";
     EXPECT_NEAR(drawnOver(60, [&] { Move("Right", {0, 0.004f, 0}); }), PictureProbe::CALM_RATE, 2)
         << "24 pixels a second: calm";
-    EXPECT_LE(drawnOver(10), 1) << "the calm motion's last step";
+    EXPECT_LE(drawnOver(20), 1) << "the calm motion's last step, shown within a quarter second";
     EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0, 10, 0}); }), 1) << "out of sight after the first step";
     harness.Find("Word")->GetComponent<WorldLabel>()->text = "run";
     EXPECT_EQ(drawnOver(2), 1) << "a new word";
