@@ -2,6 +2,7 @@
 // can be started only once in a process.
 #pragma once
 
+#include "engine/platform/Screen.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Rendering.h"
 #include "engine/routine/Time.h"
@@ -24,7 +25,8 @@ inline double ProcessCpuSeconds() {
 /// drawn as the window's loop draws them (frames that would show nothing new left out, the others drawn only where
 /// they changed); then 20 more with every frame drawn whole, as before the pacing. "cores" and "cores_every_frame"
 /// are the processor time that each took (the rasteriser's threads included) over its 20 seconds, "drawn" the share
-/// of frames drawn, and "drawn_whole" of those drawn over the whole screen.
+/// of frames drawn, "drawn_whole" of those drawn over the whole screen, and "drawn_area" the share of the screen drawn
+/// a frame, on average over all frames.
 inline void IdleCores(benchmark::State& state, const char* scene, const std::function<bool()>& ready = {}) {
     using namespace WendraGame;
     constexpr int FRAMES = 20 * 60;
@@ -32,10 +34,12 @@ inline void IdleCores(benchmark::State& state, const char* scene, const std::fun
     harness.StartScene(scene);
     if (ready && !harness.RunUntil(ready)) return state.SkipWithError("The screen never became ready");
     harness.Run(2);
-    const auto idle = [&](bool paced, int& drawn, int& whole) {
+    const double screen = static_cast<double>(Screen::Width()) * Screen::Height();
+    const auto idle = [&](bool paced, int& drawn, int& whole, double& area) {
         FramePacer pacer;
         drawn = 0;
         whole = 0;
+        area = 0;
         const double start = ProcessCpuSeconds();
         for (int frame = 0; frame < FRAMES; frame++) {
             harness.Step();
@@ -45,16 +49,22 @@ inline void IdleCores(benchmark::State& state, const char* scene, const std::fun
             if (paced) pacer.Drawn(Time::realTime);
             drawn++;
             whole += !paced || pacer.ChangedAreas().empty();
+            double part = paced && !pacer.ChangedAreas().empty() ? 0 : screen;
+            for (const Rect& changed : paced ? pacer.ChangedAreas() : std::span<const Rect>{})
+                part += static_cast<double>(changed.width) * changed.height;
+            area += part / screen / FRAMES;
         }
         return (ProcessCpuSeconds() - start) / (FRAMES / 60.0);
     };
     for (auto _ : state) {
         int drawn = 0;
         int whole = 0;
-        state.counters["cores"] = idle(true, drawn, whole);
+        double area = 0;
+        state.counters["cores"] = idle(true, drawn, whole, area);
         state.counters["drawn"] = static_cast<double>(drawn) / FRAMES;
         state.counters["drawn_whole"] = static_cast<double>(whole) / FRAMES;
-        state.counters["cores_every_frame"] = idle(false, drawn, whole);
+        state.counters["drawn_area"] = area;
+        state.counters["cores_every_frame"] = idle(false, drawn, whole, area);
     }
 }
 
