@@ -46,7 +46,9 @@ TEST_F(Bird, ItFliesUpFirstAndThenToEitherSideInTurnFacingWhereItGoes) {
     bird->SetFlying(true);
     std::vector<float> sides;
     Vec3 target = bird->TargetPosition();
-    for (int frame = 0; frame < 60 * 16; ++frame) {
+    // Long enough for four legs of the longest flight.
+    const int frames = static_cast<int>(60 * (4 * bird->flyTimeInDirectionMax + 1));
+    for (int frame = 0; frame < frames; ++frame) {
         harness.Step();
         if (bird->TargetPosition() != target) {
             target = bird->TargetPosition();
