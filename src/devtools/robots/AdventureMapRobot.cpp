@@ -149,6 +149,9 @@ Ref<MapObjectClickable> AdventureMapRobot::Errand(const AvatarNavigator& avatar)
             object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>() ||
             (hidden && !hidden->Activated && !openedStickerBook);
         if (!errand || !clickable->CanClick() || VisitedRecently(*clickable)) continue;
+        // A shop or sticker book is visited once in the run: each visit costs the hour a level or so.
+        const bool screen = OpensAScreen(*clickable) || object->GetComponentInParent<Shopkeeper>();
+        if (screen && VisitedTimes.contains(MapObjectIDOf(*clickable))) continue;
         const Vec3 at = clickable->transform->Position();
         const float distance = glm::distance(at, avatar.transform->Position());
         if (distance < nearestDistance && (distance < ERRAND_REACH || DrawsFromAfar(*clickable)))

@@ -47,9 +47,9 @@ private:
     /// A screen over the map that wants an answer first; false when there is none.
     bool ServeScreens();
     bool Step();
-    /// A shop, sticker book or chest near the way that the robot has not visited lately, if any, and until it has
-    /// opened a sticker book, a place that still hides what it holds. A shop or sticker book that the run has not
-    /// visited yet is sought out from anywhere on the map for a while.
+    /// A chest near the way that the robot has not visited lately, or a shop, shopkeeper or sticker book that it has
+    /// not visited in the run, if any; and until it has opened a sticker book, a place that still hides what it holds.
+    /// A shop or sticker book is sought out from anywhere on the map for a while.
     static Ref<MapObjectClickable> Errand(const AvatarNavigator& avatar);
     /// Whether it is a shop or sticker book that the run has not visited, first sought out less than a minute ago.
     static bool DrawsFromAfar(const MapObjectClickable& clickable);
