@@ -182,7 +182,27 @@ def room_objects(look):
     ]
 
 
-def node_object(node, path_count):
+def portal_headings(spec, nodes):
+    """Degrees about y that turn each portal's arch to span the first path that leads into it."""
+    headings = {}
+    for p in spec["paths"]:
+        a, b = nodes[p["from"]]["at"], nodes[p["to"]]["at"]
+        points = path_points(a, b, *path_controls(a, b, p.get("bend", 0)))
+        for end, (here, onward) in ((p["from"], points[:2]), (p["to"], points[:-3:-1])):
+            if nodes[end]["kind"] == "portal":
+                # The arch's glowing face, on its -z side, looks down the way.
+                headings.setdefault(end, math.degrees(math.atan2(here[0] - onward[0], here[2] - onward[2])))
+    return headings
+
+
+def unturned(offset, heading):
+    """A world offset in the space of a node turned by `heading` degrees about y."""
+    t = math.radians(heading)
+    x, y, z = offset
+    return (x * math.cos(t) - z * math.sin(t), y, x * math.sin(t) + z * math.cos(t))
+
+
+def node_object(node, path_count, heading=None):
     kind = {"portal": "Portal", "junction": "Junction", "random": "RandomNode"}[node["kind"]]
     x, z = node["at"]
     values = {"id": node["id"]}
@@ -194,6 +214,9 @@ def node_object(node, path_count):
         values["allowed"] = ["Fluff"]
     placed = {"template": f"adventuremap/{kind}", "name": f"{kind} {node['id']}", "position": [x, 0, z],
               "with": values}
+    # A portal's arch spans the way that leads into it.
+    if kind == "Portal" and heading is not None:
+        placed["rotation"] = [0, round(heading, 1), 0]
     # A quest gate begins quests and takes their locks; a quest key place gives the quest's things.
     if "quest" in node:
         placed["QuestTrigger"] = {"scriptSaveID": "quest",
@@ -211,11 +234,14 @@ def make(spec_path):
     rng = random.Random(spec["seed"])
     nodes = {n["id"]: n for n in spec["nodes"]}
     paths, strips, ways = [], [], []
+    headings = portal_headings(spec, nodes)
     for p in spec["paths"]:
         a, b = nodes[p["from"]]["at"], nodes[p["to"]]["at"]
         c_from, c_to = path_controls(a, b, p.get("bend", 0))
         points = path_points(a, b, c_from, c_to)
         ways += points
+        # A path's control points are kept in the space of its end nodes, which a turned portal turns.
+        c_from, c_to = unturned(c_from, headings.get(p["from"], 0)), unturned(c_to, headings.get(p["to"], 0))
         level = p["type"] == "level"
         paths.append({"fromID": p["from"], "toID": p["to"], "controlPointFrom": [round(v, 3) for v in c_from],
                       "controlPointTo": [round(v, 3) for v in c_to],
@@ -324,7 +350,7 @@ def make(spec_path):
         # Above the highest hill, so that the ground below each of its points is found from there.
         objects.append({"template": "adventuremap/CloudShadow", "name": f"Cloud Shadow {i + 1}", "position": [x, 3, z]})
     path_counts = {n["id"]: sum(n["id"] in (p["from"], p["to"]) for p in spec["paths"]) for n in spec["nodes"]}
-    objects += [node_object(n, path_counts[n["id"]]) for n in spec["nodes"]]
+    objects += [node_object(n, path_counts[n["id"]], headings.get(n["id"])) for n in spec["nodes"]]
 
     header = f"# Written by tools/make_adventure_maps.py from tools/maps/{spec_path.name}; change that list instead.\n"
     target = ROOT / "assets/common/scenes" / f"{spec['scene']}.yaml"
