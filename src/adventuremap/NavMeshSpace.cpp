@@ -69,12 +69,13 @@ void NavMeshSpace::SetMakeNavMeshSpace(bool value, bool bake) {
 }
 
 std::optional<Bytes> NavMeshSpace::SerializeBytes() {
-    return Bytes{static_cast<uint8_t>(makeNavMeshSpace ? 1 : 0)};
+    return Bytes{RECORD_VERSION, static_cast<uint8_t>(makeNavMeshSpace ? 1 : 0)};
 }
 
 void NavMeshSpace::DeserializeBytes(ByteSpan bytes) {
     if (bytes.empty()) return;
-    const bool on = bytes[0] != 0;
+    // A version of any value comes first; a record of one byte, saved before there was one, holds only the flag.
+    const bool on = bytes[bytes.size() >= 2 ? 1 : 0] != 0;
     if (on == makeNavMeshSpace) {
         if (on) EnableSpace();
         return;

@@ -9,6 +9,7 @@ namespace WendraGame {
 class NavMeshSpace : public SaveableScript {
 public:
     static constexpr std::string_view DISC_TEMPLATE = "NavMeshDisc";
+    static constexpr uint8_t RECORD_VERSION = 0;
 
     static void Describe(Description<NavMeshSpace>& d);
 

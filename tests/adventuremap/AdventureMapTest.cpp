@@ -6,6 +6,7 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/NavMeshSpace.h"
 #include "avatar/BaseAvatar.h"
 #include "avatar/model/NewAvatarCustomization.h"
 #include "avatar/motion/AvatarAnimationAudio.h"
@@ -436,6 +437,21 @@ TEST_F(AdventureMapTest, SixMapsKeepFiveVisitsAndTheWayBackLeadsToTheVisitAsItWa
     }();
     EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "2_MapMeadow");
     EXPECT_GT(levelNodesOnMeadow, 0);
+}
+
+TEST_F(AdventureMapTest, AWalkableSpaceSavesItsSwitchAfterAVersionAndStillReadsTheOneByteRecord) {
+    const Ref<NavMeshSpace> space = SceneObject::Create("Space")->AddComponent<NavMeshSpace>();
+    EXPECT_EQ(space->SerializeBytes(), (Bytes{0, 1}));
+    space->SetMakeNavMeshSpace(false, false);
+    EXPECT_EQ(space->SerializeBytes(), (Bytes{0, 0}));
+    for (const auto& [saved, on] : {std::pair{Bytes{0, 1}, true},
+                                    {Bytes{3, 0}, false},
+                                    {Bytes{1}, true},
+                                    {Bytes{0}, false},
+                                    {Bytes{2, 1}, true}}) {
+        space->DeserializeBytes(saved);
+        EXPECT_EQ(space->MakesNavMeshSpace(), on) << ToHex(saved);
+    }
 }
 
 TEST_F(AdventureMapTest, ACustomPortalTravelsToItsOwnMapOrBackAndRefusesAMapThatIsNotThere) {
