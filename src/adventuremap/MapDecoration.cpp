@@ -22,6 +22,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(TerrainChunks);
 WENDRA_COMPONENT(MapBillboard);
+WENDRA_COMPONENT(RandomAngle);
 
 namespace {
 
@@ -259,6 +260,35 @@ void PointsCounter::OnUpdate() {
         }
     }
     if (heightGap < 100 && visibleTimer <= 0) sceneObject->SetActive(false);
+}
+
+void RandomAngle::Describe(Description<RandomAngle>& d) {
+    d.Base<SaveableScript>();
+    d.Field("rotated", &RandomAngle::rotated);
+}
+
+void RandomAngle::OnEnable() {
+    if (rotated) return;
+    const Vec3 angles = transform->LocalEulerAngles();
+    transform->SetLocalEulerAngles({angles.x, static_cast<float>(Random::Range(0, 360)), angles.z});
+    rotated = true;
+}
+
+std::optional<Bytes> RandomAngle::SerializeBytes() {
+    ByteWriter writer;
+    writer.WriteInt32(0);
+    writer.WriteByte(rotated ? 1 : 0);
+    return writer.bytes;
+}
+
+void RandomAngle::DeserializeBytes(ByteSpan bytes) {
+    try {
+        ByteReader reader(bytes);
+        reader.ReadInt32();
+        rotated = reader.ReadByte() == 1;
+    } catch (const std::exception& exception) {
+        Log::Error("Couldn't read the random angle of {}: {}", sceneObject->name, exception.what());
+    }
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adventuremap/MapObjects.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
@@ -59,6 +60,21 @@ public:
 protected:
     void OnCreate() override;
     void OnLateUpdate() override;
+};
+
+/// Gives its object a random heading once; the map's saved content remembers that it did, so a visit that is
+/// loaded again keeps the heading it was left with.
+class RandomAngle : public SaveableScript {
+public:
+    static void Describe(Description<RandomAngle>& d);
+
+    std::optional<Bytes> SerializeBytes() override;
+    void DeserializeBytes(ByteSpan bytes) override;
+
+    bool rotated = false;
+
+protected:
+    void OnEnable() override;
 };
 
 /// The map's score: it slides into view when points are added, counts up with a tick, and slides away again. The

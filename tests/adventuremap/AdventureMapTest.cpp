@@ -5,6 +5,7 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
+#include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/NavMeshSpace.h"
 #include "avatar/BaseAvatar.h"
@@ -452,6 +453,35 @@ TEST_F(AdventureMapTest, AWalkableSpaceSavesItsSwitchAfterAVersionAndStillReadsT
         space->DeserializeBytes(saved);
         EXPECT_EQ(space->MakesNavMeshSpace(), on) << ToHex(saved);
     }
+}
+
+TEST_F(AdventureMapTest, ARandomAngleTurnsItsObjectOnceAndALoadedOneKeepsItsHeading) {
+    const Ref<SceneObject> turned = SceneObject::Create("Turned");
+    turned->transform->SetLocalEulerAngles({10, 0, 5});
+    const Ref<RandomAngle> angle = turned->AddComponent<RandomAngle>();
+    const Vec3 after = turned->transform->LocalEulerAngles();
+    EXPECT_TRUE(angle->rotated);
+    EXPECT_NEAR(after.y, std::round(after.y), 0.01f) << "a whole number of degrees";
+    EXPECT_NEAR(after.x, 10, 0.01f);
+    EXPECT_NEAR(after.z, 5, 0.01f);
+    EXPECT_EQ(angle->SerializeBytes(), (Bytes{0, 0, 0, 0, 1}));
+    turned->SetActive(false);
+    turned->SetActive(true);
+    EXPECT_NEAR(Math::DeltaAngle(turned->transform->LocalEulerAngles().y, after.y), 0, 0.01f) << "only once";
+
+    // Loaded before it is first enabled, as a saved visit is.
+    const Ref<SceneObject> loaded = SceneObject::Create("Loaded");
+    loaded->SetActive(false);
+    loaded->transform->SetLocalEulerAngles({0, 123, 0});
+    const Ref<RandomAngle> saved = loaded->AddComponent<RandomAngle>();
+    saved->DeserializeBytes(Bytes{0, 0, 0, 0, 1});
+    loaded->SetActive(true);
+    EXPECT_NEAR(Math::DeltaAngle(loaded->transform->LocalEulerAngles().y, 123), 0, 0.01f);
+
+    harness.ExpectError("Couldn't read the random angle of Loaded");
+    saved->rotated = false;
+    saved->DeserializeBytes(Bytes{0, 0});
+    EXPECT_FALSE(saved->rotated) << "a short record is logged and left";
 }
 
 TEST_F(AdventureMapTest, ACustomPortalTravelsToItsOwnMapOrBackAndRefusesAMapThatIsNotThere) {
