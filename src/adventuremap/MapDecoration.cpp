@@ -1,5 +1,6 @@
 #include "adventuremap/MapDecoration.h"
 
+#include "adventuremap/AvatarNavigation.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
+#include "engine/tween/Tween.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -23,6 +25,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(TerrainChunks);
 WENDRA_COMPONENT(MapBillboard);
 WENDRA_COMPONENT(RandomAngle);
+WENDRA_COMPONENT(AppearEffect);
 
 namespace {
 
@@ -289,6 +292,68 @@ void RandomAngle::DeserializeBytes(ByteSpan bytes) {
     } catch (const std::exception& exception) {
         Log::Error("Couldn't read the random angle of {}: {}", sceneObject->name, exception.what());
     }
+}
+
+void AppearEffect::Describe(Description<AppearEffect>& d) {
+    d.Base<SaveableScript>();
+    d.Field("appearParticlesTemplate", &AppearEffect::appearParticlesTemplate);
+    d.Field("appearSound", &AppearEffect::appearSound);
+    d.Field("additionalSounds", &AppearEffect::additionalSounds);
+    d.Field("playOnStart", &AppearEffect::playOnStart);
+    d.Field("destroyAfterSeconds", &AppearEffect::destroyAfterSeconds);
+    d.Field("effectOffset", &AppearEffect::effectOffset);
+    d.Field("scaleTweenTransform", &AppearEffect::scaleTweenTransform);
+    d.Field("scaleTweenDuration", &AppearEffect::scaleTweenDuration);
+    d.Operation("PlayEffect", &AppearEffect::PlayEffect);
+    d.Operation("ResetAppear", &AppearEffect::ResetAppear);
+}
+
+void AppearEffect::OnStart() {
+    if (playOnStart) PlayEffect(false);
+}
+
+void AppearEffect::OnDestroy() {
+    if (scaleTweenID != 0) Tween{scaleTweenID}.Stop();
+}
+
+void AppearEffect::PlayEffect(bool reverse) {
+    if (appearAnimPlayed) return;
+    try {
+        Play(reverse);
+    } catch (const std::exception& exception) {
+        Log::Error("Error in {}: {}", sceneObject->name, exception.what());
+    }
+}
+
+void AppearEffect::Play(bool reverse) {
+    const AvatarNavigator* navigator = AvatarNavigator::Instance();
+    const Vec3 at = transform->Position();
+    const float distanceSquared = navigator ? Math::SqrMagnitude(navigator->transform->Position() - at) : 0;
+    if (appearParticlesTemplate && distanceSquared <= 900) {
+        Destroy(Clone(appearParticlesTemplate, at + effectOffset, Math::NO_ROTATION), destroyAfterSeconds);
+        appearAnimPlayed = true;
+    }
+    if (appearSound && navigator && distanceSquared <= 400 && SoundEngine::HasInstance()) {
+        SoundEngine::Instance()->Play3D(appearSound, sceneObject);
+        for (const AudioClipPtr& sound : additionalSounds)
+            if (sound) SoundEngine::Instance()->Play3D(sound, sceneObject);
+        appearAnimPlayed = true;
+    }
+    if (!scaleTweenTransform) return;
+    if (reverse) {
+        scaleTweenID = TweenScale(scaleTweenTransform, Vec3(0.01f), scaleTweenDuration).Ease(Ease::BackOut).id;
+    } else {
+        const Vec3 full = scaleTweenTransform->LocalScale();
+        const Ref<Transform> grown = scaleTweenTransform;
+        scaleTweenTransform->SetLocalScale(Vec3(0.01f));
+        scaleTweenID = TweenScale(scaleTweenTransform, full, scaleTweenDuration)
+                           .Ease(Ease::BackOut)
+                           .OnComplete([grown, full] {
+                               if (grown) grown->SetLocalScale(full);
+                           })
+                           .id;
+    }
+    appearAnimPlayed = true;
 }
 
 }

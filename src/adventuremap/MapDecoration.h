@@ -77,6 +77,39 @@ protected:
     void OnEnable() override;
 };
 
+/// Particles, sounds and a growing scale when its object first shows up, once; the map's saved content remembers
+/// that it played. Particles show within 30 units of the figure and sounds within 20.
+class AppearEffect : public SaveableScript {
+public:
+    static void Describe(Description<AppearEffect>& d);
+
+    /// Backwards, the object shrinks away instead. Nothing once it has played.
+    void PlayEffect(bool reverse);
+    void ResetAppear() { appearAnimPlayed = false; }
+
+    std::optional<Bytes> SerializeBytes() override { return Bytes{static_cast<uint8_t>(appearAnimPlayed ? 1 : 0)}; }
+    void DeserializeBytes(ByteSpan bytes) override { appearAnimPlayed = !bytes.empty() && bytes[0] == 1; }
+
+    Ref<SceneObject> appearParticlesTemplate;
+    AudioClipPtr appearSound;
+    std::vector<AudioClipPtr> additionalSounds;
+    bool appearAnimPlayed = false;
+    bool playOnStart = true;
+    float destroyAfterSeconds = 2;
+    Vec3 effectOffset{0};
+    Ref<Transform> scaleTweenTransform;
+    float scaleTweenDuration = 1;
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Play(bool reverse);
+
+    int scaleTweenID = 0;
+};
+
 /// The map's score: it slides into view when points are added, counts up with a tick, and slides away again. The
 /// score is kept in the player's progress.
 class PointsCounter : public Component {

@@ -14,6 +14,7 @@
 #include "content/ProgressCounters.h"
 #include "core/run/Game.h"
 #include "engine/animation/Timeline.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -21,6 +22,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/Tolvani.h"
@@ -482,6 +484,58 @@ TEST_F(AdventureMapTest, ARandomAngleTurnsItsObjectOnceAndALoadedOneKeepsItsHead
     saved->rotated = false;
     saved->DeserializeBytes(Bytes{0, 0});
     EXPECT_FALSE(saved->rotated) << "a short record is logged and left";
+}
+
+TEST_F(AdventureMapTest, AnAppearEffectPlaysOnceWithOnlyWhatIsNearEnoughToTheFigure) {
+    const Ref<SceneObject> puff = SceneObject::Create("Puff");
+    puff->AddComponent<ParticleSystem>();
+    const auto puffs = [] { return FindComponents<ParticleSystem>().size(); };
+    const auto effectAt = [&](float distance, bool scaled) {
+        const Ref<SceneObject> shown = SceneObject::Create("Shown");
+        shown->SetActive(false);
+        shown->transform->SetPosition(Avatar()->transform->Position() + Vec3(distance, 0, 0));
+        const Ref<AppearEffect> effect = shown->AddComponent<AppearEffect>();
+        effect->playOnStart = false;
+        effect->appearParticlesTemplate = puff;
+        effect->appearSound = Resources::Load<AudioClip>("sound/effects/find");
+        if (scaled) effect->scaleTweenTransform = shown->transform;
+        shown->SetActive(true);
+        return effect;
+    };
+    const auto sounds = [](const Ref<AppearEffect>& effect) {
+        return effect->sceneObject->GetComponents<AudioSource>().size();
+    };
+
+    const size_t before = puffs();
+    const Ref<AppearEffect> midway = effectAt(25, false);
+    midway->PlayEffect(false);
+    EXPECT_EQ(puffs(), before + 1) << "particles reach 30 units";
+    EXPECT_EQ(sounds(midway), 0u) << "a sound only 20";
+    EXPECT_TRUE(midway->appearAnimPlayed);
+    midway->PlayEffect(false);
+    EXPECT_EQ(puffs(), before + 1) << "once";
+
+    const Ref<AppearEffect> far = effectAt(35, false);
+    far->PlayEffect(false);
+    EXPECT_EQ(puffs(), before + 1);
+    EXPECT_FALSE(far->appearAnimPlayed) << "still to play";
+    far->transform->SetPosition(Avatar()->transform->Position() + Vec3(10, 0, 0));
+    far->PlayEffect(false);
+    EXPECT_EQ(puffs(), before + 2);
+    EXPECT_EQ(sounds(far), 1u);
+    EXPECT_EQ(far->SerializeBytes(), (Bytes{1}));
+    harness.Run(2.5);
+    EXPECT_EQ(puffs(), before) << "the particles go after two seconds";
+
+    const Ref<AppearEffect> grows = effectAt(5, true);
+    grows->PlayEffect(false);
+    EXPECT_LT(grows->transform->LocalScale().x, 0.05f);
+    harness.Run(1.2);
+    EXPECT_NEAR(grows->transform->LocalScale().x, 1, 1e-4f);
+    grows->ResetAppear();
+    grows->PlayEffect(true);
+    harness.Run(1.2);
+    EXPECT_NEAR(grows->transform->LocalScale().x, 0.01f, 1e-4f) << "backwards it shrinks away";
 }
 
 TEST_F(AdventureMapTest, ACustomPortalTravelsToItsOwnMapOrBackAndRefusesAMapThatIsNotThere) {
