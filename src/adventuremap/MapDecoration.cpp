@@ -1,6 +1,7 @@
 #include "adventuremap/MapDecoration.h"
 
 #include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapCamera.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -25,6 +26,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(TerrainChunks);
 WENDRA_COMPONENT(MapBillboard);
 WENDRA_COMPONENT(RandomAngle);
+WENDRA_COMPONENT(AlignedBlobShadow);
 WENDRA_COMPONENT(AppearEffect);
 
 namespace {
@@ -354,6 +356,49 @@ void AppearEffect::Play(bool reverse) {
                            .id;
     }
     appearAnimPlayed = true;
+}
+
+void AlignedBlobShadow::Describe(Description<AlignedBlobShadow>& d) {
+    d.Field("target", &AlignedBlobShadow::target);
+    d.Field("terrainLayer", &AlignedBlobShadow::terrainLayer);
+    d.Field("terrainOffset", &AlignedBlobShadow::terrainOffset);
+    d.Field("normalSampleArea", &AlignedBlobShadow::normalSampleArea);
+    d.Field("updateThreshold", &AlignedBlobShadow::updateThreshold);
+}
+
+float AlignedBlobShadow::HeadingOf(const Transform& followed) const {
+    return followed.EulerAngles().y;
+}
+
+void AlignedBlobShadow::OnStart() {
+    if (!target) return;
+    transform->SetPosition(target->Position());
+    Orient(target->Position(), HeadingOf(*target));
+}
+
+void AlignedBlobShadow::OnLateUpdate() {
+    if (!target) return;
+    const Vec3 at = target->Position();
+    const float heading = HeadingOf(*target);
+    if (glm::distance(at, lastOrientPos) > updateThreshold || std::abs(Math::DeltaAngle(heading, lastOrientAngle)) > 10)
+        Orient(at, heading);
+    else
+        transform->SetPosition(at - Vec3(0, lastHeightDiff, 0));
+}
+
+void AlignedBlobShadow::Orient(Vec3 at, float heading) {
+    lastOrientAngle = heading;
+    const PlaceOnTerrain::Placement ground =
+        PlaceOnTerrain::GetTerrainPlacement(at + Vec3(0, 5, 0), terrainLayer, normalSampleArea);
+    if (ground.found) {
+        transform->SetPosition(ground.point + ground.normal * terrainOffset);
+        transform->SetRotation(Math::LookRotation(ground.normal, target->Forward()));
+    } else {
+        transform->SetPosition(at - Vec3(0, lastHeightDiff, 0));
+    }
+    // The target's place, so that the ground is probed again only once it has moved on.
+    lastOrientPos = at;
+    lastHeightDiff = at.y - transform->Position().y;
 }
 
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 
 namespace WendraGame {
 
@@ -60,6 +61,31 @@ public:
 protected:
     void OnCreate() override;
     void OnLateUpdate() override;
+};
+
+/// Keeps a flat shadow on the ground under a moving object, tilted to the slope. It probes the ground again only
+/// once the object has moved a little or turned.
+class AlignedBlobShadow : public Component {
+public:
+    static void Describe(Description<AlignedBlobShadow>& d);
+
+    Ref<Transform> target;
+    LayerMask terrainLayer{0};
+    float terrainOffset = 0.1f;
+    float normalSampleArea = 0.5f;
+    float updateThreshold = 0.1f;
+
+protected:
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    float HeadingOf(const Transform& followed) const;
+    void Orient(Vec3 at, float heading);
+
+    Vec3 lastOrientPos{0};
+    float lastOrientAngle = 0;
+    float lastHeightDiff = 0;
 };
 
 /// Gives its object a random heading once; the map's saved content remembers that it did, so a visit that is

@@ -538,6 +538,29 @@ TEST_F(AdventureMapTest, AnAppearEffectPlaysOnceWithOnlyWhatIsNearEnoughToTheFig
     EXPECT_NEAR(grows->transform->LocalScale().x, 0.01f, 1e-4f) << "backwards it shrinks away";
 }
 
+TEST_F(AdventureMapTest, ABlobShadowLiesOnTheGroundUnderItsObjectAndKeepsItsDepthWhereNoGroundIsFound) {
+    const LayerMask terrain = LayerMask::Only(Layers::Index("Terrain"));
+    const Ref<SceneObject> flying = SceneObject::Create("Flying");
+    flying->transform->SetPosition(Avatar()->transform->Position() + Vec3(3, 2, 0));
+    const Ref<SceneObject> blob = SceneObject::Create("Blob");
+    const Ref<AlignedBlobShadow> shadow = blob->AddComponent<AlignedBlobShadow>();
+    shadow->target = flying->transform;
+    shadow->terrainLayer = terrain;
+    harness.Step(2);
+    const PlaceOnTerrain::Placement ground =
+        PlaceOnTerrain::GetTerrainPlacement(flying->transform->Position() + Vec3(0, 5, 0), terrain, 0.5f);
+    ASSERT_TRUE(ground.found);
+    EXPECT_LT(glm::distance(blob->transform->Position(), ground.point + ground.normal * 0.1f), 1e-3f);
+    EXPECT_GT(glm::dot(blob->transform->Forward(), ground.normal), 0.999f) << "flat on the slope";
+    const float depth = flying->transform->Position().y - blob->transform->Position().y;
+
+    // Far beyond the map there is no ground: the shadow keeps its depth below the object.
+    flying->transform->SetPosition(Vec3(5000, 7, 5000));
+    harness.Step(2);
+    EXPECT_NEAR(blob->transform->Position().y, 7 - depth, 1e-3f);
+    EXPECT_NEAR(blob->transform->Position().x, 5000, 1e-3f);
+}
+
 TEST_F(AdventureMapTest, ACustomPortalTravelsToItsOwnMapOrBackAndRefusesAMapThatIsNotThere) {
     const auto portal = [&](std::string target, bool back) {
         const Ref<CustomPortalNode> made = SceneObject::Create("CustomPortal")->AddComponent<CustomPortalNode>();
