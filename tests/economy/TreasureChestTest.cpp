@@ -1,15 +1,34 @@
 #include "economy/cards/TreasureChest.h"
+#include "avatar/AvatarColors.h"
 #include "devtools/robots/Robot.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
+#include "economy/cards/CardBehaviours.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/cards/ColorsMap.h"
 #include "economy/stickers/StickerBook.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
 #include "support/game/PlayerFixture.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
+
+/// A card that breaks once `broken` is set, the way a card whose data went bad would when it is stored.
+class BreakingCard : public InventoryCardBehaviour {
+public:
+    static void Describe(Description<BreakingCard>&) {}
+    bool Use() override { return true; }
+    CardCategory GetCategory() const override {
+        if (broken) throw InvalidOperationException("This card cannot be stored");
+        return CardCategory::INVENTORY;
+    }
+    static inline bool broken = false;
+};
+WENDRA_COMPONENT(BreakingCard);
+
 namespace {
 
 constexpr const char* CHEST_SCENE = R"(
@@ -26,10 +45,11 @@ constexpr const char* CHEST_SCENE = R"(
 
 class Treasure : public PlayerFixture {
 protected:
-    void Open() {
+    void Open(const std::function<void(TreasureContents&)>& fill = {}) {
         harness.StartSceneText(CHEST_SCENE, "Treasure");
         harness.Run(1);
         chest = harness.Find("TreasureChest")->GetComponent<TreasureChest>();
+        if (fill) fill(chest->treasureContents);
         chest->ClosedListeners.Add([this](Ref<TreasureChest>) { closed++; });
         harness.SaveScreenshot("TreasureChest");
         harness.Click("TreasureChest/Back");
@@ -100,6 +120,60 @@ TEST_F(Treasure, ARunThatEndsBeforeClosingLeavesTheChestUnclaimed) {
     SaveAndRestart();
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardPrefabIDsList().empty());
+}
+
+TEST_F(Treasure, AChestWithNothingLeftToGiveShowsItsCloseButtonAtOnce) {
+    // Every reward colour won, no reward item in the catalogue, no coin bag and no sticker to draw: nothing is dealt.
+    for (const ColorCardInfo& color : ColorsMap::Instance().GetColors()) {
+        if (!color.rewardColor) continue;
+        if (color.colorType == ColorUnlockType::Hair) player().avatarColors()->UnlockHairColor(color.prefabID);
+        if (color.colorType == ColorUnlockType::Clothes) player().avatarColors()->UnlockClothesColor(color.prefabID);
+    }
+    const std::vector<StickerInfo> stickers = StickersMap::Instance().stickers;
+    StickersMap::Instance().stickers.clear();
+    CardsMap::Instance().Load({});
+    Open([](TreasureContents& contents) { contents = {.totalCards = 3, .moneyCardID = 0}; });
+    StickersMap::Instance().stickers = stickers;
+    CardsMap::Instance().Initialize(CardsMap::MAP_FILE_PATH);
+
+    ASSERT_TRUE(chest->CardsMenu());
+    EXPECT_TRUE(Tiles().empty());
+    EXPECT_TRUE(CloseShown());
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.3);
+    EXPECT_TRUE(MenuManager::Instance()->InMenus());
+    harness.Click(chest->CardsMenu()->closeButton->sceneObject);
+    ASSERT_TRUE(harness.RunUntil([this] { return closed == 1; }, 5));
+    EXPECT_FALSE(MenuManager::Instance()->InMenus());
+}
+
+TEST_F(Treasure, ACardThatCannotBeStoredCostsTheChildNoneOfTheOthers) {
+    Ref<Card> crown;
+    Ref<Card> cap;
+    Open([&](TreasureContents& contents) {
+        const Ref<Card> broken = SceneObject::Create("Broken")->AddComponent<Card>();
+        broken->prefabID = 777;
+        broken->sceneObject->AddComponent<BreakingCard>();
+        crown = CardsMap::Instance().GetCard(CardsMap::Instance().FindCardInfoByName("Crown"));
+        cap = CardsMap::Instance().GetCard(CardsMap::Instance().FindCardInfoByName("Cap"));
+        contents = {.predeterminedCards = {broken, crown, cap}, .totalCards = 3, .moneyCardID = 0};
+    });
+    ASSERT_GE(Tiles().size(), 3u);
+    for (const Ref<TreasureCard>& tile : Tiles()) {
+        harness.Click(tile->GetButton()->sceneObject);
+        harness.Run(0.6);
+    }
+    ASSERT_TRUE(CloseShown());
+    BreakingCard::broken = true;
+    harness.ExpectError("Error adding treasure cards to player inventory!");
+    harness.Click(chest->CardsMenu()->closeButton->sceneObject);
+    ASSERT_TRUE(harness.RunUntil([this] { return closed == 1; }, 5));
+    BreakingCard::broken = false;
+    EXPECT_FALSE(MenuManager::Instance()->InMenus());
+    const std::vector<int32_t> owned = PlayerInventory::Of(progress())->GetCardPrefabIDsList();
+    EXPECT_NE(std::ranges::find(owned, crown->prefabID), owned.end());
+    EXPECT_NE(std::ranges::find(owned, cap->prefabID), owned.end());
+    EXPECT_EQ(std::ranges::find(owned, 777), owned.end());
 }
 
 TEST_F(Treasure, AHandHoldsTheFixedCardsFirstAndNeverMoreThanItsCount) {

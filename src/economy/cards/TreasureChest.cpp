@@ -103,13 +103,20 @@ std::vector<Ref<Card>> TreasureCardsMenu::PrepareCards(const TreasureContents& c
         }
     }
     // An empty sticker catalogue leaves the hand short rather than drawing from nothing.
-    const std::vector<StickerInfo>& stickers = StickersMap::Instance().stickers;
-    while (cards.size() < total && !stickers.empty()) {
-        const StickerInfo& sticker = stickers[Random::Index(stickers.size())];
-        if (const Ref<Card> card = CreateStickerCard(sticker)) cards.push_back(card);
-        Log::Info("Added sticker reward {}", sticker.spriteName);
+    while (cards.size() < total) {
+        const std::optional<StickerInfo> sticker = GetRandomSticker();
+        const Ref<Card> card = sticker ? CreateStickerCard(*sticker) : nullptr;
+        if (!card) break;
+        cards.push_back(card);
+        Log::Info("Added sticker reward {}", sticker->spriteName);
     }
     return cards;
+}
+
+std::optional<StickerInfo> TreasureCardsMenu::GetRandomSticker() const {
+    const std::vector<StickerInfo>& stickers = StickersMap::Instance().stickers;
+    if (stickers.empty()) return std::nullopt;
+    return stickers[Random::Index(stickers.size())];
 }
 
 Ref<Card> TreasureCardsMenu::CreateStickerCard(const StickerInfo& sticker) {

@@ -7,6 +7,7 @@
 #include "ui/menus/BaseMenu.h"
 
 #include <functional>
+#include <optional>
 
 namespace WendraGame {
 
@@ -47,6 +48,8 @@ public:
     ColorCardInfo GetRandomColorCard() const;
     /// A reward item of the catalogue, or the empty record.
     CardInfo GetRandomItemCard() const;
+    /// A sticker of the catalogue, each as likely; none when the catalogue is empty.
+    std::optional<StickerInfo> GetRandomSticker() const;
     /// A card of its own for the sticker, kept under the menu until the hand is stored.
     Ref<Card> CreateStickerCard(const StickerInfo& sticker);
     void InvokeCloseListener();
