@@ -31,6 +31,8 @@ struct StickerInfo {
 class StickersMap {
 public:
     static constexpr std::string_view STICKERS_MAP_RES_FILE = "stickers/StickersMap";
+    /// Where the catalogue lies among the asset sources; the game itself reads it only by its resource name.
+    static constexpr std::string_view STICKERS_MAP_FILE_PATH = "stickers/StickersMap.txt";
 
     /// Read on first use.
     static StickersMap& Instance();
