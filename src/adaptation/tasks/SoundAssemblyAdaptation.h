@@ -16,6 +16,7 @@ namespace WendraGame {
 class SoundAssemblyAdaptation : public AdaptationBase {
 public:
     using AdaptationParams = SoundAssemblyAdaptationParams;
+    using AdaptationPhase = SoundAssemblyPhase;
 
     static constexpr int SYLLABLE_MIN_PAUSE_MS = 100;
     static constexpr int PHONEME_MIN_PAUSE_MS = 50;

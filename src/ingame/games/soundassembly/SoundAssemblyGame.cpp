@@ -74,7 +74,7 @@ void SoundAssemblyGame::StartGame() {
 }
 
 void SoundAssemblyGame::TearDownGame() {
-    lastTrialAudio = nullptr;
+    UnloadAudioClip();
 }
 
 void SoundAssemblyGame::SetAnswerLayoutEnabled(bool enabled) {
@@ -87,7 +87,7 @@ void SoundAssemblyGame::SetSpeakerSinging(bool singing) {
 }
 
 std::optional<TrialItems> SoundAssemblyGame::GenerateTrial() {
-    lastTrialAudio = nullptr;
+    UnloadAudioClip();
     SetAnswerLayoutEnabled(true);
     if (itemFactory->itemsGroup)
         if (const Ref<Canvas> canvas = itemFactory->itemsGroup->GetComponent<Canvas>()) canvas->SetEnabled(true);
@@ -126,6 +126,14 @@ void SoundAssemblyGame::PlayCustomTrialInstruction(const std::string& soundName,
 }
 
 void SoundAssemblyGame::QueueTrialSound(AudioClipPtr clip, std::function<void()> played) {
+    // The full log marks when the child heard the word, so that answer times can be read against it.
+    if (GameSettings::logging.fullLogs) {
+        LogTrialEvent(GameLogEventType::TrialSoundStart);
+        played = [played = std::move(played)] {
+            if (played) played();
+            LogTrialEvent(GameLogEventType::TrialSoundEnd);
+        };
+    }
     QueueOptions options{.allowToQueueUpToCount = 2, .priority = 0};
     if (played) options.playedListener = [played](const QueuedSound&) { played(); };
     trialSoundEngine()->QueueSound(std::move(clip), options);

@@ -29,6 +29,8 @@ public:
     /// The assembled word of the running trial; empty without one.
     const AudioClipPtr& LastTrialAudio() const { return lastTrialAudio; }
     bool WordPlaying() const { return wordPlaying; }
+    /// Forgets the assembled word, so that a replay has nothing to play.
+    void UnloadAudioClip() { lastTrialAudio = nullptr; }
 
     // Set in the scene.
     Ref<AnimationPlayer> speakerAnim;

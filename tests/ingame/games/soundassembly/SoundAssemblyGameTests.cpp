@@ -6,6 +6,7 @@
 #include "ingame/games/soundassembly/SoundAssemblyGame.h"
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/objects/BaseTrialObject.h"
+#include "player/logs/GameLog.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
@@ -93,6 +94,28 @@ TEST_F(SoundAssemblyTest, ALevelIsPlayedByPointerWhileTheWordComesApartAndThePro
     EXPECT_EQ(adaptation().Progress().currentPhase, SoundAssemblyPhase::Syllables);
     EXPECT_EQ(adaptation().Progress().correctAnswersInRow, 0);
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+TEST_F(SoundAssemblyTest, TheLevelLogMarksWhenEachWordWasHeard) {
+    StartGroups(2);
+    PlayHeard("RR");
+    ASSERT_TRUE(game().levelEnded());
+    LeaveLevel();
+
+    std::vector<std::filesystem::path> logs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("HOME")))
+        if (entry.path().filename().string().starts_with("Level_") && entry.path().extension() == ".zip")
+            logs.push_back(entry.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = GameLog::DeserializeToJSON(logs.front());
+    const auto count = [&log](std::string_view text) {
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("TrialSoundStart"), 2);
+    EXPECT_EQ(count("TrialSoundEnd"), 2);
 }
 
 /// The same word lasts longer with each longer pause between its parts, and longer again sound by sound.
