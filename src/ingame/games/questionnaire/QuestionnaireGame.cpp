@@ -9,11 +9,14 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
+#include "ingame/games/questionnaire/QuestionnaireButtonKeyInput.h"
+#include "ingame/instructions/LevelInstructions.h"
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "ingame/trial/TrialEvents.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 
@@ -87,6 +90,20 @@ void QuestionnaireGame::StartGame() {
     if (question) question->SetActive(false);
     UseTemplateBackground();
     PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);
+    if (const Ref<MenuManager> menus = MenuManager::Instance())
+        menus->OnEnteringMenusListener.Add(this, &QuestionnaireGame::AddKeyInputToLevelInstructions);
+}
+
+void QuestionnaireGame::TearDownGame() {
+    if (const Ref<MenuManager> menus = MenuManager::Instance())
+        menus->OnEnteringMenusListener.Remove(this, &QuestionnaireGame::AddKeyInputToLevelInstructions);
+}
+
+void QuestionnaireGame::AddKeyInputToLevelInstructions(Ref<SceneObject> menu) {
+    if (!menu || !menu->GetComponentInChildren<LevelInstructions>(Inactive::Include)) return;
+    const Ref<SceneObject> play = menu->FindDescendant("PlayButton");
+    if (!play || play->GetComponent<QuestionnaireButtonKeyInput>()) return;
+    play->AddComponent<QuestionnaireButtonKeyInput>()->keys = {KeyCode::Return, KeyCode::Space};
 }
 
 void QuestionnaireGame::AnswerClicked(Ref<TrialQuestionnaireObject> button) {

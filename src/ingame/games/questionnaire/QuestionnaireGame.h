@@ -38,6 +38,9 @@ public:
 
 private:
     void StartGame() override;
+    void TearDownGame() override;
+    /// Lets Return and Space press the play button of the level's instructions, where the edition takes keys.
+    void AddKeyInputToLevelInstructions(Ref<SceneObject> menu);
     void OnPauseInternal(bool paused, PauseCause cause) override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     void SetItem(const Ref<TrialQuestionnaireObject>& button, TrialItemPtr item);

@@ -1,9 +1,12 @@
 #include "core/run/Game.h"
 #include "engine/canvas/Image.h"
 #include "engine/text/Label.h"
+#include "ingame/games/questionnaire/QuestionnaireButtonKeyInput.h"
 #include "ingame/games/questionnaire/QuestionnaireGame.h"
+#include "ingame/instructions/LevelInstructions.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "shell/Tolvani.h"
+#include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 
@@ -22,13 +25,15 @@ protected:
                            sentence, isTrue ? " target=\"true\"" : "", isTrue ? "" : " target=\"true\"");
     }
 
-    void StartSentences(const std::string& moduleParams = "") {
+    void StartSentences(const std::string& moduleParams = "") { StartLevelText(SentencesLevel(moduleParams)); }
+
+    static std::string SentencesLevel(const std::string& moduleParams = "") {
         std::string lines = "template: QuestionnaireGame\n";
         if (!moduleParams.empty()) lines += "moduleParams: " + moduleParams + "\n";
         lines += "content:\n" + Group("Kala ui vedessä.", true) + Group("Lumi on kuumaa.", false) +
                  "group:\n\"Pieni tauko.\" itemType=\"MODEL\"\n\"Jatketaan\" image=\"-\" target=\"true\" sound=\"\"\n" +
                  Group("Talvella on kylmä.", true);
-        StartLevelText(lines);
+        return lines;
     }
 };
 
@@ -78,6 +83,36 @@ TEST_F(QuestionnaireTest, APauseHidesTheSentenceAndTheClockWaitsBetweenSentences
     WaitUntil([&] { return game().trialNumber() != number; }, "the next trial");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(game().pauseTimeOutTimer());
+}
+
+TEST_F(QuestionnaireTest, ReturnAndSpacePressTheInstructionsPlayButtonOnlyWhereTheEditionTakesKeys) {
+    GameSettings::uiSettings.instructorType = InstructorType::Starling;
+    const std::string spoken =
+        Text::Replace(SentencesLevel(), "template: QuestionnaireGame\n",
+                      "template: QuestionnaireGame\ninstructions: sound/instructions/truesentence\n");
+    LoadLevels("#Test:Level\n" + spoken);
+    LaunchLevel("Test:Level");
+    WaitUntil([] { return static_cast<bool>(FindComponent<LevelInstructions>()); }, "the instructions");
+    const Ref<QuestionnaireButtonKeyInput> keys = FindComponent<QuestionnaireButtonKeyInput>();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->sceneObject->name, "PlayButton");
+    EXPECT_EQ(keys->keys, (std::vector<KeyCode>{KeyCode::Return, KeyCode::Space}));
+
+    // This edition is played by touch: a key leaves the instructions up.
+    EXPECT_FALSE(QuestionnaireButtonKeyInput::EditionUsesKeys());
+    EXPECT_FALSE(keys->Enabled());
+    harness.Press(KeyCode::Return);
+    harness.Run(0.2);
+    EXPECT_TRUE(FindComponent<LevelInstructions>());
+
+    // Where the edition takes keys, Return goes on to the first sentence as the button would.
+    keys->SetEnabled(true);
+    harness.Run(0.1);
+    harness.Press(KeyCode::Return);
+    WaitUntil([] { return !FindComponent<LevelInstructions>(); }, "the instructions to close", 5);
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_EQ(questionnaire().QuestionText(), "Kala ui vedessä.");
+    EXPECT_EQ(FindComponents<QuestionnaireButtonKeyInput>(Inactive::Include).size(), 1u);
 }
 
 TEST_F(QuestionnaireTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
