@@ -83,6 +83,17 @@ TEST_F(AdaptedLevels, TheDurationLevelIsOfferedWithAGameAndEveryAnswerJoinsTheHi
     EXPECT_EQ(std::ranges::count(history, false), 1);
 }
 
+/// The reading games' own levels come to a child through the chooser, as the levels above do.
+TEST_F(AdaptedLevels, TheChooserOffersTheLevelsOfTheSentenceStoryAndSoundGames) {
+    for (const auto& [name, setting] : {std::pair("Words:Word groups", ReadingLevelSetting::Words),
+                                        std::pair("Words:Hear the word", ReadingLevelSetting::Words),
+                                        std::pair("Words:Sentences", ReadingLevelSetting::Words),
+                                        std::pair("Words:Story", ReadingLevelSetting::Words),
+                                        std::pair("Fluency:Words apart", ReadingLevelSetting::Fluency),
+                                        std::pair("Fluency:Extra word", ReadingLevelSetting::Fluency)})
+        EXPECT_NO_THROW(Offered(name, setting)) << name;
+}
+
 struct EnglishAdaptedLevels : GameFixture {
     EnglishAdaptedLevels() : GameFixture(GameID::WendraLearnEditable) {}
 };
@@ -98,6 +109,13 @@ TEST_F(EnglishAdaptedLevels, TheSoundCheckFollowsTheFirstSoundsAndIsPlayedToItsS
     // This edition goes on from the ending with no summary.
     LeaveLevel();
     EXPECT_EQ(playedLevels().GetTimesPassed("First sounds:Sound check"), 1);
+}
+
+TEST_F(EnglishAdaptedLevels, TheChooserOffersTheLevelsOfTheSentenceStoryAndSoundGamesInTheirTurn) {
+    for (const char* name :
+         {"Nearly all the letters:Hear the sounds", "Two letters one sound:Build a sentence",
+          "Two letters one sound:The cat in the sun", "Reading on:Words apart", "Reading on:Extra word"})
+        EXPECT_EQ(NextAfterTheLevelsBefore(name)->FullName(), name) << "the course walks its levels in file order";
 }
 
 }
