@@ -74,7 +74,6 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
 
 void AdventureMapLevelSelector::OnCreate() {
     instance = Ref<AdventureMapLevelSelector>(this);
-    PetState::CreateInstance();
     InstantLevelCardBehaviour::adventureMapShop = [](Card& shopCard) {
         if (AdventureMapLevelSelector* module = Instance()) module->UseShopCard(shopCard);
     };
@@ -126,7 +125,6 @@ void AdventureMapLevelSelector::OnDestroy() {
     ConversationSystem::findIntroObject = nullptr;
     InstantLevelCardBehaviour::adventureMapShop = nullptr;
     AdventureState::FreeInstanceMemory();
-    PetState::FreeInstance();
     if (const Ref<Game> game = Game::Instance()) {
         game->PauseEvent.RemoveAll(this);
         game->SceneEndedEvent.RemoveAll(this);

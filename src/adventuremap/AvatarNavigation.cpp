@@ -8,7 +8,6 @@
 #include "avatar/BaseAvatar.h"
 #include "avatar/face/EyeFollower.h"
 #include "avatar/motion/AvatarAnimationAudio.h"
-#include "avatar/pets/PlayerPets.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -40,7 +39,6 @@ void AvatarNavigator::Describe(Description<AvatarNavigator>& d) {
 
 void AvatarNavigator::OnCreate() {
     instance = Ref<AvatarNavigator>(this);
-    FlyingPetBehaviour::mapAvatar = transform;
     agent = GetComponent<NavMeshAgent>();
     if (!agent) agent = sceneObject->AddComponent<NavMeshAgent>();
     agent->areaMask = WalkableMask();
@@ -49,7 +47,6 @@ void AvatarNavigator::OnCreate() {
 
 void AvatarNavigator::OnDestroy() {
     if (instance.Get() == this) instance = {};
-    if (FlyingPetBehaviour::mapAvatar == transform) FlyingPetBehaviour::mapAvatar = {};
 }
 
 std::optional<Vec3> AvatarNavigator::TerrainBelow(Vec3 point) const {

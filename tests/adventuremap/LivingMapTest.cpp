@@ -8,7 +8,9 @@
 #include "adventuremap/nodes/Jukebox.h"
 #include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/nodes/Shopkeeper.h"
+#include "adventuremap/pets/PetBehaviours.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/Creatures.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/rewards/Collectibles.h"
 #include "avatar/pets/PlayerPets.h"
@@ -32,8 +34,10 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -412,7 +416,8 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     }
     ASSERT_FALSE(talk->Enabled());
     EXPECT_TRUE(gift->IsOpened);
-    EXPECT_EQ(gift->givenPetID, 4001);
+    const int32_t given = gift->givenPetID;
+    EXPECT_TRUE(given == 4001 || given == 4002) << given;
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::PETS).size(), 1u);
     WaitUntil([] { return PetBannerPopup::Instance() && PetBannerPopup::Instance()->CanClose(); }, "the pet banner");
     harness.SaveScreenshot("LivingMap_PetBanner");
@@ -421,7 +426,7 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
 
     const Ref<PlayerPet> pet = PlayerPet::Instance();
     ASSERT_TRUE(pet);
-    EXPECT_EQ(pet->PetCardID, 4001);
+    EXPECT_EQ(pet->PetCardID, given);
     const Vec3 start = Avatar().transform->Position();
     Avatar().Warp(start + Vec3(0, 0, 0.1f), true, false);
     harness.Run(3);
@@ -432,11 +437,175 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     OpenMap();
     ASSERT_TRUE(PlayerPet::Instance());
     EXPECT_EQ(FindComponents<PlayerPet>().size(), 1u) << "the saved pet comes back, and only once";
-    EXPECT_EQ(PlayerPet::Instance()->PetCardID, 4001);
+    EXPECT_EQ(PlayerPet::Instance()->PetCardID, given);
     int opened = 0;
     for (const Ref<MapPetNode>& node : FindComponents<MapPetNode>(Inactive::Include))
         opened += node->IsOpened;
     EXPECT_GE(opened, 1);
+}
+
+class MapPets : public LivingMapWithPets {
+protected:
+    struct Pet {
+        int32_t card;
+        bool flies;
+        const char* screenshot;
+    };
+
+    void MakeCurrent(int32_t card) {
+        const auto inventory = PlayerInventory::Of(progress());
+        inventory->AddCard(CardsMap::Instance().GetCardInfo(card));
+        progress().SetSetting(ProgressID::playerInventory, inventory);
+        if (PlayerPets::CurrentPlayerPetID() != card) CardsMap::Instance().GetCard(card)->Use();
+    }
+
+    /// A point of the walkable ground that the figure can reach, well inside the screen and some steps away.
+    static std::optional<Vec3> GroundAhead(float nearest, float farthest) {
+        const Ref<Camera> camera = Map().MapCamera();
+        const Vec3 from = Avatar().transform->Position();
+        for (float radius = farthest; radius >= nearest; radius -= 1)
+            for (int angle = 0; angle < 360; angle += 30) {
+                const float a = glm::radians(static_cast<float>(angle));
+                const Vec3 around = from + Vec3(std::cos(a), 0, std::sin(a)) * radius;
+                const std::optional<NavHit> ground =
+                    Navigation::SamplePosition(around, 1, AvatarNavigator::WalkableMask());
+                if (!ground) continue;
+                const Vec3 point = ground->position;
+                const Vec3 view = camera->WorldToViewportPoint(point);
+                if (view.z > 0 && view.x > 0.2f && view.x < 0.8f && view.y > 0.25f && view.y < 0.75f &&
+                    Navigation::CalculatePath(from, point, AvatarNavigator::WalkableMask()).status ==
+                        NavPathStatus::Complete)
+                    return point;
+            }
+        return std::nullopt;
+    }
+
+    static float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+
+    /// Taps the ground ahead and lets the figure walk there; returns how far the pet fell behind.
+    float WalkAPathWith(const Ref<PlayerPet>& pet) {
+        const std::optional<Vec3> ahead = GroundAhead(6, 12);
+        EXPECT_TRUE(ahead) << "walkable ground ahead on the screen";
+        if (!ahead) return 0;
+        const Vec3 start = Avatar().transform->Position();
+        const Ref<SceneObject> spot = SceneObject::Create("Spot");
+        spot->transform->SetPosition(*ahead);
+        harness.Tap(spot);
+        Destroy(spot);
+        float farthest = 0;
+        for (int i = 0; i < 60; ++i) {
+            harness.Run(0.25);
+            farthest = std::max(farthest, FlatDistance(pet->transform->Position(), Avatar().transform->Position()));
+            if (FlatDistance(Avatar().transform->Position(), *ahead) < 2.5f &&
+                glm::length(Avatar().GetComponent<NavMeshAgent>()->velocity) < 0.05f)
+                break;
+        }
+        EXPECT_GT(FlatDistance(Avatar().transform->Position(), start), 5) << "the figure walked the path";
+        harness.Run(3);
+        return farthest;
+    }
+
+    void ExpectFollowing(const Ref<PlayerPet>& pet, const Pet& kind) {
+        const Vec3 figure = Avatar().transform->Position();
+        const Vec3 at = pet->transform->Position();
+        if (kind.flies) {
+            const Ref<FlyingPetBehaviour> flight = pet->GetComponent<FlyingPetBehaviour>();
+            ASSERT_TRUE(flight);
+            EXPECT_TRUE(flight->Enabled());
+            EXPECT_EQ(flight->target, Avatar().transform);
+            EXPECT_LT(glm::distance(at, figure + flight->targetOffset), flight->orbitRadius + 2.5f);
+            EXPECT_GE(at.y, figure.y + flight->targetOffset.y * 0.5f - 1e-3f) << "never below half its height";
+        } else {
+            const Ref<WalkAroundQuest> walker = pet->GetComponent<WalkAroundQuest>();
+            ASSERT_TRUE(walker);
+            EXPECT_TRUE(walker->IsWake());
+            EXPECT_TRUE(walker->followTarget);
+            EXPECT_LT(FlatDistance(at, figure), 4.5f);
+            const std::optional<Vec3> ground = Paths().TerrainRaycast(at);
+            ASSERT_TRUE(ground);
+            EXPECT_NEAR(at.y, ground->y, 0.6f) << "on the ground";
+        }
+    }
+};
+
+TEST_F(MapPets, AWalkingAndAFlyingPetFollowTheFigureWhereverItWalksAndComeBackAfterARestart) {
+    for (const Pet& kind : {Pet{4001, false, "LivingMap_WalkingPet"}, Pet{4002, true, "LivingMap_FlyingPet"}}) {
+        SCOPED_TRACE(kind.screenshot);
+        MakeCurrent(kind.card);
+        Module().HandlePlayerPet();
+        harness.Run(1);
+        Ref<PlayerPet> pet = PlayerPet::Instance();
+        ASSERT_TRUE(pet);
+        EXPECT_EQ(pet->PetCardID, kind.card);
+        EXPECT_EQ(FindComponents<PlayerPet>().size(), 1u) << "the earlier pet is gone";
+        ASSERT_TRUE(pet->petBehaviour);
+        EXPECT_EQ(static_cast<bool>(dynamic_cast<FlyingPetBehaviour*>(pet->petBehaviour.Get())), kind.flies);
+        EXPECT_EQ(static_cast<bool>(dynamic_cast<NavMeshPetBehaviour*>(pet->petBehaviour.Get())), !kind.flies);
+
+        EXPECT_LT(WalkAPathWith(pet), 12) << "it kept up along the way";
+        ExpectFollowing(pet, kind);
+        harness.SaveScreenshot(kind.screenshot);
+
+        Module().Save();
+        OpenMap();
+        pet = PlayerPet::Instance();
+        ASSERT_TRUE(pet);
+        EXPECT_EQ(FindComponents<PlayerPet>().size(), 1u) << "the saved pet comes back, and only once";
+        EXPECT_EQ(pet->PetCardID, kind.card);
+        EXPECT_LT(WalkAPathWith(pet), 12) << "after the restart too";
+        ExpectFollowing(pet, kind);
+        harness.SaveScreenshot(std::string(kind.screenshot) + "AfterRestart");
+    }
+}
+
+TEST_F(MapPets, APetSavedWithTheMapWhoseCardIsNoLongerCurrentStaysWhereItIs) {
+    MakeCurrent(4001);
+    Module().HandlePlayerPet();
+    harness.Run(1);
+    const Ref<PlayerPet> pet = PlayerPet::Instance();
+    ASSERT_TRUE(pet);
+    const std::optional<Bytes> saved = pet->SerializeBytes();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, (Bytes{0, 0xA1, 0x0F, 0, 0})) << "version 0, then the card 4001";
+    pet->DeserializeBytes(Bytes{0, 0xA2, 0x0F, 0, 0});
+    EXPECT_EQ(pet->PetCardID, 4002);
+
+    const Ref<SceneObject> copy = Clone(pet->sceneObject);
+    copy->GetComponent<PlayerPet>()->PetCardID = 4002;
+    copy->GetComponent<WalkAroundQuest>()->Sleep(true);
+    copy->SetActive(true);
+    harness.Run(1);
+    const Ref<WalkAroundQuest> walker = copy->GetComponent<WalkAroundQuest>();
+    EXPECT_FALSE(walker->IsWake()) << "not the current pet: it is not told to follow";
+    Destroy(copy);
+}
+
+class FlyingPet : public PlayerFixture {};
+
+TEST_F(FlyingPet, CirclesWhatItFollowsAndNeverSinksBelowHalfItsHeight) {
+    const Ref<SceneObject> avatar = SceneObject::Create("Avatar");
+    const Ref<FlyingPetBehaviour> pet = SceneObject::Create("Bird")->AddComponent<FlyingPetBehaviour>();
+    pet->flySpeed = 0.02f;
+    pet->maxMoveDistance = 0.2f;
+    pet->targetOffset = {0, 1, 0};
+    EXPECT_FALSE(pet->NeedsToSave());
+    EXPECT_FALSE(pet->SerializeBytes());
+    pet->FollowAvatar();
+    EXPECT_FALSE(pet->Enabled()) << "no map figure to follow";
+    pet->target = avatar->transform;
+    pet->SetEnabled(true);
+    for (const Vec3& place : {Vec3(0, 0, 0), Vec3(6, 0, 4), Vec3(-3, 2, 0)}) {
+        avatar->transform->SetPosition(place);
+        harness.Run(6);
+        EXPECT_LT(glm::distance(pet->transform->Position(), place + Vec3(0, 1, 0)), 2.5f) << place.x;
+        EXPECT_GE(pet->transform->Position().y, place.y + 0.5f - 1e-4f) << place.x;
+    }
+    const Vec3 before = pet->transform->Position();
+    harness.Run(1);
+    EXPECT_GT(glm::distance(pet->transform->Position(), before), 0.1f) << "it keeps circling the reached point";
+    pet->target = nullptr;
+    harness.Run(0.1);
+    EXPECT_FALSE(pet->Enabled());
 }
 
 }
@@ -647,19 +816,6 @@ TEST_F(LivingMapTest, WithoutFreeRoamingTheWayBackIsAnExtraActivityAndIsRefusedP
     WaitUntil(
         [] { return Module().CurrentSceneName() == "MapMeadow" && !AdventureMapLevelSelector::MapSceneIsChanging; },
         "the way back once there is time for it");
-}
-
-TEST_F(LivingMapTest, AFlyingPetToldToFollowTheAvatarFliesAfterTheMapsFigure) {
-    const Ref<FlyingPetBehaviour> pet = SceneObject::Create("Bird")->AddComponent<FlyingPetBehaviour>();
-    pet->flySpeed = 0.05f;
-    pet->maxMoveDistance = 0.5f;
-    pet->FollowAvatar();
-    ASSERT_TRUE(pet->Enabled());
-    EXPECT_EQ(pet->target, Avatar().transform);
-    const Vec3 away = Avatar().transform->Position() + Vec3(3, 0, 2);
-    Avatar().Warp(away, true, false);
-    harness.Run(6);
-    EXPECT_LT(glm::distance(pet->transform->Position(), Avatar().transform->Position() + pet->targetOffset), 2.5f);
 }
 
 class MapCards : public PlayerFixture {

@@ -19,6 +19,7 @@ namespace WendraGame {
 namespace {
 
 constexpr int32_t PUPPY = 4001;
+constexpr int32_t BLUEBIRD = 4002;
 
 class Pets : public PlayerFixture {
 protected:
@@ -42,8 +43,11 @@ TEST_F(Pets, UsingAPetCardMakesItTheCurrentPetAndUsingItAgainPutsItAway) {
     Own(PUPPY);
     const Ref<Card> puppy = CardsMap::Instance().GetCard(PUPPY);
     int owned = 0;
-    EXPECT_FALSE(CanGivePets(&player(), owned));
+    EXPECT_TRUE(CanGivePets(&player(), owned)) << "one pet of the catalogue's two is still to be won";
     EXPECT_EQ(owned, 1);
+    Own(BLUEBIRD);
+    EXPECT_FALSE(CanGivePets(&player(), owned));
+    EXPECT_EQ(owned, 2);
     EXPECT_TRUE(puppy->Use());
     EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), PUPPY);
     EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 1);
@@ -130,7 +134,7 @@ TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
     EXPECT_FALSE(shop->inventory->equipPopup->sceneObject->ActiveSelf());
     harness.SaveScreenshot("InventoryPetSilhouette");
 
-    // Once won, the pet is a tile of its own and no silhouette is left.
+    // Once won, the pet is a tile of its own; only the bluebird is left as a silhouette.
     GameSettings::uiSettings.showPetSilhouettes = false;
     Own(PUPPY);
     GameSettings::uiSettings.showPetSilhouettes = true;
@@ -140,25 +144,13 @@ TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
     size_t active = 0;
     for (const Ref<SceneObject>& child : shop->inventory->inventoryContents->sceneObject->Children())
         active += child->ActiveSelf() ? 1 : 0;
-    EXPECT_EQ(active, 1u);
+    EXPECT_EQ(active, 2u);
+    EXPECT_EQ(shop->inventory->inventoryContents->sceneObject->FindChild("Bluebird")
+                  ->GetComponent<InventoryItem>()
+                  ->CardPicture()
+                  ->color,
+              Color(0, 0, 0, 0.2f));
     GameSettings::uiSettings.showPetSilhouettes = false;
-}
-
-TEST_F(Pets, AFlyingPetFollowsWhatItIsGivenAndStaysAboveIt) {
-    const Ref<SceneObject> avatar = SceneObject::Create("Avatar");
-    const Ref<FlyingPetBehaviour> pet = SceneObject::Create("Bird")->AddComponent<FlyingPetBehaviour>();
-    pet->flySpeed = 0.02f;
-    pet->maxMoveDistance = 0.2f;
-    pet->targetOffset = {0, 1, 0};
-    pet->Follow(avatar->transform);
-    for (const Vec3& place : {Vec3(0, 0, 0), Vec3(6, 0, 4), Vec3(-3, 2, 0)}) {
-        avatar->transform->SetPosition(place);
-        harness.Run(6);
-        EXPECT_LT(glm::distance(pet->transform->Position(), place + Vec3(0, 1, 0)), 2.5f) << place.x;
-        EXPECT_GE(pet->transform->Position().y, place.y + 0.5f - 1e-4f) << place.x;
-    }
-    pet->Follow(nullptr);
-    EXPECT_FALSE(pet->Enabled());
 }
 
 }

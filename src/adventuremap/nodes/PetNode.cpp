@@ -14,10 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Physics.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
@@ -30,22 +28,45 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(MapPetNode);
 WENDRA_COMPONENT(PlayerPet);
+WENDRA_COMPONENT(PetState);
 
-void PetState::CreateInstance() {
-    instance = std::make_unique<PetState>();
+void PetState::Describe(Description<PetState>&) {}
+
+Ref<PetState> PetState::Instance() {
+    if (instance) return instance;
+    AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+    if (!module) {
+        Log::Error("AdventureMapLevelSelector instance is needed for PetState!");
+        return nullptr;
+    }
+    // Made in the call, so that it counts at once whether or not its hooks have run.
+    instance = module->sceneObject->GetOrAddComponent<PetState>();
+    return instance;
+}
+
+void PetState::OnCreate() {
+    if (!instance) instance = Ref<PetState>(this);
+}
+
+void PetState::OnDestroy() {
+    if (instance.Get() == this) instance = {};
 }
 
 void PetState::RegisterPetNode(MapPetNode& node) {
-    if (std::ranges::find(nodes, Ref<MapPetNode>(&node)) == nodes.end()) nodes.emplace_back(&node);
+    if (std::ranges::find(petPlacements, Ref<MapPetNode>(&node)) != petPlacements.end()) {
+        Log::Error("Pet placement {} already registered!", node.sceneObject->name);
+        return;
+    }
+    petPlacements.emplace_back(&node);
 }
 
 void PetState::UnregisterPetNode(const MapPetNode& node) {
-    std::erase(nodes, Ref<MapPetNode>(const_cast<MapPetNode*>(&node)));
+    std::erase(petPlacements, Ref<MapPetNode>(const_cast<MapPetNode*>(&node)));
 }
 
 int PetState::UsedPetPlacements() const {
     return static_cast<int>(
-        std::ranges::count_if(nodes, [](const Ref<MapPetNode>& node) { return node && node->IsOpened; }));
+        std::ranges::count_if(petPlacements, [](const Ref<MapPetNode>& node) { return node && node->IsOpened; }));
 }
 
 void MapPetNode::Describe(Description<MapPetNode>& d) {
@@ -60,13 +81,14 @@ void MapPetNode::Describe(Description<MapPetNode>& d) {
 
 void MapPetNode::OnCreate() {
     // Without the map module there is no registry, and the box counts nothing.
-    if (PetState* pets = PetState::Instance()) pets->RegisterPetNode(*this);
+    if (AdventureMapLevelSelector::Instance())
+        if (const Ref<PetState> pets = PetState::Instance()) pets->RegisterPetNode(*this);
     if (!animator) animator = GetComponentInChildren<AnimationPlayer>(Inactive::Include);
     canClick = true;
 }
 
 void MapPetNode::OnDestroy() {
-    if (PetState* pets = PetState::Instance()) pets->UnregisterPetNode(*this);
+    if (PetState::HasInstance()) PetState::Instance()->UnregisterPetNode(*this);
 }
 
 void MapPetNode::OnStart() {
@@ -111,7 +133,7 @@ void MapPetNode::OnConversationEnd() {
             if (clip && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(clip);
         });
     if (openingParticles) openingParticles->Play();
-    PetState* pets = PetState::Instance();
+    const Ref<PetState> pets = PetState::HasInstance() ? PetState::Instance() : nullptr;
     const int used = pets ? pets->UsedPetPlacements() : 0;
     const int total = pets ? pets->TotalPetPlacements() : 0;
     if (!AdventureMapLevelSelector::HasInstance()) {
@@ -215,55 +237,39 @@ void MapPetNode::DeserializeBytes(ByteSpan bytes) {
 
 void PlayerPet::Describe(Description<PlayerPet>& d) {
     d.Base<SaveableScript>();
+    d.Field("petBehaviour", &PlayerPet::petBehaviour);
     d.Field("PetCardID", &PlayerPet::PetCardID);
-    d.Field("followDistance", &PlayerPet::followDistance);
-    d.Field("speed", &PlayerPet::speed);
-    d.Field("motion", &PlayerPet::motion);
 }
 
 void PlayerPet::OnCreate() {
     instance = Ref<PlayerPet>(this);
 }
 
+void PlayerPet::OnStart() {
+    StartRoutine(StartFollowing());
+}
+
 void PlayerPet::OnDestroy() {
     if (instance.Get() == this) instance = {};
 }
 
+Routine PlayerPet::StartFollowing() {
+    // A frame later the map's figure and a loaded card are in place.
+    co_await NextFrame();
+    if (PlayerPets::CurrentPlayerPetID() == PetCardID && petBehaviour) petBehaviour->FollowAvatar();
+}
+
 std::optional<Bytes> PlayerPet::SerializeBytes() {
     ByteWriter writer;
+    writer.WriteByte(SAVE_VERSION);
     writer.WriteInt32(PetCardID);
     return std::move(writer.bytes);
 }
 
 void PlayerPet::DeserializeBytes(ByteSpan bytes) {
     ByteReader reader(bytes);
+    reader.ReadByte();
     PetCardID = reader.ReadInt32();
-}
-
-void PlayerPet::OnUpdate() {
-    const AvatarNavigator* avatar = AvatarNavigator::Instance();
-    if (!avatar) return;
-    const Vec3 here = transform->Position();
-    const Vec3 figure = avatar->transform->Position();
-    Vec3 toFigure = figure - here;
-    toFigure.y = 0;
-    const float distance = glm::length(toFigure);
-    // Left far behind, as after a warp, it catches up at once.
-    if (distance > 25) {
-        transform->SetPosition(figure - avatar->transform->Forward() * followDistance);
-        return;
-    }
-    const bool move = distance > followDistance * (walking ? 1.0f : 1.4f);
-    if (move != walking && motion) motion->Play(move ? "Trot" : "Sit");
-    walking = move;
-    if (!move) return;
-    const Vec3 direction = toFigure / distance;
-    Vec3 next = here + direction * std::min(speed * (distance / followDistance) * Time::deltaTime, distance);
-    if (const std::optional<RaycastHit> hit =
-            Physics::Raycast({next + Vec3(0, 5, 0), Math::DOWN}, 30, LayerMask::Only(Layers::Index("Terrain"))))
-        next.y = hit->point.y;
-    transform->SetPosition(next);
-    transform->SetRotation(Math::LookRotation(direction));
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adventuremap/MapNodes.h"
+#include "adventuremap/pets/PetBehaviours.h"
 #include "engine/audio/AudioClip.h"
 
 #include <vector>
@@ -13,22 +14,29 @@ struct CardInfo;
 
 class MapPetNode;
 
-/// The gift boxes of the loaded map, so that a box can say how many of them are open. It exists while the map
-/// module does; without it a box counts nothing.
-class PetState {
+/// The gift boxes of the loaded map, so that a box can say how many of them are open. It sits on the map module's
+/// object and lives as long as the module.
+class PetState : public Component {
 public:
-    static PetState* Instance() { return instance.get(); }
-    static void CreateInstance();
-    static void FreeInstance() { instance.reset(); }
+    static void Describe(Description<PetState>& d);
+
+    /// Taken from or added to the map module; none, with an error, without the module.
+    static Ref<PetState> Instance();
+    static bool HasInstance() { return static_cast<bool>(instance); }
 
     void RegisterPetNode(MapPetNode& node);
     void UnregisterPetNode(const MapPetNode& node);
     int UsedPetPlacements() const;
-    int TotalPetPlacements() const { return static_cast<int>(nodes.size()); }
+    int TotalPetPlacements() const { return static_cast<int>(petPlacements.size()); }
+
+    std::vector<Ref<MapPetNode>> petPlacements;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
-    static inline std::unique_ptr<PetState> instance;
-    std::vector<Ref<MapPetNode>> nodes;
+    static inline Ref<PetState> instance;
 };
 
 /// A gift box on the map. Tapped, it has a word with the child, opens with a burst, and gives a pet the child has
@@ -71,31 +79,32 @@ protected:
     void OnDestroy() override;
 };
 
-/// The child's pet on the map: it trots after the figure and sits down beside it.
+/// The child's pet on the map. Its behaviour, configured on the template, flies or walks it after the figure while
+/// it is the child's current pet; a pet whose card is no longer current stays where it is.
 class PlayerPet : public SaveableScript {
 public:
     static constexpr std::string_view TEMPLATE_FOLDER = "PetAssets/Prefabs/";
+    static constexpr uint8_t SAVE_VERSION = 0;
 
     static void Describe(Description<PlayerPet>& d);
     static Ref<PlayerPet> Instance() { return instance; }
+    static bool HasInstance() { return static_cast<bool>(instance); }
 
-    bool NeedsToSave() const override { return true; }
     std::optional<Bytes> SerializeBytes() override;
     void DeserializeBytes(ByteSpan bytes) override;
 
+    Ref<BasePetBehaviour> petBehaviour;
     int32_t PetCardID = 0;
-    float followDistance = 2.2f;
-    float speed = 8;
-    Ref<AnimationPlayer> motion;
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
-    void OnUpdate() override;
 
 private:
+    Routine StartFollowing();
+
     static inline Ref<PlayerPet> instance;
-    bool walking = false;
 };
 
 }

@@ -49,7 +49,7 @@ bool PetsCanBeGiven() {
     int owned = 0;
     if (!CanGivePets(player.get(), owned)) return false;
     // The gift boxes already placed count against the pets left to give.
-    const int placed = PetState::Instance() ? PetState::Instance()->TotalPetPlacements() : 0;
+    const int placed = PetState::HasInstance() ? PetState::Instance()->TotalPetPlacements() : 0;
     return placed + owned < PlayerPets::Instance().Count();
 }
 

@@ -1,8 +1,5 @@
 #include "avatar/pets/PlayerPets.h"
 
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
@@ -15,14 +12,9 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(PetAsset);
 WENDRA_COMPONENT(PetSpawner);
-WENDRA_COMPONENT(FlyingPetBehaviour);
 
 namespace {
 
-/// How much faster the circling turns across than along.
-constexpr float ORBIT_X_RATE = 1.25f;
-constexpr float MIN_MOVE_SQUARED = 0.0001f;
-constexpr float MIN_TURN_SQUARED = 0.001f;
 /// The still model is drawn at twice the size of its template.
 constexpr float STILL_MODEL_SCALE = 2;
 
@@ -110,75 +102,6 @@ void PetSpawner::ActivatePet() {
         }
     }
     if (!made && deactivateWhenNoPet) sceneObject->SetActive(false);
-}
-
-void FlyingPetBehaviour::Describe(Description<FlyingPetBehaviour>& d) {
-    d.Field("flySpeed", &FlyingPetBehaviour::flySpeed);
-    d.Field("maxMoveDistance", &FlyingPetBehaviour::maxMoveDistance);
-    d.Field("turningSpeed", &FlyingPetBehaviour::turningSpeed);
-    d.Field("targetOffset", &FlyingPetBehaviour::targetOffset);
-    d.Field("target", &FlyingPetBehaviour::target);
-    d.Field("flyingMode", &FlyingPetBehaviour::flyingMode);
-    d.Field("orbitRadius", &FlyingPetBehaviour::orbitRadius);
-}
-
-void FlyingPetBehaviour::FollowAvatar() {
-    Follow(mapAvatar);
-}
-
-void FlyingPetBehaviour::Follow(Ref<Transform> follow) {
-    target = follow;
-    SetEnabled(static_cast<bool>(target));
-}
-
-Vec3 FlyingPetBehaviour::FlightPoint() const {
-    const Vec3 orbit(std::cos(orbitCounterX) * orbitRadius, 0, std::sin(orbitCounterY) * orbitRadius);
-    return target->Position() + targetOffset + orbit;
-}
-
-void FlyingPetBehaviour::OnStart() {
-    prevPosition = transform->Position();
-    orbitCounterX = Random::Value();
-    orbitCounterY = Random::Value();
-}
-
-void FlyingPetBehaviour::OnFixedUpdate() {
-    if (flyingMode != FlyingMode::Natural || !target) return;
-    currentSpeed += Math::Normalized(FlightPoint() - transform->Position()) * flySpeed;
-    currentSpeed = Math::ClampMagnitude(currentSpeed, maxMoveDistance);
-    transform->SetPosition(transform->Position() + currentSpeed);
-}
-
-void FlyingPetBehaviour::OnUpdate() {
-    if (!target) {
-        SetEnabled(false);
-        return;
-    }
-    orbitCounterX += ORBIT_X_RATE * Time::deltaTime;
-    orbitCounterY += Time::deltaTime;
-    if (flyingMode == FlyingMode::Simple) {
-        const Vec3 step = Math::ClampMagnitude(FlightPoint() - transform->Position(), maxMoveDistance);
-        transform->SetPosition(transform->Position() + step * flySpeed * Time::deltaTime);
-    }
-    const Vec3 moved = transform->Position() - prevPosition;
-    if (Math::SqrMagnitude(moved) > MIN_MOVE_SQUARED) {
-        const Vec3 heading(moved.x, 0, moved.z);
-        const Vec3 forward = transform->Forward();
-        float turn = std::min(turningSpeed * Time::deltaTime, Math::Angle(forward, heading));
-        if (glm::dot(transform->Right(), heading) < 0) turn = -turn;
-        if (turn * turn > MIN_TURN_SQUARED) {
-            Vec3 angles = transform->LocalEulerAngles();
-            angles.y += turn;
-            transform->SetLocalEulerAngles(angles);
-        }
-    }
-    const float floor = target->Position().y + targetOffset.y * 0.5f;
-    if (Vec3 position = transform->Position(); position.y < floor) {
-        position.y = floor;
-        transform->SetPosition(position);
-        if (currentSpeed.y < 0) currentSpeed.y *= -0.5f;
-    }
-    prevPosition = transform->Position();
 }
 
 }

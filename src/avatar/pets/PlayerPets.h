@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/Enum.h"
 #include "engine/base/Math.h"
 #include "shell/PrefabsMap.h"
 
@@ -66,44 +65,6 @@ protected:
 private:
     int32_t currentPetAssetID = 0;
     Ref<SceneObject> currentPetObj;
-};
-
-/// A pet that flies after what it follows, circling a point above it and never sinking below half that height.
-class FlyingPetBehaviour : public Component {
-public:
-    WENDRA_NESTED_ENUM(FlyingMode, int, Simple, Natural);
-
-    static void Describe(Description<FlyingPetBehaviour>& d);
-
-    /// Follows the map's avatar; nothing when no map is walked.
-    void FollowAvatar();
-    /// Follows `follow`; the behaviour runs exactly while it has something to follow.
-    void Follow(Ref<Transform> follow);
-    Vec3 FlightPoint() const;
-
-    float flySpeed = 1;
-    float maxMoveDistance = 1;
-    /// Degrees a second.
-    float turningSpeed = 360;
-    Vec3 targetOffset{0, 3, 0};
-    Ref<Transform> target;
-    FlyingMode flyingMode = FlyingMode::Natural;
-    float orbitRadius = 1;
-
-    /// The figure that walks the adventure map, set by the map while that figure exists. The map lies above the
-    /// pets, so it hands its figure down here.
-    static inline Ref<Transform> mapAvatar;
-
-protected:
-    void OnStart() override;
-    void OnFixedUpdate() override;
-    void OnUpdate() override;
-
-private:
-    Vec3 prevPosition{};
-    Vec3 currentSpeed{};
-    float orbitCounterX = 0;
-    float orbitCounterY = 0;
 };
 
 }
