@@ -1,6 +1,7 @@
 #include "adventuremap/fireworks/Fireworks.h"
 #include "core/run/Game.h"
 #include "economy/cards/CardsMap.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
@@ -37,6 +38,11 @@ TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnc
     EXPECT_NEAR(camera->transform->Position().y, 4, 0.01f);
     EXPECT_LE(camera->transform->Position().z, -8);
     EXPECT_NEAR(sun->intensity, 0.1f, 0.01f);
+    const Ref<SceneObject> coins = SceneObject::Find("CoinCounter");
+    const Ref<SceneObject> pause = SceneObject::Find("MenuButton");
+    ASSERT_TRUE(coins && pause);
+    EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 0) << "the night sky shows no coins";
+    EXPECT_EQ(CanvasGroup::EffectOn(*pause).alpha, 0);
     harness.Run(4.5);
     harness.SaveScreenshot("Fireworks_MapScreen");
     harness.Run(10);
@@ -47,6 +53,8 @@ TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnc
     EXPECT_NEAR(glm::length(camera->transform->Position() - before), 0, 0.01f);
     EXPECT_NEAR(sun->intensity, daylight, 0.01f);
     EXPECT_EQ(Environment::Current().ambient, ambient);
+    EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 1);
+    EXPECT_TRUE(CanvasGroup::EffectOn(*pause).interactable);
 }
 
 TEST_F(FireworksTest, TheFireworksCardStartsTheShowOnTheMapScreen) {
