@@ -102,10 +102,14 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
             local->UpdateNavMeshWithPosition(transform->Position());
         path =
             agent->IsOnNavMesh() ? agent->CalculatePath(SamplePositionFromNavMeshThatAgentCanReach(target)) : NavPath{};
-        // Beyond the baked box no way can be found until the figure is there: it hops. Inside it, whatever bars
-        // the way (a level node still to play) stays a barrier.
+        // Beyond the baked box no way can be found until the figure is there: it hops, but only along open ways.
+        // A hop over a closed path would set it down past the levels still to play, where it could not walk back.
+        // Inside the box, whatever bars the way (a level node still to play) stays a barrier.
         const LocalizedNavMesh* local = LocalizedNavMesh::Instance();
-        if (GoesNowhere(path, target) && local && local->IsBeyondTheBakedArea(target)) {
+        const AdventureMap* map = AdventureMap::Instance();
+        const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
+        if (GoesNowhere(path, target) && local && local->IsBeyondTheBakedArea(target) &&
+            (!paths || paths->OpenWaysJoin(transform->Position(), target))) {
             Log::Warning("{} lies beyond the walkable area baked around the figure: the figure hops there",
                          clicked->sceneObject->name);
             onNavigationFinished = std::move(finished);

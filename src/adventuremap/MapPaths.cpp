@@ -310,6 +310,41 @@ bool MapPathManager::IsNodeReachable(int32_t startNodeID, int32_t endNodeID, std
     return false;
 }
 
+bool MapPathManager::OpenWaysJoin(Vec3 a, Vec3 b) {
+    const Ref<MapNodeManager> nodes = GetComponent<MapNodeManager>();
+    // What stands on the way until it is played or opened: a level node on its path, a node at a path's end.
+    const auto bars = [](const SceneObject& object) {
+        const Ref<NavMeshObstacle> obstacle = object.GetComponentInChildren<NavMeshObstacle>();
+        return object.ActiveInHierarchy() && obstacle && obstacle->Enabled();
+    };
+    std::set<const MapPath*> barred;
+    for (const Ref<MapLevelNode>& level : FindComponents<MapLevelNode>())
+        if (const MapPath* owner = level->OwnerPath(); owner && bars(*level->sceneObject)) barred.insert(owner);
+    const auto open = [&](const MapPath& path) { return path.IsNavMeshWalkable() && !barred.contains(&path); };
+    const auto endsAt = [&](Vec3 point) {
+        std::set<int32_t> ends;
+        if (const Ref<MapNode> nearest = nodes ? nodes->FindClosestNode(point) : nullptr)
+            ends.insert(nearest->mapObjectID);
+        if (const MapPath* under = GetPathAtPoint(point); under && open(*under))
+            ends.insert({under->fromID, under->toID});
+        return ends;
+    };
+    const std::set<int32_t> goals = endsAt(b);
+    std::set<int32_t> reached = endsAt(a);
+    std::vector<int32_t> queue(reached.begin(), reached.end());
+    const size_t starts = queue.size();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (goals.contains(queue[i])) return true;
+        // The figure passes a node on its way only once nothing stands there.
+        const Ref<MapNode> node = nodes ? nodes->FindMapNodeByID(queue[i]) : nullptr;
+        if (i >= starts && node && bars(*node->sceneObject)) continue;
+        for (const MapPath* path : GetAllPathsForNode(queue[i]))
+            if (open(*path) && reached.insert(path->OtherEnd(queue[i])).second)
+                queue.push_back(path->OtherEnd(queue[i]));
+    }
+    return false;
+}
+
 const IdentifiableMapObject* MapPathManager::AnswerFor(const IdentifiableMapObject* object) const {
     const Ref<SpawnableNode> spawned = object ? object->GetComponent<SpawnableNode>() : nullptr;
     if (!spawned || spawned->SpawnerObjectID == 0) return object;

@@ -84,6 +84,10 @@ public:
     /// Over every path, open or not; `routePaths` runs from the start.
     bool IsNodeReachable(int32_t startNodeID, int32_t endNodeID, std::set<int32_t>* processedNodes = nullptr,
                          std::vector<MapPath*>* routePaths = nullptr);
+    /// Whether the figure could walk from one point to the other along the paths, each point taken as the node nearest
+    /// it and the ends of the open path under it: a closed path, a level node still to play on a path or a node that
+    /// still stands in the way parts them.
+    bool OpenWaysJoin(Vec3 a, Vec3 b);
     bool IsNextToAClosedPath(const IdentifiableMapObject* object);
     bool IsNextToAnOpenPath(const IdentifiableMapObject* object);
     /// The paths that the activation of the node reaches, up to the next node that bars the way.

@@ -2,6 +2,7 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -142,6 +143,47 @@ TEST_P(MapWalkableArea, EveryPathIsWalkableEndToEndWhereverTheAreaIsBakedAroundT
     }
     EXPECT_EQ(holes, 0) << "of " << bakes << " bakes";
     EXPECT_EQ(cuts, 0) << "of " << bakes << " bakes";
+}
+
+class MapHop : public GameFixture {};
+
+// The quest region at the far side of the forest is reached only past the levels on the path from its junction and its
+// first gate. A tap on its end gate from the start portal lies beyond the walkable area baked around the figure;
+// hopping there would set the figure down behind them, where it could never walk back to the portal that leads on.
+TEST_F(MapHop, TheFigureHopsToAFarTapOnlyAlongOpenWaysNeverPastALevelStillToPlay) {
+    harness.StartSceneText(R"(
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [MapForest]}}}
+)");
+    WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
+    harness.Run(3);
+    AdventureMap& map = *AdventureMap::Instance();
+    MapPathManager& paths = *map.GetComponent<MapPathManager>();
+    AvatarNavigator& avatar = *AvatarNavigator::Instance();
+    const Ref<IdentifiableMapObject> gate = map.FindMapObjectByID(2017);
+    ASSERT_TRUE(gate);
+    const Ref<MapObjectClickable> tap = gate->GetComponent<MapObjectClickable>();
+    ASSERT_TRUE(tap);
+    const Vec3 start = avatar.transform->Position();
+    const Vec3 at = gate->transform->Position();
+    ASSERT_TRUE(LocalizedNavMesh::Instance()->IsBeyondTheBakedArea(at));
+    EXPECT_FALSE(paths.OpenWaysJoin(start, at));
+    const auto distance = [&] {
+        return glm::length(Vec2(at.x, at.z) - Vec2(avatar.transform->Position().x, avatar.transform->Position().z));
+    };
+    avatar.NavigateTo(at, tap);
+    harness.Run(2);
+    EXPECT_GT(distance(), 30) << "the figure hopped past the levels still to play";
+
+    // Once every way there is open and nothing stands on it, the same tap carries the figure across.
+    for (const MapPath& path : paths.paths)
+        path.SetNavMeshWalkable();
+    for (const Ref<NavMeshObstacle>& obstacle : FindComponents<NavMeshObstacle>())
+        obstacle->SetEnabled(false);
+    EXPECT_TRUE(paths.OpenWaysJoin(avatar.transform->Position(), at));
+    LocalizedNavMesh::Instance()->UpdateNavMeshWithPosition(avatar.transform->Position());
+    avatar.NavigateTo(at, tap);
+    harness.Run(1);
+    EXPECT_LT(distance(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
