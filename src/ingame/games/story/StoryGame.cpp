@@ -4,6 +4,7 @@
 #include "content/GameLevels.h"
 #include "core/ResourceList.h"
 #include "core/sound/BaseSoundEngine.h"
+#include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
@@ -237,6 +238,16 @@ void StoryGame::WordPressed(int holder) {
 
 void StoryGame::ReplayStimuliInternal() {
     if (!trialSoundEngine()->HasQueuedSounds() && canSkip) reading = StartRoutine(PlaySoundsRoutine());
+}
+
+Routine StoryGame::PlayEndingAnimationRoutine() {
+    reading.Stop();
+    ++clickCount;
+    canSkip = false;
+    trialSoundEngine()->StopAllSounds(false);
+    SoundEngine::Instance()->StopAllSounds(false);
+    if (highlightPanel) highlightPanel->sceneObject->SetActive(false);
+    co_await BaseTrialGame::PlayEndingAnimationRoutine();
 }
 
 void StoryGame::UpdateGame() {

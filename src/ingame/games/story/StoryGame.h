@@ -58,6 +58,8 @@ protected:
     void UpdateGame() override;
     void ReplayStimuliInternal() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
+    /// A level that ends mid-sentence, by its clock or a quit, reads no further.
+    Routine PlayEndingAnimationRoutine() override;
 
 private:
     Routine PlaySoundsRoutine();

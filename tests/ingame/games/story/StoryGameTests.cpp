@@ -100,6 +100,21 @@ TEST_F(StoryTest, TheSentenceIsReadWordByWordWithTheHighlightOnTheWordBeingSpoke
     LeaveLevelAndItsScreens();
 }
 
+TEST_F(StoryTest, ALevelEndedMidSentenceReadsNoFurther) {
+    StartLevel("Words:Story");
+    WaitUntil([&] { return !Highlighted().empty(); }, "the first word");
+    game().EndLevel();
+    harness.Step();
+    EXPECT_FALSE(game().trialSoundEngine()->IsPlaying());
+    // The ending leaves the scene soon, as a story sums nothing up.
+    const Ref<StoryGame> level = &story();
+    for (int frame = 0; frame < 90 && level; ++frame) {
+        ASSERT_EQ(Highlighted(), "") << "no word is read after the level's end";
+        EXPECT_FALSE(game().trialSoundEngine()->IsPlaying());
+        harness.Step();
+    }
+}
+
 TEST_F(StoryTest, WordsTakeTheNextColourAcrossSentencesAndLoseTheirDotsWithoutSyllableMarks) {
     harness.AllowError("Sound not found for");
     progress().SetSetting(ProgressID::letterCase, ItemCase::LowerCase);
