@@ -10,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
 #include "ingame/games/questionnaire/QuestionnaireButtonKeyInput.h"
+#include "ingame/instructions/InstructionsBubble.h"
 #include "ingame/instructions/LevelInstructions.h"
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/objects/UITrialObject.h"
@@ -161,13 +162,17 @@ std::optional<TrialItems> QuestionnaireGame::GenerateTrial() {
 }
 
 void QuestionnaireGame::OnPauseInternal(bool paused, PauseCause) {
-    if (!question) return;
-    // A paused game never shows the sentence.
+    // A paused game never shows the sentence, nor the level's instructions that may stand beside it.
+    const Ref<InstructionsBubble> bubble = FindComponent<InstructionsBubble>(Inactive::Include);
+    const Ref<SceneObject> instructionText = bubble ? bubble->sceneObject : Ref<SceneObject>();
     if (paused) {
-        questionShownBeforePause = question->ActiveSelf();
-        question->SetActive(false);
+        questionActivityBeforePause = question && question->ActiveSelf();
+        instructionTextActivityBeforePause = instructionText && instructionText->ActiveSelf();
+        if (question) question->SetActive(false);
+        if (instructionText) instructionText->SetActive(false);
     } else {
-        question->SetActive(questionShownBeforePause);
+        if (question) question->SetActive(questionActivityBeforePause);
+        if (instructionText) instructionText->SetActive(instructionTextActivityBeforePause);
     }
 }
 

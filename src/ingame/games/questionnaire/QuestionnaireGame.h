@@ -46,7 +46,8 @@ private:
     void SetItem(const Ref<TrialQuestionnaireObject>& button, TrialItemPtr item);
 
     bool pauseClockBetweenTrials = false;
-    bool questionShownBeforePause = false;
+    bool questionActivityBeforePause = false;
+    bool instructionTextActivityBeforePause = false;
 };
 
 /// Keeps the level's clock still between sentences when the level asks for it, and takes the buttons away as a trial

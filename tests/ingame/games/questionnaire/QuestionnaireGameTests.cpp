@@ -3,6 +3,7 @@
 #include "engine/text/Label.h"
 #include "ingame/games/questionnaire/QuestionnaireButtonKeyInput.h"
 #include "ingame/games/questionnaire/QuestionnaireGame.h"
+#include "ingame/instructions/InstructionsBubble.h"
 #include "ingame/instructions/LevelInstructions.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "shell/Tolvani.h"
@@ -83,6 +84,23 @@ TEST_F(QuestionnaireTest, APauseHidesTheSentenceAndTheClockWaitsBetweenSentences
     WaitUntil([&] { return game().trialNumber() != number; }, "the next trial");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_FALSE(game().pauseTimeOutTimer());
+}
+
+TEST_F(QuestionnaireTest, APauseAlsoHidesTheLevelsInstructionTextAndAResumeBringsItBack) {
+    const std::string shown = Text::Replace(SentencesLevel(), "template: QuestionnaireGame\n",
+                                            "template: QuestionnaireGame\ninstructionsText: Lue lause.\n");
+    LoadLevels("#Test:Level\n" + shown);
+    LaunchLevel("Test:Level");
+    WaitUntil([] { return static_cast<bool>(FindComponent<InstructionsBubble>()); }, "the instruction text");
+    const Ref<InstructionsBubble> bubble = FindComponent<InstructionsBubble>();
+    Game::SetPaused(true, PauseCause::manual);
+    harness.Step();
+    EXPECT_FALSE(bubble->sceneObject->ActiveInHierarchy());
+    EXPECT_FALSE(questionnaire().question->ActiveSelf());
+    Game::SetPaused(false, PauseCause::manual);
+    harness.Step();
+    EXPECT_TRUE(bubble->sceneObject->ActiveInHierarchy());
+    EXPECT_EQ(bubble->Text(), "Lue lause.");
 }
 
 TEST_F(QuestionnaireTest, ReturnAndSpacePressTheInstructionsPlayButtonOnlyWhereTheEditionTakesKeys) {
