@@ -1,4 +1,7 @@
 #include "adventuremap/fireworks/Fireworks.h"
+#include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/MapCamera.h"
 #include "core/run/Game.h"
 #include "economy/cards/CardsMap.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -55,6 +58,41 @@ TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnc
     EXPECT_EQ(Environment::Current().ambient, ambient);
     EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 1);
     EXPECT_TRUE(CanvasGroup::EffectOn(*pause).interactable);
+}
+
+TEST_F(FireworksTest, OverTheAdventureMapTheViewRisesAndTheAirDarkensWhileTheLightIsLeftAlone) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+    WaitUntil(
+        [] {
+            return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                   !AdventureMapLevelSelector::Instance()->IsZoomInProgress() &&
+                   AdventureMapLevelSelector::Instance()->EnableInputs();
+        },
+        "the adventure map");
+    harness.Run(2.5);
+    const Ref<MapCamera> view = Camera::Main()->GetComponent<MapCamera>();
+    ASSERT_TRUE(view);
+    const Vec3 offset = view->targetOffset;
+    const Atmosphere air = Environment::Current();
+
+    const Ref<SceneObject> show = Clone(Resources::LoadTemplate("Fireworks"));
+    show->SetActive(true);
+    int closed = 0;
+    show->GetComponent<Fireworks>()->closeListener.Add([&closed] { ++closed; });
+    harness.Run(1.2);
+    EXPECT_FALSE(GInput::inputEnabled);
+    EXPECT_NEAR(view->targetOffset.y, offset.y + 9, 0.01f);
+    EXPECT_NEAR(Environment::Current().fogColor.r, air.fogColor.r * 0.25f, 0.01f);
+    EXPECT_NEAR(Environment::Current().fogEnd, air.fogEnd * 0.75f, 0.01f);
+    EXPECT_EQ(Environment::Current().ambient, air.ambient) << "the adventure map keeps its own light";
+    harness.SaveScreenshot("Fireworks_AdventureMap");
+    harness.Run(15);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(GInput::inputEnabled);
+    EXPECT_NEAR(glm::length(view->targetOffset - offset), 0, 0.001f);
+    EXPECT_EQ(Environment::Current().fogColor, air.fogColor);
+    EXPECT_NEAR(Environment::Current().fogEnd, air.fogEnd, 0.001f);
 }
 
 TEST_F(FireworksTest, TheFireworksCardStartsTheShowOnTheMapScreen) {
