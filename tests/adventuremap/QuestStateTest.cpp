@@ -7,6 +7,7 @@
 #include "adventuremap/quests/QuestTexts.h"
 #include "engine/scene/SceneObject.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/settings/GameSettings.h"
 #include "shell/settings/PresentationSettings.h"
 #include "shell/settings/QuestChooser.h"
 #include "support/Harness.h"
@@ -214,6 +215,19 @@ TEST_F(QuestSteps, AnEventMeantOnceIsRaisedOnceAlsoAfterLoading) {
     once->DeserializeBytes(saved);
     once->Call();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(QuestSteps, AQuestIntervalOfNoneLetsEveryRegionCountRatherThanFailing) {
+    harness.StartSceneText("- {name: Gate, QuestTrigger: {}}");
+    const Ref<QuestTrigger> gate = harness.Find("Gate")->GetComponent<QuestTrigger>();
+    const int interval = GameSettings::adventureMapSettings.QuestSpawnInterval;
+    GameSettings::adventureMapSettings.QuestSpawnInterval = 0;
+    QuestState quests(Catalogue());
+    // No map is loaded, so no quest begins; the regions are still counted, one a gate.
+    EXPECT_FALSE(quests.QueryQuestAvailable(*gate, true));
+    EXPECT_FALSE(quests.QueryQuestAvailable(*gate, true));
+    EXPECT_EQ(quests.QuestRegionCounter(), 2);
+    GameSettings::adventureMapSettings.QuestSpawnInterval = interval;
 }
 
 TEST_F(QuestRecord, TheChildsNameIsShownAsItIsWrittenWhateverItHolds) {

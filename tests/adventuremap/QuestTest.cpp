@@ -7,6 +7,7 @@
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
+#include "adventuremap/quests/BirdQuest.h"
 #include "adventuremap/quests/Creatures.h"
 #include "adventuremap/quests/MapGuidance.h"
 #include "adventuremap/quests/QuestLocks.h"
@@ -17,6 +18,7 @@
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -458,6 +460,39 @@ TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfter
     const Ref<SceneObject> again = Object(lockID);
     ASSERT_TRUE(again);
     EXPECT_TRUE(awake(again));
+}
+
+TEST_F(QuestTest, AHelpedBirdFliesOffForGoodWhileTheFigureDancesToItsTuneAndADanceWithoutATuneEndsAtOnce) {
+    PlayByTaps("bird_letters", "Quest_Bird");
+    const std::vector<Ref<BirdFlyAway>> birds = FindComponents<BirdFlyAway>(Inactive::Include);
+    ASSERT_EQ(birds.size(), 1u);
+    EXPECT_TRUE(birds.front()->Flown());
+    EXPECT_FALSE(birds.front()->sceneObject->ActiveSelf()) << "it has flown out of sight";
+    const Ref<SceneObject> perch = birds.front()->sceneObject->Parent();
+    EXPECT_FALSE(perch->GetComponent<MapObjectClickable>()->Enabled()) << "a tap on its branch does nothing";
+
+    // After a restart the bird is gone at once, and its tune still makes the figure dance with the map's buttons off.
+    Module().Save();
+    OpenMap();
+    harness.Run(1);
+    const std::vector<Ref<BirdFlyAway>> again = FindComponents<BirdFlyAway>(Inactive::Include);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(again.front()->sceneObject->ActiveSelf());
+    const Ref<BirdQuestWinningEffects> dance =
+        again.front()->sceneObject->Parent()->FindChild("Tune")->GetComponent<BirdQuestWinningEffects>();
+    const Ref<AudioSource> tune = dance->GetComponent<AudioSource>();
+    ASSERT_TRUE(tune && tune->Clip());
+    dance->WinningDance();
+    harness.Run(0.5);
+    EXPECT_TRUE(tune->IsPlaying());
+    EXPECT_FALSE(Module().EnableInputs()) << "no walking off while the figure dances";
+    WaitUntil([&] { return !tune->IsPlaying() && Module().EnableInputs(); }, "the tune to end and the buttons back");
+
+    // Without a tune the dance ends at once and gives the buttons back.
+    DestroyNow(tune);
+    dance->WinningDance();
+    harness.Run(0.5);
+    EXPECT_TRUE(Module().EnableInputs());
 }
 
 TEST_F(QuestTest, TheCabinsRegionOffersAQuestWithTwoKeyPlacesAndOneEndGateBeyondThem) {
