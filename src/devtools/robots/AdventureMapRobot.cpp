@@ -140,15 +140,20 @@ void AdventureMapRobot::ClearWaitingToClick() {
 Ref<MapObjectClickable> AdventureMapRobot::Errand(const AvatarNavigator& avatar) {
     Ref<MapObjectClickable> nearest;
     float nearestDistance = Math::INFINITE;
+    AdventureMap* map = AdventureMap::Instance();
+    const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
     for (const Ref<MapObjectClickable>& clickable : FindComponents<MapObjectClickable>()) {
         const Ref<SceneObject> object = clickable->sceneObject;
         // Until the run has opened a sticker book, the places still hiding what they hold are looked into too.
         const Ref<MapRandomNode> hidden = object->GetComponentInParent<MapRandomNode>();
-        const bool errand =
+        const bool place =
             object->GetComponentInParent<MapShopNode>() || object->GetComponentInParent<MapStickerBookNode>() ||
-            object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>() ||
-            (hidden && !hidden->Activated && !openedStickerBook);
+            object->GetComponentInParent<MapTreasureNode>() || object->GetComponentInParent<Shopkeeper>();
+        const bool errand = place || (hidden && !hidden->Activated && !openedStickerBook);
         if (!errand || !clickable->CanClick() || VisitedRecently(*clickable)) continue;
+        // A hidden place that no open way leads to yet cannot be walked to: the figure would only stand there.
+        if (!place && paths && !paths->OpenWaysJoin(avatar.transform->Position(), clickable->transform->Position()))
+            continue;
         // A shop or sticker book is visited once in the run: each visit costs the hour a level or so.
         const bool screen = OpensAScreen(*clickable) || object->GetComponentInParent<Shopkeeper>();
         if (screen && VisitedTimes.contains(MapObjectIDOf(*clickable))) continue;
