@@ -86,6 +86,11 @@ TEST_F(FireworksTest, OverTheAdventureMapTheViewRisesAndTheAirDarkensWhileTheLig
     EXPECT_NEAR(Environment::Current().fogColor.r, air.fogColor.r * 0.25f, 0.01f);
     EXPECT_NEAR(Environment::Current().fogEnd, air.fogEnd * 0.75f, 0.01f);
     EXPECT_EQ(Environment::Current().ambient, air.ambient) << "the adventure map keeps its own light";
+    const Ref<SceneObject> coins = SceneObject::Find("CoinCounter");
+    const Ref<SceneObject> pause = SceneObject::Find("PauseButton");
+    ASSERT_TRUE(coins && pause);
+    EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 0) << "the night sky shows no coins";
+    EXPECT_EQ(CanvasGroup::EffectOn(*pause).alpha, 0);
     harness.SaveScreenshot("Fireworks_AdventureMap");
     harness.Run(15);
     EXPECT_EQ(closed, 1);
@@ -93,6 +98,8 @@ TEST_F(FireworksTest, OverTheAdventureMapTheViewRisesAndTheAirDarkensWhileTheLig
     EXPECT_NEAR(glm::length(view->targetOffset - offset), 0, 0.001f);
     EXPECT_EQ(Environment::Current().fogColor, air.fogColor);
     EXPECT_NEAR(Environment::Current().fogEnd, air.fogEnd, 0.001f);
+    EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 1);
+    EXPECT_TRUE(CanvasGroup::EffectOn(*pause).interactable);
 }
 
 TEST_F(FireworksTest, TheFireworksCardStartsTheShowOnTheMapScreen) {
