@@ -229,6 +229,12 @@ void LayMeshOnTerrain::OnEnable() {
 }
 
 void LayMeshOnTerrain::OnUpdate() {
+    // A slow drift would lay the mesh again every frame, a ray for each of its points; between layings it slides
+    // with its object, which the eye cannot tell from lying on the ground until it has gone a little way.
+    const Mat4& toWorld = transform->LocalToWorld();
+    if (laidOnce && glm::mat3(toWorld) == glm::mat3(laidAtMatrix) &&
+        glm::distance(Vec3(toWorld[3]), Vec3(laidAtMatrix[3])) < RELAY_DISTANCE)
+        return;
     Lay();
 }
 
@@ -237,6 +243,7 @@ void LayMeshOnTerrain::Lay() {
     laidOnce = true;
     laidAtVersion = transform->Version();
     const Mat4& toWorld = transform->LocalToWorld();
+    laidAtMatrix = toWorld;
     if (toWorld == Mat4(1)) return;
     const Ref<MeshRenderer> renderer = GetComponent<MeshRenderer>();
     if (!renderer || !renderer->mesh || originalVertices.empty()) return;

@@ -84,7 +84,11 @@ protected:
     void OnUpdate() override;
 
 private:
+    /// How far its object may move before the mesh is laid on the ground again.
+    static constexpr float RELAY_DISTANCE = 0.04f;
+
     std::vector<Vec3> originalVertices;
+    Mat4 laidAtMatrix{1};
     uint32_t laidAtVersion = 0;
     bool laidOnce = false;
 };
