@@ -13,6 +13,8 @@
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/settings/GameSettings.h"
 
+#include <utility>
+
 namespace WendraGame {
 
 namespace {
@@ -109,6 +111,7 @@ std::optional<TrialItems> Karaoke::GenerateTrial() {
     }
 
     trialBehaviour()->trialAnimPlaying = true;
+    readingHoldsTrial = true;
     trialPanel->SetActive(true);
     trialText->SetEnabled(true);
     trialText->ForceLayout();
@@ -230,7 +233,10 @@ void Karaoke::HideText() {
     trialPanel->SetActive(false);
     trialText->SetEnabled(false);
     if (singing) singing->SetActive(false);
-    trialBehaviour()->trialAnimPlaying = false;
+    // Only the reading's own hold on the trial is let go. A replay that ends while a wrong answer's correction holds
+    // the trial leaves that hold alone: else the trial would finish under the correction, which would then fall on
+    // the rows of the next trial.
+    if (std::exchange(readingHoldsTrial, false)) trialBehaviour()->trialAnimPlaying = false;
     (trialType == TrialType::ImageSelection ? imageSelection : dialogContainer)->SetActive(true);
 }
 

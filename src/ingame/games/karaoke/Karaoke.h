@@ -82,6 +82,8 @@ private:
     PlayingSound trialSound;
     AudioClipPtr trialClip;
     int trialSerial = 0;
+    /// Set while the trial waits for the reading to end; a replay's end does not let the trial go.
+    bool readingHoldsTrial = false;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {
 namespace {
@@ -170,6 +171,38 @@ TEST_F(KaraokeTest, UnderForceCorrectAWrongAnswerWaitsForTheRightOne) {
     ASSERT_TRUE(Answer(true));
     WaitUntil([&] { return game().levelEnded(); }, "the level's end");
     EXPECT_EQ(game().correctTrialsInLevel(), 0);
+    LeaveLevelAndItsScreens();
+}
+
+TEST_F(KaraokeTest, AWrongAnswerDuringAReplayKeepsTheNextTrialWhole) {
+    // The wrong answer's correction plays the recording once more after the replay: the trial must wait for it, and
+    // what it does to its answers must not reach the rows of the next trial.
+    const std::string question = "Which one? itemType=\"MODEL\"\none target=\"true\"\ntwo\nthree\n";
+    StartLevelText("template: KaraokeDialog\ncontent:\ngroup:\nKoira juoksee.|0.4 itemType=\"PREVIEW\" "
+                   "sound=\"sound/karaoke/koira\"\n" +
+                   question + "group:\nPieni lintu.|0.4 itemType=\"PREVIEW\" sound=\"sound/karaoke/lintu\"\n" +
+                   question);
+    const Ref<SceneObject> replay = game().replayButton();
+    ASSERT_TRUE(replay);
+    WaitUntil([&] { return replay->ActiveInHierarchy() && GameObjectExtensions::IsClickable(replay); },
+              "the replay button");
+    harness.Click(replay);
+    harness.Run(0.3);
+    ASSERT_TRUE(Answer(false));
+    WaitUntil([&] { return karaoke().trialText->text == "Pieni lintu."; }, "the second text");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_FALSE(karaoke().trialPanel->ActiveSelf()) << "the answers come after the reading";
+    EXPECT_TRUE(trial().GetTargetAnswerObject(true)) << "the second trial keeps its right answer";
+    harness.Run(0.5);
+    std::vector<Ref<SceneObject>> wrongRows;
+    for (const Ref<BaseTrialObject>& row : game().ShownTrialObjects())
+        if (!row->IsTarget()) wrongRows.push_back(row->sceneObject);
+    ASSERT_EQ(wrongRows.size(), 2u);
+    harness.Click(wrongRows[0]);
+    harness.Click(wrongRows[1]); // a second wrong tap at once, as a hasty child makes it
+    WaitUntil([&] { return game().levelEnded(); }, "the level's end");
+    EXPECT_EQ(game().correctTrialsInLevel(), 0);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 2);
     LeaveLevelAndItsScreens();
 }
 
