@@ -101,6 +101,8 @@ bool Draw() {
     if (!Window::IsOpen()) return true;
     if (isSuspended) return false;
     const double now = PresentedAt();
+    // What the window showed may be gone, and only a whole picture puts it back.
+    if (pacer && Window::TakeDamage()) pacer->Forget();
     if (pacer && !pacer->ShouldDraw(now)) return false;
     Rendering::DrawFrame(pacer ? pacer->ChangedAreas() : std::span<const Rect>{});
     {

@@ -1,11 +1,17 @@
 #include "engine/platform/Window.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowInput.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <ranges>
 
 namespace WendraGame {
 
@@ -20,6 +26,50 @@ constexpr Resolution ASSUMED_DISPLAY{1920, 1080, 60};
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool shown = false;
+bool damaged = true;
+
+/// Shows a part of the window's back buffer without swapping; null when the window's context cannot.
+struct SubBufferCopy {
+    using Copy = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+    Copy copy = nullptr;
+    void* display = nullptr;
+    unsigned long drawable = 0;
+};
+SubBufferCopy subBuffer;
+
+/// A software context on X keeps its back buffer where the window cannot see it, and can copy parts of it over.
+/// That costs the part's size, where a swap would need the whole picture drawn into the buffer anew.
+SubBufferCopy FindSubBufferCopy() {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return {};
+    // Asked by name through SDL, an entry point that the context's library lacks may come back as a stub that
+    // returns garbage; the library that SDL loaded for GLX is asked directly, and only if it is loaded at all.
+    void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return {};
+    const auto find = [&](const char* name) { return dlsym(library, name); };
+    using GetCurrent = void* (*)();
+    const auto glxContext = reinterpret_cast<GetCurrent>(find("glXGetCurrentContext"));
+    const auto glxDisplay = reinterpret_cast<GetCurrent>(find("glXGetCurrentDisplay"));
+    const auto glxDrawable = reinterpret_cast<unsigned long (*)()>(find("glXGetCurrentDrawable"));
+    const auto glxExtensions = reinterpret_cast<const char* (*)(void*, int)>(find("glXQueryExtensionsString"));
+    const auto copy = reinterpret_cast<SubBufferCopy::Copy>(find("glXCopySubBufferMESA"));
+    // SDL keeps the library loaded while its context lives.
+    dlclose(library);
+    // With an EGL context, GLX has none current.
+    if (!glxContext || !glxDisplay || !glxDrawable || !glxExtensions || !copy || !glxContext()) return {};
+    void* display = glxDisplay();
+    const char* extensions = display ? glxExtensions(display, 0) : nullptr;
+    if (!extensions) return {};
+    bool offered = false;
+    for (const auto word : std::string_view(extensions) | std::views::split(' ')) {
+        offered = offered || std::string_view(word.begin(), word.end()) == "GLX_MESA_copy_sub_buffer";
+    }
+    // Only a software renderer keeps the buffer itself; a graphics card's driver may copy under the display's scan.
+    const auto renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
+    if (!offered || !software) return {};
+    return {copy, display, glxDrawable()};
+}
 
 int screenWidth = 1280;
 int screenHeight = 720;
@@ -74,13 +124,19 @@ void HandleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events) {
     switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED: events.minimised = true; break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: events.minimised = false; break;
+    case SDL_WINDOWEVENT_RESTORED:
+        events.minimised = false;
+        damaged = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED: damaged = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.focused = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         events.focused = false;
         Input::FeedReleaseAll();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        damaged = true;
         if (isFullScreen) break;
         screenWidth = std::max(Window::PixelWidth(), 1);
         screenHeight = std::max(Window::PixelHeight(), 1);
@@ -103,6 +159,9 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
     }
     CreateWindowAndContext(title, width, height, SDL_WINDOW_RESIZABLE);
     shown = true;
+    damaged = true;
+    subBuffer = FindSubBufferCopy();
+    if (subBuffer.copy) Log::Info("The window is shown in parts, where each picture was drawn anew");
     SDL_SetWindowMinimumSize(window, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     UseSystemClipboard();
     Screen::SetKeepAwake(keepsAwake);
@@ -117,6 +176,7 @@ void Window::Close() {
     context = nullptr;
     window = nullptr;
     shown = false;
+    subBuffer = {};
 }
 
 bool Window::IsOpen() {
@@ -167,6 +227,23 @@ void Window::Swap() {
     if (!shown) return;
     if (vSync != (SDL_GL_GetSwapInterval() != 0)) SDL_GL_SetSwapInterval(vSync ? 1 : 0);
     SDL_GL_SwapWindow(window);
+}
+
+bool Window::ShowsParts() {
+    return shown && subBuffer.copy;
+}
+
+void Window::Show(std::span<const Rect> parts) {
+    if (!ShowsParts()) return Swap();
+    if (parts.empty()) return subBuffer.copy(subBuffer.display, subBuffer.drawable, 0, 0, PixelWidth(), PixelHeight());
+    for (const Rect& part : parts) {
+        subBuffer.copy(subBuffer.display, subBuffer.drawable, static_cast<int>(part.x), static_cast<int>(part.y),
+                       static_cast<int>(part.width), static_cast<int>(part.height));
+    }
+}
+
+bool Window::TakeDamage() {
+    return std::exchange(damaged, false);
 }
 
 int Screen::Width() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace WendraGame {
+
+struct Rect;
 
 /// What happened to the window since events were last pumped.
 struct WindowEvents {
@@ -37,6 +40,15 @@ int PixelHeight();
 
 /// Shows what has been drawn.
 void Swap();
+
+/// Whether the window can show parts of what has been drawn into it. Its buffer is then never swapped, so what was
+/// drawn into it stays there and only the parts drawn anew need be drawn again.
+bool ShowsParts();
+/// Shows the parts, in pixels from the window's bottom left corner, of what has been drawn; none for all of it.
+/// Swaps when the window cannot show parts.
+void Show(std::span<const Rect> parts);
+/// Whether what the window shows may have been lost (shown again, uncovered, resized) since this was last asked.
+bool TakeDamage();
 
 }
 

@@ -21,6 +21,10 @@ struct State {
     std::shared_ptr<RenderTexture> frame;
     /// Kept apart from the texture so that presenting need not look it up without the game lock.
     const gpu::Surface* frameSurface = nullptr;
+    /// Where the frame was drawn anew since the window last showed it, and its size.
+    std::vector<Rect> unshownAreas;
+    bool unshownWhole = true;
+    glm::ivec2 frameSize{0, 0};
     std::map<int, std::function<void(Painter&)>> overlays;
     int lastOverlayId = 0;
     DrawStatistics statistics;
@@ -114,6 +118,9 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
     if (changed.empty()) DrawScreen(cameras, std::nullopt);
     for (const Rect& area : changed)
         DrawScreen(cameras, area);
+    state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
+    state.unshownWhole = state.unshownWhole || changed.empty();
+    state.frameSize = {state.frame->Width(), state.frame->Height()};
     device.meshes.EndFrame();
 
     const std::chrono::duration<double> ownTime = std::chrono::steady_clock::now() - start - device.driverTime;
@@ -124,8 +131,15 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
 void Rendering::Present() {
     if (!state.frameSurface) return;
     if (!Window::IsOpen()) return glFinish();
-    state.frameSurface->CopyToWindow(Window::PixelWidth(), Window::PixelHeight());
-    Window::Swap();
+    const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
+    // The window keeps the rest of the last frame only when it shows parts, and then pixel for pixel.
+    const std::vector<Rect> areas = std::exchange(state.unshownAreas, {});
+    if (std::exchange(state.unshownWhole, false) || windowSize != state.frameSize || !Window::ShowsParts()) {
+        state.frameSurface->CopyToWindow(windowSize.x, windowSize.y);
+        return Window::Show({});
+    }
+    state.frameSurface->CopyToWindow(areas);
+    Window::Show(areas);
 }
 
 void Rendering::Trace(TracingPainter& painter) {
@@ -200,6 +214,8 @@ const DrawStatistics& Rendering::Statistics() {
 void Rendering::Shutdown() {
     state.frameSurface = nullptr;
     state.frame.reset();
+    state.unshownAreas.clear();
+    state.unshownWhole = true;
     Device::Destroy();
 }
 

@@ -98,6 +98,19 @@ void Surface::CopyToWindow(int windowWidth, int windowHeight) const {
     Blit(framebuffer, width, height, 0, windowWidth, windowHeight);
 }
 
+void Surface::CopyToWindow(std::span<const Rect> parts) const {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    for (const Rect& part : parts) {
+        const auto left = static_cast<GLint>(part.x);
+        const auto bottom = static_cast<GLint>(part.y);
+        const auto right = static_cast<GLint>(part.x + part.width);
+        const auto top = static_cast<GLint>(part.y + part.height);
+        glBlitFramebuffer(left, bottom, right, top, left, bottom, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+}
+
 void Surface::Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const {
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, width, height);

@@ -5,6 +5,7 @@
 #include "engine/render/gpu/Handle.h"
 
 #include <optional>
+#include <span>
 
 namespace WendraGame::gpu {
 
@@ -35,6 +36,8 @@ public:
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
+    /// Copies only these parts, in pixels from the bottom left corner, into a window of the surface's own size.
+    void CopyToWindow(std::span<const Rect> parts) const;
 
 private:
     struct Samples {
