@@ -137,6 +137,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         damaged = true;
+        // A buffer that is never swapped keeps its old size, and the window would show the new picture cut and
+        // shifted; a swap makes it take the window's size again before the whole picture is drawn into it.
+        if (subBuffer.copy) SDL_GL_SwapWindow(window);
         if (isFullScreen) break;
         screenWidth = std::max(Window::PixelWidth(), 1);
         screenHeight = std::max(Window::PixelHeight(), 1);
