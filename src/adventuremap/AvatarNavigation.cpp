@@ -2,24 +2,18 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
-#include "adventuremap/AvatarFootstepEffects.h"
+#include "adventuremap/AvatarLocomotion.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
-#include "avatar/BaseAvatar.h"
-#include "avatar/face/EyeFollower.h"
-#include "avatar/motion/AvatarAnimationAudio.h"
-#include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/Tolvani.h"
 #include "ui/input/GInput.h"
-#include "ui/objects/AnimationRelays.h"
 
 namespace WendraGame {
 
@@ -29,20 +23,13 @@ WENDRA_COMPONENT(LocalizedNavMesh);
 void AvatarNavigator::Describe(Description<AvatarNavigator>& d) {
     d.Field("secondsBeforeIdle", &AvatarNavigator::secondsBeforeIdle);
     d.Field("onIdleEvent", &AvatarNavigator::onIdleEvent);
-    d.Field("defaultStoppingDistance", &AvatarNavigator::defaultStoppingDistance);
-    d.Field("walkAnimationSpeed", &AvatarNavigator::walkAnimationSpeed);
-    d.Field("lookAtCoolTime", &AvatarNavigator::lookAtCoolTime);
-    d.Field("lookAtHeatTime", &AvatarNavigator::lookAtHeatTime);
-    d.Field("headTurningSpeed", &AvatarNavigator::headTurningSpeed);
-    d.Field("lookAtDelay", &AvatarNavigator::lookAtDelay);
 }
 
 void AvatarNavigator::OnCreate() {
     instance = Ref<AvatarNavigator>(this);
-    agent = GetComponent<NavMeshAgent>();
-    if (!agent) agent = sceneObject->AddComponent<NavMeshAgent>();
+    agent = sceneObject->GetOrAddComponent<NavMeshAgent>();
     agent->areaMask = WalkableMask();
-    agent->stoppingDistance = defaultStoppingDistance;
+    locomotion = sceneObject->GetOrAddComponent<AvatarLocomotion>();
 }
 
 void AvatarNavigator::OnDestroy() {
@@ -57,7 +44,7 @@ std::optional<Vec3> AvatarNavigator::TerrainBelow(Vec3 point) const {
 }
 
 bool AvatarNavigator::IsMoving() const {
-    return agent && Math::SqrMagnitude(agent->velocity) > 0.001f;
+    return locomotion && locomotion->IsMoving();
 }
 
 Vec3 AvatarNavigator::TargetPos() const {
@@ -85,9 +72,9 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
     if (clicked && Math::SqrMagnitude(target - reachable) >= 0.01f)
         agent->stoppingDistance = 0.5f;
     else
-        agent->stoppingDistance = stoppingDistance >= 0 ? stoppingDistance : defaultStoppingDistance;
-    OverrideLookAtPosition(reachable, 0);
-    isLooking = true;
+        agent->stoppingDistance = stoppingDistance >= 0 ? stoppingDistance : locomotion->DefaultStoppingDistance();
+    locomotion->OverrideLookAtPosition(reachable, 0);
+    locomotion->SetIsLooking(true);
     idleEventFired = false;
     idleTimer = 0;
     agent->SetEnabled(true);
@@ -129,7 +116,7 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
     walkStoppingDistance = stoppingDistance;
     walkWasPartial = clicked && path.status == NavPathStatus::Partial;
     agent->SetPath(path);
-    StartMoving();
+    locomotion->StartMoving();
     onNavigationFinished = std::move(finished);
     wasMoving = false;
     return true;
@@ -166,27 +153,13 @@ bool AvatarNavigator::SetStartingPosition(Vec3 point) {
     agent->SetEnabled(true);
     agent->Warp(point);
     transform->SetPosition(point);
-    StopMoving();
+    locomotion->StopMoving();
+    locomotion->SetEnabled(true);
     return found;
 }
 
-void AvatarNavigator::StartMoving() {
-    agent->SetEnabled(true);
-    agent->isStopped = false;
-    isLooking = true;
-    startedMovingOnFrame = Time::frameCount;
-}
-
-void AvatarNavigator::StopMoving() {
-    if (agent->IsOnNavMesh()) agent->ResetPath();
-    agent->velocity = Vec3(0);
-    agent->SetEnabled(false);
-    if (animator) animator->SetFloat("Speed", 0);
-    if (footstepEffects) footstepEffects->EnableEffect(false);
-}
-
 void AvatarNavigator::StopNavigating() {
-    StopMoving();
+    locomotion->StopMoving();
     if (onNavigationFinished) std::exchange(onNavigationFinished, {})();
     navigationTargetClickable = {};
 }
@@ -195,96 +168,7 @@ void AvatarNavigator::CallFinishedListener() {
     if (onNavigationFinished) std::exchange(onNavigationFinished, {})();
 }
 
-void AvatarNavigator::Animate() {
-    if (!animator)
-        if (const Ref<BaseAvatar> avatar = GetComponentInChildren<BaseAvatar>()) animator = avatar->GetAnimator();
-    if (animator && !animatorEvents) SetUpLookAt();
-    if (!agent->IsActiveAndEnabled()) return;
-    const float speed = glm::length(agent->velocity) / agent->speed * walkAnimationSpeed;
-    if (animator) animator->SetFloat("Speed", speed);
-    const bool walking = Math::SqrMagnitude(agent->velocity) > 0 &&
-                         agent->RemainingDistance() > agent->stoppingDistance && agent->HasPath();
-    if (walking) {
-        AimHead(true);
-        if (AvatarAnimationAudio::GiantMode) {
-            ShakeTheCamera(speed);
-            if (footstepEffects) footstepEffects->UpdateEffect();
-        }
-    }
-    if (Math::SqrMagnitude(agent->velocity) >= 0.0001f) return;
-    AimHead(false);
-    // A walk ends when the agent has braked to a stand within its stopping distance.
-    if (!agent->isStopped && Time::frameCount > startedMovingOnFrame + 1) StopMoving();
-}
-
-void AvatarNavigator::ShakeTheCamera(float speed) {
-    const AdventureMap* map = AdventureMap::Instance();
-    const Ref<Camera> camera = map ? map->MapCamera() : Ref<Camera>();
-    if (const Ref<MapCamera> shaken = camera ? camera->GetComponent<MapCamera>() : Ref<MapCamera>())
-        shaken->SetShakeTimer(shaken->ShakeTimer() + speed * 0.025f);
-}
-
-void AvatarNavigator::SetUpLookAt() {
-    animatorEvents = animator->sceneObject->GetOrAddComponent<AnimatorEventDispatcher>();
-    animatorEvents->onAnimatorIK.Add(this, &AvatarNavigator::TurnHead);
-    eyeFollower = GetComponentInChildren<EyeFollower>();
-    head = eyeFollower ? eyeFollower->head : Ref<Transform>();
-    footstepEffects = GetComponent<AvatarFootstepEffects>();
-    if (const Ref<BaseAvatar> avatar = GetComponentInChildren<BaseAvatar>()) {
-        isNewAvatar = avatar->IsNewAvatarModel();
-        if (footstepEffects) footstepEffects->InitializeFootstepEffects(*avatar);
-    }
-    const Vec3 ahead = head ? head->Position() + head->Forward() * 3.0f : transform->Position() + transform->Forward();
-    lookAtPosition = lookAtTargetPosition = ahead;
-    isLooking = true;
-    if (eyeFollower) eyeFollower->lookAtPosition = lookAtTargetPosition + Vec3(0, 0.7f, 0);
-}
-
-void AvatarNavigator::AimHead(bool walking) {
-    if (!head) return;
-    if (walking) {
-        if (lookAtOverrideTime > 0)
-            lookAtOverrideTime -= Time::deltaTime;
-        else
-            lookAtTargetPosition = agent->SteeringTarget() + transform->Forward();
-    }
-    lookAtTargetPosition.y = head->Position().y;
-    if (eyeFollower) eyeFollower->lookAtPosition = lookAtTargetPosition;
-}
-
-void AvatarNavigator::OverrideLookAtPosition(Vec3 point, float duration) {
-    const Vec3 from = transform->Position();
-    lookAtTargetPosition = from + Math::Normalized(point - from) * 5.0f;
-    lookAtOverrideTime = duration > 0 ? duration : lookAtDelay;
-}
-
-void AvatarNavigator::TurnHead(int) {
-    if (!head || !animator) return;
-    const Vec3 headPosition = head->Position();
-    lookAtTargetPosition.y = lookAtPosition.y = headPosition.y;
-    Vec3 toTarget = lookAtTargetPosition - headPosition;
-    // The new figure's head would cross its eyes at something closer than that.
-    if (isNewAvatar && Math::SqrMagnitude(toTarget) <= 2.25f) {
-        lookAtTargetPosition += Math::Normalized(toTarget) * 2.0f;
-        toTarget = lookAtTargetPosition - headPosition;
-    }
-    const Vec3 current = lookAtPosition - headPosition;
-    const float urgency = Math::Clamp(Math::SqrMagnitude(current - toTarget) / 9, 0.0f, 1.0f);
-    const float maxDegrees = urgency * headTurningSpeed * Time::deltaTime * Math::RAD_TO_DEG;
-    const Vec3 turned = Math::Normalized(Math::RotateTowards(current, toTarget, maxDegrees)) * glm::length(toTarget);
-    const float eyes = isNewAvatar && eyeFollower ? 0.7f * eyeFollower->eyeHeight : 0;
-    lookAtPosition = headPosition + Vec3(0, eyes, 0) + turned;
-    const float step = isLooking ? Time::deltaTime / lookAtHeatTime : -Time::deltaTime / lookAtCoolTime;
-    lookAtWeight = Math::Clamp(lookAtWeight + step, 0.0f, 1.0f);
-    animator->ik.lookAt = {.position = lookAtPosition,
-                           .weight = lookAtWeight,
-                           .bodyWeight = isNewAvatar ? 0.0f : 0.1f,
-                           .headWeight = 0.5f,
-                           .clampWeight = isNewAvatar ? 0.6f : 0.5f};
-}
-
 void AvatarNavigator::OnUpdate() {
-    Animate();
     if (IsMoving()) {
         wasMoving = true;
         idleTimer = 0;

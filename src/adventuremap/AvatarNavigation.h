@@ -8,10 +8,7 @@
 
 namespace WendraGame {
 
-class Animator;
-class AnimatorEventDispatcher;
-class AvatarFootstepEffects;
-class EyeFollower;
+class AvatarLocomotion;
 class MapObjectClickable;
 class NavMeshAgent;
 class NavMeshSurface;
@@ -39,30 +36,15 @@ public:
     void StopNavigating();
     void CallFinishedListener();
     Ref<MapObjectClickable> GetNavigationTargetClickable() const { return navigationTargetClickable; }
+    /// Whether the figure walks, as its locomotion sees it.
     bool IsMoving() const;
     Vec3 TargetPos() const;
     const Ref<NavMeshAgent>& Agent() const { return agent; }
 
     float secondsBeforeIdle = 2;
     Event<> onIdleEvent;
-    /// The stopping distance that the scene gives the agent.
-    float defaultStoppingDistance = 0.3f;
-    /// Scales the walk animation's "Speed".
-    float walkAnimationSpeed = 1;
-
-    /// The head turns towards the point 5 units away in its direction, for `duration` seconds, or for `lookAtDelay`
-    /// when that is not above 0.
-    void OverrideLookAtPosition(Vec3 point, float duration);
-    /// Where the head looks now.
-    Vec3 LookAtPosition() const { return lookAtPosition; }
-    /// Whether the head turns to its target; else it eases back to the pose of the animation.
-    bool isLooking = true;
-    /// Seconds for the head's share to fall from whole to nothing, and to rise again.
-    float lookAtCoolTime = 0.2f;
-    float lookAtHeatTime = 0.2f;
-    /// Radians a second at the fastest.
-    float headTurningSpeed = 1;
-    float lookAtDelay = 0.5f;
+    /// The figure's walk and head; on the same object.
+    const Ref<AvatarLocomotion>& Locomotion() const { return locomotion; }
 
 protected:
     void OnCreate() override;
@@ -72,24 +54,17 @@ protected:
     void OnFixedUpdate() override;
 
 private:
-    void StartMoving();
-    void StopMoving();
-    void Animate();
-    /// The heavy steps of a giant shake the map's camera.
-    void ShakeTheCamera(float speed);
-    void SetUpLookAt();
-    void AimHead(bool walking);
-    void TurnHead(int layer);
     std::optional<Vec3> TerrainBelow(Vec3 point) const;
 
     static inline Ref<AvatarNavigator> instance;
 
     Ref<NavMeshAgent> agent;
-    Ref<Animator> animator;
+    Ref<AvatarLocomotion> locomotion;
     Ref<MapObjectClickable> navigationTargetClickable;
     Finished onNavigationFinished;
     bool wasMoving = false;
     float idleTimer = 0;
+    bool idleEventFired = false;
     // A walk that the navigation mesh cut short, to be tried again.
     bool RetryShortWalk();
     bool GoesNowhere(const NavPath& path, Vec3 target) const;
@@ -97,18 +72,6 @@ private:
     float walkStoppingDistance = -1;
     bool walkWasPartial = false;
     int shortWalkRetries = 0;
-    bool idleEventFired = false;
-    int64_t startedMovingOnFrame = 0;
-
-    Ref<EyeFollower> eyeFollower;
-    Ref<Transform> head;
-    Ref<AnimatorEventDispatcher> animatorEvents;
-    Ref<AvatarFootstepEffects> footstepEffects;
-    bool isNewAvatar = false;
-    Vec3 lookAtTargetPosition{0};
-    Vec3 lookAtPosition{0};
-    float lookAtWeight = 0;
-    float lookAtOverrideTime = 0;
 };
 
 /// Keeps the baked area centred on the figure: it bakes again in the background once the figure is 5 units away.

@@ -2,6 +2,7 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AvatarLocomotion.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/NavMeshSpace.h"
@@ -58,8 +59,8 @@ bool OpeningQuestLock::StartOpening() {
 
 void OpeningQuestLock::LookAtLock() const {
     if (AvatarNavigator* avatar = AvatarNavigator::Instance()) {
-        avatar->OverrideLookAtPosition(transform->Position(), -1);
-        avatar->isLooking = true;
+        avatar->Locomotion()->OverrideLookAtPosition(transform->Position(), -1);
+        avatar->Locomotion()->SetIsLooking(true);
     }
 }
 
