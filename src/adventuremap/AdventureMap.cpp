@@ -42,7 +42,8 @@ struct AdventureMap::Entry {
     MapObjectType type = MapObjectType::Deleted;
     Ref<SaveableMapObject> saveable;
     SaveableBody body;
-    std::optional<DynamicMapObject::Record> dynamic;
+    /// A dynamic object's record, checked whole.
+    std::optional<ByteSpan> dynamic;
 };
 
 void AdventureMap::Describe(Description<AdventureMap>& d) {
@@ -66,12 +67,24 @@ void AdventureMap::OnCreate() {
         Log::Warning("AdventureMap instance already exists, overriding the singleton: {}. This may cause issues!",
                      instance->sceneObject->name);
     instance = Ref<AdventureMap>(this);
+    nodeManager = GetComponent<MapNodeManager>();
+    pathManager = GetComponent<MapPathManager>();
     ErrorLog::LogWithoutConsole(fmt::format("Using AdventureMap from scene {}..",
                                             sceneObject->GetScene() ? sceneObject->GetScene()->name : ""));
 }
 
 void AdventureMap::OnDestroy() {
     if (instance.Get() == this) instance = {};
+}
+
+const Ref<MapNodeManager>& AdventureMap::NodeManager() {
+    if (!nodeManager) nodeManager = GetComponent<MapNodeManager>();
+    return nodeManager;
+}
+
+const Ref<MapPathManager>& AdventureMap::PathManager() {
+    if (!pathManager) pathManager = GetComponent<MapPathManager>();
+    return pathManager;
 }
 
 Ref<Camera> AdventureMap::MapCamera() const {
@@ -89,7 +102,7 @@ void RemovePortal(AdventureMap& map, std::vector<Ref<MapPortalNode>>& portals, s
     const Ref<MapPortalNode> portal = portals[index];
     const Ref<MapNode> node = portal->GetComponent<MapNode>();
     if (node) {
-        map.GetComponent<MapPathManager>()->RemoveAllPathsForNode(node->mapObjectID, true);
+        map.PathManager()->RemoveAllPathsForNode(node->mapObjectID, true);
         map.DeleteMapObject(node->mapObjectID);
     }
     DestroyNow(portal->sceneObject);
@@ -109,11 +122,11 @@ void AdventureMap::InitializeMap() {
     AdventureState& state = *AdventureState::Instance();
     SaveName = state.CurrentMapInstance().value_or(sceneObject->GetScene()->name);
     const std::string scene = sceneObject->GetScene()->name;
-    MapPathManager& paths = *GetComponent<MapPathManager>();
+    MapPathManager& paths = *PathManager();
     AvatarNavigator* avatar = AvatarNavigator::Instance();
     Vec3 start = avatar ? avatar->transform->Position() : Vec3(0);
     startPortalID = endPortalID = 0;
-    std::vector<Ref<MapPortalNode>> portals = GetComponent<MapNodeManager>()->FindPortalNodes();
+    std::vector<Ref<MapPortalNode>> portals = NodeManager()->FindPortalNodes();
     bool startFound = false;
     bool endFound = false;
 
@@ -202,8 +215,8 @@ void AdventureMap::SpawnRandomNodes(std::vector<Ref<MapPortalNode>>& unusedPorta
                 Log::Error("Unable to spawn on the unused portal {}!: {}", portal->sceneObject->name, exception.what());
             }
         }
-    const Ref<MapNodeManager> manager = GetComponent<MapNodeManager>();
-    const Ref<MapPathManager> pathManager = GetComponent<MapPathManager>();
+    const Ref<MapNodeManager> manager = NodeManager();
+    const Ref<MapPathManager> pathManager = PathManager();
     if (!manager || !pathManager) {
         MapRandomSpawns::EndSpawning();
         return;
@@ -305,6 +318,11 @@ void AdventureMap::SaveContent() {
         if (info.IsDynamic() && !info.identifiableObject) gone.push_back(id);
     for (const int32_t id : gone)
         mappedObjects.erase(id);
+    try {
+        ForEachMapCallback([](IAdventureMapCallback& callback) { callback.OnMapSaved(); });
+    } catch (const std::exception& exception) {
+        Log::Warning("Failed to call save event for objects: {}", exception.what());
+    }
 }
 
 std::vector<AdventureMap::Entry> AdventureMap::ReadRecord(ByteSpan record) {
@@ -330,7 +348,8 @@ std::vector<AdventureMap::Entry> AdventureMap::ReadRecord(ByteSpan record) {
         const ByteSpan bytes = reader.ReadSpan(length);
         if (entry.type == MapObjectType::Dynamic) {
             try {
-                entry.dynamic = DynamicMapObject::Record::Read(bytes);
+                DynamicMapObject::CheckRecord(bytes);
+                entry.dynamic = bytes;
             } catch (const std::exception& exception) {
                 Log::Error("Failed to load dynamic object with ID {}: {}", entry.id, exception.what());
                 continue;
@@ -387,9 +406,23 @@ void AdventureMap::Apply(std::vector<Entry>& entries) {
         child->sceneObject->SetParent(parent->sceneObject, Keep::LocalPose);
         child->ApplyChildLocalTransform();
     }
-    if (const Ref<MapNodeManager> nodes = GetComponent<MapNodeManager>())
-        for (const Ref<MapRandomNode>& node : nodes->FindRandomNodes(false))
-            node->OnMapLoaded();
+    try {
+        ForEachMapCallback([](IAdventureMapCallback& callback) { callback.OnMapLoaded(); });
+    } catch (const std::exception& exception) {
+        Log::Warning("Failed to call map load event for objects: {}", exception.what());
+    }
+}
+
+void AdventureMap::ForEachMapCallback(const std::function<void(IAdventureMapCallback&)>& call) {
+    std::vector<Ref<IdentifiableMapObject>> objects;
+    for (const auto& [id, info] : mappedObjects)
+        if (info.mapObjectType != MapObjectType::Deleted && info.identifiableObject)
+            objects.push_back(info.identifiableObject);
+    for (const Ref<IdentifiableMapObject>& object : objects) {
+        if (!object) continue;
+        for (const std::unique_ptr<Component>& component : object->sceneObject->ComponentList())
+            if (auto* callback = dynamic_cast<IAdventureMapCallback*>(component.get())) call(*callback);
+    }
 }
 
 bool AdventureMap::LoadContent() {
@@ -408,7 +441,7 @@ bool AdventureMap::LoadContent() {
     if (avatar->SetStartingPosition(avatar->transform->Position())) return true;
     int32_t portalID = startPortalID;
     if (portalID == 0)
-        for (const Ref<MapPortalNode>& portal : GetComponent<MapNodeManager>()->FindPortalNodes())
+        for (const Ref<MapPortalNode>& portal : NodeManager()->FindPortalNodes())
             if (portal->portalType == MapPortalNode::PortalType::Start) {
                 portalID = IdOf(portal);
                 break;

@@ -6,6 +6,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 namespace WendraGame {
 
 class Camera;
+class MapNodeManager;
+class MapPathManager;
 class MapPortalNode;
 
 /// The root of a loaded map scene: the registry of its map objects by ID, the map's settings, and the saving and
@@ -28,6 +31,9 @@ public:
     /// Removes the saved content of one visit from the current player's progress.
     static void DeleteSavedData(const std::string& mapName);
 
+    /// The node and path managers on the same object.
+    const Ref<MapNodeManager>& NodeManager();
+    const Ref<MapPathManager>& PathManager();
     /// The scene's main camera.
     Ref<Camera> MapCamera() const;
     /// Lays a visit of the map out for the first time: portals, the figure's start and the first level nodes.
@@ -77,11 +83,15 @@ private:
 
     std::vector<Entry> ReadRecord(ByteSpan record);
     void Apply(std::vector<Entry>& entries);
+    /// Every map callback on the objects of the registry, the deleted left out.
+    void ForEachMapCallback(const std::function<void(IAdventureMapCallback&)>& call);
     void SpawnRandomNodes(std::vector<Ref<MapPortalNode>>& unusedPortals, bool portalsFound);
 
     static inline Ref<AdventureMap> instance;
 
     OrderedMap<int32_t, IdentifiableObjectInfo> mappedObjects;
+    Ref<MapNodeManager> nodeManager;
+    Ref<MapPathManager> pathManager;
 };
 
 }

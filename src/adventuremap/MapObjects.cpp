@@ -27,18 +27,6 @@ void WarnIfNewer(int version, int known, std::string_view what) {
     if (version > known) Log::Warning("Loading newer data version ({}), may not work..", what);
 }
 
-/// The edition's replacement for a template, when it names one that loads.
-Ref<SceneObject> TemplateOverride(const std::string& templateID) {
-    const auto& overrides = GameSettings::adventureMapSettings.PrefabOverride;
-    const auto found = overrides.find(templateID);
-    if (found == overrides.end()) return {};
-    if (!Resources::Find(found->second, "yaml")) {
-        Log::Error("Could not load override resource: {} maps to missing resource {}", templateID, found->second);
-        return {};
-    }
-    return Resources::LoadTemplate(found->second);
-}
-
 }
 
 void IdentifiableMapObject::Describe(Description<IdentifiableMapObject>& d) {
@@ -231,22 +219,18 @@ void DynamicMapObject::Deserialize(ByteSpan) {
     throw InvalidOperationException("Use DynamicMapObject.LoadObject() to deserialize!");
 }
 
-DynamicMapObject::Record DynamicMapObject::Record::Read(ByteSpan bytes) {
+void DynamicMapObject::CheckRecord(ByteSpan bytes) {
     ByteReader reader(bytes);
-    WarnIfNewer(reader.ReadByte(), DYNAMIC_OBJ_VERSION, "DynamicMapObject");
-    WarnIfNewer(reader.ReadByte(), SAVEABLE_OBJ_VERSION, "SaveableMapObject");
-    Record record;
-    record.templatePath = reader.ReadString();
-    record.mapObjectID = reader.ReadInt32();
-    record.body = SaveableBody::Read(reader);
-    return record;
+    reader.ReadByte();
+    reader.ReadByte();
+    reader.ReadString();
+    reader.ReadInt32();
+    SaveableBody::Read(reader);
 }
 
 Ref<SceneObject> DynamicMapObject::FindTemplate(const std::string& templatePath, const AdventureMap* map) {
-    if (map && map->dynamicMapAssets) {
-        if (Ref<SceneObject> overridden = TemplateOverride(templatePath)) return overridden;
+    if (map && map->dynamicMapAssets)
         if (Ref<SceneObject> listed = map->dynamicMapAssets->GetAsset(templatePath)) return listed;
-    }
     // Only a template of the resource index; the path never reaches the file system as it stands.
     if (!Resources::Find(templatePath, "yaml")) return {};
     return Resources::LoadTemplate(templatePath);
@@ -254,16 +238,58 @@ Ref<SceneObject> DynamicMapObject::FindTemplate(const std::string& templatePath,
 
 Ref<SceneObject> DynamicMapObject::InstantiateTemplate(Ref<SceneObject> original, AdventureMap* map) {
     const std::string assetID = map && map->dynamicMapAssets ? map->dynamicMapAssets->GetAssetID(original) : "";
-    const Ref<SceneObject> overridden = assetID.empty() ? nullptr : TemplateOverride(assetID);
-    const Ref<SceneObject> copy = Clone(overridden ? overridden : original);
-    Ref<DynamicMapObject> dynamic = copy->GetComponent<DynamicMapObject>();
-    if (!dynamic) dynamic = copy->AddComponent<DynamicMapObject>();
+    const Ref<SceneObject> copy = DynamicMapAssets::InstantiateDynamicTemplate(original, assetID, map);
+    Ref<DynamicMapObject> dynamic = copy->GetOrAddComponent<DynamicMapObject>();
     if (dynamic->templatePath.empty()) dynamic->templatePath = assetID;
     if (dynamic->templatePath.empty())
         Log::Error("The template {} must be listed in the map's dynamic assets, or be a resource named on its "
                    "DynamicMapObject, so that the saved map can make it again",
                    original->name);
     return copy;
+}
+
+Ref<SceneObject> DynamicMapObject::Instantiate(const std::string& templateAssetPath, AdventureMap* map) {
+    const Ref<SceneObject> original = templateAssetPath.empty() ? nullptr : FindTemplate(templateAssetPath, map);
+    if (!original) {
+        Log::Error("No template {} to make a dynamic object from", templateAssetPath);
+        return {};
+    }
+    const Ref<SceneObject> copy = Clone(original);
+    copy->GetOrAddComponent<DynamicMapObject>()->templatePath = templateAssetPath;
+    return copy;
+}
+
+Ref<SceneObject> DynamicMapObject::Instantiate(const Ref<SceneObject>& original, const DynamicMapObjectData& data,
+                                               const Initializer& initializer) {
+    // The copy is made inactive, so that it registers (under the ID that the initialiser gives it) only when it wakes.
+    const bool templateActive = original->ActiveSelf();
+    original->SetActive(false);
+    const Ref<SceneObject> copy = Clone(original);
+    if (!copy) {
+        original->SetActive(templateActive);
+        throw InvalidOperationException(fmt::format("Could not make a copy of {}", original->name));
+    }
+    bool active = templateActive;
+    if (initializer) {
+        try {
+            initializer(*copy->GetOrAddComponent<DynamicMapObject>(), data);
+        } catch (...) {
+            original->SetActive(templateActive);
+            DestroyNow(copy);
+            throw;
+        }
+        active = copy->ActiveSelf();
+    }
+    original->SetActive(templateActive);
+    copy->SetActive(templateActive);
+    copy->SetActive(active);
+    return copy;
+}
+
+void DynamicMapObject::InitDynamicObject(DynamicMapObject& object, const DynamicMapObjectData& data) {
+    object.templatePath = data.templateAssetPath;
+    object.mapObjectID = data.mapObjectID;
+    object.LoadData(SaveableBody::Read(*data.reader));
 }
 
 void DynamicMapObject::DestroyDynamic(Ref<SceneObject> object) {
@@ -273,59 +299,75 @@ void DynamicMapObject::DestroyDynamic(Ref<SceneObject> object) {
     Destroy(object);
 }
 
-Ref<DynamicMapObject> DynamicMapObject::LoadObject(const Record& record, AdventureMap* map) {
+Ref<DynamicMapObject> DynamicMapObject::LoadObject(ByteSpan bytes, AdventureMap* map) {
+    ByteReader reader(bytes);
+    const uint8_t version = reader.ReadByte();
+    WarnIfNewer(version, DYNAMIC_OBJ_VERSION, "DynamicMapObject");
+    const uint8_t baseVersion = reader.ReadByte();
+    WarnIfNewer(baseVersion, SAVEABLE_OBJ_VERSION, "SaveableMapObject");
+    return CreateDynamicObject(reader, version, baseVersion, map);
+}
+
+Ref<DynamicMapObject> DynamicMapObject::CreateDynamicObject(ByteReader& reader, uint8_t, uint8_t baseVersion,
+                                                            AdventureMap* map) {
+    DynamicMapObjectData data{.baseVersion = baseVersion, .reader = &reader};
+    data.templateAssetPath = reader.ReadString();
+    data.mapObjectID = reader.ReadInt32();
     if (map) {
-        const Ref<IdentifiableMapObject> existing = map->FindMapObjectByID(record.mapObjectID);
+        const Ref<IdentifiableMapObject> existing = map->FindMapObjectByID(data.mapObjectID);
         if (const Ref<DynamicMapObject> survivor = existing.As<DynamicMapObject>()) {
-            if (survivor->templatePath != record.templatePath)
-                Log::Warning("Dynamic object {} was made from {}, the record names {}", record.mapObjectID,
-                             survivor->templatePath, record.templatePath);
-            survivor->LoadData(record.body);
+            if (survivor->templatePath != data.templateAssetPath)
+                Log::Warning("Dynamic object {} was made from {}, the record names {}", data.mapObjectID,
+                             survivor->templatePath, data.templateAssetPath);
+            survivor->LoadData(SaveableBody::Read(reader));
             return survivor;
         }
     }
-    if (record.templatePath.empty())
-        throw ArgumentException(fmt::format("Dynamic object {} has no template path", record.mapObjectID));
-    const Ref<SceneObject> original = FindTemplate(record.templatePath, map);
-    if (!original) throw IOException(fmt::format("No template {}", record.templatePath));
-
-    // The copy is made inactive so that it registers under its saved ID, with its saved state, when it wakes.
-    const bool templateActive = original->ActiveSelf();
-    original->SetActive(false);
-    const Ref<SceneObject> copy = Clone(original);
-    original->SetActive(templateActive);
-    Ref<DynamicMapObject> dynamic = copy->GetComponent<DynamicMapObject>();
-    if (!dynamic) dynamic = copy->AddComponent<DynamicMapObject>();
-    dynamic->templatePath = record.templatePath;
-    dynamic->mapObjectID = record.mapObjectID;
-    dynamic->LoadData(record.body);
-    const bool savedActive = copy->ActiveSelf();
-    copy->SetActive(templateActive);
-    copy->SetActive(savedActive);
-    return dynamic;
+    if (data.templateAssetPath.empty())
+        throw ArgumentException(fmt::format("Dynamic object {} has no template path", data.mapObjectID));
+    const Ref<SceneObject> original = FindTemplate(data.templateAssetPath, map);
+    if (!original) throw IOException(fmt::format("No template {}", data.templateAssetPath));
+    return Instantiate(original, data, InitDynamicObject)->GetComponent<DynamicMapObject>();
 }
 
-void DynamicMapAssets::Asset::Describe(Description<Asset>& d) {
-    d.Field("assetID", &Asset::assetID);
-    d.Field("assetTemplate", &Asset::assetTemplate);
+void DynamicMapAsset::Describe(Description<DynamicMapAsset>& d) {
+    d.Field("assetID", &DynamicMapAsset::assetID);
+    d.Field("assetTemplate", &DynamicMapAsset::assetTemplate);
 }
 
 void DynamicMapAssets::Describe(Description<DynamicMapAssets>& d) {
     d.Field("assets", &DynamicMapAssets::assets);
 }
 
+Ref<SceneObject> DynamicMapAssets::CheckTemplateOverride(const std::string& templateID) {
+    const auto& overrides = GameSettings::adventureMapSettings.PrefabOverride;
+    const auto found = overrides.find(templateID);
+    if (found == overrides.end()) return {};
+    if (!Resources::Find(found->second, "yaml")) {
+        Log::Error("Could not load override resource: {} maps to missing resource {}", templateID, found->second);
+        return {};
+    }
+    return Resources::LoadTemplate(found->second);
+}
+
+Ref<SceneObject> DynamicMapAssets::InstantiateDynamicTemplate(const Ref<SceneObject>& original,
+                                                              const std::string& templateID, AdventureMap*) {
+    const Ref<SceneObject> overridden = templateID.empty() ? nullptr : CheckTemplateOverride(templateID);
+    return Clone(overridden ? overridden : original);
+}
+
 Ref<SceneObject> DynamicMapAssets::GetAsset(const std::string& assetID) const {
     if (assetID.empty()) throw ArgumentException("assetID: Cannot be empty/null!");
     if (assets.empty()) return {};
-    if (Ref<SceneObject> overridden = TemplateOverride(assetID)) return overridden;
-    for (const Asset& asset : assets)
+    if (Ref<SceneObject> overridden = CheckTemplateOverride(assetID)) return overridden;
+    for (const DynamicMapAsset& asset : assets)
         if (asset.assetID == assetID) return asset.assetTemplate;
     return {};
 }
 
 std::string DynamicMapAssets::GetAssetID(const Ref<SceneObject>& original) const {
     if (!original) throw ArgumentException("Asset can't be null!");
-    for (const Asset& asset : assets)
+    for (const DynamicMapAsset& asset : assets)
         if (asset.assetTemplate == original) return asset.assetID;
     return "";
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ protected:
 
 private:
     Ref<AdventureMap> parentMap;
+};
+
+/// A map behaviour told when its map's content has been saved, and when it has been loaded.
+class IAdventureMapCallback {
+public:
+    virtual ~IAdventureMapCallback() = default;
+    virtual void OnMapSaved() = 0;
+    virtual void OnMapLoaded() = 0;
 };
 
 /// A map behaviour whose state goes into its map object's record under `scriptSaveID`.
@@ -107,19 +116,23 @@ private:
     std::optional<Bytes> extraScriptDataBytes;
 };
 
+class DynamicMapObject;
+
+/// What the initialiser of a dynamic object being made again reads it from: its ID and template, and the reader
+/// standing at the start of its body.
+struct DynamicMapObjectData {
+    int32_t mapObjectID = 0;
+    uint8_t baseVersion = 0;
+    std::string templateAssetPath;
+    ByteReader* reader = nullptr;
+};
+
 /// An object made from a template during play, which the saved content makes again from `templatePath`.
 class DynamicMapObject : public SaveableMapObject {
 public:
     static constexpr uint8_t DYNAMIC_OBJ_VERSION = 1;
 
-    /// What a saved dynamic object holds, read without touching the scene.
-    struct Record {
-        std::string templatePath;
-        int32_t mapObjectID = 0;
-        SaveableBody body;
-
-        static Record Read(ByteSpan bytes);
-    };
+    using Initializer = std::function<void(DynamicMapObject&, const DynamicMapObjectData&)>;
 
     static void Describe(Description<DynamicMapObject>& d);
 
@@ -130,32 +143,52 @@ public:
 
     /// A copy of the template made during play, to be saved and made again.
     static Ref<SceneObject> InstantiateTemplate(Ref<SceneObject> original, AdventureMap* map);
+    /// A copy of the map's template of that asset ID (or of the resource of that name), made from that path.
+    static Ref<SceneObject> Instantiate(const std::string& templateAssetPath, AdventureMap* map);
+    /// An inactive copy of the template, given its saved state by the initialiser before it wakes, so that it
+    /// registers under its saved ID.
+    static Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const DynamicMapObjectData& data,
+                                        const Initializer& initializer);
     static void DestroyDynamic(Ref<SceneObject> object);
     /// Makes the object of the record again, or brings the one that survived up to date.
-    static Ref<DynamicMapObject> LoadObject(const Record& record, AdventureMap* map);
+    static Ref<DynamicMapObject> LoadObject(ByteSpan bytes, AdventureMap* map);
+    /// LoadObject after the two version bytes.
+    static Ref<DynamicMapObject> CreateDynamicObject(ByteReader& reader, uint8_t version, uint8_t baseVersion,
+                                                     AdventureMap* map);
+    /// The initialiser of a loaded object: its template, its ID and its saved body.
+    static void InitDynamicObject(DynamicMapObject& object, const DynamicMapObjectData& data);
+    /// Reads a record through without touching the scene; throws where it is damaged.
+    static void CheckRecord(ByteSpan bytes);
     /// The map's own template of that asset ID, else the template of that name in the resources; never a file.
     static Ref<SceneObject> FindTemplate(const std::string& templatePath, const AdventureMap* map);
 
     std::string templatePath;
 };
 
+/// A template that a map makes objects from during play, and its asset ID.
+struct DynamicMapAsset {
+    static void Describe(Description<DynamicMapAsset>& d);
+
+    std::string assetID;
+    Ref<SceneObject> assetTemplate;
+};
+
 /// The templates that a map makes objects from during play, by asset ID.
 struct DynamicMapAssets {
-    struct Asset {
-        static void Describe(Description<Asset>& d);
-
-        std::string assetID;
-        Ref<SceneObject> assetTemplate;
-    };
-
     static void Describe(Description<DynamicMapAssets>& d);
+
+    /// The edition's replacement for the template of that ID, when it names one that loads.
+    static Ref<SceneObject> CheckTemplateOverride(const std::string& templateID);
+    /// A copy of the edition's replacement for the ID when there is one, else of the template.
+    static Ref<SceneObject> InstantiateDynamicTemplate(const Ref<SceneObject>& original, const std::string& templateID,
+                                                       AdventureMap* map);
 
     /// An empty ID throws.
     Ref<SceneObject> GetAsset(const std::string& assetID) const;
     /// Empty when the template is not listed.
     std::string GetAssetID(const Ref<SceneObject>& original) const;
 
-    std::vector<Asset> assets;
+    std::vector<DynamicMapAsset> assets;
 };
 
 }

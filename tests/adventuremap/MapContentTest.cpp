@@ -1,5 +1,7 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/MapSerialization.h"
+#include "engine/base/Exceptions.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/PlayerFixture.h"
@@ -20,6 +22,23 @@ public:
 };
 WENDRA_COMPONENT(Tally);
 
+/// Counts what its map tells it of saving and loading.
+class Listener : public Component, public IAdventureMapCallback {
+public:
+    static void Describe(Description<Listener>& d) {}
+
+    void OnMapSaved() override { ++saved; }
+    void OnMapLoaded() override {
+        ++loaded;
+        if (fails) throw Exception("Nothing to hear");
+    }
+
+    int saved = 0;
+    int loaded = 0;
+    bool fails = false;
+};
+WENDRA_COMPONENT(Listener);
+
 namespace {
 
 class MapContentTest : public PlayerFixture {
@@ -35,6 +54,7 @@ protected:
   position: [1, 0, 2]
   SaveableMapObject: {mapObjectID: 7}
   Tally: {scriptSaveID: tally}
+  Listener: {}
   children:
     - {name: Lid, Tally: {scriptSaveID: lid}}
     - {name: Gem, SaveableMapObject: {mapObjectID: 8, isStationary: true}, Tally: {scriptSaveID: tally}}
@@ -174,6 +194,43 @@ TEST_F(MapContentTest, ADamagedRecordChangesNothingInTheScene) {
         EXPECT_THROW(map->LoadContent(), Exception);
         EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(1, 0, 2));
     }
+}
+
+TEST_F(MapContentTest, TheMapsObjectsHearThatItWasSavedAndLoadedAndOneThatFailsStopsNeither) {
+    map->SaveContent();
+    EXPECT_EQ(harness.Find("Chest")->GetComponent<Listener>()->saved, 1);
+    Load();
+    harness.Find("Chest")->GetComponent<Listener>()->fails = true;
+    EXPECT_TRUE(map->LoadContent());
+    EXPECT_EQ(harness.Find("Chest")->GetComponent<Listener>()->loaded, 1);
+    EXPECT_EQ(harness.CountLogged("Failed to call map load event for objects: Nothing to hear"), 1);
+}
+
+TEST_F(MapContentTest, AnObjectMadeAgainRegistersUnderItsSavedIdAndAFailedOneLeavesNothingBehind) {
+    const Ref<SceneObject> stone = Resources::LoadTemplate("adventuremap/Stone");
+    const size_t registered = map->MappedObjects().size();
+    const DynamicMapObjectData data{.mapObjectID = 77, .templateAssetPath = "stone"};
+    const Ref<SceneObject> made =
+        DynamicMapObject::Instantiate(stone, data, [](DynamicMapObject& object, const DynamicMapObjectData& given) {
+            object.mapObjectID = given.mapObjectID;
+            object.templatePath = given.templateAssetPath;
+            object.sceneObject->SetActive(false);
+        });
+    EXPECT_TRUE(stone->ActiveSelf()) << "the template is as it was";
+    EXPECT_FALSE(made->ActiveSelf()) << "the copy keeps the active flag its initialiser gave it";
+    made->SetActive(true);
+    ASSERT_EQ(map->FindMapObjectByID(77), made->GetComponent<DynamicMapObject>());
+
+    const size_t objects = FindComponents<DynamicMapObject>(Inactive::Include).size();
+    EXPECT_THROW(DynamicMapObject::Instantiate(
+                     stone, {.mapObjectID = 78},
+                     [](DynamicMapObject&, const DynamicMapObjectData&) { throw IOException("Cut short"); }),
+                 IOException);
+    harness.Step();
+    EXPECT_TRUE(stone->ActiveSelf());
+    EXPECT_EQ(FindComponents<DynamicMapObject>(Inactive::Include).size(), objects);
+    EXPECT_FALSE(map->FindMapObjectByID(78));
+    EXPECT_EQ(map->MappedObjects().size(), registered + 1);
 }
 
 }

@@ -105,7 +105,7 @@ public:
 /// A place on the paths whose content is drawn when its map is first laid out: a shop, a chest, a sticker book and
 /// the like, hidden behind the node until the child comes near or the way to it opens. A node that draws nothing
 /// becomes a level node.
-class MapRandomNode : public MapNodeState, public IPathBlockingObject {
+class MapRandomNode : public MapNodeState, public IPathBlockingObject, public IAdventureMapCallback {
 public:
     static void Describe(Description<MapRandomNode>& d);
 
@@ -117,9 +117,9 @@ public:
     bool NeedsToSave() const override { return true; }
     std::optional<Bytes> SerializeBytes() override;
     void DeserializeBytes(ByteSpan bytes) override;
-    void OnMapSaved() {}
+    void OnMapSaved() override {}
     /// Repairs a node whose spawned object went missing from a saved map.
-    void OnMapLoaded();
+    void OnMapLoaded() override;
 
     void Spawn(const MapRandomSpawns* randomSpawns, AdventureMap& map);
     /// True when a level node was placed or nothing at all; `spawnedObject` is what was placed.
