@@ -295,7 +295,8 @@ def make(spec_path):
          "Camera": {"fieldOfView": 38, "farClip": 400, "backgroundColor": look["sky"],
                     "cullingMask": {"except": ["MapIris"]}},
          "ColliderRaycaster": {"eventMask": {"except": ["IgnoreRaycast", "UI"]}},
-         "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": 36}},
+         "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": 36, "target": "Avatar",
+                       "avatarNavMeshAgent": "Avatar"}},
         {"name": "Avatar", "position": [nodes[spec["nodes"][0]["id"]]["at"][0], 0, nodes[spec["nodes"][0]["id"]]["at"][1]],
          "template": "adventuremap/MapAvatar"},
     ]

@@ -25,6 +25,7 @@
 #include "engine/input/Raycaster.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -70,6 +71,7 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("partiallyWalkableEffectColor", &AdventureMapLevelSelector::partiallyWalkableEffectColor);
     d.Field("nonWalkableEffectColor", &AdventureMapLevelSelector::nonWalkableEffectColor);
     d.Operation("SetAvatarWarping", &AdventureMapLevelSelector::SetAvatarWarping);
+    d.Operation("ResetMap", &AdventureMapLevelSelector::ResetMap);
 }
 
 void AdventureMapLevelSelector::OnCreate() {
@@ -103,6 +105,10 @@ void AdventureMapLevelSelector::OnCreate() {
         zoomFill->zoom = 0;
         zoomFill->sceneObject->SetActive(true);
     }
+    if (inventoryActivator) {
+        inventoryActivator->InventoryOpenedListeners.Add(this, [this] { InventoryOpenedOrClosed(true); });
+        inventoryActivator->InventoryClosedListeners.Add(this, [this] { InventoryOpenedOrClosed(false); });
+    }
     if (loadingIcon) loadingIcon->SetActive(true);
     Load();
     GInput::OnEscapePressedEvent.Add(this, &AdventureMapLevelSelector::OnEscapePressed);
@@ -130,6 +136,10 @@ void AdventureMapLevelSelector::OnDestroy() {
         game->SceneEndedEvent.RemoveAll(this);
     }
     GInput::OnEscapePressedEvent.Remove(this);
+    if (inventoryActivator) {
+        inventoryActivator->InventoryOpenedListeners.RemoveAll(this);
+        inventoryActivator->InventoryClosedListeners.RemoveAll(this);
+    }
 }
 
 void AdventureMapLevelSelector::OnPause(bool paused, PauseCause) {
@@ -153,11 +163,11 @@ void AdventureMapLevelSelector::Load() {
     StartRoutine(LoadMapScene(*map));
 }
 
-std::optional<std::string> AdventureMapLevelSelector::FallbackMap() {
+std::optional<std::string> AdventureMapLevelSelector::GetRandomMapName() const {
     std::vector<std::string> others;
     if (mapScenes)
         for (const std::string& scene : mapScenes->SceneAssets())
-            if (!failedScenes.contains(scene)) others.push_back(scene);
+            if (scene != currentSceneName && !failedScenes.contains(scene)) others.push_back(scene);
     if (others.empty()) return std::nullopt;
     return Random::Pick(others);
 }
@@ -176,7 +186,7 @@ Routine AdventureMapLevelSelector::LoadMapScene(std::string mapSceneName) {
         // scene is tried once before the child is told.
         Log::Error("Map scene {} couldn't be loaded!", mapSceneName);
         failedScenes.insert(mapSceneName);
-        const std::optional<std::string> fallback = FallbackMap();
+        const std::optional<std::string> fallback = GetRandomMapName();
         if (!fallback) {
             if (const Ref<MenuManager> menus = MenuManager::Instance())
                 menus->ShowErrorDialog("Error", "No map could be loaded",
@@ -401,7 +411,10 @@ void AdventureMapLevelSelector::ZoomAndInvoke(Vec3 zoomTarget, std::function<voi
     allowZoomCancel = allowCancel;
     StopTweens(zoomFill);
     const AudioClipPtr sound = customSound ? customSound : zoomSound;
-    if (sound && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(sound, sound == zoomSound ? 0.75f : 1.0f);
+    if (sound && SoundEngine::HasInstance()) {
+        if (zoomPlayingSound.isPlaying()) zoomPlayingSound.Stop();
+        zoomPlayingSound = SoundEngine::Instance()->Play(sound, sound == zoomSound ? 0.75f : 1.0f);
+    }
     SetEnableInputs(false);
     if (!zoomFill) return;
     zoomFill->zoom = ZOOM_OPEN;
@@ -430,13 +443,15 @@ void AdventureMapLevelSelector::ZoomOutFrom(Vec3 zoomTarget, float duration) {
 }
 
 void AdventureMapLevelSelector::CancelZoom() {
-    if (zoomTweenID == 0) return;
-    if (zoomFill) {
-        StopTweens(zoomFill);
-        zoomFill->sceneObject->SetActive(false);
+    if (zoomTweenID != 0) {
+        if (zoomFill) {
+            StopTweens(zoomFill);
+            zoomFill->sceneObject->SetActive(false);
+        }
+        zoomCallback = {};
+        zoomTweenID = 0;
     }
-    zoomCallback = {};
-    zoomTweenID = 0;
+    if (zoomPlayingSound.isPlaying()) zoomPlayingSound.Stop();
 }
 
 bool AdventureMapLevelSelector::OnEscapePressed() {
@@ -536,6 +551,46 @@ void AdventureMapLevelSelector::RecreateNextPlayLevels(bool forceRecreate) {
     else if (player && player->progress()->GetSetting<bool>(ProgressID::MapHasQueuedLevel, false))
         return;
     if (AdventureState::HasInstance()) AdventureState::Instance()->RecreateNextPlayLevels();
+}
+
+void AdventureMapLevelSelector::ConsumeLevelQueue() {
+    HandleLevelQueue();
+}
+
+void AdventureMapLevelSelector::ResetMap() {
+    const Ref<MenuManager> menus = MenuManager::Instance();
+    if (!menus) return;
+    menus->ShowConfirmDialog("Reset map progress",
+                             "Are you sure you want to reset map progress (all maps, quests, etc.)?", [](bool yes) {
+                                 if (!yes) return;
+                                 if (AdventureState::HasInstance()) AdventureState::Instance()->DeleteState();
+                                 Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+                             });
+}
+
+void AdventureMapLevelSelector::InventoryOpenedOrClosed(bool open) {
+    if (!currentMap) return;
+    // A hidden camera is no longer found by its tag: the one hidden is remembered.
+    if (open)
+        if (const Ref<Camera> camera = currentMap->MapCamera()) restingMapCamera = camera->sceneObject;
+    if (restingMapCamera) restingMapCamera->SetActive(!open);
+    if (AvatarNavigator* avatar = AvatarNavigator::Instance()) avatar->sceneObject->SetActive(!open);
+    const Ref<Scene> scene = currentMap->sceneObject->GetScene();
+    if (open) {
+        // The map is drawn under the inventory for nothing: its renderers rest until the inventory closes.
+        if (scene)
+            for (const Ref<SceneObject>& root : scene->Roots())
+                for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>())
+                    if (renderer->Enabled()) mapRendererList.push_back(renderer);
+        for (const Ref<Renderer>& renderer : mapRendererList)
+            renderer->SetEnabled(false);
+        if (Game::IsDebugBuild) Log::Info(" --- FOUND {} map renderers!", mapRendererList.size());
+        return;
+    }
+    for (const Ref<Renderer>& renderer : mapRendererList)
+        if (renderer) renderer->SetEnabled(true);
+    mapRendererList.clear();
+    HandlePlayerPet();
 }
 
 void AdventureMapLevelSelector::ProcessLevelCheat() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adventuremap/MapScenes.h"
+#include "core/sound/BaseSoundEngine.h"
 #include "economy/AdventureMapCards.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Color.h"
@@ -23,6 +24,7 @@ class ParticleSystem;
 class PointsCounter;
 struct QuestAssets;
 class RadialLevelMenu;
+class Renderer;
 class ShopInventory;
 class ZoomFill;
 enum class PauseCause : int32_t;
@@ -74,6 +76,12 @@ public:
     void VisualizeClick(Vec3 worldPos, NavPathStatus status);
     void SetAvatarWarping(bool enabled) { AvatarWarping = enabled; }
     std::string ChooseNextMap() const;
+    /// Removes from the child's level queue the level that the next play levels took from it.
+    void ConsumeLevelQueue();
+    /// A developer's control: after a yes, the adventure starts again from its first map.
+    void ResetMap();
+    /// The map rests under an open inventory: its camera, figure and renderers are switched off until it closes.
+    void InventoryOpenedOrClosed(bool open);
     const std::string& CurrentSceneName() const { return currentSceneName; }
 
     bool ExitModule() override;
@@ -119,7 +127,8 @@ private:
     /// The coins won since the level began fly out of the node as gems.
     void UpdateCoinCounter(const Ref<Transform>& levelTransform);
     void ChangeMapScene(const std::string& sceneName);
-    std::optional<std::string> FallbackMap();
+    /// Another scene of the edition, at random: neither the current one nor one that failed to load.
+    std::optional<std::string> GetRandomMapName() const;
     void PlaceIris(Vec3 zoomTarget);
     void OnPause(bool paused, PauseCause cause);
     bool OnEscapePressed();
@@ -130,6 +139,7 @@ private:
     std::string currentSceneName;
     Ref<AdventureMap> currentMap;
     int zoomTweenID = 0;
+    PlayingSound zoomPlayingSound;
     std::function<void()> zoomCallback;
     bool allowZoomCancel = false;
     float gameTimeSinceLastSave = 0;
@@ -137,6 +147,8 @@ private:
     bool enableInputs = true;
     /// The scenes that failed to load during this opening; each is tried once.
     std::set<std::string> failedScenes;
+    std::vector<Ref<Renderer>> mapRendererList;
+    Ref<SceneObject> restingMapCamera;
 };
 
 }

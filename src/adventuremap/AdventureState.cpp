@@ -96,7 +96,10 @@ void AdventureState::RequestNextPlayLevels(LevelList& list, int preferredCount) 
     }
     if (found.size() == 1 && found.front()->IsFromLevelQueue) {
         if (progress) progress->SetSetting(ProgressID::MapHasQueuedLevel, true);
-        selector->HandleLevelQueue();
+        if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance())
+            module->ConsumeLevelQueue();
+        else
+            selector->HandleLevelQueue();
     } else if (progress) {
         progress->RemoveSetting(ProgressID::MapHasQueuedLevel);
     }

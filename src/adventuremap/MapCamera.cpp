@@ -37,6 +37,7 @@ void MapCamera::Describe(Description<MapCamera>& d) {
     d.Field("target", &MapCamera::target);
     d.Field("targetOffset", &MapCamera::targetOffset);
     d.Field("avatarNavMeshAgent", &MapCamera::avatarNavMeshAgent);
+    d.Field("alwaysTargetAvatar", &MapCamera::alwaysTargetAvatar);
     d.Field("orbitDistance", &MapCamera::orbitDistance);
     d.Field("orbitAngleHorizontal", &MapCamera::orbitAngleHorizontal);
     d.Field("orbitAngleVertical", &MapCamera::orbitAngleVertical);
@@ -54,9 +55,16 @@ void MapCamera::OnStart() {
     angleX = Random::Range(0.0f, 2 * Math::PI);
     angleY = Random::Range(0.0f, 2 * Math::PI);
     rotationPhase = 0;
-    if (AvatarNavigator* avatar = AvatarNavigator::Instance()) {
-        if (!target) target = avatar->transform;
-        if (!avatarNavMeshAgent) avatarNavMeshAgent = avatar->Agent();
+    AvatarNavigator* avatar = AvatarNavigator::Instance();
+    if (avatar && alwaysTargetAvatar) {
+        if (!target) {
+            target = avatar->transform;
+            Log::Warning("Map Camera now targeting avatar, should set it in the scene though!");
+        }
+        if (!avatarNavMeshAgent) {
+            avatarNavMeshAgent = avatar->Agent();
+            Log::Warning("Map Camera found avatar nav mesh agent, should set it in the scene though!");
+        }
     }
     UpdateCamera(false);
     if (const Ref<ConversationSystem> conversations = ConversationSystem::Instance()) {

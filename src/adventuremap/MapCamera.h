@@ -27,6 +27,8 @@ public:
     Ref<Transform> target;
     Vec3 targetOffset{0};
     Ref<NavMeshAgent> avatarNavMeshAgent;
+    /// The figure stands in for a target or an agent that the scene leaves unset.
+    bool alwaysTargetAvatar = true;
     float orbitDistance = 15;
     float orbitAngleHorizontal = 0;
     float orbitAngleVertical = 50;

@@ -3,14 +3,17 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
+#include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/QuestAssets.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/base/Log.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/settings/GameSettings.h"
 
 #include <algorithm>
 
@@ -19,6 +22,7 @@ namespace WendraGame {
 WENDRA_COMPONENT(MapNode);
 WENDRA_COMPONENT(MapNodeManager);
 WENDRA_COMPONENT(MapDynamicNode);
+WENDRA_COMPONENT(DummyNode);
 
 void MapNodeState::Describe(Description<MapNodeState>& d) {
     d.Base<SaveableScript>();
@@ -75,6 +79,20 @@ void MapDynamicNode::Activated() {
 
 void MapNodeManager::Describe(Description<MapNodeManager>& d) {}
 
+void DummyNode::Describe(Description<DummyNode>& d) {
+    d.Base<MapNodeState>();
+    d.Field("destroyAfterActivation", &DummyNode::destroyAfterActivation);
+}
+
+void DummyNode::OnActivate() {
+    MapNodeState::OnActivate();
+    Log::Info("DUMMY NODE ACTIVATED!");
+    if (!destroyAfterActivation) return;
+    if (const Ref<SaveableMapObject> saveable = GetComponent<SaveableMapObject>())
+        if (AdventureMap* map = AdventureMap::Instance()) map->DeleteMapObject(saveable->mapObjectID);
+    Destroy(sceneObject);
+}
+
 void MapNodeManager::RegisterMapNode(MapNode& node) {
     if (std::ranges::find(mapNodes, Ref<MapNode>(&node)) != mapNodes.end()) return;
     mapNodes.emplace_back(&node);
@@ -130,11 +148,38 @@ Ref<MapNode> MapNodeManager::FindClosestNode(Vec3 position) const {
     return closest;
 }
 
+AdventureMap* MapNodeManager::Map() {
+    if (!map) map = GetComponent<AdventureMap>();
+    return map.Get();
+}
+
+void MapNodeManager::OnUpdate() {
+    constexpr float FAR_ENOUGH = 45;
+    constexpr float NEAR_AGAIN = 20;
+    if (!GameSettings::adventureMapSettings.RestrictPlayerFreeRoaming) return;
+    levelNodeSpawnTimer -= Time::deltaTime;
+    if (levelNodeSpawnTimer > 0) return;
+    levelNodeSpawnTimer = 2;
+    const AvatarNavigator* avatar = AvatarNavigator::Instance();
+    if (levelStarNodes.empty() || !avatar) return;
+    const Vec3 figure = avatar->transform->Position();
+    // A copy: a node that comes back may change the list.
+    for (const Ref<MapLevelNode> level : std::vector(levelStarNodes)) {
+        if (!level || level->sceneObject->ActiveSelf()) continue;
+        const float distance = Math::SqrMagnitude(figure - level->transform->Position());
+        if (distance > FAR_ENOUGH * FAR_ENOUGH && !level->CanRespawn)
+            level->CanRespawn = true;
+        else if (distance < NEAR_AGAIN * NEAR_AGAIN && level->CanRespawn)
+            level->RespawnLevelNode();
+    }
+}
+
 void MapNodeManager::NodeActivated(SaveableMapObject& node) {
     if (AdventureMapLevelSelector::MapSceneIsChanging) {
         Log::Warning("Map scene is currently changing, skipping node activation..");
         return;
     }
+    // A list of its own for each activation: a script's reaction may activate another node.
     const std::vector<Ref<MapNodeState>> scripts = node.GetComponents<MapNodeState>();
     const bool postponed =
         std::ranges::any_of(scripts, [](const auto& script) { return script->PostponeLevelCreation(); });

@@ -7,6 +7,7 @@
 
 namespace WendraGame {
 
+class AdventureMap;
 class MapLevelNode;
 class MapPortalNode;
 class MapRandomNode;
@@ -86,12 +87,33 @@ public:
     int NodeCount() const { return static_cast<int>(mapNodes.size()); }
     const std::vector<Ref<MapLevelNode>>& LevelStarNodes() const { return levelStarNodes; }
 
+    /// The map on the same object.
+    AdventureMap* Map();
+
     /// Opens the way on from the node, unless a script postpones it, then lets each of its scripts react.
     static void NodeActivated(SaveableMapObject& node);
+
+protected:
+    /// Where the child may not roam freely, a finished level node comes back once the figure has been far from it
+    /// and returns.
+    void OnUpdate() override;
 
 private:
     std::vector<Ref<MapNode>> mapNodes;
     std::vector<Ref<MapLevelNode>> levelStarNodes;
+    Ref<AdventureMap> map;
+    float levelNodeSpawnTimer = 5;
+};
+
+/// A node that does nothing of its own when activated but raise its event, and then, unless told otherwise, goes.
+class DummyNode : public MapNodeState {
+public:
+    static void Describe(Description<DummyNode>& d);
+
+    NodeType Type() const override { return NodeType::DummyNode; }
+    void OnActivate() override;
+
+    bool destroyAfterActivation = true;
 };
 
 }

@@ -84,6 +84,11 @@ Vec3 MapPath::GetPathDirection(float t) const {
     return 3 * u * u * (p1 - p0) + 6 * u * t * (p2 - p1) + 3 * t * t * (p3 - p2);
 }
 
+void MapPath::GetPathPointAndDirection(float t, Vec3& point, Vec3& direction) const {
+    point = GetPathPoint(t);
+    direction = GetPathDirection(t);
+}
+
 float MapPath::ApproximateLength() const {
     float length = 0;
     Vec3 previous = GetPathPoint(0);

@@ -30,6 +30,7 @@ struct MapPath {
     Vec3 GetPathPoint(float t) const;
     /// Not normalised.
     Vec3 GetPathDirection(float t) const;
+    void GetPathPointAndDirection(float t, Vec3& point, Vec3& direction) const;
     float ApproximateLength() const;
     /// The point at the fraction `T` of the arc length; `lookup` is kept between calls on one path.
     Vec3 ComputePathPointEvenly(float T, std::vector<float>& lookup, float& curveLength, float& realT,
@@ -38,6 +39,9 @@ struct MapPath {
     void SetRuntimePathColor(Color color) const;
     void SetNavMeshWalkable() const;
     bool IsNavMeshWalkable() const;
+    /// The way on that the guidance shows.
+    void SetIsMainRoute(bool mainRoute) { isMainRoute = mainRoute; }
+    bool IsMainRoute() const { return isMainRoute; }
     bool Touches(int32_t nodeID) const { return fromID == nodeID || toID == nodeID; }
     int32_t OtherEnd(int32_t nodeID) const { return fromID == nodeID ? toID : fromID; }
     std::string ToString() const;

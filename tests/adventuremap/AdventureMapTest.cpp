@@ -2,6 +2,7 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarFootstepEffects.h"
+#include "adventuremap/AvatarLocomotion.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
@@ -13,6 +14,7 @@
 #include "avatar/motion/AvatarAnimationAudio.h"
 #include "content/ProgressCounters.h"
 #include "core/run/Game.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/Timeline.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Canvas.h"
@@ -22,6 +24,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -30,6 +33,7 @@
 #include "support/game/GameFixture.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
+#include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 namespace {
@@ -241,7 +245,7 @@ TEST_F(AdventureMapTest, TheNewFigureOpensItsBookAndTheLevelMenuGrowsOutOfItHalf
 TEST_F(AdventureMapTest, TheFigureLooksWhereItWalksAndAtWhatItIsToldToLookAt) {
     const auto looking = [] {
         const Vec3 from = Avatar()->transform->Position();
-        return Math::Normalized(Flat(Avatar()->LookAtPosition() - from));
+        return Math::Normalized(Flat(Avatar()->Locomotion()->LookAtPosition() - from));
     };
     const Ref<MapLevelNode> node = NearestLevelNode();
     ASSERT_TRUE(node);
@@ -255,7 +259,7 @@ TEST_F(AdventureMapTest, TheFigureLooksWhereItWalksAndAtWhatItIsToldToLookAt) {
     WaitUntil([] { return !Avatar()->IsMoving(); }, "the walk to end");
 
     // Told to look back the way it came, it turns its head there over a second or so, and only as far as that.
-    Avatar()->OverrideLookAtPosition(start, 3);
+    Avatar()->Locomotion()->OverrideLookAtPosition(start, 3);
     const Vec3 before = looking();
     harness.Run(0.1);
     const float firstTurn = Math::Angle(before, looking());
@@ -618,6 +622,111 @@ TEST_F(AdventureMapTest, ALevelNodeStillToPlayBarsTheWayToTheOnesBehindIt) {
     EXPECT_GT(glm::distance(Avatar()->transform->Position(), farther->transform->Position()), between)
         << "the figure got past the level node still to play";
     harness.SaveScreenshot("AdventureMap_BarredByALevelNode");
+}
+
+TEST_F(AdventureMapTest, TheWalkAnimationFollowsTheAgentAndAWalkEndsWithTheAgentOffTheMesh) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    const Ref<AvatarLocomotion> legs = Avatar()->Locomotion();
+    const Ref<Animator> animator = legs->AnimController();
+    ASSERT_TRUE(animator);
+    EXPECT_FALSE(Avatar()->Agent()->Enabled()) << "a standing figure is off the mesh";
+    int finished = 0;
+    ASSERT_TRUE(Avatar()->NavigateTo(node->transform->Position(), {}, -1, [&] { ++finished; }));
+    harness.Run(0.6);
+    ASSERT_TRUE(legs->IsMoving());
+    const float speed = glm::length(Avatar()->Agent()->velocity) / Avatar()->Agent()->speed;
+    EXPECT_NEAR(animator->GetFloat(AvatarLocomotion::ANIM_SPEED), speed, 0.15f);
+    EXPECT_GT(animator->GetFloat(AvatarLocomotion::ANIM_SPEED), 0.3f);
+    WaitUntil([] { return !Avatar()->IsMoving(); }, "the walk to end");
+    harness.Run(0.2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(animator->GetFloat(AvatarLocomotion::ANIM_SPEED), 0);
+    EXPECT_FALSE(Avatar()->Agent()->Enabled());
+    EXPECT_EQ(Avatar()->Agent()->velocity, Vec3(0));
+}
+
+TEST_F(AdventureMapTest, WhereRoamingIsRestrictedAPlayedLevelNodeComesBackOnlyOnceTheFigureWentFarAndReturned) {
+    GameSettings::adventureMapSettings.RestrictPlayerFreeRoaming = true;
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    ASSERT_TRUE(node);
+    const Vec3 at = node->transform->Position();
+    // The farthest node of the map stands well over 45 units away.
+    Vec3 far = at;
+    for (const Ref<MapNode>& other : FindComponents<MapNode>())
+        if (glm::distance(other->transform->Position(), at) > glm::distance(far, at))
+            far = other->transform->Position();
+    ASSERT_GT(glm::distance(far, at), 50);
+    node->OnLevelComplete();
+    harness.Run(1.5);
+    ASSERT_FALSE(node->sceneObject->ActiveSelf()) << "the played node shrinks away";
+    harness.Run(6);
+    EXPECT_FALSE(node->sceneObject->ActiveSelf()) << "the figure never left it";
+
+    Avatar()->Warp(far, true, false);
+    harness.Run(2.5);
+    EXPECT_FALSE(node->sceneObject->ActiveSelf());
+    Avatar()->Warp(at + Vec3(3, 0, 0), true, false);
+    harness.Run(2.5);
+    EXPECT_TRUE(node->sceneObject->ActiveSelf()) << "back near it, the node is there again";
+    harness.Run(1.5);
+    EXPECT_GT(node->transform->LocalScale().x, 0.9f);
+}
+
+TEST_F(AdventureMapTest, AnOpenInventoryRestsTheMapUntilItCloses) {
+    const Ref<Camera> camera = Map().MapCamera();
+    const auto drawn = [] {
+        std::vector<Ref<Renderer>> shown;
+        for (const Ref<SceneObject>& root : Map().sceneObject->GetScene()->Roots())
+            for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>())
+                if (renderer->Enabled()) shown.push_back(renderer);
+        return shown;
+    };
+    const std::vector<Ref<Renderer>> before = drawn();
+    ASSERT_GT(before.size(), 50u);
+    Module().InventoryOpenedOrClosed(true);
+    EXPECT_FALSE(camera->sceneObject->ActiveSelf());
+    EXPECT_FALSE(Avatar()->sceneObject->ActiveSelf());
+    EXPECT_TRUE(drawn().empty());
+    harness.Run(0.5);
+    Module().InventoryOpenedOrClosed(false);
+    EXPECT_TRUE(camera->sceneObject->ActiveSelf());
+    EXPECT_TRUE(Avatar()->sceneObject->ActiveSelf());
+    EXPECT_EQ(drawn(), before);
+}
+
+TEST_F(AdventureMapTest, ResettingTheMapAfterAYesStartsTheAdventureAgainFromTheFirstMap) {
+    Module().GotoNextMap(Avatar()->transform->Position(), nullptr);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapForest" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the forest");
+    WaitForMap();
+    Module().ResetMap();
+    harness.Run(0.3);
+    ASSERT_EQ(MenuManager::Instance()->GetTopmostMenu()->name, "ConfirmDialog");
+    harness.Click("NoButton");
+    harness.Run(0.5);
+    EXPECT_EQ(Module().CurrentSceneName(), "MapForest");
+
+    Module().ResetMap();
+    harness.Run(0.3);
+    harness.Click("YesButton");
+    WaitUntil([] { return AdventureMapLevelSelector::HasInstance() && Module().CurrentSceneName() == "MapMeadow"; },
+              "the first map");
+    WaitForMap();
+    EXPECT_EQ(AdventureState::Instance()->MapHistory(), std::vector<std::string>{"1_MapMeadow"});
+    const auto forest = progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapForest");
+    EXPECT_TRUE(forest.empty()) << "the old visits are gone";
+}
+
+TEST_F(AdventureMapTest, WithoutTheFigureAsItsStandInTheCameraKeepsTheTargetTheSceneGaveIt) {
+    const Ref<SceneObject> object = SceneObject::Create("Spare Camera");
+    object->SetActive(false);
+    const Ref<MapCamera> spare = object->AddComponent<MapCamera>();
+    spare->alwaysTargetAvatar = false;
+    object->SetActive(true);
+    harness.Step();
+    EXPECT_FALSE(spare->target);
 }
 
 }

@@ -285,9 +285,10 @@ void MapGuidanceSystem::AnimateArrows() {
     for (const GuideArrow& arrow : arrows) {
         if (!arrow.arrow || !arrow.path || !arrow.path->from || !arrow.path->to) continue;
         const float t = arrow.reversedPath ? 1 - arrowAnimationTime : arrowAnimationTime;
-        Vec3 direction = arrow.path->GetPathDirection(t);
+        Vec3 point, direction;
+        arrow.path->GetPathPointAndDirection(t, point, direction);
         if (arrow.reversedPath) direction = -direction;
-        arrow.arrow->transform->SetPosition(arrow.path->GetPathPoint(t));
+        arrow.arrow->transform->SetPosition(point);
         if (Math::SqrMagnitude(direction) > 0)
             arrow.arrow->transform->SetRotation(Math::LookRotation(Math::Normalized(direction)));
         if (!arrow.spriteRenderer) continue;
@@ -320,7 +321,7 @@ void MapGuidanceSystem::HighlightMainRoute(AdventureMap& map) {
             return;
         }
         for (MapPath* path : route)
-            path->isMainRoute = true;
+            path->SetIsMainRoute(true);
         mainRoutePaths = std::move(route);
         // The paths were drawn anew: the arrows are pointed along them again.
         if (currentlyPointedPath == &mainRoutePaths) currentlyPointedPath = nullptr;
