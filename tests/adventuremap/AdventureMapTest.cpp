@@ -9,11 +9,13 @@
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/NavMeshSpace.h"
+#include "adventuremap/rewards/Collectibles.h"
 #include "avatar/BaseAvatar.h"
 #include "avatar/model/NewAvatarCustomization.h"
 #include "avatar/motion/AvatarAnimationAudio.h"
 #include "content/ProgressCounters.h"
 #include "core/run/Game.h"
+#include "economy/coins/CoinCounterNew.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Timeline.h"
 #include "engine/audio/AudioSource.h"
@@ -350,11 +352,53 @@ TEST_F(AdventureMapTest, APlayedLevelNodeShrinksAwayAndTheMapComesBackAsItWasLef
         if (const Ref<GameModule> screen = GameModule::FindModule()) screen->ExitModule();
         harness.Run(1);
     }
+    // The gems fly out, and the figure gathers those that land near it.
+    int mostGems = 0;
+    (void)harness.RunUntil(
+        [&] {
+            mostGems = std::max(mostGems, Module().collectibleRewards->AliveGems());
+            return false;
+        },
+        3);
+    EXPECT_GT(mostGems, 0) << "the coins won fly out as gems";
     WaitForMap();
     EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
     EXPECT_FALSE(Map().FindMapObjectByID(nodeID));
     EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::score, 0), 1000);
     EXPECT_GE(static_cast<int>(LevelNodes().size()), before - 1);
+}
+
+TEST_F(AdventureMapTest, TwentyCoinsWonFlyOutOfTheNodeAsFiveGemsThatTheFigureGathers) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    CollectibleRewards& gems = *Module().collectibleRewards;
+    const int coins = progress().CoinCount();
+    // The multiplier of the editions with fixed prices; adaptive shops set their own.
+    GameSettings::adventureMapSettings.CollectibleGemsMultiplier = 0.25f;
+    const int flying = gems.AliveGems();
+    progress().ChangeCoinCount(20);
+    gems.SpawnCollectibles(coins, 20, node->transform->Position(), Avatar()->transform->Position(), 1);
+    EXPECT_EQ(gems.AliveGems() - flying, 5);
+    const Vec3 home = Avatar()->transform->Position();
+    for (int i = 0; i < 8 && gems.AliveGems() > 0; ++i) {
+        Avatar()->Warp(home + Vec3(i % 2 ? 0.6f : -0.6f, 0, 0), true, false);
+        harness.Run(3);
+    }
+    EXPECT_EQ(gems.AliveGems(), 0);
+    EXPECT_EQ(gems.coinCounter->CoinCount(), coins + 20);
+}
+
+TEST_F(AdventureMapTest, TheFigureCannotSetFootOnAPathThatIsStillClosed) {
+    // The quest region's end gate stands on open ground; the way on beyond it opens only when its quest ends.
+    const MapPath& closed = *Map().PathManager()->GetPathBetween(1018, 1019);
+    ASSERT_FALSE(closed.IsNavMeshWalkable());
+    ASSERT_TRUE(Avatar()->SetStartingPosition(closed.GetPathPoint(0)));
+    for (const float t : {0.3f, 0.5f, 0.7f})
+        EXPECT_FALSE(Navigation::SamplePosition(closed.GetPathPoint(t), 1, AvatarNavigator::WalkableMask())) << t;
+    const NavPath path = Navigation::CalculatePath(Avatar()->transform->Position(), closed.GetPathPoint(0.5f),
+                                                   AvatarNavigator::WalkableMask());
+    EXPECT_NE(path.status, NavPathStatus::Complete);
+    if (!path.corners.empty())
+        EXPECT_GT(glm::distance(path.corners.back(), closed.GetPathPoint(0.5f)), 3) << "it stops short of the path";
 }
 
 }

@@ -1,10 +1,15 @@
 #include "adventuremap/AdventureMap.h"
+#include "adventuremap/AdventureState.h"
+#include "adventuremap/LevelNodes.h"
+#include "adventuremap/MapPaths.h"
 #include "adventuremap/MapSerialization.h"
 #include "engine/base/Exceptions.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/PlayerFixture.h"
+
+#include <map>
 
 namespace WendraGame {
 
@@ -231,6 +236,36 @@ TEST_F(MapContentTest, AnObjectMadeAgainRegistersUnderItsSavedIdAndAFailedOneLea
     EXPECT_EQ(FindComponents<DynamicMapObject>(Inactive::Include).size(), objects);
     EXPECT_FALSE(map->FindMapObjectByID(78));
     EXPECT_EQ(map->MappedObjects().size(), registered + 1);
+}
+
+class LevelPaths : public PlayerFixture {};
+
+TEST_F(LevelPaths, AnOpenedPathOfFiftyUnitsHoldsFourLevelNodesAndOneOfSixNone) {
+    harness.StartSceneText(R"(
+- name: Map
+  AdventureMap: {levelNodesHolder: Level Nodes, levelNodeTemplate: res:adventuremap/LevelNode}
+  MapNodeManager: {}
+  MapPathManager:
+    paths:
+    - {fromID: 1, toID: 2, type: LevelPath}
+    - {fromID: 2, toID: 3, type: LevelPath}
+  children:
+  - name: Level Nodes
+    SaveableMapObject: {mapObjectID: 99, isStationary: true}
+    LevelPathState: {scriptSaveID: levelPaths}
+- {template: adventuremap/Junction, name: A, position: [0, 0, 0], with: {id: 1}}
+- {template: adventuremap/Junction, name: B, position: [50, 0, 0], with: {id: 2}}
+- {template: adventuremap/Junction, name: C, position: [50, 0, 6], with: {id: 3}}
+)");
+    AdventureMap& map = *AdventureMap::Instance();
+    // The junction passes the opening on: both paths open.
+    EXPECT_EQ(map.PathManager()->CreateLevelNodes(1, AdventureState::LEVEL_NODES_PER_UNIT,
+                                                  AdventureState::MAX_LEVEL_NODES_PER_PATH),
+              2);
+    std::map<std::pair<int32_t, int32_t>, int> perPath;
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>(Inactive::Include))
+        if (const MapPath* path = node->OwnerPath()) ++perPath[{path->fromID, path->toID}];
+    EXPECT_EQ(perPath, (std::map<std::pair<int32_t, int32_t>, int>{{{1, 2}, 4}}));
 }
 
 }
