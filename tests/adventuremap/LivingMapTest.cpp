@@ -186,6 +186,42 @@ TEST_F(LivingMapTest, ATappedRandomNodeShowsItsChestWhichDealsItsCardsOnlyOnce) 
     EXPECT_TRUE(again->FindSpawnedObject()->GetComponent<MapTreasureNode>()->isOpened);
 }
 
+TEST_F(LivingMapTest, TheStartPortalOfTheNextMapLeadsBackToTheVisitWithItsChestStillOpen) {
+    const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
+    ASSERT_TRUE(node);
+    const int32_t nodeID = IdOf(node);
+    const Ref<SceneObject> chestObject = node->FindSpawnedObject();
+    const Ref<MapTreasureNode> treasure = chestObject->GetComponent<MapTreasureNode>();
+    treasure->treasureType = MapTreasureNode::TreasureType::Money;
+    StandBeside(node->sceneObject, nodeID);
+    harness.Tap(node->sceneObject);
+    WaitUntil([&] { return chestObject->ActiveSelf(); }, "the chest to show");
+    harness.Run(1);
+    harness.Tap(chestObject);
+    WaitUntil([&] { return treasure->isOpened; }, "the chest to open");
+    harness.Run(2);
+
+    Module().GotoNextMap(Avatar().transform->Position(), nullptr);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapForest" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the forest");
+    WaitForMap();
+    const Ref<IdentifiableMapObject> start = Map().FindMapObjectByID(Map().startPortalID);
+    ASSERT_TRUE(start && start->sceneObject->ActiveSelf());
+    harness.Tap(start->sceneObject);
+    WaitUntil(
+        [] { return Module().CurrentSceneName() == "MapMeadow" && !AdventureMapLevelSelector::MapSceneIsChanging; },
+        "the way back", 60);
+    WaitForMap();
+    EXPECT_EQ(AdventureState::Instance()->CurrentMapInstance(), "1_MapMeadow");
+    const Ref<MapNode> again = Map().GetComponent<MapNodeManager>()->FindMapNodeByID(nodeID);
+    ASSERT_TRUE(again);
+    const Ref<SceneObject> chestAgain = again->GetComponent<MapRandomNode>()->FindSpawnedObject();
+    ASSERT_TRUE(chestAgain);
+    EXPECT_TRUE(chestAgain->GetComponent<MapTreasureNode>()->isOpened);
+    harness.SaveScreenshot("LivingMap_BackToTheOpenedChest");
+}
+
 TEST_F(LivingMapTest, AChestOfGemsPaysAtOnceAndTheCounterClimbsAsTheFigureGathersThem) {
     const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
     const Ref<SceneObject> chestObject = node->FindSpawnedObject();
