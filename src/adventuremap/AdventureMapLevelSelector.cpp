@@ -142,8 +142,8 @@ void AdventureMapLevelSelector::OnDestroy() {
     }
 }
 
-void AdventureMapLevelSelector::OnPause(bool paused, PauseCause) {
-    if (paused) Save();
+void AdventureMapLevelSelector::OnPause(bool pauseValue, PauseCause) {
+    if (pauseValue) Save();
 }
 
 void AdventureMapLevelSelector::Load() {

@@ -130,7 +130,7 @@ private:
     /// Another scene of the edition, at random: neither the current one nor one that failed to load.
     std::optional<std::string> GetRandomMapName() const;
     void PlaceIris(Vec3 zoomTarget);
-    void OnPause(bool paused, PauseCause cause);
+    void OnPause(bool pauseValue, PauseCause cause);
     bool OnEscapePressed();
     void ShowMapCamera(bool shown);
 

@@ -458,8 +458,8 @@ void AdventureState::AutoActivateRandomNodes(const std::vector<MapPath*>* paths,
 }
 
 bool AdventureState::HandleLevelPlayed(const LastFinishedLevelInfo* lastFinishedLevel, AdventureMap& map,
-                                       Ref<Transform>& levelNode) {
-    levelNode = {};
+                                       Ref<Transform>& levelNodeTransform) {
+    levelNodeTransform = {};
     if (!lastFinishedLevel) return false;
     if (lastStartedLevel && lastFinishedLevel->levelName == *lastStartedLevel) {
         const Ref<IdentifiableMapObject> node = map.FindMapObjectByID(lastStartedLevelNode);
@@ -468,7 +468,7 @@ bool AdventureState::HandleLevelPlayed(const LastFinishedLevelInfo* lastFinished
                          lastStartedLevelNode);
         } else {
             QueueLevelCreation(*node);
-            levelNode = node->transform;
+            levelNodeTransform = node->transform;
             if (const Ref<MapLevelNode> level = node->GetComponent<MapLevelNode>()) level->OnLevelComplete();
         }
         RequestNextPlayLevels(nextPlayLevels, 3);

@@ -76,9 +76,10 @@ public:
     void CancelQueuedLevelCreation() { queuedLevelCreationNodeID = queuedPathNodeID = 0; }
 
     void WillStartLevel(const GameLevel& level, const IdentifiableMapObject& levelNode);
-    /// True whenever a level was played; `levelNode` is then the node that started it, when it still exists.
+    /// True whenever a level was played; `levelNodeTransform` is then the node that started it, when it still
+    /// exists.
     bool HandleLevelPlayed(const LastFinishedLevelInfo* lastFinishedLevel, AdventureMap& map,
-                           Ref<Transform>& levelNode);
+                           Ref<Transform>& levelNodeTransform);
     const LevelList& GetNextPlayLevels(int preferredCount);
     void RecreateNextPlayLevels();
 

@@ -225,6 +225,7 @@ void MapLevelNode::DeserializeBytes(ByteSpan bytes) {
 }
 
 void RadialLevelMenu::Describe(Description<RadialLevelMenu>& d) {
+    d.Field("radialLine", &RadialLevelMenu::radialLine);
     d.Field("radius", &RadialLevelMenu::radius);
     d.Field("levelButtonModel", &RadialLevelMenu::levelButtonModel);
     d.Field("contents", &RadialLevelMenu::contents);
@@ -235,13 +236,14 @@ void RadialLevelMenu::Describe(Description<RadialLevelMenu>& d) {
 }
 
 void RadialLevelMenu::OnCreate() {
-    if (const Ref<LineRenderer> circle = GetComponentInChildren<LineRenderer>(Inactive::Include)) {
-        circle->positions.clear();
+    if (!radialLine) radialLine = GetComponentInChildren<LineRenderer>(Inactive::Include);
+    if (radialLine) {
+        radialLine->positions.clear();
         for (int k = 0; k < 48; ++k) {
             const float angle = static_cast<float>(k) * 2 * Math::PI / 48;
-            circle->positions.emplace_back(std::sin(angle) * radius, std::cos(angle) * radius, 0);
+            radialLine->positions.emplace_back(std::sin(angle) * radius, std::cos(angle) * radius, 0);
         }
-        circle->loop = true;
+        radialLine->loop = true;
     }
     if (levelButtonModel) levelButtonModel->SetActive(false);
 }
@@ -409,13 +411,13 @@ void RadialLevelMenu::AlignToWorldPos(Vec3 worldPos, bool alwaysUpdate) {
     }
     const Vec3 cameraPos = mapCamera->transform->Position();
     if (!alwaysUpdate && Math::SqrMagnitude(cameraPos - previousCameraPos) < 0.0001f) return;
-    const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
-    if (!canvas) {
+    if (!parentCanvas) parentCanvas = GetComponentInParent<Canvas>();
+    if (!parentCanvas) {
         Log::Error("No parent canvas");
         return;
     }
     const Vec3 screen = mapCamera->WorldToScreenPoint(worldPos);
-    contents->SetAnchoredPosition(Vec2(screen) / canvas->ScaleFactor());
+    contents->SetAnchoredPosition(Vec2(screen) / parentCanvas->ScaleFactor());
     previousCameraPos = cameraPos;
 }
 

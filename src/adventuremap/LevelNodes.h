@@ -10,6 +10,8 @@ namespace WendraGame {
 
 class Camera;
 class CanvasGroup;
+class Canvas;
+class LineRenderer;
 struct MapPath;
 class NavMeshObstacle;
 class RadialLevelMenu;
@@ -89,6 +91,8 @@ public:
     bool IsAnimating() const { return tweenID != 0; }
     const std::vector<Ref<SceneObject>>& LevelButtons() const { return levelButtons; }
 
+    /// The circle drawn round the buttons; the first line of the menu's children when the scene names none.
+    Ref<LineRenderer> radialLine;
     float radius = 300;
     Ref<SceneObject> levelButtonModel;
     Ref<RectTransform> contents;
@@ -114,6 +118,7 @@ private:
     int tweenID = 0;
     bool holdsWorld = false;
     Ref<Camera> mapCamera;
+    Ref<Canvas> parentCanvas;
     Ref<Transform> followTransform;
     Vec3 presentWorldPos{0};
     Vec3 previousCameraPos{0};

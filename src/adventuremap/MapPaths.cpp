@@ -173,6 +173,7 @@ void MapPathManager::Describe(Description<MapPathManager>& d) {
     d.Field("placeLinesOnTerrain", &MapPathManager::placeLinesOnTerrain);
     d.Field("lineOffsetFromTerrain", &MapPathManager::lineOffsetFromTerrain);
     d.Field("terrainLayer", &MapPathManager::terrainLayer);
+    d.Field("lineSortingLayer", &MapPathManager::lineSortingLayer);
     d.Field("lineSortingOrder", &MapPathManager::lineSortingOrder);
     d.Field("navMeshSurf", &MapPathManager::navMeshSurf);
     d.Field("navPathHolder", &MapPathManager::navPathHolder);
@@ -191,7 +192,7 @@ void MapPathManager::OnDestroy() {
 void MapPathManager::FindPathHolder() {
     // Every bake of the map's surface, whoever asks for it, sees the strips.
     if (navMeshSurf) navMeshSurf->collectingSources.AddUnique(this, &MapPathManager::ShowStrips);
-    const Ref<AdventureMap> map = GetComponent<AdventureMap>();
+    AdventureMap* const map = Map();
     if (!navPathHolder && !(map && map->isInteriorMap))
         navPathHolder =
             sceneObject->name == NAV_PATH_HOLDER ? sceneObject : sceneObject->FindDescendant(NAV_PATH_HOLDER);
@@ -236,6 +237,7 @@ void MapPathManager::DrawPathLines() {
         int segments = std::clamp(static_cast<int>(Math::Round(length * pathPointsPerUnit)), 1, 31);
         const float straight = glm::distance(path.from->transform->Position(), path.to->transform->Position());
         if (!placeLinesOnTerrain && std::abs(length - straight) < 0.025f) segments = 1;
+        path.pathLineRenderer->sortingLayer = lineSortingLayer;
         path.pathLineRenderer->sortingOrder = lineSortingOrder;
         path.pathLineRenderer->useWorldSpace = true;
         std::vector<Vec3> points;
@@ -253,12 +255,10 @@ void MapPathManager::DrawPathLines() {
         for (size_t i = 0; i < points.size(); ++i)
             if (keep[i]) path.pathLineRenderer->positions.push_back(points[i]);
     }
-    if (const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get()))
-        state->ColorFinishedPaths(*this, MapPath::OPEN_PATH_COLOR);
+    if (const LevelPathState* state = PathStateOf(Map())) state->ColorFinishedPaths(*this, MapPath::OPEN_PATH_COLOR);
     // A map scene started on its own has no start portal until the module lays it out; its main route waits.
     if (const Ref<MapGuidanceSystem> guidance = MapGuidanceSystem::Instance())
-        if (AdventureMap* map = GetComponent<AdventureMap>().Get(); map && map->startPortalID != 0)
-            guidance->HighlightMainRoute(*map);
+        if (AdventureMap* map = Map(); map && map->startPortalID != 0) guidance->HighlightMainRoute(*map);
 }
 
 std::optional<Vec3> MapPathManager::TerrainRaycast(Vec3 point) const {
@@ -353,14 +353,14 @@ bool MapPathManager::OpenWaysJoin(Vec3 a, Vec3 b) {
 const IdentifiableMapObject* MapPathManager::AnswerFor(const IdentifiableMapObject* object) const {
     const Ref<SpawnableNode> spawned = object ? object->GetComponent<SpawnableNode>() : nullptr;
     if (!spawned || spawned->SpawnerObjectID == 0) return object;
-    const Ref<AdventureMap> map = GetComponent<AdventureMap>();
+    AdventureMap* const map = Map();
     return map ? map->FindMapObjectByID(spawned->SpawnerObjectID).Get() : nullptr;
 }
 
 bool MapPathManager::IsNextToAClosedPath(const IdentifiableMapObject* object) {
     object = AnswerFor(object);
     if (!object) return false;
-    const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get());
+    const LevelPathState* state = PathStateOf(Map());
     for (const MapPath* path : GetAllPathsForNode(object->mapObjectID))
         if (!state || !state->HasFinishedPath(*path)) return true;
     return false;
@@ -369,7 +369,7 @@ bool MapPathManager::IsNextToAClosedPath(const IdentifiableMapObject* object) {
 bool MapPathManager::IsNextToAnOpenPath(const IdentifiableMapObject* object) {
     object = AnswerFor(object);
     if (!object) return false;
-    const LevelPathState* state = PathStateOf(GetComponent<AdventureMap>().Get());
+    const LevelPathState* state = PathStateOf(Map());
     for (const MapPath* path : GetAllPathsForNode(object->mapObjectID))
         if (state && state->HasFinishedPath(*path)) return true;
     return false;
@@ -437,7 +437,7 @@ void MapPathManager::RefreshPathsForNode(MapNode& node) {
 }
 
 void MapPathManager::RemovePathsWithMissingNodes() {
-    const Ref<AdventureMap> map = GetComponent<AdventureMap>();
+    AdventureMap* const map = Map();
     int removed = 0;
     for (int i = static_cast<int>(paths.size()) - 1; i >= 0; --i) {
         const bool missing = !map || !map->FindMapObjectByID(paths[i].fromID).As<MapNode>() ||
@@ -451,7 +451,7 @@ int MapPathManager::CreateLevelNodes(int32_t nodeID, float levelNodesPerUnit, in
     if (nodeID == 0) return 0;
     // A first visit is laid out as soon as the scene has loaded, before this manager's own start.
     if (!navPathHolder) FindPathHolder();
-    AdventureMap* map = GetComponent<AdventureMap>().Get();
+    AdventureMap* map = Map();
     if (!map || !map->levelNodesHolder) {
         Log::Error("Cannot create dynamic level nodes, no level node holder set for the map!");
         return 0;
@@ -483,7 +483,7 @@ int MapPathManager::CreateLevelNodes(int32_t nodeID, float levelNodesPerUnit, in
 }
 
 void MapPathManager::OpenPath(MapPath& path, float levelNodesPerUnit, int maxNodesPerPath) {
-    AdventureMap* map = GetComponent<AdventureMap>().Get();
+    AdventureMap* map = Map();
     const int count =
         std::clamp(static_cast<int>(Math::Round(path.ApproximateLength() * levelNodesPerUnit)), 0, maxNodesPerPath);
     if (count == 0) {
@@ -526,6 +526,11 @@ void MapPathManager::OnUpdate() {
     if (scheduleBakeTime <= 0) return;
     scheduleBakeTime -= Time::deltaTime;
     if (scheduleBakeTime <= 0) BakeNavMesh(true);
+}
+
+AdventureMap* MapPathManager::Map() const {
+    if (!map) map = GetComponent<AdventureMap>();
+    return map.Get();
 }
 
 bool MapPathManager::NavMeshBaked() const {

@@ -2,6 +2,7 @@
 
 #include "adventuremap/MapObjects.h"
 #include "engine/base/Color.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Layers.h"
 
@@ -111,6 +112,8 @@ public:
     /// Within at most that many seconds; requests within the delay give one bake.
     void BakeNavMesh(float maxDelay);
     bool NavMeshBaked() const;
+    /// The map on the same object.
+    AdventureMap* Map() const;
     std::optional<Vec3> TerrainRaycast(Vec3 point) const;
 
     /// Raised with true before a bake gathers its sources and with false after.
@@ -122,6 +125,7 @@ public:
     bool placeLinesOnTerrain = true;
     float lineOffsetFromTerrain = 0.1f;
     LayerMask terrainLayer{0};
+    SortingLayer lineSortingLayer = SortingLayer::Default;
     int lineSortingOrder = 0;
     Ref<NavMeshSurface> navMeshSurf;
     Ref<SceneObject> navPathHolder;
@@ -143,6 +147,7 @@ private:
 
     Ref<SceneObject> pathLineHolder;
     float scheduleBakeTime = 0;
+    mutable Ref<AdventureMap> map;
 };
 
 /// The opened level paths of a map, in the order they opened; saved with the map's level-node holder.
