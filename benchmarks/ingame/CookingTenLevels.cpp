@@ -1,7 +1,6 @@
+#include "TrialReady.h"
 #include "engine/render/Rendering.h"
-#include "ingame/games/cooking/CookingGame.h"
 #include "support/Harness.h"
-#include "ui/conversation/ConversationSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +12,7 @@ namespace {
 /// Starts the kitchen's test level and closes the cook's introduction; false when no step begins.
 bool StartKitchen(Harness& harness) {
     harness.StartScene("CookingGame");
-    return harness.RunUntil([] {
-        if (ConversationSystem::HasInstance() && ConversationSystem::Instance()->Enabled())
-            ConversationSystem::Instance()->CloseConversation();
-        const Ref<cookinggame::CookingGame> game = GameModule::FindModule<cookinggame::CookingGame>();
-        return game && !game->trialItems.empty();
-    });
+    return harness.RunUntil(TrialReady::KitchenStepBegun);
 }
 
 double ResidentMegabytes() {

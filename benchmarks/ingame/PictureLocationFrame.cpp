@@ -1,18 +1,6 @@
 #include "GameFrame.h"
-#include "ingame/games/picturelocation/PictureLocationGame.h"
+#include "TrialReady.h"
 
-namespace WendraGame {
-namespace {
-
-/// Once the intro card is closed and the first object waits for its place.
-void PictureLocationFrame(benchmark::State& state) {
-    GameFrameWhen(state, "PictureLocationGame", [] {
-        const Ref<PictureLocationGame> game = GameModule::FindModule<PictureLocationGame>();
-        if (game && game->intro && game->intro->ActiveSelf()) game->ContinueClicked();
-        return game && game->activeTrial() && game->TargetItem();
-    });
-}
-BENCHMARK(PictureLocationFrame)->Apply(GameFrameOptions);
-
-}
-}
+// Once the intro card is closed and the first object waits for its place.
+BENCHMARK_CAPTURE(GameFrameWhen, PictureLocation, "PictureLocationGame", WendraGame::TrialReady::PictureWaitsForPlace)
+    ->Apply(GameFrameOptions);

@@ -1,0 +1,185 @@
+// Every game's test level and every screen around the levels, each left alone for 20 seconds once it waits for the
+// child: how much of a core it takes, paced as the window's loop paces. Each screen runs in a process of its own, so
+// no game sees what an earlier one left behind, and "EveryGameIsMeasured" fails when a game is missing from the table.
+#include "IdleCpu.h"
+#include "TrialReady.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
+#include "content/games/GameDescriptor.h"
+#include "levelselector/map/MapScreen.h"
+#include "support/TemporaryHome.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <set>
+
+namespace WendraGame {
+namespace {
+
+struct IdleScreen {
+    const char* scene;
+    /// When the screen waits for the child; null for "at once".
+    std::function<bool()> ready = TrialReady::TakesAnswers;
+};
+
+bool MapOpen() {
+    return MapScreen::Instance() && MapScreen::Instance()->EnableInputs();
+}
+
+bool AdventureMapOpen() {
+    return AdventureMapLevelSelector::HasInstance() && AdventureMapLevelSelector::Instance()->EnableInputs();
+}
+
+const std::vector<IdleScreen>& Screens() {
+    static const std::vector<IdleScreen> screens = {
+        {"PlayerSelector", nullptr},
+        {"DeskLevelSelector", nullptr},
+        {"ListLevelSelector", nullptr},
+        {"StarsLevelSelector", nullptr},
+        {"MapScreen", MapOpen},
+        {"AdventureMapLevelSelector", AdventureMapOpen},
+        {"AuditoryDetection"},
+        {"BalloonGame"},
+        {"BaseWritingGame"},
+        {"BubbleGame"},
+        {"ClassicGame"},
+        {"ClimbingGame"},
+        {"CookingGame", TrialReady::KitchenStepBegun},
+        {"DialogueGame", TrialReady::DialogueShown()},
+        {"DiggingGame"},
+        {"FlashingTextGame"},
+        {"FlashingWordsGame"},
+        {"FlashlightGame"},
+        {"FlowGame"},
+        {"FreestyleForming"},
+        {"FrogGame"},
+        {"HurdlingGame"},
+        {"JoinDemo"},
+        {"Karaoke"},
+        {"LadderGame"},
+        {"LetterSoundTest"},
+        {"LetterTracingGame"},
+        {"MemoryGame"},
+        {"MemoryTaskColours"},
+        {"MicrophoneRecorderGame"},
+        {"MinimalPairDemo"},
+        {"PhonologyTaskUI"},
+        {"PhonologyTest"},
+        {"PhonologyTestLarge"},
+        {"PictureIdentificationGame"},
+        {"PictureLocationGame", TrialReady::PictureWaitsForPlace},
+        {"PictureMatchingGame"},
+        {"PirateGame"},
+        {"PlainClassicGame"},
+        {"QuestionnaireGame", TrialReady::QuestionShown},
+        {"QuizGame"},
+        {"SectionPicking", TrialReady::SectionsPickable},
+        {"SegmentationTask", TrialReady::PinsAdjustable},
+        {"SentenceForming"},
+        {"ShootingRangeGame"},
+        {"SoundAssemblyGame"},
+        {"StarGame"},
+        {"StoryGame"},
+        {"TempleGame"},
+        {"TrainGame"},
+        {"WordJoining"},
+    };
+    return screens;
+}
+
+/// What the child process sends back.
+struct Outcome {
+    bool ready = false;
+    int errors = 0;
+    double readySeconds = 0;
+    IdleFigures figures;
+};
+
+Outcome MeasureHere(const IdleScreen& screen) {
+    const TemporaryHome home;
+    Outcome outcome;
+    const int listener = Log::AddListener([&](const LogEntry& entry) {
+        outcome.errors += entry.type == LogType::Error || entry.type == LogType::Exception;
+    });
+    {
+        Harness harness;
+        harness.AllowError("");
+        harness.StartScene(screen.scene);
+        const double start = Time::realTime;
+        outcome.ready = !screen.ready || harness.RunUntil(screen.ready, 60);
+        outcome.readySeconds = Time::realTime - start;
+        if (outcome.ready) {
+            harness.Run(2);
+            outcome.figures = IdleFor20Seconds(harness, true);
+        }
+    }
+    Log::RemoveListener(listener);
+    return outcome;
+}
+
+/// Runs the measurement in a child process; false when the child did not report.
+bool MeasureApart(const IdleScreen& screen, Outcome& outcome) {
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const Outcome measured = MeasureHere(screen);
+        const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    const bool received = read(pipeEnds[0], &outcome, sizeof outcome) == sizeof outcome;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    file >> load;
+    return load;
+}
+
+void IdleScene(benchmark::State& state, const IdleScreen& screen) {
+    for (auto _ : state) {
+        const double loadBefore = LoadAverage();
+        Outcome outcome;
+        if (!MeasureApart(screen, outcome)) return state.SkipWithError("The screen's process failed");
+        if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
+        ReportIdle(state, outcome.figures);
+        state.counters["errors"] = outcome.errors;
+        state.counters["ready_s"] = outcome.readySeconds;
+        state.counters["load"] = (loadBefore + LoadAverage()) / 2;
+    }
+}
+
+void EveryGameIsMeasured(benchmark::State& state) {
+    std::set<std::string> measured;
+    for (const IdleScreen& screen : Screens())
+        measured.insert(screen.scene);
+    std::string missing = GameDescriptors::All().empty() ? " (no game is registered)" : "";
+    for (const GameDescriptor& game : GameDescriptors::All())
+        for (const GameKind& kind : game.kinds)
+            if (!measured.contains(EnumName(kind.scene))) missing += " " + EnumName(kind.scene);
+    for (auto _ : state)
+        if (!missing.empty()) state.SkipWithError(("Not measured:" + missing).c_str());
+}
+
+[[maybe_unused]] const bool registered = [] {
+    benchmark::RegisterBenchmark("EveryGameIsMeasured", EveryGameIsMeasured)->Iterations(1);
+    for (const IdleScreen& screen : Screens())
+        benchmark::RegisterBenchmark((std::string("Idle/") + screen.scene).c_str(), [&screen](benchmark::State& state) {
+            IdleScene(state, screen);
+        })->Apply(IdleOptions);
+    return true;
+}();
+
+}
+}
