@@ -2,6 +2,7 @@
 #include "accounts/login/LoginScreen.h"
 #include "accounts/login/Validators.h"
 #include "core/text/Language.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/scene/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/startup/TolvaniInitializer.h"
+#include "support/game/ScreenCheck.h"
 #include "support/servers/ServerFixture.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"
@@ -35,6 +37,33 @@ TEST(AccountRules, AddressesAndPasswords) {
         EXPECT_TRUE(passes(good)) << good;
     for (const std::string& bad : {"abcdefgh"s, "12345678"s, "Abcdef1"s, "AA@bb.cc"s, std::string(73, 'a')})
         EXPECT_FALSE(passes(bad)) << bad;
+}
+
+TEST(LoginLook, NoCloudPeepsOutFromBehindAPageAsItDrifts) {
+    // A cloud half behind a page shows as a stray bump at the page's edge; each lies clear of the page or not at all.
+    for (const auto [width, height] :
+         {std::pair(800, 700), std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)}) {
+        Harness harness(width, height);
+        GameConstants::SelectEdition(GameID::Pimora);
+        harness.StartScene("LoginScreen");
+        for (const char* page : {"LoginPage", "ForgottenPage"}) {
+            if (std::string_view(page) == "ForgottenPage") harness.Click("ForgotLink");
+            harness.Run(0.5);
+            const Rect panel =
+                ScreenRectOf(*harness.Find(page)->FindDescendant("Panel")->GetComponent<RectTransform>());
+            // Over a whole drift of both clouds.
+            for (int step = 0; step < 80; ++step) {
+                for (const char* cloud : {"LeftCloud", "RightCloud"}) {
+                    const Ref<SceneObject> object = harness.Find("Backdrop")->FindDescendant(cloud);
+                    if (!object || !object->ActiveInHierarchy()) continue;
+                    const Rect seen = ScreenRectOf(*object->GetComponent<RectTransform>());
+                    ASSERT_FALSE(seen.Overlaps(panel)) << cloud << " behind " << page << " at " << width << "x"
+                                                       << height << ", " << step * 0.25 << " s";
+                }
+                harness.Run(0.25);
+            }
+        }
+    }
 }
 
 TEST(LoginWithoutAServer, SaysThatThereIsNoConnection) {
