@@ -115,6 +115,21 @@ protected:
     }
 
     static int32_t IdOf(const Ref<MapRandomNode>& node) { return node->GetComponent<MapNode>()->mapObjectID; }
+
+    /// Makes the map's chest one of gems, and opens it by taps with the figure standing by it.
+    Ref<MapRandomNode> OpenAChestOfGems() {
+        const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
+        const Ref<SceneObject> chestObject = node->FindSpawnedObject();
+        const Ref<MapTreasureNode> treasure = chestObject->GetComponent<MapTreasureNode>();
+        treasure->treasureType = MapTreasureNode::TreasureType::Money;
+        StandBeside(node->sceneObject, IdOf(node));
+        harness.Tap(node->sceneObject);
+        WaitUntil([&] { return chestObject->ActiveSelf(); }, "the chest to show");
+        harness.Run(1);
+        harness.Tap(chestObject);
+        WaitUntil([&] { return treasure->isOpened; }, "the chest to open");
+        return node;
+    }
 };
 
 TEST_F(LivingMapTest, EveryRandomNodeDrawsItsContentOnceAndTheMapKeepsItOverARestart) {
@@ -223,17 +238,8 @@ TEST_F(LivingMapTest, TheStartPortalOfTheNextMapLeadsBackToTheVisitWithItsChestS
 }
 
 TEST_F(LivingMapTest, AChestOfGemsPaysAtOnceAndTheCounterClimbsAsTheFigureGathersThem) {
-    const Ref<MapRandomNode> node = RandomNodeWith<MapTreasureNode>();
-    const Ref<SceneObject> chestObject = node->FindSpawnedObject();
-    const Ref<MapTreasureNode> treasure = chestObject->GetComponent<MapTreasureNode>();
-    treasure->treasureType = MapTreasureNode::TreasureType::Money;
-    StandBeside(node->sceneObject, IdOf(node));
     const int before = progress().CoinCount();
-    harness.Tap(node->sceneObject);
-    WaitUntil([&] { return chestObject->ActiveSelf(); }, "the chest to show");
-    harness.Run(1);
-    harness.Tap(chestObject);
-    WaitUntil([&] { return treasure->isOpened; }, "the chest to open");
+    OpenAChestOfGems();
     const int paid = progress().CoinCount() - before;
     EXPECT_GT(paid, 0);
     CollectibleRewards& gems = *Module().collectibleRewards;
@@ -250,6 +256,54 @@ TEST_F(LivingMapTest, AChestOfGemsPaysAtOnceAndTheCounterClimbsAsTheFigureGather
     }
     EXPECT_EQ(gems.AliveGems(), 0);
     EXPECT_EQ(gems.coinCounter->CoinCount(), before + paid);
+}
+
+TEST_F(LivingMapTest, GemsGatheredByTapsPopACounterOverTheFigureThatCountsThemAndFadesAfterTheLast) {
+    const int before = progress().CoinCount();
+    CollectibleRewards& gems = *Module().collectibleRewards;
+    ASSERT_TRUE(gems.fadingCoinCounter);
+    EXPECT_FALSE(gems.FloatingCount()) << "hidden until a gem is picked up";
+    const Ref<MapRandomNode> node = OpenAChestOfGems();
+    const int paid = progress().CoinCount() - before;
+    ASSERT_GT(paid, 0);
+    harness.Run(1.5);
+    EXPECT_FALSE(gems.FloatingCount()) << "nothing is gathered while the figure stands still";
+
+    // The child taps the path a little way off and back again, and the figure gathers the gems as it walks.
+    const MapPath* path = Paths().GetAllPathsForNode(IdOf(node)).front();
+    const float near = path->toID == IdOf(node) ? 0.75f : 0.25f;
+    std::vector<int> counts;
+    bool screenshot = false;
+    const auto watch = [&] {
+        if (const std::optional<std::string> shown = gems.FloatingCount()) {
+            const int count = std::stoi(*shown);
+            if (counts.empty() || counts.back() != count) counts.push_back(count);
+            if (!screenshot && counts.size() >= 3) {
+                harness.SaveScreenshot("LivingMap_FloatingCoins");
+                screenshot = true;
+            }
+        }
+        return gems.AliveGems() == 0;
+    };
+    for (int i = 0; i < 8 && gems.AliveGems() > 0; ++i) {
+        const float t = i % 2 ? near : (near > 0.5f ? near - 0.3f : near + 0.3f);
+        harness.Tap(Vec2(Camera::Main()->WorldToScreenPoint(path->GetPathPoint(t))));
+        (void)harness.RunUntil(watch, 4);
+    }
+    ASSERT_EQ(gems.AliveGems(), 0) << "the figure walked through every gem";
+    ASSERT_FALSE(counts.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(counts)) << "it counts up";
+    EXPECT_GT(counts.size(), 2u) << "one step for each few gems";
+    EXPECT_EQ(counts.back(), before + paid);
+    EXPECT_EQ(gems.coinCounter->CoinCount(), before + paid) << "the corner counter has counted on too";
+    EXPECT_TRUE(screenshot);
+
+    // Two seconds after the last gem it starts to fade, and two more later it is gone.
+    harness.Run(1);
+    EXPECT_TRUE(gems.FloatingCount());
+    WaitUntil([&] { return !gems.FloatingCount(); }, "the counter to fade", 4);
+    WaitUntil([&] { return !gems.fadingCoinCounter->ActiveSelf(); }, "the counter to go", 3);
+    EXPECT_FALSE(gems.Enabled());
 }
 
 TEST_F(LivingMapTest, AShopOnTheMapOpensTheShopScreenAndItsFirstVisitMovesTheOfferOn) {

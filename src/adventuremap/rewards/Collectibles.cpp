@@ -14,6 +14,7 @@
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/shop/ShopContents.h"
 #include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -25,6 +26,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -62,6 +65,22 @@ int CurrentCoins() {
 
 Vec3 Flat(Vec3 v) {
     return {v.x, 0, v.z};
+}
+
+/// How far above the figure's feet the floating counter stands, in map units.
+constexpr float FLOATING_COUNTER_HEIGHT = 3.2f;
+
+/// A material of the object's own to fade: a renderer's, moved to the interface's sorting layer, or a picture's.
+std::shared_ptr<Material> TakeFadingMaterial(const Ref<SceneObject>& object) {
+    if (!object) return {};
+    if (const Ref<Renderer> renderer = object->GetComponent<Renderer>()) {
+        renderer->sortingLayer = SortingLayer::GUI;
+        return renderer->OwnMaterial();
+    }
+    const Ref<Image> image = object->GetComponent<Image>();
+    if (!image) return {};
+    image->material = image->material ? std::make_shared<Material>(*image->material) : std::make_shared<Material>();
+    return image->material;
 }
 
 }
@@ -156,6 +175,7 @@ void CollectibleRewards::Describe(Description<CollectibleRewards>& d) {
     d.Field("flightCurve", &CollectibleRewards::flightCurve);
     d.Field("hoverCurve", &CollectibleRewards::hoverCurve);
     d.Field("coinCounter", &CollectibleRewards::coinCounter);
+    d.Field("fadingCoinCounter", &CollectibleRewards::fadingCoinCounter);
     d.Field("collectSounds", &CollectibleRewards::collectSounds);
     d.Field("landingSounds", &CollectibleRewards::landingSounds);
     d.Field("startPitch", &CollectibleRewards::startPitch);
@@ -165,11 +185,33 @@ void CollectibleRewards::Describe(Description<CollectibleRewards>& d) {
 
 void CollectibleRewards::OnCreate() {
     SetEnabled(false);
+    const int shown = AdventureState::HasInstance() ? AdventureState::Instance()->LastCoinCount() : CurrentCoins();
     if (coinCounter) {
         coinCounter->counterType = CoinCounterNew::CounterType::Static;
-        coinCounter->SetCoinCount(AdventureState::HasInstance() ? AdventureState::Instance()->LastCoinCount()
-                                                                : CurrentCoins());
+        coinCounter->SetCoinCount(shown);
     }
+    TakeFadingCounter(shown);
+}
+
+void CollectibleRewards::TakeFadingCounter(int coins) {
+    if (!fadingCoinCounter) return;
+    fadingCounterAnimator = fadingCoinCounter->GetComponent<Animator>();
+    fadingCounterText = fadingCoinCounter->GetComponentInChildren<CanvasLabel>(Inactive::Include);
+    canvasGroup = fadingCoinCounter->GetComponent<CanvasGroup>();
+    fadingCoinCounter->SetActive(false);
+    if (fadingCounterText) fadingCounterText->text = fmt::format("{}", coins);
+    // The gem is faded by its materials, which the counter's group does not reach when it is a model.
+    if (const Ref<SceneObject> gem = fadingCoinCounter->FindChild("Gem")) {
+        fadingGemMat = TakeFadingMaterial(gem);
+        const std::vector<Ref<SceneObject>> outline = gem->Children();
+        if (!outline.empty()) fadingGemOutlineMat = TakeFadingMaterial(outline.front());
+    }
+}
+
+std::optional<std::string> CollectibleRewards::FloatingCount() const {
+    if (!fadingCoinCounter || !fadingCoinCounter->ActiveInHierarchy() || !fadingCounterText) return std::nullopt;
+    if (canvasGroup && canvasGroup->alpha <= 0.01f) return std::nullopt;
+    return fadingCounterText->text;
 }
 
 void CollectibleRewards::SpawnCollectibles(int previousCoins, int coins, Vec3 source, Vec3 centre, float delay) {
@@ -234,25 +276,49 @@ void CollectibleRewards::MakeGemsVisible() {
 void CollectibleRewards::OnUpdate() {
     const float dt = std::min(Time::deltaTime, 0.1f);
     if (currentState == State::Waiting) return;
-    if (coinCounter) {
-        // The counter's pop after each pickup settles back to its size.
-        const Ref<Transform> counter = coinCounter->transform;
-        const float scale =
-            Math::SmoothDamp(counter->LocalScale().x, 1.0f, counterScaleVelocity, 0.25f, Time::unscaledDeltaTime, 1.0f);
-        counter->SetLocalScale(Vec3(scale));
-    }
+    const bool shown = fadingCoinCounter && fadingCoinCounter->ActiveSelf();
+    if (shown && (currentState != State::Deactivating || hideTimer > 0)) SettleFadingCounter();
     if (avatarNav && glm::distance(avatarNav->transform->Position(), avatarStartPos) > 0.4f) avatarHasMoved = true;
     if (currentState == State::CollectingRewards) Simulate(dt);
     if (hideTimer <= 0) return;
     hideTimer -= dt;
     if (hideTimer > 0) return;
+    if (fadingCounterAnimator) fadingCounterAnimator->SetBool(VISIBLE, false);
     if (currentState == State::Finishing) {
         hideTimer = COIN_COUNTER_TIME_TO_HIDE;
         currentState = State::Deactivating;
     } else if (currentState == State::Deactivating) {
         SetEnabled(false);
         if (avatarEffect) avatarEffect->Stop();
+        HideFadingCounter();
     }
+}
+
+void CollectibleRewards::SettleFadingCounter() {
+    // The pop after each pickup springs back to the counter's size.
+    const Ref<Transform> counter = fadingCoinCounter->transform;
+    counter->SetLocalScale(
+        Math::SmoothDamp(counter->LocalScale(), Vec3(1), scaleAnimVel, 0.25f, Time::unscaledDeltaTime, 1.0f));
+    const float alpha = canvasGroup ? canvasGroup->alpha : 1;
+    if (fadingGemOutlineMat) fadingGemOutlineMat->color.a = alpha;
+    if (fadingGemMat) fadingGemMat->SetFloat(FADE, alpha);
+}
+
+void CollectibleRewards::OnLateUpdate() {
+    // It stands over the figure's head wherever the camera has gone this frame.
+    if (!fadingCoinCounter || !fadingCoinCounter->ActiveSelf() || !avatarNav) return;
+    const Ref<RectTransform> body = fadingCoinCounter->GetComponent<RectTransform>();
+    const Ref<Camera> camera = AdventureMap::Instance() ? AdventureMap::Instance()->MapCamera() : Camera::Main();
+    const Ref<Canvas> canvas = body ? body->GetComponentInParent<Canvas>() : Ref<Canvas>();
+    if (!camera || !canvas) return;
+    const Vec3 screen =
+        camera->WorldToScreenPoint(avatarNav->transform->Position() + Vec3(0, FLOATING_COUNTER_HEIGHT, 0));
+    body->SetAnchoredPosition(Vec2(screen) / canvas->ScaleFactor());
+}
+
+void CollectibleRewards::HideFadingCounter() {
+    if (fadingCoinCounter) fadingCoinCounter->SetActive(false);
+    hideTimer = 0;
 }
 
 void CollectibleRewards::Simulate(float dt) {
@@ -312,6 +378,7 @@ void CollectibleRewards::PickedUp(Collectible& gem) {
     if (previousPlayerMoney >= real)
         Log::Error("Something wrong with gem counting? realMoney: {} vs previous: {}", real, previousPlayerMoney);
     if (coinCounter) coinCounter->SetCoinCount(shown);
+    if (fadingCounterText) fadingCounterText->text = fmt::format("{}", shown);
     ShowCounter();
     if (Time::time - lastSoundTime > 0.1f) {
         if (Time::time - lastSoundTime > 1) soundPitchCounter = 0;
@@ -325,10 +392,12 @@ void CollectibleRewards::PickedUp(Collectible& gem) {
 }
 
 void CollectibleRewards::ShowCounter() {
-    if (coinCounter) {
-        coinCounter->sceneObject->SetActive(true);
-        coinCounter->transform->SetLocalScale(Vec3(1.333f));
-        counterScaleVelocity = 0;
+    if (fadingCoinCounter) {
+        fadingCoinCounter->SetActive(true);
+        if (fadingCounterAnimator) fadingCounterAnimator->SetBool(VISIBLE, true);
+        fadingCoinCounter->transform->SetLocalScale(Vec3(1.333f));
+        scaleAnimVel = Vec3(0);
+        OnLateUpdate();
     }
     hideTimer = COIN_COUNTER_TIME_TO_HIDE;
 }
@@ -338,10 +407,8 @@ void CollectibleRewards::ResetCollectibles() {
     collectibles.clear();
     for (const Ref<SceneObject>& child : sceneObject->Children())
         Destroy(child);
-    if (coinCounter) {
-        coinCounter->SetCoinCount(CurrentCoins());
-        coinCounter->transform->SetLocalScale(Vec3(1));
-    }
+    if (coinCounter) coinCounter->SetCoinCount(CurrentCoins());
+    HideFadingCounter();
     avatarEffect = {};
     avatarNav = {};
     currentState = State::Waiting;

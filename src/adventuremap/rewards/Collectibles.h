@@ -6,14 +6,20 @@
 #include "engine/scene/Layers.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace WendraGame {
 
 class AnimationPlayer;
+class Animator;
 class AvatarNavigator;
+class CanvasGroup;
+class CanvasLabel;
 class CoinCounterNew;
+class Material;
 class ParticleSystem;
 class RectTransform;
 struct SoundSet;
@@ -65,14 +71,18 @@ private:
 };
 
 /// The coins the child earns, shown as gems: a burst flies out of a spot, lands around the figure, hovers, and is
-/// drawn into the figure as it walks by, each pickup counting the coin counter on. The coins are credited at once by
-/// whoever earned them; the gems are only their picture.
+/// drawn into the figure as it walks by, each pickup counting the coin counter on. A little counter of its own pops up
+/// over the figure's head as it gathers them, and fades a while after the last one. The coins are credited at once
+/// by whoever earned them; the gems are only their picture.
 class CollectibleRewards : public Component {
 public:
     WENDRA_NESTED_ENUM(State, int32_t, Waiting, CollectingRewards, Finishing, Deactivating);
 
     static constexpr float COIN_COUNTER_TIME_TO_HIDE = 2;
     static constexpr int MAX_GEM_OBJECTS = 150;
+    /// The flag of the floating counter's animator that shows it, and the property of its gem that fades it.
+    static constexpr std::string_view VISIBLE = "Visible";
+    static constexpr std::string_view FADE = "_Fade";
 
     static void Describe(Description<CollectibleRewards>& d);
 
@@ -82,6 +92,8 @@ public:
     State CurrentState() const { return currentState; }
     int AliveGems() const { return static_cast<int>(collectibles.size()); }
     int VisualGems() const { return visualGems; }
+    /// The count the floating counter shows, or none while it is hidden.
+    std::optional<std::string> FloatingCount() const;
 
     Ref<SceneObject> collectibleTemplate;
     Ref<SceneObject> avatarEffectTemplate;
@@ -93,6 +105,9 @@ public:
     AnimationCurve flightCurve;
     AnimationCurve hoverCurve;
     Ref<CoinCounterNew> coinCounter;
+    /// The counter over the figure's head: an animator with the flag "Visible", a text, a canvas group and a child
+    /// "Gem" whose first child is its outline.
+    Ref<SceneObject> fadingCoinCounter;
     std::shared_ptr<SoundSet> collectSounds;
     std::shared_ptr<SoundSet> landingSounds;
     float startPitch = 1;
@@ -101,6 +116,7 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
 
 private:
     struct Collectible {
@@ -118,6 +134,9 @@ private:
     void Simulate(float dt);
     void PickedUp(Collectible& gem);
     void ShowCounter();
+    void TakeFadingCounter(int coins);
+    void SettleFadingCounter();
+    void HideFadingCounter();
 
     std::vector<Collectible> collectibles;
     Ref<ParticleSystem> avatarEffect;
@@ -131,7 +150,12 @@ private:
     int soundPitchCounter = 0;
     float lastSoundTime = -10;
     float hideTimer = 0;
-    float counterScaleVelocity = 0;
+    Ref<CanvasLabel> fadingCounterText;
+    Ref<Animator> fadingCounterAnimator;
+    std::shared_ptr<Material> fadingGemOutlineMat;
+    std::shared_ptr<Material> fadingGemMat;
+    Ref<CanvasGroup> canvasGroup;
+    Vec3 scaleAnimVel{0};
 };
 
 /// A spot that pays coins as a burst of gems: a chest, a fluff find, or a scripted reward.
