@@ -456,6 +456,38 @@ TEST_F(BannerTest, ACollectiblePlacedInTheSceneLeavesTheRegistryBeforeItGoesSoTh
     EXPECT_FALSE(map.FindMapObjectByID(12));
 }
 
+TEST_F(BannerTest, AGiftBoxOutsideTheMapCountsNoBoxesAndStillOpensItsBanner) {
+    GameSettings::cardSettings.availableCardCategories |= CardCategory::PETS;
+    harness.StartSceneText(R"(
+- {name: Map, AdventureMap: {}}
+- {template: GUI/Conversation/ConversationPanel}
+- {name: Camera, position: [0, 4, -10], Camera: {}}
+- {template: adventuremap/GiftBox}
+)");
+    harness.Run(0.5);
+    EXPECT_FALSE(PetState::HasInstance()) << "without the map there is no list of boxes, and no error for it";
+    const Ref<MapPetNode> gift = FindComponents<MapPetNode>().front();
+    ASSERT_FALSE(gift->IsOpened);
+    gift->OpenBox();
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    ASSERT_TRUE(harness.RunUntil([&] { return talk->Enabled(); })) << "the gift box talks";
+    harness.Run(1);
+    for (int i = 0; i < 8 && talk->Enabled(); ++i) {
+        const bool more = talk->nextDialogButton->sceneObject->ActiveInHierarchy();
+        harness.Tap((more ? talk->nextDialogButton : talk->exitButton)->sceneObject);
+        harness.Run(1);
+    }
+    ASSERT_FALSE(talk->Enabled());
+    EXPECT_TRUE(gift->IsOpened);
+    ASSERT_TRUE(harness.RunUntil([] {
+        return PetBannerPopup::Instance() && PetBannerPopup::Instance()->sceneObject->ActiveSelf();
+    })) << "the pet banner";
+    EXPECT_EQ(PetBannerPopup::Instance()->detailsText->text,
+              fmt::format(fmt::runtime(Language::Get("pets_FoundPetsCounter", "Quests")), 0, 0));
+    EXPECT_FALSE(PetState::HasInstance());
+    GameSettings::cardSettings.availableCardCategories &= ~CardCategory::PETS;
+}
+
 }
 }
 namespace WendraGame {
