@@ -787,6 +787,12 @@ TEST_F(LivingMapTest, TheShopkeeperFloatsInIntroducesItselfOpensItsShopAndFliesO
     EXPECT_EQ(ShopInventory::GetShopProgress("ClothesShop"), 1);
     harness.Run(1);
     harness.SaveScreenshot("LivingMap_Shopkeeper");
+    const auto flat = [](Vec3 v) { return Math::Normalized(Vec3(v.x, 0, v.z)); };
+    const float facing = glm::degrees(
+        std::acos(std::clamp(glm::dot(flat(keeper->transform->Forward()),
+                                      flat(Avatar().transform->Position() - keeper->transform->Position())),
+                             -1.0f, 1.0f)));
+    EXPECT_LT(facing, 12) << "landed, it has turned to the child";
 
     // Saved and loaded with the map, it floats back to its spot.
     Module().Save();

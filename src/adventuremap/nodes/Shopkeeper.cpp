@@ -84,11 +84,8 @@ Routine Shopkeeper::NavigateHome() {
         walked += Time::deltaTime;
         co_await NextFrame();
     }
-    if (const AvatarNavigator* avatar = AvatarNavigator::Instance()) {
-        Vec3 toAvatar = avatar->transform->Position() - transform->Position();
-        toAvatar.y = 0;
-        if (Math::SqrMagnitude(toAvatar) > 0.0001f) transform->SetRotation(Math::LookRotation(toAvatar));
-    }
+    // At its spot it turns round to the child.
+    if (const Ref<MapObjectClickable> clickable = GetComponent<MapObjectClickable>()) clickable->FaceAvatar();
 }
 
 void Shopkeeper::OnUpdate() {
