@@ -14,6 +14,7 @@
 #include "adventuremap/quests/QuestObjects.h"
 #include "adventuremap/quests/QuestTexts.h"
 #include "adventuremap/spawns/RandomSpawns.h"
+#include "avatar/BaseAvatar.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
@@ -352,6 +353,15 @@ void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots,
     }
     quest = Quests().ActiveQuest();
     ASSERT_TRUE(quest);
+    if (!quest->asset->lockMustBeVisited) {
+        // The things are taken back to the giver, where the quest ends.
+        EXPECT_EQ(quest->CurrentPhase(), QuestPhase::ReadyToTurnIn);
+        const Ref<SceneObject> giver = Object(quest->introObjectID);
+        walk(GATE);
+        TalkByPointer(giver, shots + "_TurnIn");
+        EXPECT_TRUE(Quests().HaveCompletedQuest(questID));
+        return;
+    }
     EXPECT_EQ(quest->CurrentPhase(), QuestPhase::NeedToOpenLock);
     const size_t objects = quest->questObjectIDs.size();
     walk(END_GATE);
@@ -462,35 +472,74 @@ TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfter
     EXPECT_TRUE(awake(again));
 }
 
-TEST_F(QuestTest, AHelpedBirdFliesOffForGoodWhileTheFigureDancesToItsTuneAndADanceWithoutATuneEndsAtOnce) {
+TEST_F(QuestTest, AHelpedBirdFliesOffInSightWhileTheFigureDancesToItsTuneAndTheGateBeyondThenOpens) {
     PlayByTaps("bird_letters", "Quest_Bird");
     const std::vector<Ref<BirdFlyAway>> birds = FindComponents<BirdFlyAway>(Inactive::Include);
     ASSERT_EQ(birds.size(), 1u);
-    EXPECT_TRUE(birds.front()->Flown());
-    EXPECT_FALSE(birds.front()->sceneObject->ActiveSelf()) << "it has flown out of sight";
-    const Ref<SceneObject> perch = birds.front()->sceneObject->Parent();
+    const Ref<BirdFlyAway> bird = birds.front();
+    EXPECT_TRUE(bird->Flown());
+    const Ref<SceneObject> perch = bird->sceneObject->Parent();
     EXPECT_FALSE(perch->GetComponent<MapObjectClickable>()->Enabled()) << "a tap on its branch does nothing";
+    const Ref<BirdQuestWinningEffects> dance = perch->FindChild("Tune")->GetComponent<BirdQuestWinningEffects>();
+    const Ref<AudioSource> tune = dance->GetComponent<AudioSource>();
+    ASSERT_TRUE(tune && tune->Clip());
+    const Ref<BaseAvatar> body = AvatarNavigator::Instance()->GetComponentInChildren<BaseAvatar>();
+    ASSERT_TRUE(body && body->GetAnimator());
+    const Ref<Animator> figure = body->GetAnimator();
 
-    // After a restart the bird is gone at once, and its tune still makes the figure dance with the map's buttons off.
+    // The child, standing by the branch, sees the bird climb away, and dances to the tune as long as it plays.
+    const Vec3 from = bird->transform->Position();
+    harness.Run(1.5);
+    ASSERT_TRUE(bird->sceneObject->ActiveSelf()) << "still flying";
+    const Vec2 seen = harness.ScreenPointOf(bird->sceneObject);
+    EXPECT_TRUE(seen.x > 0 && seen.y > 0 && seen.x < Screen::Width() && seen.y < Screen::Height()) << "in sight";
+    EXPECT_GT(bird->transform->Position().y, from.y + 2) << "it climbs";
+    harness.SaveScreenshot("Quest_Bird_FliesOff");
+    EXPECT_FALSE(Module().EnableInputs()) << "no walking off while the figure dances";
+    const float length = tune->Clip()->Length();
+    ASSERT_GT(length, 4.0f) << "a tune longer than one round of the dance";
+    int danced = 0, frames = 0;
+    ASSERT_TRUE(harness.RunUntil(
+        [&] {
+            if (!tune->IsPlaying()) return true;
+            ++frames;
+            danced += figure->CurrentState().IsName("Dance") || figure->NextState().IsName("Dance");
+            return false;
+        },
+        length + 1));
+    EXPECT_GT(frames, 60);
+    EXPECT_GE(danced, frames * 95 / 100) << "round after round of the dance while the tune plays";
+    EXPECT_FALSE(bird->sceneObject->ActiveSelf()) << "flown out of sight";
+    WaitUntil([] { return QuestCompletionBanner::Instance() && QuestCompletionBanner::Instance()->CanClose(); },
+              "the quest banner");
+    harness.Tap(QuestCompletionBanner::Instance()->sceneObject->FindDescendant("Close"));
+    WaitUntil([&] { return Module().EnableInputs(); }, "the buttons back");
+
+    // The gate beyond the feather's place now opens as what it holds.
+    WalkTo(1012, GATE);
+    WalkTo(1013, 1012);
+    WalkTo(END_GATE, 1013);
+    const Ref<MapRandomNode> end = Object(END_GATE)->GetComponent<MapRandomNode>();
+    ASSERT_TRUE(harness.RunUntil([&] { return end->Activated; })) << "it opened";
+    EXPECT_FALSE(Quests().HasActiveQuest());
+
+    // After a restart the bird is gone at once; its tune still makes the figure dance with the map's buttons off.
     Module().Save();
     OpenMap();
     harness.Run(1);
     const std::vector<Ref<BirdFlyAway>> again = FindComponents<BirdFlyAway>(Inactive::Include);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_FALSE(again.front()->sceneObject->ActiveSelf());
-    const Ref<BirdQuestWinningEffects> dance =
+    const Ref<BirdQuestWinningEffects> later =
         again.front()->sceneObject->Parent()->FindChild("Tune")->GetComponent<BirdQuestWinningEffects>();
-    const Ref<AudioSource> tune = dance->GetComponent<AudioSource>();
-    ASSERT_TRUE(tune && tune->Clip());
-    dance->WinningDance();
+    later->WinningDance();
     harness.Run(0.5);
-    EXPECT_TRUE(tune->IsPlaying());
-    EXPECT_FALSE(Module().EnableInputs()) << "no walking off while the figure dances";
-    WaitUntil([&] { return !tune->IsPlaying() && Module().EnableInputs(); }, "the tune to end and the buttons back");
+    EXPECT_FALSE(Module().EnableInputs());
+    WaitUntil([&] { return Module().EnableInputs(); }, "the tune to end and the buttons back");
 
     // Without a tune the dance ends at once and gives the buttons back.
-    DestroyNow(tune);
-    dance->WinningDance();
+    DestroyNow(later->GetComponent<AudioSource>());
+    later->WinningDance();
     harness.Run(0.5);
     EXPECT_TRUE(Module().EnableInputs());
 }

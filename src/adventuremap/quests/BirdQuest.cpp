@@ -35,6 +35,8 @@ WENDRA_COMPONENT(LayMeshOnTerrain);
 namespace {
 
 constexpr AnimationId DANCE("Dance");
+/// The share of a round of the dance after which the next round begins.
+constexpr float DANCE_ROUND_END = 0.93f;
 
 void SwitchMapInputs(bool on) {
     if (AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance()) module->SetEnableInputs(on);
@@ -161,6 +163,14 @@ void BirdQuestWinningEffects::WinningDance() {
     StartRoutine(EndWithTheTune());
 }
 
+void BirdQuestWinningEffects::KeepDancing() {
+    // The figure's dance is one round of moves that it leaves at the end; while the tune plays it starts another
+    // round just before that, and again if something else has taken its place.
+    if (!anim || anim->IsInTransition()) return;
+    const AnimatorStateInfo now = anim->CurrentState();
+    if (!now.IsName(DANCE) || now.normalizedTime >= DANCE_ROUND_END) anim->SetBool(DANCE, true);
+}
+
 Routine BirdQuestWinningEffects::SwitchInputsOffNextFrame() {
     co_await NextFrame();
     SwitchMapInputs(false);
@@ -180,8 +190,10 @@ Routine BirdQuestWinningEffects::TurnRound(float seconds) {
 Routine BirdQuestWinningEffects::EndWithTheTune() {
     co_await NextFrame();
     const Ref<AudioSource> tune = GetComponent<AudioSource>();
-    while (tune && tune->IsPlaying())
+    while (tune && tune->IsPlaying()) {
+        KeepDancing();
         co_await NextFrame();
+    }
     if (anim) anim->SetBool(DANCE, false);
     co_await NextFrame();
     SwitchMapInputs(true);

@@ -32,7 +32,8 @@ private:
     bool flown = false;
 };
 
-/// The avatar's dance to a tune when the bird's quest is won; the map's buttons are off while it plays.
+/// The avatar's dance to a tune when the bird's quest is won, round after round until the tune ends; the map's
+/// buttons are off while it plays.
 class BirdQuestWinningEffects : public Component {
 public:
     static void Describe(Description<BirdQuestWinningEffects>& d);
@@ -45,6 +46,7 @@ private:
     Routine SwitchInputsOffNextFrame();
     Routine TurnRound(float seconds);
     Routine EndWithTheTune();
+    void KeepDancing();
 
     Ref<Animator> anim;
 };
