@@ -196,6 +196,7 @@ TrialObjects BaseItemBehaviour::DisableDistractors(bool ignoreModels) {
 
 Routine BaseItemBehaviour::ShowCorrectAnswersAndEndTrial() {
     const Ref<BaseTrialBehaviour> trial = baseModule->trialBehaviour();
+    const int ownTrial = baseModule->trialNumber();
     trial->trialAnimPlaying = true;
     trial->EndTrial();
     if (!baseModule->trialItemFactory() || baseModule->trialItemFactory()->activeTrialObjects.empty()) {
@@ -206,9 +207,12 @@ Routine BaseItemBehaviour::ShowCorrectAnswersAndEndTrial() {
     const TrialObjects targets = DisableDistractors(false);
     if (targets.empty()) Log::Warning("No correct items!");
     co_await Seconds(1);
+    if (!OnTrial(ownTrial)) co_return;
 
     if (trial->feedback.repeatSoundAfterWrong) {
-        const DefaultDelegate played = [this, targets] { StartRoutine(DisableTrialItemsRoutine(targets, 1)); };
+        const DefaultDelegate played = [this, targets, ownTrial] {
+            if (OnTrial(ownTrial)) StartRoutine(DisableTrialItemsRoutine(targets, 1));
+        };
         baseModule->PlayTrialInstruction(0, Bind(this, played));
     } else {
         StartRoutine(DisableTrialItemsRoutine(targets, 1.5f));
@@ -216,7 +220,9 @@ Routine BaseItemBehaviour::ShowCorrectAnswersAndEndTrial() {
 }
 
 Routine BaseItemBehaviour::DisableTrialItemsRoutine(TrialObjects trialObjects, float wait) {
+    const int ownTrial = baseModule->trialNumber();
     if (wait > 0) co_await Seconds(wait);
+    if (!OnTrial(ownTrial)) co_return;
     for (const Ref<BaseTrialObject>& object : trialObjects)
         if (object) DisableTrialItem(object->sceneObject);
     baseModule->trialBehaviour()->trialAnimPlaying = false;
@@ -242,8 +248,10 @@ void BaseItemBehaviour::MakePlayerClickCorrect() {
 
 void BaseItemBehaviour::ScheduleForceCorrectAfterWrong() {
     baseModule->trialBehaviour()->trialAnimPlaying = true;
-    EventScheduler::Instance()->ScheduleEvent(Bind(this, &BaseItemBehaviour::AfterWrongAnswersFaded),
-                                              GameSettings::generalSettings.defaultWaitAfterWrong);
+    const DefaultDelegate faded = [this, ownTrial = baseModule->trialNumber()] {
+        if (OnTrial(ownTrial)) AfterWrongAnswersFaded();
+    };
+    EventScheduler::Instance()->ScheduleEvent(Bind(this, faded), GameSettings::generalSettings.defaultWaitAfterWrong);
 }
 
 void BaseItemBehaviour::AfterWrongAnswersFaded() {
@@ -259,10 +267,15 @@ void BaseItemBehaviour::LetChildTryAgain() {
 }
 
 Routine BaseItemBehaviour::EnableItemsAfterDelay(float delay) {
+    const int ownTrial = baseModule->trialNumber();
     if (delay > 0) co_await Seconds(delay);
-    if (!TrialAwaitsAnswer()) co_return;
+    if (!OnTrial(ownTrial) || !TrialAwaitsAnswer()) co_return;
     baseModule->trialBehaviour()->SetTrialItemsClickable(true);
     if (baseModule->trialBehaviour()->feedback.repeatSoundAfterWrong) baseModule->PlayTrialInstruction();
+}
+
+bool BaseItemBehaviour::OnTrial(int trialNumber) const {
+    return baseModule->trialNumber() == trialNumber;
 }
 
 bool BaseItemBehaviour::TrialAwaitsAnswer() const {

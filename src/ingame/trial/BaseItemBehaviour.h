@@ -62,13 +62,17 @@ protected:
     void HandleCorrectAnswer(Ref<SceneObject> itemObject);
     virtual void HandleWrongAnswer(Ref<SceneObject> clickedObject);
 
-    /// EndShowCorrect. It holds `trialAnimPlaying`, which DisableTrialItemsRoutine lets go.
+    /// EndShowCorrect. It holds `trialAnimPlaying`, which DisableTrialItemsRoutine lets go. If somebody else lets the
+    /// trial go sooner, the rest of the correction is dropped: the answer objects and the flag may already serve the
+    /// next trial.
     virtual Routine ShowCorrectAnswersAndEndTrial();
+    /// Does nothing after its wait if the trial it was started in has finished meanwhile.
     virtual Routine DisableTrialItemsRoutine(TrialObjects trialObjects, float wait);
     /// ForceCorrect. Below the level's limit of wrong answers the child tries again, as under DisableAnswer.
     virtual void MakePlayerClickCorrectWhenLimitReached();
     virtual void MakePlayerClickCorrect();
-    /// Holds `trialAnimPlaying` and arranges for AfterWrongAnswersFaded.
+    /// Holds `trialAnimPlaying` and arranges for AfterWrongAnswersFaded, which is dropped if the trial has finished by
+    /// then.
     virtual void ScheduleForceCorrectAfterWrong();
     /// DisableAnswer. Does nothing if the trial has ended meanwhile.
     virtual Routine EnableItemsAfterDelay(float delay);
@@ -83,6 +87,8 @@ private:
     /// Returns the right answers, which stay.
     TrialObjects DisableDistractors(bool ignoreModels);
     void LetChildTryAgain();
+    /// Whether the trial counted as `trialNumber` is still the one on show.
+    bool OnTrial(int trialNumber) const;
     bool TrialAwaitsAnswer() const;
 };
 

@@ -2,13 +2,17 @@
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/LevelResultStats.h"
+#include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/timing/TrialTimeCounter.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
+#include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "ui/menus/MenuManager.h"
+
+#include <utility>
 
 namespace WendraGame {
 namespace {
@@ -83,6 +87,42 @@ INSTANTIATE_TEST_SUITE_P(Modes, WrongAnswerTest,
                                          WrongAnswer{"TrialWrongFeedback=ForceCorrect", 1, 1, true},
                                          WrongAnswer{"TrialWrongFeedback=DisableAnswer", 3, 3, true},
                                          WrongAnswer{"WrongAnswerCountLimitDuringForceCorrect=2", 3, 3, true}));
+
+struct LetGoEarlyTest : TrialLoopTest, testing::WithParamInterface<const char*> {};
+
+TEST_P(LetGoEarlyTest, TheRestOfTheWrongAnswersFeedbackLeavesTheNextTrialAlone) {
+    // A game may end its trial and take its answers away while the feedback on a wrong answer still waits. What
+    // that feedback had still to do must then leave the next trial alone: its answers are on the same pooled
+    // objects, and the game may hold the trial and its answers itself.
+    const float waitAfterWrong = std::exchange(GameSettings::generalSettings.defaultWaitAfterWrong, 3.0f);
+    Start(std::string("moduleParams: ") + GetParam());
+    ASSERT_TRUE(Answer(false));
+    harness.Run(0.2);
+    ASSERT_TRUE(trial().trialAnimPlaying || trial().trialState() == TrialState::Active);
+    trial().trialAnimPlaying = false;
+    if (trial().trialState() == TrialState::Active) trial().EndTrial();
+    game().trialItemFactory()->ResetTrialItems();
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(game().trialNumber(), 1);
+    trial().trialAnimPlaying = true; // as a game holds its trial while it reads the stimulus
+    trial().SetTrialItemsClickable(false);
+    harness.Run(3.5);
+    EXPECT_TRUE(trial().trialAnimPlaying) << "the next trial's hold is not the old feedback's to let go";
+    EXPECT_FALSE(trial().GetTargetAnswerObject(true)) << "nor are its answers";
+    EXPECT_EQ(game().GetActiveIngameObjectsCount(), 4);
+    EXPECT_TRUE(trial().GetTargetAnswerObject(true, false)) << "the next trial keeps its right answer";
+    trial().trialAnimPlaying = false;
+    trial().SetTrialItemsClickable(true);
+
+    PlayToTheEnd();
+    EXPECT_EQ(game().resultStats()->answersCorrect, 3);
+    EXPECT_EQ(game().resultStats()->answersWrong, 1);
+    GameSettings::generalSettings.defaultWaitAfterWrong = waitAfterWrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LetGoEarlyTest,
+                         testing::Values("TrialWrongFeedback=EndShowCorrect | RepeatSoundAfterWrong=false",
+                                         "TrialWrongFeedback=ForceCorrect", "TrialWrongFeedback=DisableAnswer"));
 
 TEST_F(TrialLoopTest, ATimeOutComesAfterItsDelayAndWaitsForAPause) {
     Start("trialTimeout: 5\ntrialTimeoutDelay: 2\nhourglassVisible: true");
