@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
@@ -615,6 +616,44 @@ TEST_P(BalloonEditions, TheRobotPlaysTheTestLevelOfTheEditionsKind) {
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 120);
     WaitUntil([&] { return game<BalloonGame>().balloons.empty(); }, "the last pop");
+}
+
+struct FinnishSkyLevel : GameFixture {
+    FinnishSkyLevel() : GameFixture(GameID::Pimora) {}
+
+    std::string Shown(const Ref<SceneObject>& holder, std::string_view label) const {
+        return holder->FindDescendant(label)->GetComponent<Label>()->text;
+    }
+};
+
+TEST_F(FinnishSkyLevel, TheCounterTheSummaryAndTheSavedCoinsAgreeAndTheSummaryCountsEveryCountedTrial) {
+    // The shipped level that pays a coin for each first right answer, with quick and slow mistakes among the answers.
+    StartLevel("Practice:Letters Sky");
+    Play("RWRRWWRWRR");
+    PlayToTheEnd();
+    const Ref<SceneObject> counter = harness.Find("CoinCollector");
+    Ref<LevelSummaryBase> summary;
+    WaitUntil(
+        [&] {
+            summary = FindComponent<LevelSummaryBase>();
+            return summary && summary->sceneObject->FindDescendant("EndButton")->ActiveSelf();
+        },
+        "the summary's button");
+    const LevelResultStats& stats = *game().resultStats();
+    harness.SaveScreenshot("SkySummary");
+    EXPECT_EQ(Shown(counter, "Amount"), std::to_string(stats.rewardCoins)) << "the counter";
+    EXPECT_EQ(Shown(summary->sceneObject, "Amount"), std::to_string(stats.rewardCoins)) << "the summary's chest";
+    EXPECT_EQ(Shown(summary->sceneObject->FindDescendant("Correct"), "Count"), std::to_string(stats.answersCorrect));
+    EXPECT_EQ(Shown(summary->sceneObject->FindDescendant("Wrong"), "Count"), std::to_string(stats.answersWrong));
+    // The summary counts the trials the level counts: its mistakes, and at least the right first answers played.
+    EXPECT_EQ(stats.answersWrong, 4);
+    EXPECT_GE(stats.answersCorrect, 6);
+    // A coin for each right first answer, and one taken back for each mistake judged too quick to be read (the level
+    // has no practice trials, which would pay without being counted).
+    EXPECT_EQ(stats.rewardCoins, stats.answersCorrect - stats.speedClickedCount);
+    const int coins = stats.rewardCoins;
+    LeaveLevel();
+    EXPECT_EQ(progress().GetSetting(ProgressID::pendingCoins, 0), coins) << "what is saved for the child";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BalloonEditions, testing::Values(GameID::Pimora, GameID::WendraLearnEditable),
