@@ -9,6 +9,9 @@
 #include "economy/stickers/StickerBook.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/PlayerFixture.h"
@@ -103,6 +106,27 @@ TEST_F(Treasure, TheCloseButtonWaitsForEveryCardAndTheCardsReachTheInventory) {
     SaveAndRestart();
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), dealt);
     EXPECT_EQ(StickerBook::Of(progress())->PendingStickers().size(), stickers);
+}
+
+TEST_F(Treasure, AClosedChestShowsNoneOfItsLiningAtAnyWidth) {
+    harness.StartSceneText(CHEST_SCENE, "Treasure");
+    harness.Run(1);
+    const Ref<SceneObject> back = harness.Find("TreasureChest/Back");
+    for (const auto [width, height] : {std::pair{1024, 768}, {1280, 720}, {1600, 720}}) {
+        Screen::SetResolution(width, height, false);
+        harness.Run(0.3);
+        harness.SaveScreenshot(fmt::format("TreasureChest_{}x{}", width, height));
+        // The lining is the only purple in the scene: down the chest's middle and near its sides, none shows.
+        const Picture picture = Rendering::Screenshot();
+        const int middle = static_cast<int>(harness.ScreenPointOf(back).x);
+        int purple = 0;
+        for (const int x : {middle - 80, middle, middle + 80})
+            for (int y = 0; y < picture.height; ++y) {
+                const Color32 pixel = picture.At(x, y);
+                if (pixel.b > pixel.g + 45 && pixel.r > pixel.g) ++purple;
+            }
+        EXPECT_EQ(purple, 0) << width << "x" << height;
+    }
 }
 
 TEST_F(Treasure, AnOpenedChestIsNoLongerOfferedToTheRobots) {

@@ -117,6 +117,7 @@ TEST_F(StarsSelectorTest, APassedStreamsBronzeChestPaysIntoTheInventoryAndStaysO
     // The chests follow the levels: scroll down to them.
     harness.Find("LevelView/Grid")->GetComponent<ScrollView>()->SetVerticalPosition(0);
     harness.Run(0.3);
+    harness.SaveScreenshot("Stars_ChestsClosed");
     harness.Click(chest->sceneObject->FindChild("Back"));
     WaitUntil([&] { return chest->CardsMenu() && !chest->Cards().empty(); }, "the chest's cards");
     // Not recorded until the cards are stored.
@@ -137,6 +138,9 @@ TEST_F(StarsSelectorTest, APassedStreamsBronzeChestPaysIntoTheInventoryAndStaysO
     Stars().InitLevelView(Stream(0)->DeepCopy());
     EXPECT_TRUE(Stars().IsChestOpened(StarsLevelSelector::ChestLevel::bronze));
     EXPECT_FALSE(Stars().HasOpenableChests());
+    harness.Find("LevelView/Grid")->GetComponent<ScrollView>()->SetVerticalPosition(0);
+    harness.Run(0.3);
+    harness.SaveScreenshot("Stars_ChestOpened");
     EXPECT_FALSE(
         Stars().levelMembers.bronzeChest->sceneObject->FindChild("Back")->GetComponent<Button>()->IsInteractable());
 }
