@@ -163,7 +163,7 @@ void LookWalkAndCatch(Harness& harness, PlayerSession& session, bool gridScrolls
 
     const Vec2 middle = harness.ScreenPointOf(shop->scrollPanel->sceneObject);
     float fastest = 0;
-    SlowDrag(harness, middle, middle - Vec2(120, 0), [&] { fastest = std::max(fastest, animator->GetFloat("Speed")); });
+    SlowDrag(harness, middle, middle - Vec2(200, 0), [&] { fastest = std::max(fastest, animator->GetFloat("Speed")); });
     const float position = shop->scrollPanel->HorizontalPosition();
     if (!gridScrolls) {
         harness.Run(1);
