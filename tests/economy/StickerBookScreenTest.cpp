@@ -73,17 +73,35 @@ TEST_F(StickerBookScreenTest, WaitingStickersArriveNewestFirstAndAreStuckOnByTap
     ASSERT_EQ(book->Book()->pages().size(), 1u);
     EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::LastVisitedStickerBookPage, -1), 0);
     std::vector<int32_t> arrived;
+    std::vector<Ref<StickerObject>> placed;
     for (int i = 0; i < 3; ++i) {
         const Ref<StickerObject> sticker = Waiting();
         ASSERT_TRUE(sticker);
         arrived.push_back(sticker->StickerID);
         harness.Click(sticker->sceneObject);
         harness.Run(0.7);
-        // Tapped, it glides to the middle of the page.
-        EXPECT_NEAR(sticker->transform->LocalPosition().x, 0, 0.5);
         EXPECT_EQ(sticker->sceneObject->Parent(), book->stickerObjectContainer->sceneObject);
+        placed.push_back(sticker);
     }
     EXPECT_EQ(arrived, (std::vector<int32_t>{2, 8, 5}));
+    // Tapped, the first glides to the middle of the page, and each later one to the free spot nearest to it, where
+    // it covers no more than a quarter of another and stays whole on the page.
+    EXPECT_NEAR(glm::length(Vec2(placed[0]->transform->LocalPosition())), 0, 0.5);
+    const Rect page = book->stickerObjectContainer->LocalRect();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Rect own = placed[i]->sceneObject->GetComponent<RectTransform>()->LocalRect();
+        const Vec2 half = own.Size() * StickerBookModule::STICKER_SCALE * 0.5f,
+                   at(placed[i]->transform->LocalPosition());
+        EXPECT_GE(at.x - half.x, page.Min().x - 0.5f) << i;
+        EXPECT_LE(at.x + half.x, page.Max().x + 0.5f) << i;
+        EXPECT_GE(at.y - half.y, page.Min().y - 0.5f) << i;
+        EXPECT_LE(at.y + half.y, page.Max().y + 0.5f) << i;
+        const ProtoStickerBook::ProtoSticker& record = book->Book()->pages()[0].stickers[i];
+        ASSERT_TRUE(record.position);
+        EXPECT_NEAR(record.position->x, at.x, 0.5) << "the page keeps where it lies";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE(glm::distance(at, Vec2(placed[j]->transform->LocalPosition())), half.x * 1.5f - 0.5f) << i << j;
+    }
     EXPECT_TRUE(book->Book()->PendingStickers().empty());
     EXPECT_EQ(PlacedOnPage(), 3);
     harness.SaveScreenshot("stickerbook-placed");

@@ -26,6 +26,7 @@
 #include "player/records/PlayerProgress.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace WendraGame {
 
@@ -465,6 +466,43 @@ Routine StickerBookModule::LoadLatestPendingSticker() {
         });
 }
 
+Vec3 StickerBookModule::FreeSpotNear(const StickerObject& sticker, Vec3 wanted) const {
+    const Ref<RectTransform> own = sticker.sceneObject->GetComponent<RectTransform>();
+    if (!own || !stickerObjectContainer) return wanted;
+    // Two stickers this far apart overlap by a quarter at most.
+    const Vec2 size = own->Size() * STICKER_SCALE;
+    const float spacing = std::max(1.0f, std::max(size.x, size.y) * 0.75f);
+    const Rect area = stickerObjectContainer->LocalRect();
+    const Vec2 low = area.Min() + size * 0.5f, high = glm::max(low, area.Max() - size * 0.5f);
+
+    std::vector<Vec2> taken;
+    for (const ProtoStickerBook::ProtoSticker& placed : stickerbook->pages()[currentPageNumber].stickers)
+        taken.push_back(Vec2(ToVec3(placed.position)));
+    const auto clearance = [&](Vec2 spot) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const Vec2& other : taken)
+            nearest = std::min(nearest, glm::distance(spot, other));
+        return nearest;
+    };
+    if (clearance(Vec2(wanted)) >= spacing) return wanted;
+
+    // Spots a third of the spacing apart over the page, nearest first.
+    std::vector<Vec2> spots;
+    const float step = spacing / 3;
+    for (float y = low.y; y <= high.y + 0.01f; y += step)
+        for (float x = low.x; x <= high.x + 0.01f; x += step)
+            spots.emplace_back(x, y);
+    std::ranges::stable_sort(spots, {}, [&](Vec2 spot) { return glm::distance(spot, Vec2(wanted)); });
+    Vec2 best = Vec2(wanted);
+    float bestClearance = clearance(best);
+    for (const Vec2& spot : spots) {
+        const float room = clearance(spot);
+        if (room >= spacing) return Vec3(spot, wanted.z);
+        if (room > bestClearance) best = spot, bestClearance = room;
+    }
+    return Vec3(best, wanted.z);
+}
+
 void StickerBookModule::PlaceStickerToCurrentPage(Ref<StickerObject> sticker, bool animate) {
     if (!sticker || !sticker->IsPending) return;
     if (!allowInputs) {
@@ -479,6 +517,7 @@ void StickerBookModule::PlaceStickerToCurrentPage(Ref<StickerObject> sticker, bo
     if (sticker->button) sticker->button->onClick.Clear();
     sticker->SetDraggable(this, stickerObjectContainer);
     sticker->sceneObject->SetParent(stickerObjectContainer->sceneObject);
+    if (animate) sticker->sticker.position = ToProto(FreeSpotNear(*sticker, ToVec3(sticker->sticker.position)));
     sticker->PositionAndScale(ToVec3(sticker->sticker.position), STICKER_SCALE,
                               sticker->image ? sticker->image->sprite : nullptr, animate);
     page.stickers.push_back(sticker->sticker);

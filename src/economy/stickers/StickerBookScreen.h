@@ -154,6 +154,9 @@ private:
     void PageTurnRoutine(int step);
     void UpdateNewPagePriceTag();
     void MoveStickers(Ref<RectTransform> from, Ref<RectTransform> to);
+    /// `wanted` when no sticker of the open page lies there; otherwise the free spot of the page nearest to it, so
+    /// that a tapped sticker never hides one placed before. With the page full, the spot farthest from the others.
+    Vec3 FreeSpotNear(const StickerObject& sticker, Vec3 wanted) const;
     static void DestroyStickers(Ref<RectTransform> layer);
 
     std::map<int32_t, std::shared_ptr<Sprite>> stickerSprites;
