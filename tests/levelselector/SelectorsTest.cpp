@@ -113,6 +113,17 @@ protected:
     SmallList() : Selectors(GameID::Pimora, 800, 700) {}
 };
 
+TEST_F(SmallList, OnANarrowWindowTheDesksBookAndBannerStandInTheMiddle) {
+    Open(SceneName::DeskLevelSelector);
+    harness.SaveScreenshot("desk-800x700");
+    ExpectTidyScreen(Vec2(800, 700), "the desk");
+    for (const char* part : {"LevelButton", "Banner"})
+        EXPECT_NEAR(RectOf(harness.Find(part)).Center().x, 400, 1) << part;
+    // The room's picture reaches past the left edge, so that its table, right of the picture's middle, stands under
+    // the book.
+    EXPECT_LT(RectOf(harness.Find("Walls")).x, 0);
+}
+
 TEST_F(SmallList, OnANarrowWindowTheListFillsThePageWithWordsAParentCanRead) {
     Open(SceneName::ListLevelSelector);
     harness.SaveScreenshot("list-800x700");
