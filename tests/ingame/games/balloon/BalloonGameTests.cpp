@@ -527,7 +527,10 @@ TEST_P(BalloonShapes, EveryLengthOfAnswerShowsCapitalsOfSixPercentOnTheScreenUnc
     }
 }
 
-TEST_P(BalloonShapes, TheBirdNeverCoversAnAnswerInAWholeLevel) {
+/// The bird is watched also in the narrow window of a small laptop.
+class BalloonBird : public BalloonShapes {};
+
+TEST_P(BalloonBird, NeverCoversAnAnswerInAWholeLevel) {
     const auto [width, height] = GetParam();
     // Right and wrong picks under each mode in which the bird bumps a balloon and the trial goes on or ends.
     const struct {
@@ -558,6 +561,11 @@ TEST_P(BalloonShapes, TheBirdNeverCoversAnAnswerInAWholeLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BalloonShapes,
                          testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BalloonBird,
+                         testing::Values(std::pair(800, 700), std::pair(1024, 768), std::pair(1280, 720),
+                                         std::pair(1600, 720)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 struct ThreeUnitView : Balloons {
