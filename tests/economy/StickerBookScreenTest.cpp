@@ -85,7 +85,7 @@ TEST_F(StickerBookScreenTest, WaitingStickersArriveNewestFirstAndAreStuckOnByTap
     }
     EXPECT_EQ(arrived, (std::vector<int32_t>{2, 8, 5}));
     // Tapped, the first glides to the middle of the page, and each later one to the free spot nearest to it, where
-    // it covers no more than a quarter of another and stays whole on the page.
+    // it barely touches another and stays whole on the page.
     EXPECT_NEAR(glm::length(Vec2(placed[0]->transform->LocalPosition())), 0, 0.5);
     const Rect page = book->stickerObjectContainer->LocalRect();
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -100,7 +100,7 @@ TEST_F(StickerBookScreenTest, WaitingStickersArriveNewestFirstAndAreStuckOnByTap
         ASSERT_TRUE(record.position);
         EXPECT_NEAR(record.position->x, at.x, 0.5) << "the page keeps where it lies";
         for (size_t j = 0; j < i; ++j)
-            EXPECT_GE(glm::distance(at, Vec2(placed[j]->transform->LocalPosition())), half.x * 1.5f - 0.5f) << i << j;
+            EXPECT_GE(glm::distance(at, Vec2(placed[j]->transform->LocalPosition())), half.x * 1.8f - 0.5f) << i << j;
     }
     EXPECT_TRUE(book->Book()->PendingStickers().empty());
     EXPECT_EQ(PlacedOnPage(), 3);
@@ -231,9 +231,15 @@ protected:
 };
 
 TEST_F(SquareStickerBook, FitsTheScreen) {
-    SetPending({6, 7});
+    SetPending({6, 7, 3});
     Open();
+    // Two tapped stickers lie side by side, and the third waits in the tray.
+    for (int i = 0; i < 2; ++i) {
+        harness.Click(Waiting()->sceneObject);
+        harness.Run(0.7);
+    }
     Waiting();
+    EXPECT_EQ(PlacedOnPage(), 2);
     harness.SaveScreenshot("stickerbook-4x3");
     harness.Click("ShopButton");
     harness.Run(0.5);
@@ -241,9 +247,15 @@ TEST_F(SquareStickerBook, FitsTheScreen) {
 }
 
 TEST_F(WideStickerBook, FitsTheScreen) {
-    SetPending({6, 7});
+    SetPending({6, 7, 3});
     Open();
+    // Two tapped stickers lie side by side, and the third waits in the tray.
+    for (int i = 0; i < 2; ++i) {
+        harness.Click(Waiting()->sceneObject);
+        harness.Run(0.7);
+    }
     Waiting();
+    EXPECT_EQ(PlacedOnPage(), 2);
     harness.SaveScreenshot("stickerbook-20x9");
     harness.Click("ShopButton");
     harness.Run(0.5);

@@ -469,9 +469,9 @@ Routine StickerBookModule::LoadLatestPendingSticker() {
 Vec3 StickerBookModule::FreeSpotNear(const StickerObject& sticker, Vec3 wanted) const {
     const Ref<RectTransform> own = sticker.sceneObject->GetComponent<RectTransform>();
     if (!own || !stickerObjectContainer) return wanted;
-    // Two stickers this far apart overlap by a quarter at most.
+    // Two stickers this far apart barely touch.
     const Vec2 size = own->Size() * STICKER_SCALE;
-    const float spacing = std::max(1.0f, std::max(size.x, size.y) * 0.75f);
+    const float spacing = std::max(1.0f, std::max(size.x, size.y) * 0.9f);
     const Rect area = stickerObjectContainer->LocalRect();
     const Vec2 low = area.Min() + size * 0.5f, high = glm::max(low, area.Max() - size * 0.5f);
 
