@@ -28,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -71,7 +72,9 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("partiallyWalkableEffectColor", &AdventureMapLevelSelector::partiallyWalkableEffectColor);
     d.Field("nonWalkableEffectColor", &AdventureMapLevelSelector::nonWalkableEffectColor);
     d.Operation("SetAvatarWarping", &AdventureMapLevelSelector::SetAvatarWarping);
+    d.Field("debugButtons", &AdventureMapLevelSelector::debugButtons);
     d.Operation("ResetMap", &AdventureMapLevelSelector::ResetMap);
+    d.Operation("ToggleFPS", &AdventureMapLevelSelector::ToggleFPS);
 }
 
 void AdventureMapLevelSelector::OnCreate() {
@@ -111,6 +114,10 @@ void AdventureMapLevelSelector::OnCreate() {
     }
     if (loadingIcon) loadingIcon->SetActive(true);
     Load();
+    if (debugButtons) {
+        ShowDebugButtons(Tolvani::CheatsEnabled());
+        Tolvani::cheatsToggledListener.AddUnique(this, &AdventureMapLevelSelector::ShowDebugButtons);
+    }
     GInput::OnEscapePressedEvent.Add(this, &AdventureMapLevelSelector::OnEscapePressed);
 }
 
@@ -136,6 +143,7 @@ void AdventureMapLevelSelector::OnDestroy() {
         game->SceneEndedEvent.RemoveAll(this);
     }
     GInput::OnEscapePressedEvent.Remove(this);
+    Tolvani::cheatsToggledListener.Remove(this, &AdventureMapLevelSelector::ShowDebugButtons);
     if (inventoryActivator) {
         inventoryActivator->InventoryOpenedListeners.RemoveAll(this);
         inventoryActivator->InventoryClosedListeners.RemoveAll(this);
@@ -566,6 +574,23 @@ void AdventureMapLevelSelector::ResetMap() {
                                  if (AdventureState::HasInstance()) AdventureState::Instance()->DeleteState();
                                  Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
                              });
+}
+
+void AdventureMapLevelSelector::ToggleFPS() {
+    // The developer commands live with the program's persistent object, which this module knows only by name.
+    if (!Game::PersistentObjectExists()) return;
+    std::vector<Ref<SceneObject>> objects{Game::PersistentObject()};
+    while (!objects.empty()) {
+        const Ref<SceneObject> object = objects.back();
+        objects.pop_back();
+        if (CallOperation(object, "ToggleFPSMeter")) return;
+        for (const Ref<SceneObject>& child : object->Children())
+            objects.push_back(child);
+    }
+}
+
+void AdventureMapLevelSelector::ShowDebugButtons(bool cheatsOn) {
+    if (debugButtons) debugButtons->SetActive(cheatsOn);
 }
 
 void AdventureMapLevelSelector::InventoryOpenedOrClosed(bool open) {

@@ -80,6 +80,8 @@ public:
     void ConsumeLevelQueue();
     /// A developer's control: after a yes, the adventure starts again from its first map.
     void ResetMap();
+    /// A developer's control: the frame-rate meter on or off.
+    void ToggleFPS();
     /// The map rests under an open inventory: its camera, figure and renderers are switched off until it closes.
     void InventoryOpenedOrClosed(bool open);
     const std::string& CurrentSceneName() const { return currentSceneName; }
@@ -107,6 +109,8 @@ public:
     Ref<SceneObject> loadingCamera;
     Ref<SceneObject> loadingIcon;
     Ref<SceneObject> buttonsHolder;
+    /// Shown only while cheats are on.
+    Ref<SceneObject> debugButtons;
     Ref<ParticleSystem> clickEffectEmitter;
     Ref<ParticleSystem> unpassableClickEffectEmitter;
     Color walkableEffectColor{0, 1, 0, 1};
@@ -133,6 +137,7 @@ private:
     void OnPause(bool pauseValue, PauseCause cause);
     bool OnEscapePressed();
     void ShowMapCamera(bool shown);
+    void ShowDebugButtons(bool cheatsOn);
 
     static inline Ref<AdventureMapLevelSelector> instance;
 

@@ -15,6 +15,7 @@
 #include "avatar/motion/AvatarAnimationAudio.h"
 #include "content/ProgressCounters.h"
 #include "core/run/Game.h"
+#include "devtools/cheats/DebugCommands.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Timeline.h"
@@ -761,6 +762,33 @@ TEST_F(AdventureMapTest, ResettingTheMapAfterAYesStartsTheAdventureAgainFromTheF
     EXPECT_EQ(AdventureState::Instance()->MapHistory(), std::vector<std::string>{"1_MapMeadow"});
     const auto forest = progress().GetFromDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_MapForest");
     EXPECT_TRUE(forest.empty()) << "the old visits are gone";
+}
+
+TEST_F(AdventureMapTest, WhileCheatsAreOnTheDeveloperButtonsShowTheFrameRateAndResetTheMap) {
+    // The frame-rate meter is there in a debug build only.
+    Game::IsDebugBuild = true;
+    const Ref<SceneObject> buttons = Module().debugButtons;
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(buttons->ActiveInHierarchy());
+    Tolvani::SetCheatsEnabled(true);
+    harness.Run(0.2);
+    ASSERT_TRUE(buttons->ActiveInHierarchy());
+    harness.SaveScreenshot("AdventureMap_DeveloperButtons");
+    const bool shown = DebugCommands::Find()->FPSMeterShown();
+    harness.Click("FPSButton");
+    EXPECT_NE(DebugCommands::Find()->FPSMeterShown(), shown);
+    harness.Click("FPSButton");
+    EXPECT_EQ(DebugCommands::Find()->FPSMeterShown(), shown);
+    harness.Click("ResetMapButton");
+    harness.Run(0.3);
+    ASSERT_TRUE(MenuManager::Instance()->GetTopmostMenu()) << "the reset asks first";
+    EXPECT_EQ(MenuManager::Instance()->GetTopmostMenu()->name, "ConfirmDialog");
+    harness.Click("NoButton");
+    harness.Run(0.3);
+    Tolvani::SetCheatsEnabled(false);
+    harness.Run(0.2);
+    EXPECT_FALSE(buttons->ActiveInHierarchy());
+    Game::IsDebugBuild = false;
 }
 
 TEST_F(AdventureMapTest, WithoutTheFigureAsItsStandInTheCameraKeepsTheTargetTheSceneGaveIt) {
