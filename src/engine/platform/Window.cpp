@@ -2,16 +2,13 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Math.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/platform/X11Pictures.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <dlfcn.h>
-
-#include <ranges>
 
 namespace WendraGame {
 
@@ -28,47 +25,17 @@ SDL_GLContext context = nullptr;
 bool shown = false;
 bool damaged = true;
 
-/// Shows a part of the window's back buffer without swapping; null when the window's context cannot.
-struct SubBufferCopy {
-    using Copy = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    Copy copy = nullptr;
-    void* display = nullptr;
-    unsigned long drawable = 0;
-};
-SubBufferCopy subBuffer;
+/// Set while the window is shown from pictures in main memory.
+std::unique_ptr<X11Pictures> pictures;
+/// Whether the window's own buffer, unused while it is shown from main memory, kept its size from before a resize.
+bool bufferStale = false;
 
-/// A software context on X keeps its back buffer where the window cannot see it, and can copy parts of it over.
-/// That costs the part's size, where a swap would need the whole picture drawn into the buffer anew.
-SubBufferCopy FindSubBufferCopy() {
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return {};
-    // Asked by name through SDL, an entry point that the context's library lacks may come back as a stub that
-    // returns garbage; the library that SDL loaded for GLX is asked directly, and only if it is loaded at all.
-    void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
-    if (!library) return {};
-    const auto find = [&](const char* name) { return dlsym(library, name); };
-    using GetCurrent = void* (*)();
-    const auto glxContext = reinterpret_cast<GetCurrent>(find("glXGetCurrentContext"));
-    const auto glxDisplay = reinterpret_cast<GetCurrent>(find("glXGetCurrentDisplay"));
-    const auto glxDrawable = reinterpret_cast<unsigned long (*)()>(find("glXGetCurrentDrawable"));
-    const auto glxExtensions = reinterpret_cast<const char* (*)(void*, int)>(find("glXQueryExtensionsString"));
-    const auto copy = reinterpret_cast<SubBufferCopy::Copy>(find("glXCopySubBufferMESA"));
-    // SDL keeps the library loaded while its context lives.
-    dlclose(library);
-    // With an EGL context, GLX has none current.
-    if (!glxContext || !glxDisplay || !glxDrawable || !glxExtensions || !copy || !glxContext()) return {};
-    void* display = glxDisplay();
-    const char* extensions = display ? glxExtensions(display, 0) : nullptr;
-    if (!extensions) return {};
-    bool offered = false;
-    for (const auto word : std::string_view(extensions) | std::views::split(' ')) {
-        offered = offered || std::string_view(word.begin(), word.end()) == "GLX_MESA_copy_sub_buffer";
-    }
-    // Only a software renderer keeps the buffer itself; a graphics card's driver may copy under the display's scan.
+/// A software renderer draws in main memory, so showing its pictures from there costs no more than a copy; with a
+/// graphics card, reading them back would stall it.
+bool DrawsInSoftware() {
     const auto renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view name = renderer ? renderer : "";
-    const bool software = name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
-    if (!offered || !software) return {};
-    return {copy, display, glxDrawable()};
+    return name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
 }
 
 int screenWidth = 1280;
@@ -137,9 +104,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event, WindowEvents& events) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         damaged = true;
-        // A buffer that is never swapped keeps its old size, and the window would show the new picture cut and
-        // shifted; a swap makes it take the window's size again before the whole picture is drawn into it.
-        if (subBuffer.copy) SDL_GL_SwapWindow(window);
+        bufferStale = pictures != nullptr;
         if (isFullScreen) break;
         screenWidth = std::max(Window::PixelWidth(), 1);
         screenHeight = std::max(Window::PixelHeight(), 1);
@@ -163,8 +128,8 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
     CreateWindowAndContext(title, width, height, SDL_WINDOW_RESIZABLE);
     shown = true;
     damaged = true;
-    subBuffer = FindSubBufferCopy();
-    if (subBuffer.copy) Log::Info("The window is shown in parts, where each picture was drawn anew");
+    if (DrawsInSoftware()) pictures = X11Pictures::For(window);
+    if (pictures) Log::Info("The window is shown in parts, where each picture was drawn anew");
     SDL_SetWindowMinimumSize(window, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     UseSystemClipboard();
     Screen::SetKeepAwake(keepsAwake);
@@ -173,13 +138,14 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
 }
 
 void Window::Close() {
+    pictures.reset();
+    bufferStale = false;
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     context = nullptr;
     window = nullptr;
     shown = false;
-    subBuffer = {};
 }
 
 bool Window::IsOpen() {
@@ -230,19 +196,20 @@ void Window::Swap() {
     if (!shown) return;
     if (vSync != (SDL_GL_GetSwapInterval() != 0)) SDL_GL_SetSwapInterval(vSync ? 1 : 0);
     SDL_GL_SwapWindow(window);
+    bufferStale = false;
+}
+
+void Window::FitBuffer() {
+    // A swap makes the buffer take the window's size; it shows nothing new, since what follows is shown whole.
+    if (shown && std::exchange(bufferStale, false)) SDL_GL_SwapWindow(window);
 }
 
 bool Window::ShowsParts() {
-    return shown && subBuffer.copy;
+    return shown && pictures;
 }
 
-void Window::Show(std::span<const Rect> parts) {
-    if (!ShowsParts()) return Swap();
-    if (parts.empty()) return subBuffer.copy(subBuffer.display, subBuffer.drawable, 0, 0, PixelWidth(), PixelHeight());
-    for (const Rect& part : parts) {
-        subBuffer.copy(subBuffer.display, subBuffer.drawable, static_cast<int>(part.x), static_cast<int>(part.y),
-                       static_cast<int>(part.width), static_cast<int>(part.height));
-    }
+void Window::Show(std::span<const Rect> parts, std::span<const Color32> pixels) {
+    if (ShowsParts()) pictures->Show(parts, pixels, PixelHeight());
 }
 
 bool Window::TakeDamage() {

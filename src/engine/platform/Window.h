@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Color.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -41,12 +43,15 @@ int PixelHeight();
 /// Shows what has been drawn.
 void Swap();
 
-/// Whether the window can show parts of what has been drawn into it. Its buffer is then never swapped, so what was
-/// drawn into it stays there and only the parts drawn anew need be drawn again.
+/// Before a picture is drawn into the window's own buffer to be swapped: makes the buffer the window's size again.
+void FitBuffer();
+
+/// Whether the window is shown from pictures in main memory, part by part: what it shows stays there until it is
+/// damaged, and only the parts drawn anew need be shown again.
 bool ShowsParts();
-/// Shows the parts, in pixels from the window's bottom left corner, of what has been drawn; none for all of it.
-/// Swaps when the window cannot show parts.
-void Show(std::span<const Rect> parts);
+/// Shows each part's pixels (as drawn, in the order of the parts, each part's bottom row first) where the part lies,
+/// in whole pixels from the window's bottom left corner. Does nothing when the window does not show parts.
+void Show(std::span<const Rect> parts, std::span<const Color32> pixels);
 /// Whether what the window shows may have been lost (shown again, uncovered, resized) since this was last asked.
 bool TakeDamage();
 

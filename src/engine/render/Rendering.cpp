@@ -25,6 +25,8 @@ struct State {
     std::vector<Rect> unshownAreas;
     bool unshownWhole = true;
     glm::ivec2 frameSize{0, 0};
+    /// Kept from frame to frame, so that showing the parts allocates nothing.
+    std::vector<Color32> shownPixels;
     std::map<int, std::function<void(Painter&)>> overlays;
     int lastOverlayId = 0;
     DrawStatistics statistics;
@@ -132,14 +134,17 @@ void Rendering::Present() {
     if (!state.frameSurface) return;
     if (!Window::IsOpen()) return glFinish();
     const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
-    // The window keeps the rest of the last frame only when it shows parts, and then pixel for pixel.
-    const std::vector<Rect> areas = std::exchange(state.unshownAreas, {});
-    if (std::exchange(state.unshownWhole, false) || windowSize != state.frameSize || !Window::ShowsParts()) {
-        state.frameSurface->CopyToWindow(windowSize.x, windowSize.y);
-        return Window::Show({});
+    std::vector<Rect> areas = std::exchange(state.unshownAreas, {});
+    const bool whole = std::exchange(state.unshownWhole, false);
+    // A window shown in parts keeps the rest of the last frame, pixel for pixel.
+    if (Window::ShowsParts() && windowSize == state.frameSize) {
+        if (whole) areas = {Rect{0, 0, static_cast<float>(windowSize.x), static_cast<float>(windowSize.y)}};
+        state.frameSurface->ReadParts(areas, state.shownPixels);
+        return Window::Show(areas, state.shownPixels);
     }
-    state.frameSurface->CopyToWindow(areas);
-    Window::Show(areas);
+    Window::FitBuffer();
+    state.frameSurface->CopyToWindow(windowSize.x, windowSize.y);
+    Window::Swap();
 }
 
 void Rendering::Trace(TracingPainter& painter) {

@@ -98,16 +98,20 @@ void Surface::CopyToWindow(int windowWidth, int windowHeight) const {
     Blit(framebuffer, width, height, 0, windowWidth, windowHeight);
 }
 
-void Surface::CopyToWindow(std::span<const Rect> parts) const {
-    glDisable(GL_SCISSOR_TEST);
+void Surface::ReadParts(std::span<const Rect> parts, std::vector<Color32>& into) const {
+    const KeepBindings kept;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    size_t count = 0;
+    for (const Rect& part : parts)
+        count += static_cast<size_t>(part.width) * static_cast<size_t>(part.height);
+    into.resize(count);
+    Color32* next = into.data();
     for (const Rect& part : parts) {
-        const auto left = static_cast<GLint>(part.x);
-        const auto bottom = static_cast<GLint>(part.y);
-        const auto right = static_cast<GLint>(part.x + part.width);
-        const auto top = static_cast<GLint>(part.y + part.height);
-        glBlitFramebuffer(left, bottom, right, top, left, bottom, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const auto width = static_cast<GLsizei>(part.width);
+        const auto height = static_cast<GLsizei>(part.height);
+        glReadPixels(static_cast<GLint>(part.x), static_cast<GLint>(part.y), width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next);
+        next += static_cast<size_t>(width) * static_cast<size_t>(height);
     }
 }
 

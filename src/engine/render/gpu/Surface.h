@@ -36,8 +36,9 @@ public:
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
-    /// Copies only these parts, in pixels from the bottom left corner, into a window of the surface's own size.
-    void CopyToWindow(std::span<const Rect> parts) const;
+    /// The pixels of these parts, in whole pixels from the bottom left corner, as drawn: one part after another,
+    /// each bottom row first.
+    void ReadParts(std::span<const Rect> parts, std::vector<Color32>& into) const;
 
 private:
     struct Samples {
