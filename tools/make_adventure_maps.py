@@ -296,7 +296,9 @@ def make(spec_path):
                     "cullingMask": {"except": ["MapIris"]}},
          "ColliderRaycaster": {"eventMask": {"except": ["IgnoreRaycast", "UI"]}},
          "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": 36, "target": "Avatar",
-                       "avatarNavMeshAgent": "Avatar"}},
+                       "avatarNavMeshAgent": "Avatar"},
+         # Turns the map's billboards, and hides those that the camera cannot see.
+         "MapBillboardManager": {}},
         {"name": "Avatar", "position": [nodes[spec["nodes"][0]["id"]]["at"][0], 0, nodes[spec["nodes"][0]["id"]]["at"][1]],
          "template": "adventuremap/MapAvatar"},
     ]

@@ -254,27 +254,4 @@ void TerrainClickHandler::OnPointerClick(PointerEvent& event) {
     navigator->NavigateTo(hit->point);
 }
 
-PlaceOnTerrain::Placement PlaceOnTerrain::GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing) {
-    Placement placement{.point = start};
-    Vec3 normals{0};
-    bool missed = false;
-    for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const Vec3 from = start + Vec3(static_cast<float>(dx) * spacing, 0, static_cast<float>(dz) * spacing);
-            const std::optional<RaycastHit> hit = Physics::Raycast({from, Math::DOWN}, 100, mask);
-            if (!hit) {
-                missed = true;
-                continue;
-            }
-            normals += hit->normal;
-            if (dx == 0 && dz == 0) {
-                placement.point = hit->point;
-                placement.layer = hit->collider->sceneObject->layer;
-            }
-        }
-    placement.found = !missed;
-    placement.normal = missed ? Math::UP : Math::Normalized(normals);
-    return placement;
-}
-
 }

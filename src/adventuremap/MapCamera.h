@@ -110,18 +110,4 @@ public:
     LayerMask blockingLayers{0};
 };
 
-/// The ground probe that shadows, billboards and the click marker share: nine rays straight down.
-namespace PlaceOnTerrain {
-
-struct Placement {
-    Vec3 point{0};
-    Vec3 normal{0, 1, 0};
-    int layer = 0;
-    bool found = false;
-};
-
-Placement GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing);
-
-}
-
 }

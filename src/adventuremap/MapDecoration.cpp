@@ -7,9 +7,11 @@
 #include "engine/base/Random.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -28,6 +30,10 @@ WENDRA_COMPONENT(MapBillboard);
 WENDRA_COMPONENT(RandomAngle);
 WENDRA_COMPONENT(AlignedBlobShadow);
 WENDRA_COMPONENT(AppearEffect);
+WENDRA_COMPONENT(MapBillboardManager);
+WENDRA_COMPONENT(PlaceOnTerrain);
+WENDRA_COMPONENT(PropGenerator);
+WENDRA_COMPONENT(PropPlacement);
 
 namespace {
 
@@ -180,6 +186,10 @@ void MapBillboard::Describe(Description<MapBillboard>& d) {
     d.Field("billboard", &MapBillboard::billboard);
     d.Field("autoRotated", &MapBillboard::autoRotated);
     d.Field("autoRotationSpeed", &MapBillboard::autoRotationSpeed);
+    d.Field("cullingRadius", &MapBillboard::cullingRadius);
+    d.Field("shadow", &MapBillboard::shadow);
+    d.Field("terrainLayer", &MapBillboard::terrainLayer);
+    d.Field("shadowOffset", &MapBillboard::shadowOffset);
 }
 
 void MapBillboard::OnCreate() {
@@ -187,11 +197,191 @@ void MapBillboard::OnCreate() {
         autoRotated->SetLocalRotation(autoRotated->LocalRotation() * Math::Euler(autoRotationSpeed * Random::Value()));
 }
 
+void MapBillboard::OnStart() {
+    if (MapBillboardManager* manager = MapBillboardManager::Instance()) manager->RegisterBillboard(this);
+    if (shadow) LayShadow();
+}
+
+void MapBillboard::LayShadow() {
+    const PlaceOnTerrain::Placement ground =
+        PlaceOnTerrain::GetTerrainPlacement(transform->Position() + Vec3(0, 3, 0), terrainLayer, 0.5f);
+    shadow->SetEnabled(ground.found);
+    if (!ground.found) return;
+    shadow->transform->SetPosition(ground.point + ground.normal * shadowOffset);
+    shadow->transform->SetRotation(Math::LookRotation(ground.normal, transform->Forward()));
+}
+
+void MapBillboard::OnEnable() {
+    if (MapBillboardManager* manager = MapBillboardManager::Instance()) manager->RegisterBillboard(this);
+}
+
+void MapBillboard::OnDisable() {
+    if (MapBillboardManager* manager = MapBillboardManager::Instance()) manager->UnregisterBillboard(this);
+}
+
 void MapBillboard::OnLateUpdate() {
-    const Ref<Camera> camera = Camera::Main();
-    if (billboard && camera) billboard->SetRotation(Math::LookRotation(camera->transform->Forward()));
+    // With a manager, it turns only the billboards that can be seen.
+    if (MapBillboardManager::HasInstance()) return;
+    if (const Ref<Camera> camera = Camera::Main()) Face(camera->transform->Forward(), Time::deltaTime);
+}
+
+void MapBillboard::Face(Vec3 cameraForward, float seconds) {
+    if (billboard) billboard->SetRotation(Math::LookRotation(cameraForward));
     if (autoRotated)
-        autoRotated->SetLocalRotation(autoRotated->LocalRotation() * Math::Euler(autoRotationSpeed * Time::deltaTime));
+        autoRotated->SetLocalRotation(autoRotated->LocalRotation() * Math::Euler(autoRotationSpeed * seconds));
+}
+
+void MapBillboard::IsVisible(bool visible) {
+    if (visible == _isVisible) return;
+    _isVisible = visible;
+    if (visible) {
+        for (const Ref<Renderer>& renderer : std::exchange(hiddenRenderers, {}))
+            if (renderer) renderer->SetEnabled(true);
+        return;
+    }
+    // Only the drawing stops: what the parts carry, such as the state of an animation, goes on as before.
+    for (const Ref<Transform>& part : {billboard, shadow ? shadow->transform : Ref<Transform>()}) {
+        if (!part) continue;
+        for (const Ref<Renderer>& renderer : part->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            if (!renderer->Enabled()) continue;
+            renderer->SetEnabled(false);
+            hiddenRenderers.push_back(renderer);
+        }
+    }
+}
+
+void MapBillboardManager::Describe(Description<MapBillboardManager>& d) {
+    // After the camera, which it looks for when it is created.
+    d.Priority(-900);
+}
+
+void MapBillboardManager::OnCreate() {
+    instance = Ref<MapBillboardManager>(this);
+    mainCam = Camera::Main();
+    if (!mainCam) {
+        Log::Error("Couldn't find main camera for billboards!");
+        SetEnabled(false);
+        return;
+    }
+    cullingGroup = std::make_unique<SphereVisibility>(mainCam);
+    cullingGroup->onStateChanged = Bind(this, &MapBillboardManager::OnStateChanged);
+}
+
+void MapBillboardManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    cullingGroup.reset();
+}
+
+void MapBillboardManager::RegisterBillboard(MapBillboard* billboard) {
+    if (std::ranges::find(billboards, billboard, &Ref<MapBillboard>::Get) != billboards.end()) return;
+    if (billboard->billboard == billboard->transform)
+        Log::Warning("Billboard target cannot be in the same transform as the billboard script: {}",
+                     billboard->sceneObject->name);
+    billboards.emplace_back(billboard);
+    rebuildCulling = true;
+    if (mainCam) billboard->Face(mainCam->transform->Forward(), 0);
+}
+
+void MapBillboardManager::UnregisterBillboard(MapBillboard* billboard) {
+    if (std::erase_if(billboards, [&](const Ref<MapBillboard>& b) { return b.Get() == billboard || !b; }) > 0)
+        rebuildCulling = true;
+}
+
+void MapBillboardManager::OnLateUpdate() {
+    if (!mainCam || !cullingGroup) return;
+    if (rebuildCulling) Rebuild();
+    FollowMovedBillboards();
+    const Vec3 forward = mainCam->transform->Forward();
+    for (const Ref<MapBillboard>& billboard : billboards)
+        if (billboard && billboard->IsVisible()) billboard->Face(forward, Time::deltaTime);
+}
+
+void MapBillboardManager::Rebuild() {
+    rebuildCulling = false;
+    std::erase_if(billboards, [](const Ref<MapBillboard>& b) { return !b; });
+    const size_t count = billboards.size();
+    if (cullingSpheres.size() < count) cullingSpheres.resize(std::max<size_t>(64, std::bit_ceil(count)));
+    for (size_t i = 0; i < count; i++)
+        cullingSpheres[i] = {billboards[i]->transform->Position(), billboards[i]->cullingRadius};
+    billboardCount = static_cast<int>(count);
+    cullingGroup->SetBoundingSpheres(std::span(cullingSpheres).first(count));
+    StartRoutine(ShowAfterTwoFrames());
+}
+
+void MapBillboardManager::FollowMovedBillboards() {
+    for (int i = 0; i < billboardCount && i < std::ssize(billboards); i++) {
+        if (!billboards[i]) continue;
+        const Vec3 position = billboards[i]->transform->Position();
+        if (Math::SqrMagnitude(position - cullingSpheres[i].position) < 0.01f) continue;
+        cullingSpheres[i].position = position;
+        cullingGroup->SetBoundingSphere(i, cullingSpheres[i]);
+    }
+}
+
+Routine MapBillboardManager::ShowAfterTwoFrames() {
+    co_await NextFrame();
+    co_await NextFrame();
+    for (int i = 0; i < std::ssize(billboards); i++)
+        if (billboards[i]) billboards[i]->IsVisible(cullingGroup->IsVisible(i));
+}
+
+void MapBillboardManager::OnStateChanged(const SphereVisibilityChange& change) {
+    if (change.index >= std::ssize(billboards) || !billboards[change.index]) return;
+    MapBillboard& billboard = *billboards[change.index];
+    billboard.IsVisible(change.isVisible);
+    if (change.isVisible && mainCam) billboard.Face(mainCam->transform->Forward(), 0);
+}
+
+void PlaceOnTerrain::Describe(Description<PlaceOnTerrain>& d) {
+    d.Field("offset", &PlaceOnTerrain::offset);
+    d.Field("terrainLayer", &PlaceOnTerrain::terrainLayer);
+    d.Field("runtime", &PlaceOnTerrain::runtime);
+    d.Field("Align", &PlaceOnTerrain::Align);
+    d.Field("normalSampleArea", &PlaceOnTerrain::normalSampleArea);
+    d.Field("forceUpright", &PlaceOnTerrain::forceUpright);
+    d.Field("rayStart", &PlaceOnTerrain::rayStart);
+    d.Field("aligned", &PlaceOnTerrain::aligned);
+}
+
+PlaceOnTerrain::Placement PlaceOnTerrain::GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing) {
+    Placement placement{.point = start};
+    Vec3 normals{0};
+    bool missed = false;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Vec3 from = start + Vec3(static_cast<float>(dx) * spacing, 0, static_cast<float>(dz) * spacing);
+            const std::optional<RaycastHit> hit = Physics::Raycast({from, Math::DOWN}, 100, mask);
+            if (!hit) {
+                missed = true;
+                continue;
+            }
+            normals += hit->normal;
+            if (dx == 0 && dz == 0) {
+                placement.point = hit->point;
+                placement.layer = hit->collider->sceneObject->layer;
+            }
+        }
+    placement.found = !missed;
+    placement.normal = missed ? Math::UP : Math::Normalized(normals);
+    return placement;
+}
+
+void PlaceOnTerrain::OnUpdate() {
+    if (!runtime && (!Align || aligned)) return;
+    if (placedVersion == transform->Version()) return;
+    Place();
+    placedVersion = transform->Version();
+}
+
+void PlaceOnTerrain::Place() {
+    const Placement ground = GetTerrainPlacement(transform->Position() + rayStart, terrainLayer, normalSampleArea);
+    if (!ground.found) return;
+    transform->SetPosition(ground.point + offset);
+    if (!Align) return;
+    const Vec3 up = forceUpright > 0 ? Math::Normalized(forceUpright * Math::UP + (1 - forceUpright) * ground.normal)
+                                     : ground.normal;
+    transform->SetRotation(Math::FromToRotation(transform->Up(), up) * transform->Rotation());
+    aligned = true;
 }
 
 void PointsCounter::Describe(Description<PointsCounter>& d) {

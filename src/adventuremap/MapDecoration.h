@@ -3,8 +3,13 @@
 #include "adventuremap/MapObjects.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
+#include "engine/visibility/SphereVisibility.h"
+
+#include <memory>
+#include <optional>
 
 namespace WendraGame {
 
@@ -12,6 +17,8 @@ class Camera;
 class CanvasLabel;
 class Material;
 class RectTransform;
+class Renderer;
+class SpriteRenderer;
 
 /// Shows only the pieces of the ground that the map's camera can see; their colliders live apart, so the ground stays
 /// solid for physics and navigation wherever it is not drawn. Without listed pieces it cuts its own object's mesh
@@ -49,18 +56,124 @@ private:
     Quat lastCameraRotation{};
 };
 
-/// Turns a flat picture to the camera and spins a decoration.
+/// Turns a flat picture to the camera and spins a decoration. With a manager in the scene, only while the picture
+/// can be seen: out of view, the picture and its shadow are not drawn.
 class MapBillboard : public Component {
 public:
     static void Describe(Description<MapBillboard>& d);
 
+    bool IsVisible() const { return _isVisible; }
+    /// Shows or hides the turned part and the shadow.
+    void IsVisible(bool visible);
+    /// Turns `billboard` to look along the camera and spins `autoRotated` by that many seconds' worth.
+    void Face(Vec3 cameraForward, float seconds);
+
     Ref<Transform> billboard;
     Ref<Transform> autoRotated;
     Vec3 autoRotationSpeed{0};
+    float cullingRadius = 2.5f;
+    Ref<SpriteRenderer> shadow;
+    LayerMask terrainLayer{0};
+    float shadowOffset = 0.1f;
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnLateUpdate() override;
+
+private:
+    void LayShadow();
+
+    bool _isVisible = true;
+    /// Those that it switched off when it was hidden, and only those, come back when it is shown.
+    std::vector<Ref<Renderer>> hiddenRenderers;
+};
+
+/// The one in each map scene that turns its billboards and hides those out of the camera's view. The engine's
+/// sphere visibility tells it which come into view and which leave it, so no billboard is tested on its own.
+class MapBillboardManager : public Component {
+public:
+    static void Describe(Description<MapBillboardManager>& d);
+
+    static MapBillboardManager* Instance() { return instance.Get(); }
+    static bool HasInstance() { return static_cast<bool>(instance); }
+
+    /// One already in the list is left as it is.
+    void RegisterBillboard(MapBillboard* billboard);
+    void UnregisterBillboard(MapBillboard* billboard);
+    int BillboardCount() const { return billboardCount; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnLateUpdate() override;
+
+private:
+    void Rebuild();
+    /// A billboard that walks about keeps its sphere with it.
+    void FollowMovedBillboards();
+    Routine ShowAfterTwoFrames();
+    void OnStateChanged(const SphereVisibilityChange& change);
+
+    static inline Ref<MapBillboardManager> instance;
+
+    std::vector<Ref<MapBillboard>> billboards;
+    Ref<Camera> mainCam;
+    std::unique_ptr<SphereVisibility> cullingGroup;
+    std::vector<BoundingSphere> cullingSpheres;
+    bool rebuildCulling = false;
+    int billboardCount = 0;
+};
+
+/// Puts its object on the ground, a little above it, and can tilt it to the ground's slope. With `runtime` it
+/// follows the ground whenever something moves it; otherwise it settles once.
+class PlaceOnTerrain : public Component {
+public:
+    struct Placement {
+        Vec3 point{0};
+        Vec3 normal{0, 1, 0};
+        int layer = 0;
+        bool found = false;
+    };
+
+    static void Describe(Description<PlaceOnTerrain>& d);
+
+    /// Nine rays straight down in a grid `spacing` apart. The point and layer are those under the middle ray; the
+    /// normal is the mean of all nine, or straight up, and the placement not found, when any ray misses.
+    static Placement GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing);
+
+    Vec3 offset{0, 0.1f, 0};
+    LayerMask terrainLayer{0};
+    bool runtime = false;
+    bool Align = false;
+    float normalSampleArea = 0.5f;
+    /// From 0, the ground's slope, to 1, upright.
+    float forceUpright = 0;
+    Vec3 rayStart{0, 30, 0};
+    bool aligned = false;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void Place();
+
+    /// The transform's version after the last placement, so that only a move by something else places it again.
+    std::optional<uint32_t> placedVersion;
+};
+
+/// Marks where scenery was scattered when a map was made; it does nothing while the game runs.
+class PropGenerator : public Component {
+public:
+    static void Describe(Description<PropGenerator>&) {}
+};
+
+/// Marks one piece of scattered scenery; it does nothing while the game runs.
+class PropPlacement : public Component {
+public:
+    static void Describe(Description<PropPlacement>&) {}
 };
 
 /// Keeps a flat shadow on the ground under a moving object, tilted to the slope. It probes the ground again only

@@ -26,6 +26,7 @@
 #include "engine/scene/Guarded.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/tween/Tween.h"
+#include "engine/visibility/SphereVisibility.h"
 #include "engine/web/WebRequest.h"
 
 #include <malloc.h>
@@ -194,6 +195,7 @@ void Step(double seconds) {
     Lifecycle::LateUpdate();
     Selectable::SelectFirstOnTab();
     Guarded(nullptr, "canvas layout", Canvas::UpdateAll);
+    SphereVisibility::UpdateAll();
     Audio::Submit();
     // The frame that replaces a scene is not shown: the old scene's pictures would share the graphics memory with the
     // new one's. The screen keeps the picture before it.

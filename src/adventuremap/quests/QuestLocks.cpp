@@ -5,6 +5,7 @@
 #include "adventuremap/AvatarLocomotion.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
+#include "adventuremap/MapDecoration.h"
 #include "adventuremap/NavMeshSpace.h"
 #include "adventuremap/quests/Creatures.h"
 #include "adventuremap/quests/QuestObjects.h"
