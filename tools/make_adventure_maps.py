@@ -283,8 +283,10 @@ def make(spec_path):
          ]},
         {"name": "Terrain", "layer": "Terrain",
          "NavMeshModifier": {"overrideArea": True, "area": 1},
-         # The hills are too gentle to shade one another under the high sun, so the ground only takes shadows.
-         "MeshRenderer": {"mesh": terrain, "receiveShadows": True, "castShadows": False},
+         # The hills are too gentle to shade one another under the high sun, so the ground only takes shadows. Its
+         # gentle slopes look the same lit at the corners, which costs far less than lighting each pixel.
+         "MeshRenderer": {"mesh": terrain, "receiveShadows": True, "castShadows": False,
+                          "materials": [{"lightPerVertex": True}]},
          "MeshCollider": {"mesh": terrain},
          "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]},
          # Pieces out of the camera's sight are neither drawn nor shaded.

@@ -186,6 +186,7 @@ public:
         Mix(material.gloss);
         Mix(material.rim);
         Mix(material.doubleSided);
+        Mix(material.lightPerVertex);
         Mix(material.depthTest);
         Mix(material.fog);
         Mix(material.greyscale);

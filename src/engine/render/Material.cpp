@@ -65,6 +65,7 @@ void Material::Describe(Description<Material>& d) {
     d.Field("textureOffset", &Material::textureOffset);
     d.Field("textureScale", &Material::textureScale);
     d.Field("doubleSided", &Material::doubleSided);
+    d.Field("lightPerVertex", &Material::lightPerVertex);
     d.Field("depthTest", &Material::depthTest);
     d.Field("fog", &Material::fog);
     d.Field("greyscale", &Material::greyscale);

@@ -76,6 +76,10 @@ public:
     Vec2 textureOffset{0, 0};
     Vec2 textureScale{1, 1};
     bool doubleSided = false;
+    /// Lights the corners of the triangles and blends between them, which costs far less than lighting every pixel
+    /// and looks the same on a fine, gently curved surface such as rolling ground. Shadows still fall on each pixel.
+    /// Only for lit, untextured, one-sided surfaces.
+    bool lightPerVertex = false;
     bool depthTest = true;
     bool fog = true;
     /// Takes the colour out of sprites and canvas images.

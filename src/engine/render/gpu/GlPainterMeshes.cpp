@@ -70,6 +70,9 @@ unsigned FeaturesOf(const Material& material) {
     if (material.blend == BlendMode::Cutout) features |= CUTOUT;
     if (material.GetFloat("_SliceAmount") > 0) features |= DISSOLVE;
     if (material.HasProperty("_Color1")) features |= SWIRL;
+    // The corners' light stands for the whole surface only where it has no picture of its own and one side.
+    if (material.lightPerVertex && features & LIT && !(features & (TEXTURED | SWIRL)) && !material.doubleSided)
+        features |= VERTEX_LIT;
     return features;
 }
 

@@ -7,9 +7,9 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {"MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
-                                              "SOLID",    "LIT",      "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
-                                              "DISSOLVE", "SWIRL",    "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER"};
+constexpr std::string_view FEATURE_NAMES[] = {
+    "MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE", "CUTOUT",     "SOLID",     "LIT",         "EXTRA_LIGHTS",
+    "SHADOWED", "FOG",      "DISSOLVE",       "SWIRL",   "DEPTH_ONLY", "GREYSCALE", "EDGE_FILTER", "VERTEX_LIT"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -114,6 +114,53 @@ void main() {
 }
 )";
 
+// Lighting, shared by both stages: corner-lit surfaces are lit in the vertex stage, the others per pixel.
+constexpr std::string_view LIGHTING = R"(
+uniform vec3 toSun;
+uniform vec4 sunColor;
+uniform vec4 skyAmbient;
+uniform vec4 groundAmbient;
+uniform vec3 finish; // gloss, rim, 1 to light the back as a front
+uniform vec4 highlightColor; // alpha is how much it counts
+uniform vec4 shadeColor;
+uniform vec4 lightPlaces[MAX_EXTRA_LIGHTS]; // as `eye`
+uniform vec4 lightColors[MAX_EXTRA_LIGHTS]; // alpha is 1 / range squared
+
+vec3 ExtraLight(vec3 at, vec3 facing) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < MAX_EXTRA_LIGHTS; i++) {
+        vec3 toLight = lightPlaces[i].xyz - at * lightPlaces[i].w;
+        float squared = dot(toLight, toLight) + 1e-6;
+        float reach = max(1.0 - squared * lightColors[i].a, 0.0);
+        light += lightColors[i].rgb * reach * reach * max(dot(facing, toLight) * inversesqrt(squared) * 0.7 + 0.3, 0.0);
+    }
+    return light;
+}
+
+// How much the sun lights a surface facing that way, before shadows.
+float SunOn(vec3 facing) {
+    return smoothstep(-0.3, 1.0, dot(facing, toSun));
+}
+
+// Sunlight wraps well around a shape, and shade deepens a colour instead of greying it. `sun` is what is left of
+// the sun after shadows.
+vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
+    base = mix(base, shadeColor.rgb, shadeColor.a * (1.0 - sun));
+    base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
+    vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
+#if EXTRA_LIGHTS
+    light += ExtraLight(at, facing);
+#endif
+    vec3 shaded = base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
+
+    float glint = max(dot(facing, normalize(view + toSun)), 0.0);
+    glint = glint / (glint + (1.0 - glint) * (16.0 + 80.0 * finish.x));
+    float edge = 1.0 - max(dot(facing, view), 0.0);
+    vec3 sheen = sunColor.rgb * (2.2 * finish.x * glint * glint * sun);
+    return shaded + sheen + light * mix(base, vec3(1.0), 0.4) * (finish.y * edge * edge * edge);
+}
+)";
+
 constexpr std::string_view MESH_VERTEX = R"(
 uniform mat4 worldToClip;
 uniform mat4 toWorld;
@@ -123,6 +170,7 @@ uniform float shadowOffset;
 uniform vec4 tint;
 uniform vec4 uvTransform;
 uniform vec4 eye; // a place, or with w = 0 the direction towards an orthographic camera
+uniform vec4 fogPlane;
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 vertexUv;
 layout(location = 2) in vec4 vertexColor;
@@ -133,6 +181,11 @@ out vec3 normal;
 out vec3 place;
 out vec3 toEye;
 out vec3 shadowPlace;
+out float fogDepth; // linear over a triangle, so exact at every pixel
+#if VERTEX_LIT
+out vec3 litColor; // in full sun
+out vec3 unlitColor; // in full shadow
+#endif
 
 void main() {
     place = (toWorld * vec4(position, 1.0)).xyz;
@@ -142,25 +195,21 @@ void main() {
     normal = normalize(normalToWorld * vertexNormal);
     toEye = eye.xyz - place * eye.w;
     shadowPlace = (worldToShadow * vec4(place + normal * shadowOffset, 1.0)).xyz;
+    fogDepth = dot(fogPlane, vec4(place, 1.0));
+#if VERTEX_LIT
+    vec3 view = normalize(toEye);
+    litColor = Shaded(color.rgb, place, normal, view, SunOn(normal));
+    unlitColor = Shaded(color.rgb, place, normal, view, 0.0);
+#endif
 }
 )";
 
 constexpr std::string_view MESH_FRAGMENT = R"(
 uniform sampler2D image;
 uniform highp sampler2DShadow shadowMap;
-uniform vec3 toSun;
-uniform vec4 sunColor;
-uniform vec4 skyAmbient;
-uniform vec4 groundAmbient;
 uniform vec4 emission;
-uniform vec3 finish; // gloss, rim, 1 to light the back as a front
-uniform vec4 highlightColor; // alpha is how much it counts
-uniform vec4 shadeColor;
-uniform vec4 lightPlaces[MAX_EXTRA_LIGHTS]; // as `eye`
-uniform vec4 lightColors[MAX_EXTRA_LIGHTS]; // alpha is 1 / range squared
 uniform vec3 shadowSettings; // strength, blur radius, depth bias
 uniform vec4 fogColor;
-uniform vec4 fogPlane;
 uniform float sliceAmount;
 uniform vec4 swirlColors[4];
 in vec2 uv;
@@ -169,6 +218,11 @@ in vec3 normal;
 in vec3 place;
 in vec3 toEye;
 in vec3 shadowPlace;
+in float fogDepth;
+#if VERTEX_LIT
+in vec3 litColor;
+in vec3 unlitColor;
+#endif
 out vec4 result;
 
 // A wavy pattern from -1 to 1.
@@ -204,40 +258,6 @@ float Unshadowed() {
     return 1.0 - (1.0 - seen) * shadowSettings.x * clamp(min(margin.x, margin.y) * 40.0, 0.0, 1.0);
 }
 
-vec3 ExtraLight(vec3 facing) {
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < MAX_EXTRA_LIGHTS; i++) {
-        vec3 toLight = lightPlaces[i].xyz - place * lightPlaces[i].w;
-        float squared = dot(toLight, toLight) + 1e-6;
-        float reach = max(1.0 - squared * lightColors[i].a, 0.0);
-        light += lightColors[i].rgb * reach * reach * max(dot(facing, toLight) * inversesqrt(squared) * 0.7 + 0.3, 0.0);
-    }
-    return light;
-}
-
-// Sunlight wraps well around a shape, and shade deepens a colour instead of greying it.
-vec3 Shaded(vec3 base) {
-    vec3 facing = normalize(normal) * (gl_FrontFacing ? 1.0 : 1.0 - 2.0 * finish.z);
-    vec3 view = normalize(toEye);
-    float sun = smoothstep(-0.3, 1.0, dot(facing, toSun));
-#if SHADOWED
-    sun = min(sun, Unshadowed());
-#endif
-    base = mix(base, shadeColor.rgb, shadeColor.a * (1.0 - sun));
-    base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
-    vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
-#if EXTRA_LIGHTS
-    light += ExtraLight(facing);
-#endif
-    vec3 shaded = base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
-
-    float glint = max(dot(facing, normalize(view + toSun)), 0.0);
-    glint = glint / (glint + (1.0 - glint) * (16.0 + 80.0 * finish.x));
-    float edge = 1.0 - max(dot(facing, view), 0.0);
-    vec3 sheen = sunColor.rgb * (2.2 * finish.x * glint * glint * sun);
-    return shaded + sheen + light * mix(base, vec3(1.0), 0.4) * (finish.y * edge * edge * edge);
-}
-
 void main() {
 #if !DEPTH_ONLY
     vec4 surface = Surface();
@@ -248,12 +268,25 @@ void main() {
 #if DISSOLVE
     if (0.5 + 0.249 * (Waves(uv * 37.0) + Waves(uv.yx * 29.0)) < sliceAmount) discard;
 #endif
-#if LIT
-    surface.rgb = Shaded(surface.rgb);
+#if LIT && VERTEX_LIT
+    // Between the corners' colours in sun and in shade: the same as lighting each pixel wherever the sun reaches
+    // fully or not at all, and a softer blend only across the edge of a shadow.
+#if SHADOWED
+    surface.rgb = mix(unlitColor, litColor, Unshadowed());
+#else
+    surface.rgb = litColor;
+#endif
+#elif LIT
+    vec3 facing = normalize(normal) * (gl_FrontFacing ? 1.0 : 1.0 - 2.0 * finish.z);
+    float sun = SunOn(facing);
+#if SHADOWED
+    sun = min(sun, Unshadowed());
+#endif
+    surface.rgb = Shaded(surface.rgb, place, facing, normalize(toEye), sun);
 #endif
     surface.rgb += emission.rgb;
 #if FOG
-    surface.rgb = mix(surface.rgb, fogColor.rgb, clamp(dot(fogPlane, vec4(place, 1.0)), 0.0, 1.0));
+    surface.rgb = mix(surface.rgb, fogColor.rgb, clamp(fogDepth, 0.0, 1.0));
 #endif
     result = vec4(min(surface.rgb, 1.0) * surface.a, surface.a);
 #endif
@@ -302,8 +335,10 @@ void DetachShaders(GLuint program) {
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
     const auto [vertex, fragment] = SourcesOf(features);
-    std::string messages = Attach(id, GL_VERTEX_SHADER, Preamble(features).append(vertex));
-    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(fragment));
+    const bool mesh = (features & (MESH | EDGE_FILTER)) == MESH;
+    std::string messages = Attach(
+        id, GL_VERTEX_SHADER, Preamble(features).append(mesh && features & VERTEX_LIT ? LIGHTING : "").append(vertex));
+    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(mesh ? LIGHTING : "").append(fragment));
     glLinkProgram(id);
     DetachShaders(id);
     GLint linked = GL_FALSE;

@@ -28,6 +28,8 @@ enum Feature : unsigned {
     DEPTH_ONLY = 1 << 12,
     GREYSCALE = 1 << 13,
     EDGE_FILTER = 1 << 14,
+    /// Lit at the corners of the triangles and blended between them; only shadows are found for each pixel.
+    VERTEX_LIT = 1 << 15,
 };
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
