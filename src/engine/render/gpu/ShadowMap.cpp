@@ -41,16 +41,42 @@ Bounds ViewInLightSpace(const Camera& camera, float distance, const Mat4& worldT
     return view;
 }
 
+/// The lowest point of what takes shadows in the camera's view, down to which a shadow can fall; none when nothing
+/// in view takes shadows.
+std::optional<float> LowestReceiver(const Frustum& frustum, LayerMask layers) {
+    std::optional<float> lowest;
+    for (const Renderer* renderer : Renderer::All()) {
+        if (!renderer->receiveShadows || !layers.Contains(renderer->sceneObject->layer)) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        if (frustum.Touches(bounds)) lowest = std::min(lowest.value_or(Math::INFINITE), bounds.Min().y);
+    }
+    return lowest;
+}
+
+/// Whether the shadow that the box throws along `toGround` down to `floor` can fall into the view.
+bool ShadesView(const Bounds& box, Vec3 toGround, float floor, const Frustum& frustum) {
+    if (toGround.y >= -1e-3f) return true;
+    Bounds swept = box;
+    swept.Encapsulate(
+        Bounds{.center = box.center + toGround * ((box.Max().y - floor) / -toGround.y), .size = box.size});
+    return frustum.Touches(swept);
+}
+
 Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldToLight) {
     const Bounds view = ViewInLightSpace(camera, std::min(light.shadowDistance, camera.farClip), worldToLight);
     const LayerMask layers{camera.cullingMask.bits & light.cullingMask.bits};
+    const Frustum frustum = camera.ViewFrustum();
+    const std::optional<float> floor = LowestReceiver(frustum, layers);
     Casters casters;
+    if (!floor) return casters;
+    const Vec3 toGround = light.transform->Forward();
     for (const Renderer* renderer : Renderer::All()) {
         if (!renderer->castShadows || !layers.Contains(renderer->sceneObject->layer)) continue;
         const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
         if (!meshRenderer || !meshRenderer->mesh || renderer->Queue() > RenderQueue::LAST_OPAQUE) continue;
+        // Only what throws its shadow into the view counts, however far away it is itself.
+        if (!ShadesView(renderer->WorldBounds(), toGround, *floor, frustum)) continue;
 
-        // What lies between the light and the view counts, however far away it is.
         const Bounds own = renderer->LocalBounds().Transformed(worldToLight * renderer->transform->LocalToWorld());
         const Vec3 min(glm::max(Vec2(own.Min()), Vec2(view.Min())), own.Min().z);
         const Vec3 max = glm::min(own.Max(), view.Max());
