@@ -259,8 +259,9 @@ def make(spec_path):
     trails = [{"shape": "tube", "path": strip["MeshRenderer"]["mesh"]["path"], "radius": STRIP_RADIUS * 1.25,
                "scale": [1, 0.02, 1], "segments": 8, "color": look["path"]} for strip in strips]
 
+    # Twelve segments smooth each step of the heights in two: the slopes are gentle enough for that.
     terrain = {"shape": "heightField", "size": [SIZE, look["hills"] or 1, SIZE],
-               "heights": heights(look, ways, rng), "color": look["ground"],
+               "heights": heights(look, ways, rng), "color": look["ground"], "segments": 12,
                "gradient": [look["low"], look["ground"]]}
     objects = [
         {"name": "Map", "AdventureMap": {
