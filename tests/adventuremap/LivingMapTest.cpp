@@ -1062,11 +1062,11 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
     const Ref<MeshRenderer> renderer = shadow->GetComponent<MeshRenderer>();
     const LayerMask terrain = LayerMask::Only(Layers::Index("Terrain"));
     // How many of its points float off the ground or sink in, and how far the ground under it rises and falls.
-    const auto lying = [&] {
+    const auto lyingOf = [&](const Ref<MeshRenderer>& disc) {
         float lowest = 1e9f, highest = -1e9f;
         int off = 0;
-        for (const Vec3& vertex : renderer->mesh->vertices) {
-            const Vec3 world = shadow->transform->TransformPoint(vertex);
+        for (const Vec3& vertex : disc->mesh->vertices) {
+            const Vec3 world = disc->transform->TransformPoint(vertex);
             const std::optional<RaycastHit> hit =
                 Physics::Raycast({Vec3(world.x, 60, world.z), Math::DOWN}, 120, terrain);
             if (!hit || std::abs(world.y - hit->point.y - 0.14f) > 0.05f) ++off;
@@ -1074,6 +1074,7 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
         }
         return std::pair{off, highest - lowest};
     };
+    const auto lying = [&] { return lyingOf(renderer); };
     const auto [offAtFirst, rise] = lying();
     EXPECT_EQ(offAtFirst, 0);
     EXPECT_GT(rise, 2) << "the ground under it is uneven";
@@ -1082,6 +1083,26 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
     EXPECT_GT(glm::distance(cloud->transform->Position(), start), 3) << "it drifts";
     EXPECT_EQ(lying().first, 0) << "and still lies on the ground";
     harness.SaveScreenshot("LivingMap_CloudShadow");
+
+    // One out of sight drifts without being laid on the ground, and lies on it again as soon as it comes into view.
+    Ref<MeshRenderer> unseen;
+    for (const char* name : {"Cloud Shadow 2", "Cloud Shadow 3"}) {
+        const Ref<MeshRenderer> disc = SceneObject::Find(name)->FindChild("Rim")->GetComponent<MeshRenderer>();
+        if (!disc->IsVisible()) unseen = disc;
+    }
+    ASSERT_TRUE(unseen) << "a cloud's shadow lies out of the camera's view";
+    const std::vector<Vec3> laid = unseen->mesh->vertices;
+    const Ref<Transform> drifting = unseen->transform->Parent();
+    const Vec3 from = drifting->Position();
+    harness.Run(5);
+    EXPECT_GT(glm::distance(drifting->Position(), from), 0.5f);
+    EXPECT_EQ(unseen->mesh->vertices, laid) << "not laid while out of sight";
+    // The drift is an animation of the cloud; its disc is moved under the figure, into view.
+    const Vec3 figure = AvatarNavigator::Instance()->transform->Position();
+    unseen->transform->SetPosition(Vec3(figure.x + 2, drifting->Position().y, figure.z + 2));
+    harness.Step();
+    EXPECT_TRUE(unseen->IsVisible());
+    EXPECT_EQ(lyingOf(unseen).first, 0) << "laid on the ground once in view";
 }
 
 TEST_F(LivingMapTest, TheMeadowsBunnyHopsUpToTheFigurePlaysThereAndThenWandersOff) {

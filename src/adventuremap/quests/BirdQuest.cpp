@@ -247,6 +247,9 @@ void LayMeshOnTerrain::OnUpdate() {
     if (laidOnce && glm::mat3(toWorld) == glm::mat3(laidAtMatrix) &&
         glm::distance(Vec3(toWorld[3]), Vec3(laidAtMatrix[3])) < RELAY_DISTANCE)
         return;
+    // Out of sight it need not lie on the ground: it is laid again in the frame that brings it into view.
+    if (const Ref<MeshRenderer> renderer = GetComponent<MeshRenderer>(); laidOnce && renderer && !renderer->IsVisible())
+        return;
     Lay();
 }
 
