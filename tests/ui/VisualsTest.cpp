@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/FramePacing.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
@@ -69,6 +71,29 @@ TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {
     EXPECT_EQ(ScaleOf("Card"), Vec3(2));
     EXPECT_EQ(PositionOf("Card"), Vec3(1, 2, 0));
     EXPECT_FALSE(On<Shake>("Card").Enabled());
+}
+
+TEST_F(Visuals, AViewThatCanShakeIsLeftUndrawnWhileItIsStill) {
+    Start("- {name: Square, scale: 2, SpriteRenderer: {sprite: builtin/square}}");
+    harness.Find("Camera")->AddComponent<CameraShake>();
+    FramePacer pacer;
+    const auto drawn = [&](int frames) {
+        int count = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            harness.Step();
+            if (!pacer.ShouldDraw(Time::realTime)) continue;
+            Rendering::DrawFrame(pacer.ChangedAreas());
+            pacer.Drawn(Time::realTime);
+            count++;
+        }
+        return count;
+    };
+    drawn(5);
+    EXPECT_EQ(drawn(60), 0) << "before the shake";
+    On<CameraShake>("Camera").Shake(0.5f, false);
+    EXPECT_GE(drawn(30), 25) << "during the shake";
+    drawn(10);
+    EXPECT_EQ(drawn(60), 0) << "after the shake";
 }
 
 TEST_F(Visuals, ABillboardTurnsAboutItsPivotAndCanGiveItUp) {

@@ -114,7 +114,18 @@ void CameraShake::OnStart() {
         return;
     }
     ResetCamera();
-    camera->beforeRender.Add(this, &CameraShake::Displace);
+    Listen(shakeTimer > 0);
+}
+
+// A camera moved just before it draws is drawn whole every frame, so the shake moves it so only while it shakes.
+void CameraShake::Listen(bool listening) {
+    const Ref<Camera> camera = GetComponent<Camera>();
+    if (!camera || listening == displacing) return;
+    displacing = listening;
+    if (listening)
+        camera->beforeRender.AddUnique(this, &CameraShake::Displace);
+    else
+        camera->beforeRender.Remove(this, &CameraShake::Displace);
 }
 
 void CameraShake::ResetCamera() {
@@ -132,15 +143,18 @@ void CameraShake::Shake(float duration, bool additive) {
     angleX = 2 * Math::PI * Random::Value();
     angleY = 2 * Math::PI * Random::Value();
     rotation = 0;
+    Listen(shakeTimer > 0);
 }
 
 void CameraShake::OnUpdate() {
+    Listen(shakeTimer > 0);
     if (shakeTimer <= 0) return;
     const float step = Time::deltaTime * shakeSpeed;
     angleX += step;
     angleY += step;
     rotation += step * 0.5f;
     shakeTimer = std::max(shakeTimer - Time::deltaTime, 0.0f);
+    if (shakeTimer <= 0) Listen(false);
 }
 
 void CameraShake::Displace() {

@@ -94,7 +94,9 @@ private:
     void OnStart() override;
     void OnUpdate() override;
     void Displace();
+    void Listen(bool listening);
 
+    bool displacing = false;
     float angleX = 0;
     float angleY = 0;
     float rotation = 0;
