@@ -90,7 +90,7 @@ constexpr std::uint32_t NEW = ~0u;
 /// A quad that moved further than this between two frames is taken for one that went and another that came.
 constexpr float QUAD_MATCH = 12;
 /// What changed is gathered on a grid of squares this many pixels wide.
-constexpr int TILE = 32;
+constexpr int TILE = 16;
 /// Above this share of the screen, one pass over all of it is cheaper.
 constexpr float MOST_CHANGED_SHARE = 0.6f;
 
