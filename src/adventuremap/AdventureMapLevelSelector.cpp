@@ -9,6 +9,8 @@
 #include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/quests/QuestAssets.h"
 #include "adventuremap/rewards/Collectibles.h"
+#include "avatar/TimedAvatarScaler.h"
+#include "avatar/motion/AvatarAnimationAudio.h"
 #include "avatar/pets/PlayerPets.h"
 #include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/ErrorLog.h"
@@ -16,6 +18,8 @@
 #include "core/sound/SoundEngine.h"
 #include "economy/cards/Card.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
 #include "engine/base/Log.h"
@@ -35,6 +39,7 @@
 #include "engine/tween/Tween.h"
 #include "ingame/GameHandler.h"
 #include "levelselector/map/MapCard.h"
+#include "levelselector/map/MapScreen.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -54,7 +59,10 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("mapScenes", &AdventureMapLevelSelector::mapScenes);
     d.Field("questAssets", &AdventureMapLevelSelector::questAssets);
     d.Field("collectibleRewards", &AdventureMapLevelSelector::collectibleRewards);
+    d.Field("inventory", &AdventureMapLevelSelector::inventory);
     d.Field("inventoryActivator", &AdventureMapLevelSelector::inventoryActivator);
+    d.Field("spinningMapCard", &AdventureMapLevelSelector::spinningMapCard);
+    d.Field("cardUseAudio", &AdventureMapLevelSelector::cardUseAudio);
     d.Field("shopkeeperCallerTemplate", &AdventureMapLevelSelector::shopkeeperCallerTemplate);
     d.Field("zoomCameraDistance", &AdventureMapLevelSelector::zoomCameraDistance);
     d.Field("radialLevelMenu", &AdventureMapLevelSelector::radialLevelMenu);
@@ -108,6 +116,10 @@ void AdventureMapLevelSelector::OnCreate() {
         zoomFill->zoom = 0;
         zoomFill->sceneObject->SetActive(true);
     }
+    if (inventory) {
+        inventory->CardChangedListeners.Add(this, &AdventureMapLevelSelector::HandleCardChanged);
+        inventory->CardActivatedListeners.Add(this, &AdventureMapLevelSelector::HandleCardActivated);
+    }
     if (inventoryActivator) {
         inventoryActivator->InventoryOpenedListeners.Add(this, [this] { InventoryOpenedOrClosed(true); });
         inventoryActivator->InventoryClosedListeners.Add(this, [this] { InventoryOpenedOrClosed(false); });
@@ -144,6 +156,11 @@ void AdventureMapLevelSelector::OnDestroy() {
     }
     GInput::OnEscapePressedEvent.Remove(this);
     Tolvani::cheatsToggledListener.Remove(this, &AdventureMapLevelSelector::ShowDebugButtons);
+    if (inventory) {
+        inventory->CardChangedListeners.RemoveAll(this);
+        inventory->CardActivatedListeners.RemoveAll(this);
+    }
+    AvatarAnimationAudio::GiantMode = false;
     if (inventoryActivator) {
         inventoryActivator->InventoryOpenedListeners.RemoveAll(this);
         inventoryActivator->InventoryClosedListeners.RemoveAll(this);
@@ -243,6 +260,8 @@ void AdventureMapLevelSelector::Arrive() {
         UpdateCoinCounter(levelNode);
         Save();
     }
+    if (const Ref<TimedAvatarScaler> scaler = FindComponent<TimedAvatarScaler>())
+        if (AvatarNavigator* avatar = AvatarNavigator::Instance()) scaler->SetAvatar(avatar->sceneObject);
     if (AdventureState::HasInstance()) AdventureState::Instance()->GetQuestState().CheckForBrokenQuests();
     ShowMapCamera(true);
     if (loadingIcon) loadingIcon->SetActive(false);
@@ -252,6 +271,8 @@ void AdventureMapLevelSelector::Arrive() {
     if (zoomCameraDistance && currentMap)
         if (const Ref<Camera> camera = currentMap->MapCamera())
             if (const Ref<MapCamera> orbit = camera->GetComponent<MapCamera>()) orbit->OverrideOrbitDistance(70);
+    // A card chosen for the map on another screen is played once the map is there.
+    if (const Ref<Card> queued = std::exchange(MapScreen::UseCardQueue, nullptr)) StartRoutine(UseCard(queued, 1));
 }
 
 bool AdventureMapLevelSelector::ShopkeeperIsDue() {
@@ -576,6 +597,57 @@ void AdventureMapLevelSelector::ResetMap() {
                              });
 }
 
+void AdventureMapLevelSelector::HandleCardChanged(Ref<Card> card) {
+    if (!inventory || !inventory->selectedCard) return;
+    inventory->selectedCard->SetEnableSelecting(
+        card && card->CanUse() &&
+        (card->Category() == CardCategory::MAP || card->Category() == CardCategory::INVENTORY));
+}
+
+void AdventureMapLevelSelector::HandleCardActivated(Ref<Card> card) {
+    if (!card || card->Category() != CardCategory::MAP) return;
+    if (inventoryActivator) inventoryActivator->CloseInventory();
+    StartRoutine(UseCard(card, 0));
+}
+
+Routine AdventureMapLevelSelector::UseCard(Ref<Card> card, float delay) {
+    if (Game::IsDebugBuild) Log::Info("Using card \"{}\"", card->sceneObject->name);
+    if (delay > 0) co_await Seconds(delay);
+    if (!card) co_return;
+    if (spinningMapCard) {
+        spinningMapCard->sceneObject->SetActive(true);
+        const Ref<Card> copy = Clone(card, spinningMapCard->sceneObject);
+        copy->sceneObject->SetActive(false);
+        spinningMapCard->SetCard(copy);
+    }
+    if (cardUseAudio && SoundEngine::HasInstance()) SoundEngine::Instance()->Play(cardUseAudio, 1, 1);
+    SetEnableInputs(false);
+    if (spinningMapCard) {
+        co_await spinningMapCard->PlayCard();
+        if (const Ref<Card> shown = spinningMapCard->Card()) {
+            Destroy(shown->sceneObject);
+            spinningMapCard->SetCard(nullptr);
+        }
+    }
+    const Ref<BaseMapCardBehaviour> mapCard = card ? card->CardBehaviour().As<BaseMapCardBehaviour>() : nullptr;
+    if (!mapCard || !mapCard->keepInputsDisabled) SetEnableInputs(true);
+    AvatarButtonManager::UpdateButtonsAvailability();
+}
+
+bool AdventureMapLevelSelector::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {
+    if (Game::IsDebugBuild)
+        ErrorLog::LogWithoutConsole(fmt::format("OnAvatarScale: ({}, {}, {}), body part: {}", scaleMul.x, scaleMul.y,
+                                                scaleMul.z, EnumName(bodyPart)));
+    AvatarAnimationAudio::GiantMode =
+        bodyPart == AvatarBodyPart::Avatar && scaleMul.x > 1 && scaleMul.y > 1 && scaleMul.z > 1;
+    return true;
+}
+
+void AdventureMapLevelSelector::OnAvatarScaleFinished() {
+    if (Game::IsDebugBuild) ErrorLog::LogWithoutConsole("OnAvatarScaleFinished");
+    AvatarAnimationAudio::GiantMode = false;
+}
+
 void AdventureMapLevelSelector::ToggleFPS() {
     // The developer commands live with the program's persistent object, which this module knows only by name.
     if (!Game::PersistentObjectExists()) return;
@@ -599,6 +671,8 @@ void AdventureMapLevelSelector::InventoryOpenedOrClosed(bool open) {
     if (open)
         if (const Ref<Camera> camera = currentMap->MapCamera()) restingMapCamera = camera->sceneObject;
     if (restingMapCamera) restingMapCamera->SetActive(!open);
+    // The sky of the loading view stands behind the inventory instead of a black screen.
+    if (loadingCamera) loadingCamera->SetActive(open);
     if (AvatarNavigator* avatar = AvatarNavigator::Instance()) avatar->sceneObject->SetActive(!open);
     const Ref<Scene> scene = currentMap->sceneObject->GetScene();
     if (open) {

@@ -18,6 +18,8 @@ class Camera;
 class Card;
 class CollectibleRewards;
 class InventoryActivator;
+class InventoryHandler;
+class MapCard;
 class ColliderRaycaster;
 class MapLevelNode;
 class ParticleSystem;
@@ -92,12 +94,18 @@ public:
     void RecreateNextPlayLevels(bool forceRecreate) override;
     void ProcessLevelCheat() override;
     bool AllowLevelsCheat() const override { return true; }
+    /// A card that makes the whole figure bigger makes it a giant, whose steps shake the map.
+    bool OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) override;
+    void OnAvatarScaleFinished() override;
 
     std::shared_ptr<MapScenes> mapScenes;
     /// The quests that this module's maps offer.
     std::shared_ptr<QuestAssets> questAssets;
     Ref<CollectibleRewards> collectibleRewards;
+    Ref<InventoryHandler> inventory;
     Ref<InventoryActivator> inventoryActivator;
+    Ref<MapCard> spinningMapCard;
+    AudioClipPtr cardUseAudio;
     Ref<SceneObject> shopkeeperCallerTemplate;
     Ref<SceneObject> chooseShopDialog;
     Ref<ShopInventory> singleShopInventory;
@@ -138,6 +146,11 @@ private:
     bool OnEscapePressed();
     void ShowMapCamera(bool shown);
     void ShowDebugButtons(bool cheatsOn);
+    /// Only a card that can be used here may be chosen in the inventory.
+    void HandleCardChanged(Ref<Card> card);
+    void HandleCardActivated(Ref<Card> card);
+    /// Plays the card on the spinning display, after `delay` seconds.
+    Routine UseCard(Ref<Card> card, float delay);
 
     static inline Ref<AdventureMapLevelSelector> instance;
 

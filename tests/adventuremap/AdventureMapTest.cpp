@@ -16,7 +16,13 @@
 #include "content/ProgressCounters.h"
 #include "core/run/Game.h"
 #include "devtools/cheats/DebugCommands.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/CardsMap.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Timeline.h"
 #include "engine/audio/AudioSource.h"
@@ -31,6 +37,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "levelselector/map/MapCard.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
@@ -789,6 +796,49 @@ TEST_F(AdventureMapTest, WhileCheatsAreOnTheDeveloperButtonsShowTheFrameRateAndR
     harness.Run(0.2);
     EXPECT_FALSE(buttons->ActiveInHierarchy());
     Game::IsDebugBuild = false;
+}
+
+TEST_F(AdventureMapTest, AGiantCardFromTheInventoryIsPlayedOverTheMapAndTheFigureGrowsIntoAGiant) {
+    const auto owned = PlayerInventory::Of(progress());
+    owned->AddCard(CardsMap::Instance().GetCardInfo(5001));
+    progress().SetSetting(ProgressID::playerInventory, owned);
+    AvatarButtonManager::UpdateButtonsAvailability();
+    harness.Run(0.2);
+    // Escape closes the inventory again, and the map comes back.
+    harness.Click("InventoryButton");
+    harness.Run(0.5);
+    ASSERT_TRUE(Module().inventoryActivator->IsInventoryOpen());
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.5);
+    EXPECT_FALSE(Module().inventoryActivator->IsInventoryOpen());
+    EXPECT_TRUE(Map().MapCamera());
+    harness.Click("InventoryButton");
+    harness.Run(0.5);
+    ASSERT_TRUE(Module().inventoryActivator->IsInventoryOpen());
+    EXPECT_FALSE(Avatar()->sceneObject->ActiveSelf()) << "the map rests under the inventory";
+    const Ref<InventoryHandler> inventory = Module().inventory;
+    ASSERT_EQ(inventory->CurrentItems().size(), 1u);
+    harness.Click(inventory->CurrentItems()[0]->sceneObject);
+    harness.Run(0.3);
+    harness.SaveScreenshot("AdventureMap_Inventory");
+    ASSERT_TRUE(inventory->selectedCard->UseButton()->ActiveInHierarchy());
+    const float before = Avatar()->transform->LocalScale().x;
+    harness.Click(inventory->selectedCard->UseButton());
+    harness.Run(0.6);
+    EXPECT_FALSE(Module().inventoryActivator->IsInventoryOpen());
+    EXPECT_TRUE(Avatar()->sceneObject->ActiveSelf());
+    EXPECT_TRUE(Module().spinningMapCard->sceneObject->ActiveInHierarchy()) << "the card spins over the map";
+    EXPECT_FALSE(Module().EnableInputs());
+    harness.SaveScreenshot("AdventureMap_CardPlaying");
+    WaitUntil([] { return AvatarAnimationAudio::GiantMode; }, "the giant");
+    WaitUntil([] { return Module().EnableInputs(); }, "the inputs back");
+    EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::MAP).empty());
+    harness.Run(2);
+    EXPECT_GT(Avatar()->GetComponentInChildren<BaseAvatar>()->transform->LocalScale().x *
+                  Avatar()->transform->LocalScale().x,
+              before * 1.5f)
+        << "the figure grows";
+    harness.SaveScreenshot("AdventureMap_Giant");
 }
 
 TEST_F(AdventureMapTest, WithoutTheFigureAsItsStandInTheCameraKeepsTheTargetTheSceneGaveIt) {
