@@ -45,10 +45,12 @@
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "ui/controls/ClickHelpers.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
 #include "ui/layout/ZoomFill.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/menus/PauseMenu.h"
 
 namespace WendraGame {
 
@@ -81,6 +83,7 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("nonWalkableEffectColor", &AdventureMapLevelSelector::nonWalkableEffectColor);
     d.Operation("SetAvatarWarping", &AdventureMapLevelSelector::SetAvatarWarping);
     d.Field("debugButtons", &AdventureMapLevelSelector::debugButtons);
+    d.Field("menuButton", &AdventureMapLevelSelector::menuButton);
     d.Operation("ResetMap", &AdventureMapLevelSelector::ResetMap);
     d.Operation("ToggleFPS", &AdventureMapLevelSelector::ToggleFPS);
 }
@@ -497,6 +500,10 @@ void AdventureMapLevelSelector::SetEnableInputs(bool enabled) {
         if (const Ref<Camera> camera = currentMap->MapCamera())
             if (const Ref<ColliderRaycaster> caster = camera->GetComponent<ColliderRaycaster>())
                 caster->SetEnabled(enabled);
+    if (menuButton) {
+        if (const Ref<OpenMenu> opener = menuButton->GetComponent<OpenMenu>()) opener->SetEnabled(enabled);
+        if (const Ref<ClickOnEsc> escape = menuButton->GetComponent<ClickOnEsc>()) escape->SetEnabled(enabled);
+    }
     if (buttonsHolder)
         if (const Ref<CanvasGroup> group = buttonsHolder->GetComponent<CanvasGroup>()) group->interactable = enabled;
 }

@@ -117,6 +117,8 @@ public:
     Ref<SceneObject> loadingCamera;
     Ref<SceneObject> loadingIcon;
     Ref<SceneObject> buttonsHolder;
+    /// Its menu opening and its Escape follow the inputs.
+    Ref<SceneObject> menuButton;
     /// Shown only while cheats are on.
     Ref<SceneObject> debugButtons;
     Ref<ParticleSystem> clickEffectEmitter;

@@ -155,7 +155,9 @@ TEST_F(AdventureMapTest, ALevelNodeOffersThreeLevelsAtAQuarterSpeedAndEscapeCanc
     harness.Press(KeyCode::Escape);
     EXPECT_FALSE(Module().IsZoomInProgress());
     EXPECT_TRUE(Module().EnableInputs());
-    harness.Run(1.5);
+    harness.Run(0.5);
+    EXPECT_FALSE(MenuManager::Instance()->InMenus()) << "that Escape belongs to the iris, not to the pause menu";
+    harness.Run(1);
     EXPECT_TRUE(AdventureMapLevelSelector::HasInstance());
 }
 
