@@ -806,6 +806,7 @@ TEST_F(AdventureMapTest, AGiantCardFromTheInventoryIsPlayedOverTheMapAndTheFigur
     progress().SetSetting(ProgressID::playerInventory, owned);
     AvatarButtonManager::UpdateButtonsAvailability();
     harness.Run(0.2);
+    harness.SaveScreenshot("AdventureMap_InventoryButton");
     // Escape closes the inventory again, and the map comes back.
     harness.Click("InventoryButton");
     harness.Run(0.5);
