@@ -7,6 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/GameHandler.h"
 #include "ingame/games/writing/BaseWritingGame.h"
@@ -203,6 +204,41 @@ TEST_F(WritingGameTest, AfterAWrongWordTheGameSaysSoAndSpeaksTheWordAgain) {
     };
     EXPECT_TRUE(said("WFNotQuite") || said("WFButYouWrote")) << Text::Join(" ", heard);
     EXPECT_TRUE(said("/kuu.")) << Text::Join(" ", heard);
+}
+
+TEST_F(WritingGameTest, AWrongWordCountsOnceInTheSummaryAndItsRepeatPaysTheCoinsThatTheCounterShows) {
+    // In the shipped level a wrong word is written again until right, and then the word comes once more. The summary
+    // counts the missed trial once, as wrong, and leaves the repeat out; the repeat's right first answer earns its
+    // coin like every trial's, so the coins may be one more than the right answers.
+    StartLevel("Practice:First Writing");
+    Play("R");
+    harness.Run(2);
+    TapWrongWord();
+    harness.Run(4);
+    const std::string missed = game().activeTrial()->firstTarget()->name;
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    ASSERT_EQ(game().activeTrial()->firstTarget()->name, missed) << "the missed word comes again";
+    ASSERT_EQ(game().activeTrial()->tryCount, 2);
+    const int coinsBefore = game().resultStats()->rewardCoins;
+    Play("R");
+    EXPECT_EQ(game().resultStats()->rewardCoins, coinsBefore + 1);
+    PlayToTheEnd();
+    Ref<LevelSummaryBase> summary;
+    WaitUntil(
+        [&] {
+            summary = FindComponent<LevelSummaryBase>();
+            return summary && summary->sceneObject->FindDescendant("EndButton")->ActiveSelf();
+        },
+        "the summary's button");
+    const auto shown = [](const Ref<SceneObject>& holder) {
+        return holder->FindDescendant("Amount")->GetComponent<Label>()->text;
+    };
+    const LevelResultStats& stats = *game().resultStats();
+    EXPECT_EQ(stats.answersWrong, 1);
+    EXPECT_EQ(stats.rewardCoins, stats.answersCorrect + 1);
+    EXPECT_EQ(shown(harness.Find("CoinCollector")), std::to_string(stats.rewardCoins));
+    EXPECT_EQ(shown(summary->sceneObject), std::to_string(stats.rewardCoins));
 }
 
 TEST_F(WritingGameTest, FromRightToLeftTheRightBlocksStayToo) {
