@@ -7,6 +7,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
+#include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "ingame/instructions/InstructionsBubble.h"
 #include "ingame/instructions/LevelInstructions.h"
@@ -188,6 +189,21 @@ void GameFixture::LeaveLevel() {
             return !finished && !Game::IsLoadingNextModule();
         },
         "the scene after the level");
+}
+
+Ref<LevelSummaryBase> GameFixture::WaitForTheSummarysButton() {
+    Ref<LevelSummaryBase> summary;
+    WaitUntil(
+        [&] {
+            summary = FindComponent<LevelSummaryBase>();
+            return summary && summary->sceneObject->FindDescendant("EndButton")->ActiveSelf();
+        },
+        "the summary's button");
+    return summary;
+}
+
+std::string GameFixture::CoinsShown(const Ref<SceneObject>& holder) {
+    return holder->FindDescendant("Amount")->GetComponent<Label>()->text;
 }
 
 void GameFixture::LeaveLevelAndItsScreens() {

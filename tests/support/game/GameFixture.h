@@ -45,6 +45,10 @@ protected:
     void PlayToTheEnd();
     /// Sits through the ending and the summary, until the scene changes.
     void LeaveLevel();
+    /// Until the summary has counted everything and shows its button to go on.
+    Ref<class LevelSummaryBase> WaitForTheSummarysButton();
+    /// The coins that a coin count shows: the level's counter, or the summary's under its chest.
+    static std::string CoinsShown(const Ref<SceneObject>& holder);
     /// Leaves the level and then every screen queued after it, one a second.
     void LeaveLevelAndItsScreens();
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);

@@ -640,17 +640,11 @@ TEST_F(FinnishSkyLevel, TheCounterTheSummaryAndTheSavedCoinsAgreeAndTheSummaryCo
     Play("RWRRWWRWRR");
     PlayToTheEnd();
     const Ref<SceneObject> counter = harness.Find("CoinCollector");
-    Ref<LevelSummaryBase> summary;
-    WaitUntil(
-        [&] {
-            summary = FindComponent<LevelSummaryBase>();
-            return summary && summary->sceneObject->FindDescendant("EndButton")->ActiveSelf();
-        },
-        "the summary's button");
+    const Ref<LevelSummaryBase> summary = WaitForTheSummarysButton();
     const LevelResultStats& stats = *game().resultStats();
     harness.SaveScreenshot("SkySummary");
-    EXPECT_EQ(Shown(counter, "Amount"), std::to_string(stats.rewardCoins)) << "the counter";
-    EXPECT_EQ(Shown(summary->sceneObject, "Amount"), std::to_string(stats.rewardCoins)) << "the summary's chest";
+    EXPECT_EQ(CoinsShown(counter), std::to_string(stats.rewardCoins)) << "the counter";
+    EXPECT_EQ(CoinsShown(summary->sceneObject), std::to_string(stats.rewardCoins)) << "the summary's chest";
     EXPECT_EQ(Shown(summary->sceneObject->FindDescendant("Correct"), "Count"), std::to_string(stats.answersCorrect));
     EXPECT_EQ(Shown(summary->sceneObject->FindDescendant("Wrong"), "Count"), std::to_string(stats.answersWrong));
     // The summary counts the trials the level counts: its mistakes, and at least the right first answers played.

@@ -224,21 +224,12 @@ TEST_F(WritingGameTest, AWrongWordCountsOnceInTheSummaryAndItsRepeatPaysTheCoins
     Play("R");
     EXPECT_EQ(game().resultStats()->rewardCoins, coinsBefore + 1);
     PlayToTheEnd();
-    Ref<LevelSummaryBase> summary;
-    WaitUntil(
-        [&] {
-            summary = FindComponent<LevelSummaryBase>();
-            return summary && summary->sceneObject->FindDescendant("EndButton")->ActiveSelf();
-        },
-        "the summary's button");
-    const auto shown = [](const Ref<SceneObject>& holder) {
-        return holder->FindDescendant("Amount")->GetComponent<Label>()->text;
-    };
+    const Ref<LevelSummaryBase> summary = WaitForTheSummarysButton();
     const LevelResultStats& stats = *game().resultStats();
     EXPECT_EQ(stats.answersWrong, 1);
     EXPECT_EQ(stats.rewardCoins, stats.answersCorrect + 1);
-    EXPECT_EQ(shown(harness.Find("CoinCollector")), std::to_string(stats.rewardCoins));
-    EXPECT_EQ(shown(summary->sceneObject), std::to_string(stats.rewardCoins));
+    EXPECT_EQ(CoinsShown(harness.Find("CoinCollector")), std::to_string(stats.rewardCoins));
+    EXPECT_EQ(CoinsShown(summary->sceneObject), std::to_string(stats.rewardCoins));
 }
 
 TEST_F(WritingGameTest, FromRightToLeftTheRightBlocksStayToo) {
