@@ -3,6 +3,7 @@
 #include "adaptation/AuditoryDurationHistory.h"
 #include "adaptation/ContentParser.h"
 #include "adaptation/PlayerKnowledge.h"
+#include "core/ResourceList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "player/Player.h"
@@ -20,10 +21,6 @@ TrialItemPtr Block(const std::string& letters, ItemType type) {
     const auto block = std::make_shared<TrialItem>(letters, letters);
     block->itemType = type;
     return block;
-}
-
-std::string AsFolder(const std::string& path) {
-    return path.empty() || path.ends_with('/') ? path : path + "/";
 }
 
 }
@@ -68,7 +65,9 @@ TrialItemPtr AuditoryDurationWritingAdaptation::Model(const Word& word) const {
     const auto model = std::make_shared<TrialItem>(word.text, word.text);
     model->itemType = ItemType::MODEL;
     model->SetTarget(true);
-    model->image = AsFolder(levelSettings().trialSettings.imageFolder) + word.picture;
+    // Many a short word has no picture to show; its model then has none, rather than the name of a missing file.
+    model->image =
+        ResourceList::Instance().FindImage(levelSettings().trialSettings.imageFolder, word.picture).value_or("");
     model->SetSoundFolder(levelSettings().trialSettings.soundFolder);
     return model;
 }

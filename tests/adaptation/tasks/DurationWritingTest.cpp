@@ -9,6 +9,8 @@ namespace {
 
 class DurationWriting : public AdaptationTest {
 protected:
+    DurationWriting() { UseFiles({{"resources.txt", "pictures/fire.png\npictures/customs.png\nicons/kuka.png"}}); }
+
     std::shared_ptr<AuditoryDurationWritingAdaptation> Start(const std::vector<std::string>& content) {
         settings.trialSettings.imageFolder = "pictures";
         return std::static_pointer_cast<AuditoryDurationWritingAdaptation>(
@@ -37,17 +39,28 @@ TEST_F(DurationWriting, EachPairGivesTheShortWordAndThenTheLongWordWithTheRightL
         const Trial& shortTrial = *trials[0];
         const Trial& longTrial = *trials[1];
         EXPECT_EQ(shortTrial.firstTarget()->RichText(), "tuli");
-        EXPECT_EQ(shortTrial.firstTarget()->image, "pictures/fire");
+        EXPECT_EQ(shortTrial.firstTarget()->image, "pictures/fire.png");
         EXPECT_EQ(OfType(shortTrial, ItemType::SELECTION), (std::vector<std::string>{"i", "l", "t", "u"}));
         EXPECT_EQ(OfType(shortTrial, ItemType::DISTRACTOR), (std::vector<std::string>{"ll"}));
         EXPECT_EQ(longTrial.firstTarget()->RichText(), "tulli");
-        EXPECT_EQ(longTrial.firstTarget()->image, "pictures/customs");
+        EXPECT_EQ(longTrial.firstTarget()->image, "pictures/customs.png");
         EXPECT_EQ(OfType(longTrial, ItemType::SELECTION), (std::vector<std::string>{"i", "ll", "t", "u"}));
         EXPECT_EQ(OfType(longTrial, ItemType::DISTRACTOR), (std::vector<std::string>{"l"}));
         // The long word's trial ends by naming the short one, which is no answer.
         EXPECT_EQ(OfType(longTrial, ItemType::INSTRUCTION), (std::vector<std::string>{"tuli"}));
         EXPECT_TRUE(OfType(shortTrial, ItemType::INSTRUCTION).empty());
     }
+}
+
+TEST_F(DurationWriting, AWordWhosePictureTheFolderLacksIsWrittenWithoutOne) {
+    // "kuka" has a picture, but in another folder; "kukka" has none at all.
+    const auto adaptation = Start({"kuka kukka", "tuli(Fire) tulli"});
+    const std::vector<TrialPtr>& trials = adaptation->ContentToShow();
+    ASSERT_EQ(trials.size(), 4u);
+    EXPECT_EQ(trials[0]->firstTarget()->image, "");
+    EXPECT_EQ(trials[1]->firstTarget()->image, "");
+    EXPECT_EQ(trials[2]->firstTarget()->image, "pictures/fire.png");
+    EXPECT_EQ(trials[3]->firstTarget()->image, "");
 }
 
 TEST_F(DurationWriting, AMalformedLineIsLoggedAndLeftOut) {

@@ -17,6 +17,7 @@
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "ingame/trial/TrialCountBehaviour.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
@@ -414,6 +415,16 @@ TEST_F(WritingGameTest, TheFinnishShortAndLongWordsAreAtMostEightToALevel) {
     EXPECT_EQ(game().adaptation()->GetTrialsLeft(true), -1);
     EXPECT_LE(game().trialCountBehaviour()->GetTrialsLeft(true), 8);
     EXPECT_GE(game().trialCountBehaviour()->GetTrialsLeft(true), 1);
+}
+
+TEST_F(WritingGameTest, TheFinnishShortAndLongWordsArePlayedToTheSummaryWithOrWithoutTheirPictures) {
+    // The first pair has pictures; the third, "muta" and "mutta", has none.
+    for (const int pair : {0, 2}) {
+        SCOPED_TRACE(pair);
+        progress().SetSetting(ProgressID::AuditoryDurationWritingAdaptationIndex, 2 * pair);
+        PlayShippedLevel("DurationPractice:Writing", pair == 0 ? "writing-length" : "writing-length-no-picture");
+    }
+    EXPECT_EQ(harness.CountLogged("does not exist"), 0);
 }
 
 TEST_F(WritingGameTest, TheRobotFinishesALevel) {
