@@ -14,7 +14,6 @@ constexpr float POINT_LIGHT_SCALE = 0.7f;
 /// Towards the light that stands in for a missing sun, in the camera's space.
 constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
 /// In texels of the shadow map.
-constexpr float SHADOW_BLUR = 1.1f;
 constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
 
 /// How many pixels away the edge filter looks.
@@ -112,8 +111,7 @@ void SetLights(Program& program, const Lighting& lighting, const Camera* camera)
 void SetShadows(Program& program, const Shadows& shadows) {
     program.Set("worldToShadow", shadows.worldToMap);
     program.Set("shadowOffset", shadows.worldTexel * SHADOW_NORMAL_OFFSET);
-    program.Set("shadowSettings",
-                Vec3(shadows.light->shadowStrength, shadows.mapTexel * SHADOW_BLUR, shadows.depthTexel));
+    program.Set("shadowSettings", Vec2(shadows.light->shadowStrength, shadows.depthTexel));
 }
 
 void SetFog(Program& program, const Camera& camera) {

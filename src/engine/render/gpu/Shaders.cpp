@@ -208,7 +208,7 @@ constexpr std::string_view MESH_FRAGMENT = R"(
 uniform sampler2D image;
 uniform highp sampler2DShadow shadowMap;
 uniform vec4 emission;
-uniform vec3 shadowSettings; // strength, blur radius, depth bias
+uniform vec2 shadowSettings; // strength, depth bias
 uniform vec4 fogColor;
 uniform float sliceAmount;
 uniform vec4 swirlColors[4];
@@ -250,10 +250,10 @@ vec4 Surface() {
 
 // How much of the sun is left after shadows, which fade out towards the edge of their map.
 float Unshadowed() {
-    vec3 spot = vec3(shadowPlace.xy, min(shadowPlace.z - shadowSettings.z, 0.999));
-    // Two filtered reads a little apart soften the edge enough; each read costs a software rasteriser dearly.
-    vec3 arm = vec3(1.0, 0.4, 0.0) * shadowSettings.y;
-    float seen = 0.5 * (texture(shadowMap, spot + arm) + texture(shadowMap, spot - arm));
+    vec3 spot = vec3(shadowPlace.xy, min(shadowPlace.z - shadowSettings.y, 0.999));
+    // One filtered read softens the edge over a texel, which the map keeps to about a pixel by fitting itself to
+    // what throws shadows into the view; each read costs a software rasteriser dearly.
+    float seen = texture(shadowMap, spot);
     vec2 margin = min(spot.xy, 1.0 - spot.xy);
     return 1.0 - (1.0 - seen) * shadowSettings.x * clamp(min(margin.x, margin.y) * 40.0, 0.0, 1.0);
 }
@@ -357,6 +357,10 @@ Program::~Program() {
 
 void Program::Set(std::string_view uniform, float value) {
     glUniform1f(Location(uniform), value);
+}
+
+void Program::Set(std::string_view uniform, Vec2 value) {
+    glUniform2fv(Location(uniform), 1, &value.x);
 }
 
 void Program::Set(std::string_view uniform, Vec3 value) {

@@ -48,6 +48,7 @@ public:
 
     // These need the program to be in use.
     void Set(std::string_view uniform, float value);
+    void Set(std::string_view uniform, Vec2 value);
     void Set(std::string_view uniform, Vec3 value);
     void Set(std::string_view uniform, Vec4 value);
     void Set(std::string_view uniform, Color value);

@@ -152,7 +152,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
     DrawDepth(casters, worldToClip, size);
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    const Shadows shadows{light, clipToMap * worldToClip, texel, 1.0f / size, texel / (far - near)};
+    const Shadows shadows{light, clipToMap * worldToClip, texel, texel / (far - near)};
     drawn = Drawn{&camera, frame, shadows};
     return shadows;
 }

@@ -17,9 +17,8 @@ struct Shadows {
     const Light* light = nullptr;
     /// To the map's texture coordinates and depth.
     Mat4 worldToMap{1};
-    /// The side of a texel in the world and in the map, and its length in depth.
+    /// The side of a texel in the world, and its length in depth.
     float worldTexel = 0;
-    float mapTexel = 0;
     float depthTexel = 0;
 };
 
