@@ -22,6 +22,7 @@
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/cards/PetCardBehaviour.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
@@ -539,7 +540,7 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     ASSERT_FALSE(talk->Enabled());
     EXPECT_TRUE(gift->IsOpened);
     const int32_t given = gift->givenPetID;
-    EXPECT_TRUE(given == 4001 || given == 4002) << given;
+    EXPECT_EQ(CardsMap::Instance().GetCardInfo(given).cardCategory, CardCategory::PETS) << given;
     EXPECT_EQ(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::PETS).size(), 1u);
     WaitUntil([] { return PetBannerPopup::Instance() && PetBannerPopup::Instance()->CanClose(); }, "the pet banner");
     harness.SaveScreenshot("LivingMap_PetBanner");
@@ -564,6 +565,37 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     for (const Ref<MapPetNode>& node : FindComponents<MapPetNode>(Inactive::Include))
         opened += node->IsOpened;
     EXPECT_GE(opened, 1);
+}
+
+TEST_F(LivingMapWithPets, EveryPetOfTheCatalogueHasANamedCardAStillModelAMapModelAndShowsInTheBanner) {
+    int shown = 0;
+    for (const CardInfo& info : CardsMap::Instance().GetFilteredCardInfoList()) {
+        if (info.cardCategory != CardCategory::PETS) continue;
+        SCOPED_TRACE(info.name);
+        const Ref<Card> card = CardsMap::Instance().GetCard(info.prefabID);
+        ASSERT_TRUE(card);
+        const auto* behaviour = dynamic_cast<PetCardBehaviour*>(card->CardBehaviour().Get());
+        ASSERT_TRUE(behaviour);
+        const Ref<PetAsset> asset = PlayerPets::Instance().GetPetAsset(behaviour->petAsset.PetAssetID());
+        ASSERT_TRUE(asset);
+        EXPECT_TRUE(asset->inventoryPetPrefab);
+        EXPECT_NE(card->TranslatedTitle(), card->sceneObject->name) << "a name of its own";
+        const Ref<SceneObject> model =
+            Resources::LoadTemplate(std::string(PlayerPet::TEMPLATE_FOLDER) + asset->sceneObject->name);
+        ASSERT_TRUE(model);
+        EXPECT_TRUE(model->GetComponent<PlayerPet>() && model->GetComponent<PlayerPet>()->petBehaviour);
+        ASSERT_TRUE(model->GetComponent<DynamicMapObject>());
+        EXPECT_EQ(model->GetComponent<DynamicMapObject>()->templatePath,
+                  std::string(PlayerPet::TEMPLATE_FOLDER) + asset->sceneObject->name);
+
+        ASSERT_TRUE(card->GetPictureOrOverride());
+        PetBannerPopup::Open(0, card->GetPictureOrOverride(), ++shown, PlayerPets::Instance().Count());
+        WaitUntil([] { return PetBannerPopup::Instance() && PetBannerPopup::Instance()->CanClose(); }, "the banner");
+        harness.SaveScreenshot("LivingMap_PetBanner_" + info.name);
+        harness.Click(PetBannerPopup::Instance()->sceneObject->FindDescendant("Close"));
+        harness.Run(1);
+    }
+    EXPECT_EQ(shown, PlayerPets::Instance().Count()) << "a card for each pet";
 }
 
 class MapPets : public LivingMapWithPets {
@@ -650,8 +682,12 @@ protected:
     }
 };
 
-TEST_F(MapPets, AWalkingAndAFlyingPetFollowTheFigureWhereverItWalksAndComeBackAfterARestart) {
-    for (const Pet& kind : {Pet{4001, false, "LivingMap_WalkingPet"}, Pet{4002, true, "LivingMap_FlyingPet"}}) {
+TEST_F(MapPets, EveryPetWalkingOrFlyingFollowsTheFigureWhereverItWalksAndComesBackAfterARestart) {
+    const std::vector<Pet> pets{{4001, false, "LivingMap_WalkingPet"}, {4002, true, "LivingMap_FlyingPet"},
+                                {4003, false, "LivingMap_Kitten"},     {4004, false, "LivingMap_Bunny"},
+                                {4005, false, "LivingMap_Duckling"},   {4006, true, "LivingMap_Dragon"}};
+    EXPECT_EQ(static_cast<int>(pets.size()), PlayerPets::Instance().Count()) << "every pet of the catalogue";
+    for (const Pet& kind : pets) {
         SCOPED_TRACE(kind.screenshot);
         MakeCurrent(kind.card);
         Module().HandlePlayerPet();

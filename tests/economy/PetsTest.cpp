@@ -19,7 +19,6 @@ namespace WendraGame {
 namespace {
 
 constexpr int32_t PUPPY = 4001;
-constexpr int32_t BLUEBIRD = 4002;
 
 class Pets : public PlayerFixture {
 protected:
@@ -29,6 +28,14 @@ protected:
     static void WithPets() {
         GameSettings::cardSettings.availableCardCategories =
             GameSettings::cardSettings.availableCardCategories | CardCategory::PETS;
+    }
+
+    /// Every pet card of the catalogue, in its order.
+    static std::vector<int32_t> PetCards() {
+        std::vector<int32_t> pets;
+        for (const CardInfo& card : CardsMap::Instance().GetFilteredCardInfoList())
+            if (card.cardCategory == CardCategory::PETS) pets.push_back(card.prefabID);
+        return pets;
     }
 
     void Own(int32_t cardID) {
@@ -43,11 +50,14 @@ TEST_F(Pets, UsingAPetCardMakesItTheCurrentPetAndUsingItAgainPutsItAway) {
     Own(PUPPY);
     const Ref<Card> puppy = CardsMap::Instance().GetCard(PUPPY);
     int owned = 0;
-    EXPECT_TRUE(CanGivePets(&player(), owned)) << "one pet of the catalogue's two is still to be won";
+    EXPECT_TRUE(CanGivePets(&player(), owned)) << "the catalogue's other pets are still to be won";
     EXPECT_EQ(owned, 1);
-    Own(BLUEBIRD);
+    const std::vector<int32_t> pets = PetCards();
+    ASSERT_EQ(pets.size(), static_cast<size_t>(PlayerPets::Instance().Count())) << "a card for each pet";
+    for (const int32_t pet : pets)
+        if (pet != PUPPY) Own(pet);
     EXPECT_FALSE(CanGivePets(&player(), owned));
-    EXPECT_EQ(owned, 2);
+    EXPECT_EQ(owned, static_cast<int>(pets.size()));
     EXPECT_TRUE(puppy->Use());
     EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), PUPPY);
     EXPECT_EQ(PlayerPets::CurrentPlayerPetAssetID(), 1);
@@ -134,7 +144,7 @@ TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
     EXPECT_FALSE(shop->inventory->equipPopup->sceneObject->ActiveSelf());
     harness.SaveScreenshot("InventoryPetSilhouette");
 
-    // Once won, the pet is a tile of its own; only the bluebird is left as a silhouette.
+    // Once won, the pet is a tile of its own; the others are left as silhouettes.
     GameSettings::uiSettings.showPetSilhouettes = false;
     Own(PUPPY);
     GameSettings::uiSettings.showPetSilhouettes = true;
@@ -144,12 +154,15 @@ TEST_F(Pets, PetsStillToBeWonShowAsDarkSilhouettesThatCannotBeTapped) {
     size_t active = 0;
     for (const Ref<SceneObject>& child : shop->inventory->inventoryContents->sceneObject->Children())
         active += child->ActiveSelf() ? 1 : 0;
-    EXPECT_EQ(active, 2u);
-    EXPECT_EQ(shop->inventory->inventoryContents->sceneObject->FindChild("Bluebird")
-                  ->GetComponent<InventoryItem>()
-                  ->CardPicture()
-                  ->color,
-              Color(0, 0, 0, 0.2f));
+    const std::vector<int32_t> pets = PetCards();
+    EXPECT_EQ(active, pets.size());
+    for (const int32_t pet : pets) {
+        if (pet == PUPPY) continue;
+        const std::string name = CardsMap::Instance().GetCardInfo(pet).name;
+        const Ref<SceneObject> tile = shop->inventory->inventoryContents->sceneObject->FindChild(name);
+        ASSERT_TRUE(tile) << name;
+        EXPECT_EQ(tile->GetComponent<InventoryItem>()->CardPicture()->color, Color(0, 0, 0, 0.2f)) << name;
+    }
     GameSettings::uiSettings.showPetSilhouettes = false;
 }
 
