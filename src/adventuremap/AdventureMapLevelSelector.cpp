@@ -64,6 +64,7 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("inventory", &AdventureMapLevelSelector::inventory);
     d.Field("inventoryActivator", &AdventureMapLevelSelector::inventoryActivator);
     d.Field("spinningMapCard", &AdventureMapLevelSelector::spinningMapCard);
+    d.Field("revertAvatarScaleButton", &AdventureMapLevelSelector::revertAvatarScaleButton);
     d.Field("cardUseAudio", &AdventureMapLevelSelector::cardUseAudio);
     d.Field("shopkeeperCallerTemplate", &AdventureMapLevelSelector::shopkeeperCallerTemplate);
     d.Field("zoomCameraDistance", &AdventureMapLevelSelector::zoomCameraDistance);
@@ -647,12 +648,18 @@ bool AdventureMapLevelSelector::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bod
                                                 scaleMul.z, EnumName(bodyPart)));
     AvatarAnimationAudio::GiantMode =
         bodyPart == AvatarBodyPart::Avatar && scaleMul.x > 1 && scaleMul.y > 1 && scaleMul.z > 1;
+    if (revertAvatarScaleButton) {
+        if (const Ref<RevertAvatarScale> revert = revertAvatarScaleButton->GetComponent<RevertAvatarScale>())
+            revert->SelectScalerSprite(bodyPart, scaleMul);
+        revertAvatarScaleButton->SetActive(true);
+    }
     return true;
 }
 
 void AdventureMapLevelSelector::OnAvatarScaleFinished() {
     if (Game::IsDebugBuild) ErrorLog::LogWithoutConsole("OnAvatarScaleFinished");
     AvatarAnimationAudio::GiantMode = false;
+    if (revertAvatarScaleButton) revertAvatarScaleButton->SetActive(false);
 }
 
 void AdventureMapLevelSelector::ToggleFPS() {

@@ -105,6 +105,8 @@ public:
     Ref<InventoryHandler> inventory;
     Ref<InventoryActivator> inventoryActivator;
     Ref<MapCard> spinningMapCard;
+    /// Shown while a card has made the figure bigger or smaller.
+    Ref<SceneObject> revertAvatarScaleButton;
     AudioClipPtr cardUseAudio;
     Ref<SceneObject> shopkeeperCallerTemplate;
     Ref<SceneObject> chooseShopDialog;

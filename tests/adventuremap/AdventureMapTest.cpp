@@ -11,6 +11,7 @@
 #include "adventuremap/NavMeshSpace.h"
 #include "adventuremap/rewards/Collectibles.h"
 #include "avatar/BaseAvatar.h"
+#include "avatar/TimedAvatarScaler.h"
 #include "avatar/model/NewAvatarCustomization.h"
 #include "avatar/motion/AvatarAnimationAudio.h"
 #include "content/ProgressCounters.h"
@@ -825,7 +826,9 @@ TEST_F(AdventureMapTest, AGiantCardFromTheInventoryIsPlayedOverTheMapAndTheFigur
     harness.Run(0.3);
     harness.SaveScreenshot("AdventureMap_Inventory");
     ASSERT_TRUE(inventory->selectedCard->UseButton()->ActiveInHierarchy());
-    const float before = Avatar()->transform->LocalScale().x;
+    // The figure's size: its object's scale, and its model's within it.
+    const auto size = [] { return Avatar()->GetComponentInChildren<BaseAvatar>()->transform->WorldScale().x; };
+    const float before = size();
     harness.Click(inventory->selectedCard->UseButton());
     harness.Run(0.6);
     EXPECT_FALSE(Module().inventoryActivator->IsInventoryOpen());
@@ -837,11 +840,17 @@ TEST_F(AdventureMapTest, AGiantCardFromTheInventoryIsPlayedOverTheMapAndTheFigur
     WaitUntil([] { return Module().EnableInputs(); }, "the inputs back");
     EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::MAP).empty());
     harness.Run(2);
-    EXPECT_GT(Avatar()->GetComponentInChildren<BaseAvatar>()->transform->LocalScale().x *
-                  Avatar()->transform->LocalScale().x,
-              before * 1.5f)
-        << "the figure grows";
+    EXPECT_GT(size(), before * 1.5f) << "the figure grows";
     harness.SaveScreenshot("AdventureMap_Giant");
+
+    // A tap on the button that came with it gives the figure its own size back.
+    ASSERT_TRUE(Module().revertAvatarScaleButton->ActiveInHierarchy());
+    harness.Click("RevertScaleButton");
+    WaitUntil([] { return !AvatarAnimationAudio::GiantMode; }, "the giant to end");
+    harness.Run(2);
+    EXPECT_FALSE(Module().revertAvatarScaleButton->ActiveInHierarchy());
+    EXPECT_FALSE(TimedAvatarScaler::Find());
+    EXPECT_LT(size(), before * 1.2f) << "the figure has its own size again";
 }
 
 TEST_F(AdventureMapTest, WithoutTheFigureAsItsStandInTheCameraKeepsTheTargetTheSceneGaveIt) {
