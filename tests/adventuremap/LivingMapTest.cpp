@@ -26,6 +26,8 @@
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryContents.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
 #include "economy/shop/ShopScreen.h"
@@ -52,6 +54,8 @@
 #include "ui/input/GUIHandler.h"
 #include "ui/limits/ExtraActivityLimits.h"
 #include "ui/menus/MenuManager.h"
+
+#include <set>
 
 namespace WendraGame {
 namespace {
@@ -996,15 +1000,22 @@ TEST_F(MapCards, OnTheMapAChestNeverDrawsABlacklistedCardAndDrawsTheShopCardThre
     const Ref<TreasureCardsMenu> menu = SceneObject::Create("Chest")->AddComponent<TreasureCardsMenu>();
     for (const bool onTheMap : {false, true}) {
         PlayTheMap(onTheMap);
-        int coinBags = 0, empty = 0;
-        for (int i = 0; i < 600; ++i) {
+        int coinBags = 0, shopCards = 0, empty = 0, others = 0;
+        std::set<int32_t> otherKinds;
+        for (int i = 0; i < 4000; ++i) {
             const int32_t drawn = menu->GetRandomItemCard().prefabID;
             coinBags += drawn == COIN_BAG;
+            shopCards += drawn == AdventureMapCards::SHOP_CARD_ID;
             empty += drawn == 0;
+            if (drawn != 0 && drawn != AdventureMapCards::SHOP_CARD_ID) ++others, otherKinds.insert(drawn);
         }
-        // This catalogue has no shop card, so its three entries on the map are empty draws that give no card.
         EXPECT_EQ(coinBags > 0, !onTheMap) << onTheMap;
-        EXPECT_EQ(empty > 0, onTheMap) << onTheMap;
+        EXPECT_EQ(empty, 0) << "the shop card is in the catalogue, so no draw is empty";
+        ASSERT_GT(others, 0);
+        // Four entries on the map to every other card's one; off it, one like the rest.
+        const float share = static_cast<float>(shopCards) * otherKinds.size() / others;
+        if (onTheMap) EXPECT_GT(share, 3.0f);
+        if (!onTheMap) EXPECT_LT(share, 1.6f);
     }
 }
 
@@ -1042,30 +1053,43 @@ TEST_F(LivingMapTest, OnTheMapOnlyTheShopCardOfTheInstantLevelCardsPlaysAndItOpe
     EXPECT_FALSE(InstantLevelCardBehaviour::adventureMapShop) << "off the map the card makes levels again";
 }
 
-TEST_F(LivingMapTest, WithSeveralShopsTheShopCardLetsTheChildChooseOneOrPutTheCardBack) {
+TEST_F(LivingMapTest, WithSeveralShopsTheShopCardPlayedFromTheBackpackLetsTheChildChooseOneOrPutTheCardBack) {
     const ShopSettings::ShopSystemType system = GameSettings::shopSettings.shopSystem;
     GameSettings::shopSettings.shopSystem = ShopSettings::ShopSystemType::MultipleShops;
-    // An edition of several shops has the shop card in its catalogue; here it borrows another card's picture.
-    const std::vector<std::string> catalogue =
-        FileOperations::ReadTextLinesList(Resources::LoadText(CardsMap::MAP_FILE_PATH).value_or(""), true);
-    std::vector<std::string> withShopCard = catalogue;
-    withShopCard.push_back(
-        fmt::format("{}|cards/CardPrefabs/GiantCard|1|2|0|ShopCard|30|20", AdventureMapCards::SHOP_CARD_ID));
-    CardsMap::Instance().Load(withShopCard);
-    const Ref<SceneObject> object = SceneObject::Create("Card");
-    object->AddComponent<Card>()->prefabID = AdventureMapCards::SHOP_CARD_ID;
-    const Ref<InstantLevelCardBehaviour> card = object->AddComponent<InstantLevelCardBehaviour>();
     const Ref<SceneObject> dialog = Module().chooseShopDialog;
     ASSERT_TRUE(dialog);
-    const auto cardsInPocket = [] {
-        return PlayerInventory::Of(*PlayerHandler::CurrentPlayer()->progress())->GetCardList().size();
+    const auto shopCardsInPocket = [] {
+        size_t count = 0;
+        for (const CardInfo& card : PlayerInventory::Of(*PlayerHandler::CurrentPlayer()->progress())->GetCardList())
+            count += card.prefabID == AdventureMapCards::SHOP_CARD_ID;
+        return count;
+    };
+    // As a chest on the map deals it.
+    ASSERT_TRUE(CardsMap::CheckIDExists(AdventureMapCards::SHOP_CARD_ID)) << "the shipped catalogue has the shop card";
+    TreasureCard::AddCardToPlayerProfile(CardsMap::Instance().GetCard(AdventureMapCards::SHOP_CARD_ID), false);
+    harness.Run(0.5);
+    const auto playTheShopCard = [&](bool screenshots) {
+        const Ref<SceneObject> backpack = harness.Find("InventoryButton");
+        ASSERT_TRUE(backpack && backpack->ActiveInHierarchy()) << "the backpack shows the child has a card";
+        harness.Click(backpack);
+        harness.Run(0.6);
+        ASSERT_TRUE(Module().inventoryActivator->IsInventoryOpen());
+        Ref<InventoryItem> tile;
+        for (const Ref<InventoryItem>& item : Module().inventory->CurrentItems())
+            if (item->GetCard()->prefabID == AdventureMapCards::SHOP_CARD_ID) tile = item;
+        ASSERT_TRUE(tile);
+        harness.Click(tile->sceneObject);
+        harness.Run(0.4);
+        if (screenshots) harness.SaveScreenshot("LivingMap_ShopCardInTheBackpack");
+        harness.Click("UseButton");
+        WaitUntil([&] { return dialog->ActiveSelf(); }, "the shop-choice dialog");
+        EXPECT_FALSE(Module().inventoryActivator->IsInventoryOpen());
+        harness.Run(1.5);
     };
 
     // Put back: the card returns to the pocket and the map answers taps again.
-    const auto before = cardsInPocket();
-    EXPECT_TRUE(card->Use());
-    harness.Run(1);
-    EXPECT_TRUE(dialog->ActiveSelf());
+    playTheShopCard(true);
+    EXPECT_EQ(shopCardsInPocket(), 0u) << "played";
     EXPECT_FALSE(Module().EnableInputs()) << "the map waits while the child chooses";
     for (const auto& [width, height] : {std::pair{1024, 768}, {1600, 720}, {1280, 720}}) {
         Screen::SetResolution(width, height, false);
@@ -1076,19 +1100,18 @@ TEST_F(LivingMapTest, WithSeveralShopsTheShopCardLetsTheChildChooseOneOrPutTheCa
     harness.Run(1);
     EXPECT_FALSE(dialog->ActiveSelf());
     EXPECT_TRUE(Module().EnableInputs());
-    EXPECT_EQ(cardsInPocket(), before + 1) << "the card is back";
+    EXPECT_EQ(shopCardsInPocket(), 1u) << "the card is back";
 
     // Chosen: the shoe shop opens on its own stock.
-    EXPECT_TRUE(card->Use());
-    harness.Run(1);
+    playTheShopCard(false);
     harness.Tap(dialog->FindDescendant("Shoes"));
     WaitUntil([] { return Game::Instance()->CurrentModuleIs(SceneName::ShopScreen); }, "the shop");
     harness.Run(4);
     EXPECT_EQ(GameModule::FindModule<ShopScreen>()->shopContents->inventoryPrefab->sceneObject->name, "ShoesShop");
     EXPECT_EQ(ShopInventory::GetShopProgress("ShoesShop"), 1) << "its first opening moved its offer on";
+    EXPECT_EQ(shopCardsInPocket(), 0u);
     harness.SaveScreenshot("LivingMap_ChosenShop");
     GameSettings::shopSettings.shopSystem = system;
-    CardsMap::Instance().Load(catalogue);
 }
 
 TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndPath) {
