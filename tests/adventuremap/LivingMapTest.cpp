@@ -27,6 +27,7 @@
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
 #include "economy/inventory/InventoryContents.h"
+#include "economy/inventory/InventoryEquipPopup.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/shop/ShopContents.h"
 #include "economy/shop/ShopInventory.h"
@@ -35,6 +36,7 @@
 #include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/canvas/widgets/Toggle.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
@@ -569,6 +571,59 @@ TEST_F(LivingMapWithPets, AGiftBoxTalksThenGivesAPetThatFollowsTheFigureAndIsKep
     for (const Ref<MapPetNode>& node : FindComponents<MapPetNode>(Inactive::Include))
         opened += node->IsOpened;
     EXPECT_GE(opened, 1);
+}
+
+TEST_F(LivingMapWithPets, ANewPetFromAGiftBoxIsChosenFromTheBannerAndTakesThePlaceOfTheOldOneBehindTheFigure) {
+    const auto inventory = PlayerInventory::Of(progress());
+    inventory->AddCard(CardsMap::Instance().GetCardInfo(4001));
+    progress().SetSetting(ProgressID::playerInventory, inventory);
+    CardsMap::Instance().GetCard(4001)->Use();
+    Module().HandlePlayerPet();
+    harness.Run(1);
+    ASSERT_TRUE(PlayerPet::Instance());
+    const Ref<SceneObject> box = PlaceOnARandomNode("adventuremap/GiftBox");
+    const Ref<MapPetNode> gift = box->GetComponent<MapPetNode>();
+    harness.Run(0.5);
+    harness.Tap(box);
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    WaitUntil([&] { return talk->Enabled(); }, "the gift box to talk");
+    for (int i = 0; i < 8 && talk->Enabled(); ++i) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.8);
+    }
+    const int32_t given = gift->givenPetID;
+    ASSERT_NE(given, 0);
+    ASSERT_NE(given, 4001) << "a pet the child did not have";
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), 4001) << "the first pet stays until the child chooses";
+    WaitUntil([] { return PetBannerPopup::Instance() && PetBannerPopup::Instance()->CanClose(); }, "the pet banner");
+
+    // The new pet's picture in the banner leads to the pets of the backpack.
+    harness.Click(PetBannerPopup::Instance()->sceneObject->FindDescendant("PetButton"));
+    WaitUntil([] { return Module().inventoryActivator->IsInventoryOpen(); }, "the pets of the inventory");
+    harness.Run(0.5);
+    const Ref<InventoryHandler> pets = Module().inventory;
+    ASSERT_EQ(pets->CurrentTab(), BaseInventory::InventoryTab::Pets);
+    ASSERT_EQ(pets->CurrentItems().size(), 2u);
+    Ref<InventoryItem> tile;
+    for (const Ref<InventoryItem>& item : pets->CurrentItems())
+        if (item->GetCard()->prefabID == given) tile = item;
+    ASSERT_TRUE(tile);
+    harness.Click(tile->sceneObject);
+    harness.Run(0.4);
+    harness.Click(pets->equipPopup->EquipToggle()->sceneObject);
+    harness.Run(0.4);
+    harness.SaveScreenshot("LivingMap_ChoosingTheNewPet");
+    EXPECT_EQ(PlayerPets::CurrentPlayerPetID(), given);
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.4);
+    if (Module().inventoryActivator->IsInventoryOpen()) harness.Press(KeyCode::Escape);
+    WaitUntil([] { return !Module().inventoryActivator->IsInventoryOpen(); }, "the map again");
+    harness.Run(2);
+    ASSERT_TRUE(PlayerPet::Instance());
+    EXPECT_EQ(PlayerPet::Instance()->PetCardID, given);
+    EXPECT_EQ(FindComponents<PlayerPet>().size(), 1u) << "the puppy made way";
+    EXPECT_LT(glm::distance(PlayerPet::Instance()->transform->Position(), Avatar().transform->Position()), 8.0f);
+    harness.SaveScreenshot("LivingMap_TheNewPet");
 }
 
 TEST_F(LivingMapWithPets, EveryPetOfTheCatalogueHasANamedCardAStillModelAMapModelAndShowsInTheBanner) {
