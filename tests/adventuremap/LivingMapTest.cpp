@@ -745,7 +745,7 @@ TEST_F(MapPets, EveryPetWalkingOrFlyingFollowsTheFigureWhereverItWalksAndComesBa
     const std::vector<Pet> pets{{4001, false, "LivingMap_WalkingPet"}, {4002, true, "LivingMap_FlyingPet"},
                                 {4003, false, "LivingMap_Kitten"},     {4004, false, "LivingMap_Bunny"},
                                 {4005, false, "LivingMap_Duckling"},   {4006, true, "LivingMap_Dragon"},
-                                {4007, false, "LivingMap_Fox"}};
+                                {4007, false, "LivingMap_Fox"},        {4008, true, "LivingMap_Bee"}};
     EXPECT_EQ(static_cast<int>(pets.size()), PlayerPets::Instance().Count()) << "every pet of the catalogue";
     for (const Pet& kind : pets) {
         SCOPED_TRACE(kind.screenshot);
