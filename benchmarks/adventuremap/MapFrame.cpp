@@ -1,3 +1,4 @@
+#include "OpenMap.h"
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
@@ -6,7 +7,6 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/render/Rendering.h"
-#include "support/Harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,14 +38,10 @@ void MeasureFrames(benchmark::State& state, Harness& harness) {
 
 /// A whole frame at 1280x720 of the first map, with the figure walking towards its first level node.
 void MeadowFrame(benchmark::State& state) {
-    Harness harness;
-    harness.StartScene("AdventureMapLevelSelector");
-    if (!harness.RunUntil([] {
-            return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
-                   AdventureMapLevelSelector::Instance()->EnableInputs();
-        }))
-        return state.SkipWithError("The map did not open");
-    harness.Run(2);
+    Harness* const opened = OpenMeadow();
+    if (!opened) return state.SkipWithError("The map did not open");
+    Harness& harness = *opened;
+    harness.Run(1);
     const std::vector<Ref<MapLevelNode>> nodes = FindComponents<MapLevelNode>();
     if (!nodes.empty()) AvatarNavigator::Instance()->NavigateTo(nodes.back()->transform->Position());
     MeasureFrames(state, harness);
@@ -57,14 +53,10 @@ BENCHMARK(MeadowFrame)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealT
 /// The same frame by the quest region's gate: before its quest begins (0), and with the quest under way (1), its
 /// giver talking-mark, its keys, its lock and the guide arrows all about.
 void MeadowQuestFrame(benchmark::State& state) {
-    Harness harness;
-    harness.StartScene("AdventureMapLevelSelector");
-    if (!harness.RunUntil([] {
-            return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
-                   AdventureMapLevelSelector::Instance()->EnableInputs();
-        }))
-        return state.SkipWithError("The map did not open");
-    harness.Run(2);
+    Harness* const opened = OpenMeadow();
+    if (!opened) return state.SkipWithError("The map did not open");
+    Harness& harness = *opened;
+    harness.Run(1);
     AdventureMap& map = *AdventureMap::Instance();
     const Ref<IdentifiableMapObject> gate = map.FindMapObjectByID(1011);
     MapPathManager& paths = *map.GetComponent<MapPathManager>();
