@@ -155,9 +155,17 @@ void PhonologyTest::FitImages(const TrialObjects& objects) const {
 void PhonologyTest::PlayTrialInstruction(float delay, SoundListener soundListener, bool) {
     if (instructionRoutine.IsRunning()) {
         Log::Warning("Trying to replay trial instructions while the old one is still playing.");
+        // No second instruction starts, but whoever waits for one (the wrong-answer feedback holds its trial until
+        // then) hears when the one playing ends, or the trial would wait for ever.
+        if (soundListener) StartRoutine(AfterTheInstructionPlaying(std::move(soundListener)));
         return;
     }
     instructionRoutine = StartRoutine(TrialInstructionRoutine(delay, std::move(soundListener)));
+}
+
+Routine PhonologyTest::AfterTheInstructionPlaying(SoundListener soundListener) {
+    co_await While([this] { return instructionRoutine.IsRunning(); });
+    soundListener(QueuedSound{});
 }
 
 Routine PhonologyTest::TrialInstructionRoutine(float delay, SoundListener soundListener) {

@@ -58,6 +58,7 @@ private:
     void FitImages(const TrialObjects& objects) const;
     Routine PlaySoundsWithIndicator(Sounds sounds);
     Routine TrialInstructionRoutine(float delay, SoundListener soundListener);
+    Routine AfterTheInstructionPlaying(SoundListener soundListener);
 
     Sounds feedbackCorrectSounds;
     Sounds feedbackWrongSounds;

@@ -93,6 +93,26 @@ TEST_F(PhonologyTestTest, WithoutAModelOnlyTheTargetIsHeardAndAReplayWhileItPlay
     LeaveLevelAndItsScreens();
 }
 
+TEST_F(PhonologyTestTest, AWrongCardWhoseReplayFindsTheTrialsSoundsStillPlayingLeadsOnToTheNextTrial) {
+    LaunchLevel(ENGLISH_LEVEL);
+    trial().feedback.wrong = TrialWrongFeedback::EndShowCorrect;
+    trial().feedback.repeatSoundAfterWrong = true;
+    ASSERT_TRUE(WaitForAnswers());
+    // The feedback shows the right card and plays the trial's sounds again a second after the wrong tap, and lets
+    // the trial go when they have been played; here they are still playing then.
+    ASSERT_TRUE(Answer(false));
+    harness.Run(0.5);
+    phonology().ReplayStimuliInternal();
+    ASSERT_TRUE(behaviour().InstructionPlaying());
+    harness.Run(1);
+    EXPECT_EQ(harness.CountLogged("Trying to replay trial instructions while the old one is still playing."), 1);
+    ASSERT_TRUE(WaitForAnswers()) << "the next trial never came";
+    EXPECT_EQ(game().trialNumber(), 1);
+    EXPECT_EQ(game().wrongTrialsInLevel(), 1);
+    PlayToTheEnd();
+    LeaveLevelAndItsScreens();
+}
+
 TEST_F(PhonologyTestTest, FeedbackAndHintLinesAreNoCardsAndTheNextTrialWaitsUntilTheyHaveBeenSaid) {
     StartLevelText("template: PhonologyTest\nimageFolder: graphics/picturematching\n"
                    "moduleParams: playModelSoundFirst=false | fitImages=true\nadaptationParams: fixedOrder=true\n"
