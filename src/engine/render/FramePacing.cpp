@@ -7,6 +7,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/Mesh.h"
 #include "engine/scene/SceneObject.h"
 
@@ -24,9 +25,12 @@ struct PaintedItem {
     std::uint32_t texels = 0;
     std::uint32_t firstColour = 0;
     std::uint32_t colours = 0;
-    /// A lit mesh where shadows fall: its shadow may fall on any mesh of its view that takes shadows.
+    /// A mesh that throws a shadow in its view, and one that takes shadows there.
     bool castsShadow = false;
     bool takesShadows = false;
+    /// Where on the screen a caster's shadow can fall, as the corners of what it sweeps (none: anywhere in the view).
+    std::uint32_t firstShade = 0;
+    std::uint32_t shades = 0;
     /// Which camera's view it is drawn in, counting from 1; 0 for the overlays.
     std::uint32_t viewNumber = 0;
     /// Its points are the corners of quads, four to each, after one colour for the whole.
@@ -58,6 +62,8 @@ struct PictureProbe::Snapshot {
     /// Where each vertex lands in its texture, in texels.
     std::vector<Vec2> texels;
     std::vector<Color> colours;
+    /// Where casters' shadows can fall.
+    std::vector<Vec2> shade;
 
     void Clear() {
         shape = 0;
@@ -67,6 +73,7 @@ struct PictureProbe::Snapshot {
         points.clear();
         texels.clear();
         colours.clear();
+        shade.clear();
     }
 };
 
@@ -93,6 +100,9 @@ constexpr float QUAD_MATCH = 12;
 constexpr int TILE = 16;
 /// Above this share of the screen, one pass over all of it is cheaper.
 constexpr float MOST_CHANGED_SHARE = 0.6f;
+/// How far, in the shadow map's texels, a shadow reaches beyond its caster: the texels its edges touch, the filtered
+/// read and the offset along the surface's normal.
+constexpr float SHADE_TEXELS = 4;
 
 bool ShadowsFall() {
     return Quality::Current().shadowMapSize > 0 &&
@@ -143,6 +153,15 @@ public:
         Mix(&viewCamera);
         Mix(static_cast<int>(viewCamera.clear));
         Mix(viewCamera.cullingMask.bits);
+        // The shadow map's scale and depth range: when they change, every shadow in the view may change.
+        fit = shadows ? gpu::FitShadows(viewCamera) : std::nullopt;
+        Mix(fit.has_value());
+        if (fit) {
+            Mix(fit->light);
+            Mix(fit->texel);
+            Mix(fit->near);
+            Mix(fit->far);
+        }
         out.points.insert(out.points.end(), {viewport.Min(), viewport.Max()});
         out.colours.push_back(viewCamera.backgroundColor);
         EndItem();
@@ -150,6 +169,7 @@ public:
 
     void BeginPixelView() override {
         camera = nullptr;
+        fit.reset();
         viewport = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
         BeginItem(2, Rect{});
         EndItem();
@@ -176,8 +196,8 @@ public:
         const Material& material = drawing.material;
         const Mesh& mesh = drawing.mesh;
         BeginItem(5, viewport);
-        out.items.back().castsShadow = shadows;
-        out.items.back().takesShadows = shadows && drawing.receiveShadows;
+        out.items.back().castsShadow = fit && drawing.castShadows;
+        out.items.back().takesShadows = fit && drawing.receiveShadows;
         Mix(&mesh);
         Mix(drawing.subMesh);
         Mix(&material);
@@ -198,6 +218,7 @@ public:
         MixTexture(material.texture.get());
 
         const Mat4 toScreen = worldToScreen * drawing.toWorld;
+        if (out.items.back().castsShadow) AddShade(mesh.LocalBounds().Transformed(drawing.toWorld));
         if (mesh.vertices.size() <= TRACED_VERTICES) {
             // A small mesh may be posed anew every frame, as a figure that breathes is: where its vertices go tells
             // how far it moved.
@@ -305,6 +326,29 @@ private:
         return viewport.Min() + (Vec2(clip) / w * 0.5f + 0.5f) * viewport.Size();
     }
 
+    /// Where the shadow of what lies in `box` can fall: the box swept along the light down to the lowest thing that
+    /// takes shadows, grown by what the map's texels and their filter reach. Nowhere in particular when the light
+    /// does not fall downwards or the sweep reaches behind the camera.
+    void AddShade(Bounds box) {
+        PaintedItem& item = out.items.back();
+        item.firstShade = static_cast<std::uint32_t>(out.shade.size());
+        if (fit->toGround.y >= -1e-3f) return;
+        box.size += Vec3(2 * SHADE_TEXELS * fit->texel);
+        const float fall = std::max(box.Max().y - fit->floor, 0.0f) / -fit->toGround.y;
+        const Vec3 low = box.center - box.size / 2.0f;
+        for (int corner = 0; corner < 16; corner++) {
+            const Vec3 point = low + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1) +
+                               fit->toGround * (corner & 8 ? fall : 0.0f);
+            const Vec4 clip = worldToScreen * Vec4(point, 1);
+            if (!(clip.w > 1e-4f)) {
+                out.shade.resize(item.firstShade);
+                return;
+            }
+            out.shade.push_back(Project(worldToScreen, point));
+        }
+        item.shades = static_cast<std::uint32_t>(out.shade.size()) - item.firstShade;
+    }
+
     void AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices, Color tint) {
         MixTexture(brush.texture);
         Mix(static_cast<int>(brush.blend));
@@ -329,6 +373,7 @@ private:
 
     PictureProbe::Snapshot& out;
     const bool shadows;
+    std::optional<gpu::ShadowFit> fit;
     const Camera* camera = nullptr;
     std::uint32_t viewNumber = 0;
     Rect viewport;
@@ -647,6 +692,14 @@ PictureChange PictureProbe::Measure(double now) {
             if (shadowed.size() <= item.viewNumber) shadowed.resize(item.viewNumber + 1);
             if (const auto area = onScreen(pointsOf(*snapshot, item))) shadowed[item.viewNumber].push_back(*area);
         }
+    // Where a caster's shadow can fall; none for anywhere in its view.
+    const auto shadeOf = [&](const Snapshot& snapshot, const PaintedItem& item) -> std::optional<Rect> {
+        if (item.shades == 0) return std::nullopt;
+        Box box;
+        box.Add(std::span(snapshot.shade).subspan(item.firstShade, item.shades));
+        if (box.Empty()) return std::nullopt;
+        return Rect::FromMinMax(box.low - CHANGE_MARGIN, box.high + CHANGE_MARGIN).Intersection(screen);
+    };
     std::vector<Changed> waiting;
     ChangedTiles tiles(screen);
     bool everywhere = false;
@@ -724,9 +777,20 @@ PictureChange PictureProbe::Measure(double now) {
             compare(0, item.points, 0, item.texels, 0, item.colours);
         }
         if (moved == 0 && faded == 0) continue;
-        if (item.castsShadow && item.viewNumber < shadowed.size())
-            changed.covered.insert(changed.covered.end(), shadowed[item.viewNumber].begin(),
-                                   shadowed[item.viewNumber].end());
+        if (item.castsShadow && item.viewNumber < shadowed.size()) {
+            const std::vector<Rect>& takers = shadowed[item.viewNumber];
+            const std::optional<Rect> shadeBefore = shadeOf(before, was);
+            const std::optional<Rect> shadeAfter = shadeOf(after, item);
+            if (!shadeBefore || !shadeAfter) {
+                changed.covered.insert(changed.covered.end(), takers.begin(), takers.end());
+            } else {
+                for (const Rect& taker : takers)
+                    for (const Rect& shade : {*shadeBefore, *shadeAfter}) {
+                        const Rect area = taker.Intersection(shade);
+                        if (AreaOf(area) > 0) changed.covered.push_back(area);
+                    }
+            }
+        }
         // What changes out of sight needs no picture, and what the screen shows of it is as good as new.
         if (changed.covered.empty()) {
             item.redrawn = true;
@@ -773,6 +837,7 @@ void PictureProbe::Keep(double now) {
     std::vector<Vec2> points;
     std::vector<Vec2> texels;
     std::vector<Color> colours;
+    std::vector<Vec2> shade;
     points.reserve(after.points.size());
     texels.reserve(after.texels.size());
     colours.reserve(after.colours.size());
@@ -786,16 +851,20 @@ void PictureProbe::Keep(double now) {
         item.firstPoint = static_cast<std::uint32_t>(points.size());
         item.firstTexel = static_cast<std::uint32_t>(texels.size());
         item.firstColour = static_cast<std::uint32_t>(colours.size());
+        item.firstShade = static_cast<std::uint32_t>(shade.size());
+        item.shades = source.shades;
         item.points = source.points;
         item.texels = source.texels;
         item.colours = source.colours;
         append(points, from.points, source.firstPoint, source.points);
         append(texels, from.texels, source.firstTexel, source.texels);
         append(colours, from.colours, source.firstColour, source.colours);
+        append(shade, from.shade, source.firstShade, source.shades);
     }
     after.points = std::move(points);
     after.texels = std::move(texels);
     after.colours = std::move(colours);
+    after.shade = std::move(shade);
     std::swap(measured, shown);
 }
 

@@ -52,6 +52,7 @@ struct MeshDrawing {
     /// Chooses the lights that reach it.
     int layer = 0;
     bool receiveShadows = true;
+    bool castShadows = true;
 };
 
 /// Draws triangles, in the order given, into whatever is being drawn: a camera's view (in world space), or the

@@ -2,9 +2,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/presentation/FramePresentation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
 #include "support/Harness.h"
@@ -139,6 +141,54 @@ TEST_F(FramePacing, ParticlesBornUnseenThatFadeInCalmlyAreShownAtTheCalmRate) {
     // A spark is born every other frame, each as good as unseen, and all of them brighten a fifth of the way a
     // second.
     EXPECT_NEAR(pacer.DrawnFrames() - drawn, PictureProbe::CALM_RATE, 3);
+}
+
+/// Ground in a low sun's light, seen from above, with a figure in front on the left and a still post far away on
+/// the right, each throwing a shadow onto the ground.
+constexpr std::string_view LIT_SCENE = R"(
+- {name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {fieldOfView: 50}}
+- {name: Sun, rotation: [50, 30, 0], Light: {shadows: true}}
+- {name: Ground, MeshRenderer: {mesh: {shape: plane, size: [12, 8]}, castShadows: false}}
+- {name: Figure, position: [-1.6, 0.4, -1], MeshRenderer: {mesh: {shape: sphere, radius: 0.35}}}
+- {name: Post, position: [2, 0.5, 1], MeshRenderer: {mesh: {shape: box, size: [0.3, 1, 0.3]}}}
+)";
+
+TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    harness.StartSceneText(std::string(LIT_SCENE));
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    const Vec2 post = harness.ScreenPointOf(harness.Find("Post"));
+    int inPartsCount = 0;
+    for (int frame = 0; frame < 30; frame++) {
+        harness.Step();
+        // Lively, and breathing: the figure's shadow moves over the ground and its outline changes.
+        Move("Figure", {frame % 2 ? 0.03f : -0.02f, 0, 0.01f});
+        harness.Find("Figure")->transform->SetLocalScale(Vec3(1 + 0.02f * static_cast<float>(frame % 3)));
+        const PictureChange change = DrawChangedParts(probe, frame);
+        ASSERT_TRUE(change.due) << frame;
+        if (change.areas.empty()) continue;
+        inPartsCount++;
+        EXPECT_LT(AreaOf(change.areas), 0.25f * 320 * 200) << frame;
+        for (const Rect& area : change.areas)
+            EXPECT_FALSE(area.Contains(post)) << frame;
+    }
+    EXPECT_GE(inPartsCount, 25);
+    // A figure that throws no shadow changes only where it is.
+    harness.Find("Figure")->GetComponent<MeshRenderer>()->castShadows = false;
+    harness.Step();
+    DrawChangedParts(probe, 30);
+    for (int frame = 31; frame < 36; frame++) {
+        harness.Step();
+        Move("Figure", {0, 0.08f, 0});
+        const PictureChange change = DrawChangedParts(probe, frame);
+        ASSERT_EQ(change.areas.size(), 1u) << frame;
+        EXPECT_TRUE(change.areas[0].Contains(harness.ScreenPointOf(harness.Find("Figure")))) << frame;
+        EXPECT_LT(AreaOf(change.areas), 0.05f * 320 * 200) << frame;
+    }
+    Quality::SetLevel(level);
 }
 
 TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {

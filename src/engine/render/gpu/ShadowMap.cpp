@@ -18,10 +18,15 @@ constexpr float SIDE_STEP = 1.2f;
 /// Room for the fade at the map's edge.
 constexpr float SIDE_MARGIN = 1.08f;
 
+/// The map's depth range grows and shrinks in steps of this share of its side, and so stays the same while things
+/// merely move.
+constexpr float DEPTH_STEP = 0.05f;
+
 /// The meshes that shade what a camera sees, and the box around them in the light's space.
 struct Casters {
     std::vector<const MeshRenderer*> renderers;
     Bounds bounds;
+    float floor = 0;
 };
 
 const Light* ShadowLight(const Camera& camera) {
@@ -69,6 +74,7 @@ Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldT
     const std::optional<float> floor = LowestReceiver(frustum, layers);
     Casters casters;
     if (!floor) return casters;
+    casters.floor = *floor;
     const Vec3 toGround = light.transform->Forward();
     for (const Renderer* renderer : Renderer::All()) {
         if (!renderer->castShadows || !layers.Contains(renderer->sceneObject->layer)) continue;
@@ -89,7 +95,7 @@ Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldT
 }
 
 /// Draws back faces, which keeps lit surfaces from shading themselves.
-void DrawDepth(const Casters& casters, const Mat4& worldToClip, int size) {
+void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worldToClip, int size) {
     const DriverScope scope;
     Device& device = Device::Instance();
     for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_BLEND}) {
@@ -102,7 +108,7 @@ void DrawDepth(const Casters& casters, const Mat4& worldToClip, int size) {
     glClear(GL_DEPTH_BUFFER_BIT);
     Program& program = device.UseProgram(MESH | DEPTH_ONLY);
     program.Set("worldToClip", worldToClip);
-    for (const MeshRenderer* renderer : casters.renderers) {
+    for (const MeshRenderer* renderer : casters) {
         const Mat4& toWorld = renderer->transform->LocalToWorld();
         glFrontFace(IsMirrored(toWorld) ? GL_CW : GL_CCW);
         program.Set("toWorld", toWorld);
@@ -125,6 +131,32 @@ ShadowMap::Storage::Storage(int size) : size(size) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
 }
 
+std::optional<ShadowFit> FitShadows(const Camera& camera) {
+    const int size = Quality::Current().shadowMapSize;
+    const Light* light = ShadowLight(camera);
+    if (size == 0 || !light) return std::nullopt;
+    const Mat4 worldToLight = glm::mat4_cast(glm::inverse(light->transform->Rotation()));
+    Casters casters = FindCasters(camera, *light, worldToLight);
+    const float needed = std::max(casters.bounds.size.x, casters.bounds.size.y) * SIDE_MARGIN;
+    if (!(needed > 0)) return std::nullopt;
+
+    // Moving by whole texels keeps the shadows' edges from crawling.
+    const float side = std::pow(SIDE_STEP, std::ceil(std::log(needed) / std::log(SIDE_STEP)));
+    const float texel = side / size;
+    const Vec2 low = glm::round(Vec2(casters.bounds.center) / texel) * texel - side / 2;
+    const float depthStep = side * DEPTH_STEP;
+    const float near = (std::floor(casters.bounds.Min().z / depthStep) - 1) * depthStep;
+    const float far = (std::ceil(casters.bounds.Max().z / depthStep) + 1) * depthStep;
+    return ShadowFit{.light = light,
+                     .casters = std::move(casters.renderers),
+                     .worldToClip = glm::orthoLH_NO(low.x, low.x + side, low.y, low.y + side, near, far) * worldToLight,
+                     .texel = texel,
+                     .near = near,
+                     .far = far,
+                     .floor = casters.floor,
+                     .toGround = light->transform->Forward()};
+}
+
 std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
@@ -136,23 +168,14 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         return drawn->shadows;
     }
     drawn.reset();
-    const Mat4 worldToLight = glm::mat4_cast(glm::inverse(light->transform->Rotation()));
-    const Casters casters = FindCasters(camera, *light, worldToLight);
-    const float needed = std::max(casters.bounds.size.x, casters.bounds.size.y) * SIDE_MARGIN;
-    if (!(needed > 0)) return std::nullopt;
-
-    // Moving by whole texels keeps the shadows' edges from crawling.
-    const float side = std::pow(SIDE_STEP, std::ceil(std::log(needed) / std::log(SIDE_STEP)));
-    const float texel = side / size;
-    const Vec2 low = glm::round(Vec2(casters.bounds.center) / texel) * texel - side / 2;
-    const float near = casters.bounds.Min().z - side * 0.05f, far = casters.bounds.Max().z + side * 0.05f;
-    const Mat4 worldToClip = glm::orthoLH_NO(low.x, low.x + side, low.y, low.y + side, near, far) * worldToLight;
+    const std::optional<ShadowFit> fit = FitShadows(camera);
+    if (!fit) return std::nullopt;
 
     if (!storage || storage->size != size) storage.emplace(size);
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
-    DrawDepth(casters, worldToClip, size);
+    DrawDepth(fit->casters, fit->worldToClip, size);
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    const Shadows shadows{light, clipToMap * worldToClip, texel, texel / (far - near)};
+    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near)};
     drawn = Drawn{&camera, frame, shadows};
     return shadows;
 }

@@ -4,10 +4,12 @@
 #include "engine/render/gpu/Handle.h"
 
 #include <optional>
+#include <vector>
 
 namespace WendraGame {
 class Camera;
 class Light;
+class MeshRenderer;
 }
 
 namespace WendraGame::gpu {
@@ -21,6 +23,27 @@ struct Shadows {
     float worldTexel = 0;
     float depthTexel = 0;
 };
+
+/// Where a directional light's shadow map lies, found without drawing it: what shades the camera's view and how far
+/// down a shadow can fall.
+struct ShadowFit {
+    const Light* light = nullptr;
+    std::vector<const MeshRenderer*> casters;
+    /// From the world to the map's clip space.
+    Mat4 worldToClip{1};
+    /// The side of a texel in the world.
+    float texel = 0;
+    /// Its depth range in the light's space. The map moves in whole texels, which changes no shadow, but one that
+    /// grows or shrinks, or whose depth range moves, may change every shadow.
+    float near = 0;
+    float far = 0;
+    /// The lowest point of what takes shadows in view, and the light's direction.
+    float floor = 0;
+    Vec3 toGround{0, -1, 0};
+};
+
+/// The map that ShadowMap::Draw would draw for the camera now; none when it would draw none.
+std::optional<ShadowFit> FitShadows(const Camera& camera);
 
 /// The depth of meshes as a directional light sees them.
 class ShadowMap {

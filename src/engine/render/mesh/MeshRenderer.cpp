@@ -77,7 +77,8 @@ void MeshRenderer::Draw(Painter& painter) {
                           .toWorld = transform->LocalToWorld(),
                           .tint = color,
                           .layer = sceneObject->layer,
-                          .receiveShadows = receiveShadows});
+                          .receiveShadows = receiveShadows,
+                          .castShadows = castShadows});
     }
 }
 
