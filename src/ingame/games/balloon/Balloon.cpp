@@ -119,9 +119,11 @@ Routine Balloon::Inflate(float from, float to, float duration) {
         co_await NextFrame();
 }
 
-bool Balloon::FitText(float width) {
+bool Balloon::FitText(float width, float roomShare) {
     const Ref<AnswerWidth> answerWidth = GetComponent<AnswerWidth>();
     if (!answerWidth) return false;
+    if (madeRoom < 0) madeRoom = answerWidth->frame;
+    answerWidth->frame = madeRoom * roomShare;
     answerWidth->FitText(width);
     const float shown = GetComponent<SpriteRenderer>()->size.x;
     if (shine) shine->size.x = shown;

@@ -37,7 +37,8 @@ public:
     Routine Inflate(float from, float to, float duration);
     /// Stretches the balloon sideways into an oval until a text that wide, in its own units, fits on its face between
     /// the round ends; 0 makes it round again. Its height, knot and rope stay as they are. True when it is an oval.
-    bool FitText(float width);
+    /// The room left beside the letters is that share of what the balloon was made with.
+    bool FitText(float width, float roomShare = 1);
     /// A balloon that carries no answer of this trial waits under a pale veil, so that only the answers stand out.
     void SetWaiting(bool waiting);
     bool Waiting() const;
@@ -60,6 +61,8 @@ private:
     Ref<SpriteRenderer> shine;
     Ref<SpriteRenderer> rim;
     Ref<SpriteRenderer> veil;
+    /// The room beside the letters that the balloon was made with; below 0 until first asked.
+    float madeRoom = -1;
     /// Holds an oval apart from its neighbours; a round balloon has only its circle.
     Ref<BoxCollider2D> oval;
     float stubDistance = 0;

@@ -61,6 +61,9 @@ constexpr float HOME_VIEW_STEP = 0.02f;
 constexpr float HOME_CLEARANCE = 0.12f;
 /// How far its body bobs about its flight, in units.
 constexpr float BIRD_BOB = 0.02f;
+/// The ovals' rows across the top of the view, in units: their margins, the gap between two, and the pause button's
+/// corner, top left, which an oval must leave free for the touch that it is there for.
+constexpr float OVAL_TOP_MARGIN = 0.05f, OVAL_GAP = 0.02f, OVAL_SIDE_MARGIN = 0.03f, OVAL_CORNER = 0.28f;
 
 Vec3 SpriteExtents(const Ref<SceneObject>& object) {
     const Ref<SpriteRenderer> sprite = object ? object->GetComponent<SpriteRenderer>() : nullptr;
@@ -491,44 +494,64 @@ void BalloonGame::KeepAnswersReadable(const std::vector<Ref<Label>>& labels) con
         label->fontSize = readable;
     const float width = ItemTextResizer::WidestText(labels);
     std::vector<Ref<SceneObject>> ovals;
-    for (const Ref<Label>& label : labels) {
-        if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) {
-            // A text that a round face still holds leaves its balloon round, on its row.
-            if (balloon->FitText(width)) ovals.push_back(balloon->sceneObject);
+    const auto fit = [&](float roomShare) {
+        ovals.clear();
+        for (const Ref<Label>& label : labels) {
+            if (const Ref<Balloon> balloon = label->GetComponentInParent<Balloon>()) {
+                // A text that a round face still holds leaves its balloon round, on its row.
+                if (balloon->FitText(width, roomShare)) ovals.push_back(balloon->sceneObject);
+            }
         }
-    }
+        return ovals.empty() || OvalRowsFor(ovals).bottom >= characterAnchor->transform->Position().y;
+    };
+    // In a narrow window the ovals may come one to a row and reach down over the figure. Less room beside the letters
+    // can bring one more to a row, and so the rows up above the hand.
+    if (!fit(1) && !fit(0.8f) && !fit(0.6f)) fit(1);
     PlaceOvals(ovals);
+}
+
+float BalloonGame::OvalRows::Width(int count) const {
+    return float(count) * size.x + float(count - 1) * OVAL_GAP;
+}
+
+BalloonGame::OvalRows BalloonGame::OvalRowsFor(const std::vector<Ref<SceneObject>>& ovals) const {
+    const Ref<Camera> camera = sceneCam() ? sceneCam() : Camera::Main();
+    const Vec3 centre = camera->transform->Position();
+    const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->Aspect();
+    OvalRows rows;
+    rows.size = Vec2(ovals.front()->GetComponent<SpriteRenderer>()->WorldBounds().size);
+    rows.left = centre.x - halfWidth + OVAL_SIDE_MARGIN;
+    rows.right = centre.x + halfWidth - OVAL_SIDE_MARGIN;
+    rows.perRow = std::max(1, static_cast<int>((rows.right - rows.left + OVAL_GAP) / (rows.size.x + OVAL_GAP)));
+    // The top row moves right of the corner where it can, and else all rows start below it.
+    rows.besideCorner =
+        rows.Width(std::min(rows.perRow, static_cast<int>(ovals.size()))) <= rows.right - rows.left - OVAL_CORNER;
+    rows.top = centre.y + halfHeight - (rows.besideCorner ? OVAL_TOP_MARGIN : OVAL_CORNER);
+    const int count = (static_cast<int>(ovals.size()) + rows.perRow - 1) / rows.perRow;
+    rows.bottom = rows.top - float(count) * rows.size.y - float(count - 1) * OVAL_GAP;
+    return rows;
 }
 
 /// Ovals do not fit on the arcs of round balloons, and pushed about among them they come to lie over one another or in
 /// front of the figure. So they float to rows of their own across the top of the view, each row as full as the view is
 /// wide and as near above the hand as the view allows, and they hold still there while they carry their answers.
 void BalloonGame::PlaceOvals(std::vector<Ref<SceneObject>> ovals) const {
-    constexpr float TOP_MARGIN = 0.05f, GAP = 0.02f, SIDE_MARGIN = 0.03f, GLIDE_SECONDS = 0.3f;
-    // The pause button's corner, top left, which an oval must leave free for the touch that it is there for.
-    constexpr float CORNER = 0.28f;
+    constexpr float GLIDE_SECONDS = 0.3f;
     if (ovals.empty()) return;
-    const Ref<Camera> camera = sceneCam() ? sceneCam() : Camera::Main();
-    const Vec3 centre = camera->transform->Position();
-    const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->Aspect();
-    const Vec2 size = Vec2(ovals.front()->GetComponent<SpriteRenderer>()->WorldBounds().size);
-    const float left = centre.x - halfWidth + SIDE_MARGIN, right = centre.x + halfWidth - SIDE_MARGIN;
-    const int perRow = std::max(1, static_cast<int>((right - left + GAP) / (size.x + GAP)));
+    const OvalRows layout = OvalRowsFor(ovals);
+    const int perRow = layout.perRow;
+    const Vec2 size = layout.size;
     std::ranges::sort(ovals, std::less(), [](const Ref<SceneObject>& oval) { return oval->transform->Position().x; });
     const Vec3 anchor = characterAnchor->transform->Position();
-    const auto rowWidth = [&](int count) { return float(count) * size.x + float(count - 1) * GAP; };
-    // The top row moves right of the corner where it can, and else all rows start below it.
-    const bool besideCorner = rowWidth(std::min(perRow, static_cast<int>(ovals.size()))) <= right - left - CORNER;
-    const float top = centre.y + halfHeight - (besideCorner ? TOP_MARGIN : CORNER);
     for (int row = 0; row * perRow < std::ssize(ovals); ++row) {
         const int count = std::min(perRow, static_cast<int>(std::ssize(ovals)) - row * perRow);
-        const float width = rowWidth(count);
-        const float from = (row == 0 && besideCorner ? left + CORNER : left) + width / 2;
-        const float x = std::clamp(anchor.x, from, std::max(from, right - width / 2));
-        const float y = top - size.y / 2 - float(row) * (size.y + GAP);
+        const float width = layout.Width(count);
+        const float from = (row == 0 && layout.besideCorner ? layout.left + OVAL_CORNER : layout.left) + width / 2;
+        const float x = std::clamp(anchor.x, from, std::max(from, layout.right - width / 2));
+        const float y = layout.top - size.y / 2 - float(row) * (size.y + OVAL_GAP);
         for (int i = 0; i < count; ++i) {
             const Ref<SceneObject>& oval = ovals[row * perRow + i];
-            const float at = x - width / 2 + size.x / 2 + float(i) * (size.x + GAP);
+            const float at = x - width / 2 + size.x / 2 + float(i) * (size.x + OVAL_GAP);
             TweenPosition(oval->transform, {at, y, oval->transform->Position().z}, GLIDE_SECONDS);
         }
     }

@@ -128,6 +128,15 @@ private:
     /// How far the area keeps from the nearest of the rectangles, along the axis where it is farthest; below 0 when
     /// it overlaps one.
     static float Clearance(const Rect& area, const std::vector<Rect>& faces);
+    /// Where the ovals of a trial go: rows across the top of the view, each as full as the view is wide.
+    struct OvalRows {
+        Vec2 size{0};
+        float left = 0, right = 0, top = 0, bottom = 0;
+        int perRow = 1;
+        bool besideCorner = false;
+        float Width(int count) const;
+    };
+    OvalRows OvalRowsFor(const std::vector<Ref<SceneObject>>& ovals) const;
     void PlaceOvals(std::vector<Ref<SceneObject>> ovals) const;
     Routine ClickCinematicRoutine(Ref<SceneObject> balloon, bool counts);
     Routine BirdDash(bool correct);

@@ -560,7 +560,8 @@ TEST_P(BalloonBird, NeverCoversAnAnswerInAWholeLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BalloonShapes,
-                         testing::Values(std::pair(1024, 768), std::pair(1280, 720), std::pair(1600, 720)),
+                         testing::Values(std::pair(800, 700), std::pair(1024, 768), std::pair(1280, 720),
+                                         std::pair(1600, 720)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BalloonBird,
