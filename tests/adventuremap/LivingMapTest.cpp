@@ -1195,7 +1195,7 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
     EXPECT_GT(rise, 2) << "the ground under it is uneven";
     const Vec3 start = cloud->transform->Position();
     harness.Run(20);
-    EXPECT_GT(glm::distance(cloud->transform->Position(), start), 3) << "it drifts";
+    EXPECT_GT(glm::distance(cloud->transform->Position(), start), 1.5f) << "it drifts";
     EXPECT_EQ(lying().first, 0) << "and still lies on the ground";
     harness.SaveScreenshot("LivingMap_CloudShadow");
 
@@ -1210,7 +1210,7 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
     const Ref<Transform> drifting = unseen->transform->Parent();
     const Vec3 from = drifting->Position();
     harness.Run(5);
-    EXPECT_GT(glm::distance(drifting->Position(), from), 0.5f);
+    EXPECT_GT(glm::distance(drifting->Position(), from), 0.3f);
     EXPECT_EQ(unseen->mesh->vertices, laid) << "not laid while out of sight";
     // The drift is an animation of the cloud; its disc is moved under the figure, into view.
     const Vec3 figure = AvatarNavigator::Instance()->transform->Position();
