@@ -3,7 +3,13 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/MapCamera.h"
 #include "core/run/Game.h"
+#include "economy/PlayerInventory.h"
+#include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/inventory/InventoryActivator.h"
+#include "economy/inventory/InventoryCard.h"
+#include "economy/inventory/InventoryContents.h"
+#include "economy/inventory/InventoryHandler.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -18,7 +24,65 @@ namespace WendraGame {
 namespace {
 
 /// The fireworks over the map screen, and the long show of their own screen.
-class FireworksTest : public GameFixture {};
+class FireworksTest : public GameFixture {
+protected:
+    static constexpr int32_t FIREWORKS_CARD = 5002;
+
+    /// Until the adventure map has zoomed in and takes taps, and a little longer.
+    void OpenTheAdventureMap() {
+        BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+        WaitUntil(
+            [] {
+                return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
+                       !AdventureMapLevelSelector::Instance()->IsZoomInProgress() &&
+                       AdventureMapLevelSelector::Instance()->EnableInputs();
+            },
+            "the adventure map");
+        harness.Run(2.5);
+    }
+
+    /// Gives the child a fireworks card, plays it from the backpack by taps (the backpack, the card's tile, its use
+    /// button) and sits through the show: it must start, hide the coins, and give the interface back when it ends.
+    void PlayTheFireworksCardFromTheBackpack(InventoryActivator& activator, InventoryHandler& inventory,
+                                             const std::function<bool()>& moduleTakesTaps,
+                                             const std::string& screenshot) {
+        const auto owned = PlayerInventory::Of(progress());
+        owned->AddCard(CardsMap::Instance().GetCardInfo(FIREWORKS_CARD));
+        progress().SetSetting(ProgressID::playerInventory, owned);
+        AvatarButtonManager::UpdateButtonsAvailability();
+        harness.Run(0.3);
+        harness.Click("InventoryButton");
+        harness.Run(0.5);
+        ASSERT_TRUE(activator.IsInventoryOpen());
+        Ref<InventoryItem> tile;
+        for (const Ref<InventoryItem>& item : inventory.CurrentItems())
+            if (item->GetCard()->prefabID == FIREWORKS_CARD) tile = item;
+        ASSERT_TRUE(tile) << "the card is in the backpack";
+        harness.Click(tile->sceneObject);
+        harness.Run(0.3);
+        ASSERT_TRUE(inventory.selectedCard->UseButton()->ActiveInHierarchy());
+        harness.Click(inventory.selectedCard->UseButton());
+        WaitUntil([] { return static_cast<bool>(SceneObject::Find("Fireworks")); }, "the show", 10);
+        EXPECT_FALSE(activator.IsInventoryOpen());
+        EXPECT_TRUE(PlayerInventory::Of(progress())->GetCardsOfCategory(CardCategory::MAP).empty()) << "played";
+        int closed = 0;
+        SceneObject::Find("Fireworks")->GetComponent<Fireworks>()->closeListener.Add([&closed] { ++closed; });
+        harness.Run(4);
+        EXPECT_FALSE(GInput::inputEnabled) << "the show keeps taps off the map";
+        const Ref<SceneObject> coins = SceneObject::Find("CoinCounter");
+        ASSERT_TRUE(coins);
+        EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 0) << "the night sky shows no coins";
+        harness.SaveScreenshot(screenshot);
+        WaitUntil([&closed] { return closed > 0; }, "the end of the show", 30);
+        harness.Run(1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(SceneObject::Find("Fireworks"));
+        EXPECT_TRUE(GInput::inputEnabled);
+        EXPECT_TRUE(moduleTakesTaps());
+        EXPECT_EQ(CanvasGroup::EffectOn(*coins).alpha, 1);
+    }
+};
 
 TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnce) {
     BaseLevelSelector::OverrideLevelSelector(SceneName::MapScreen);
@@ -61,16 +125,7 @@ TEST_F(FireworksTest, TheShowOverTheMapScreenDimsLooksUpAndPutsEverythingBackOnc
 }
 
 TEST_F(FireworksTest, OverTheAdventureMapTheViewRisesAndTheAirDarkensWhileTheLightIsLeftAlone) {
-    BaseLevelSelector::OverrideLevelSelector(SceneName::none);
-    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
-    WaitUntil(
-        [] {
-            return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
-                   !AdventureMapLevelSelector::Instance()->IsZoomInProgress() &&
-                   AdventureMapLevelSelector::Instance()->EnableInputs();
-        },
-        "the adventure map");
-    harness.Run(2.5);
+    OpenTheAdventureMap();
     const Ref<MapCamera> view = Camera::Main()->GetComponent<MapCamera>();
     ASSERT_TRUE(view);
     const Vec3 offset = view->targetOffset;
@@ -112,6 +167,26 @@ TEST_F(FireworksTest, TheFireworksCardStartsTheShowOnTheMapScreen) {
     EXPECT_TRUE(fireworks->Use());
     harness.Run(0.5);
     EXPECT_TRUE(SceneObject::Find("Fireworks"));
+}
+
+TEST_F(FireworksTest, TheFireworksCardPlayedFromTheBackpackPutsOnTheShowOverTheMapScreen) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::MapScreen);
+    Game::Instance()->ActivateModule(SceneName::MapScreen, true);
+    WaitUntil([] { return MapScreen::Instance() && MapScreen::Instance()->EnableInputs(); }, "the map");
+    harness.Run(0.5);
+    MapScreen& map = *MapScreen::Instance();
+    PlayTheFireworksCardFromTheBackpack(
+        *map.inventoryActivator, *map.inventory, [] { return MapScreen::Instance()->EnableInputs(); },
+        "Fireworks_CardOnTheMapScreen");
+    EXPECT_FALSE(map.AnimatingCard);
+}
+
+TEST_F(FireworksTest, TheFireworksCardPlayedFromTheBackpackPutsOnTheShowOverTheAdventureMap) {
+    OpenTheAdventureMap();
+    AdventureMapLevelSelector& map = *AdventureMapLevelSelector::Instance();
+    PlayTheFireworksCardFromTheBackpack(
+        *map.inventoryActivator, *map.inventory, [] { return AdventureMapLevelSelector::Instance()->EnableInputs(); },
+        "Fireworks_CardOnTheAdventureMap");
 }
 
 TEST_F(FireworksTest, TheRewardScreenShootsFiftyRocketsAndLeavesAfterFiftyThreeSeconds) {

@@ -110,9 +110,11 @@ void FireworksCardBehaviour::Describe(Description<FireworksCardBehaviour>& d) {
 }
 
 bool FireworksCardBehaviour::Use() {
-    StartRoutine([this]() -> Routine {
+    // The card played is a copy kept inactive under the spinning panel, which is hidden or destroyed as soon as the
+    // card has been used; the wait for the show runs on the game object, which stays.
+    Game::Instance()->StartRoutine([show = fireworksPrefab]() -> Routine {
         co_await NextFrame();
-        if (fireworksPrefab) Clone(fireworksPrefab)->SetActive(true);
+        if (show) Clone(show)->SetActive(true);
     });
     return true;
 }
