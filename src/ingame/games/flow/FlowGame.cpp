@@ -12,9 +12,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -46,6 +49,8 @@ constexpr float TAP_FADE = 0.6f;
 constexpr float SWALLOWED_FADE = 0.25f;
 constexpr int TEST_PLAYER_PROGRESS = 500;
 constexpr Vec2 SUBMARINE_PLACE{-0.65f, 0.65f};
+/// The drift of the seabed is shown no more often than calm motion is, with a little to spare for uneven frames.
+constexpr float DRIFT_STEP_SECONDS = 1.2f / static_cast<float>(PictureProbe::CALM_RATE);
 
 Vec2 LogicalOf(Ref<SceneObject> object) {
     return {GameObjectExtensions::GetLogicalPositionX(object), GameObjectExtensions::GetLogicalPositionY(object)};
@@ -135,7 +140,8 @@ void FlowGame::OnLateUpdate() {
     BaseTrialGame::OnLateUpdate();
     if (Game::Paused() || !mainCamera || !worm) return;
     const float dt = Time::deltaTime;
-    const Vec2 camera = LogicalOf(mainCamera->sceneObject);
+    if (!cameraPlace) cameraPlace = LogicalOf(mainCamera->sceneObject);
+    const Vec2 camera = *cameraPlace;
     const Vec2 at = LogicalOf(worm->sceneObject);
     const float a = mainCamera->Aspect();
     float dx = (at.x - camera.x) * a;
@@ -146,13 +152,37 @@ void FlowGame::OnLateUpdate() {
     dy *= distance * cameraSpeed;
     dx /= a;
     const float low = scoreBar() ? 0.0f : -0.1f;
-    const float x = std::clamp(camera.x + dx * dt, -CAMERA_X_LIMIT, CAMERA_X_LIMIT);
-    const float y = std::clamp(camera.y + dy * dt, low, CAMERA_Y_TOP);
-    GameObjectExtensions::SetLogicalPosition(mainCamera->sceneObject, x, y);
-    if (backgroundCamera)
-        GameObjectExtensions::SetLogicalPosition(backgroundCamera->sceneObject, BACKGROUND_PARALLAX * x,
-                                                 BACKGROUND_PARALLAX * y);
+    cameraPlace = Vec2(std::clamp(camera.x + dx * dt, -CAMERA_X_LIMIT, CAMERA_X_LIMIT),
+                       std::clamp(camera.y + dy * dt, low, CAMERA_Y_TOP));
     scrollingTerrainOffset.y += terrainScrollSpeed * dt;
+    sinceDriftShown += dt;
+    ShowDrift();
+}
+
+// The seabed fills the screen, and both the flow and the background camera's drift move all of it. Shown as they go,
+// a fraction of a pixel a frame, either would have the whole screen drawn anew with every frame that shows the
+// swimming worm. So while they are calm, the cameras and the seabed's offset are shown together in the steps in which
+// calm motion is shown: once the seabed has moved a step, and no sooner than calm motion is shown again. Faster, as
+// when the camera hurries after the worm, they are shown every frame. The follow itself, and the offset, go on
+// smoothly underneath.
+void FlowGame::ShowDrift() {
+    const Vec2 shown = LogicalOf(mainCamera->sceneObject);
+    const float pixelsPerUnit = static_cast<float>(Screen::Height()) / (2 * mainCamera->orthographicSize);
+    const Vec2 cameraStep = glm::abs(*cameraPlace - shown) * Vec2(mainCamera->Aspect(), 1) * pixelsPerUnit;
+    float moved = BACKGROUND_PARALLAX * std::max(cameraStep.x, cameraStep.y);
+    if (terrainMatInstance && terrainMatInstance->texture) {
+        // As texels of the picture, which is how far the frame pacer sees a picture slide.
+        const Vec2 size(terrainMatInstance->texture->Width(), terrainMatInstance->texture->Height());
+        const Vec2 slid = glm::abs(scrollingTerrainOffset - terrainMatInstance->textureOffset) * size;
+        moved = std::max({moved, slid.x, slid.y});
+    }
+    const bool calm = moved < PictureProbe::CALM_SPEED * sinceDriftShown;
+    if (calm && (moved < PictureProbe::CALM_STEP || sinceDriftShown < DRIFT_STEP_SECONDS)) return;
+    sinceDriftShown = 0;
+    GameObjectExtensions::SetLogicalPosition(mainCamera->sceneObject, cameraPlace->x, cameraPlace->y);
+    if (backgroundCamera)
+        GameObjectExtensions::SetLogicalPosition(backgroundCamera->sceneObject, BACKGROUND_PARALLAX * cameraPlace->x,
+                                                 BACKGROUND_PARALLAX * cameraPlace->y);
     if (terrainMatInstance) terrainMatInstance->textureOffset = scrollingTerrainOffset;
 }
 

@@ -74,6 +74,7 @@ private:
     Routine PlayEndingAnimationRoutine() override;
 
     void GenerateBackgroundDecors();
+    void ShowDrift();
     Routine EatRoutine();
     Routine SubMove();
     Routine FadeSound(Ref<AudioSource> sound, float targetVolume, float duration, bool stopWhenDone);
@@ -81,6 +82,10 @@ private:
     std::deque<EatableTarget> eatingQueue;
     RoutineHandle eatingRoutine;
     std::shared_ptr<Material> terrainMatInstance;
+    /// Where the camera's follow has brought the main camera, in logical units; the cameras show it, and the seabed
+    /// the flowing offset, in steps (ShowDrift).
+    std::optional<Vec2> cameraPlace;
+    float sinceDriftShown = 0;
 };
 
 /// Bursts what the worm has reached, and lets it go once it is digested.

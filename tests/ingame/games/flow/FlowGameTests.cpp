@@ -1,7 +1,10 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevels.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "ingame/games/flow/FlowGame.h"
@@ -174,6 +177,50 @@ TEST_F(FlowGameTest, ThePointerLeadsTheWormNoFartherThanTheMiddleRingAndTheCamer
     EXPECT_GE(camera.y, -1e-5f);
     EXPECT_NEAR(LogicalOf(flow().backgroundCamera->sceneObject).x, 3 * camera.x, 1e-4);
     EXPECT_NEAR(LogicalOf(flow().backgroundCamera->sceneObject).y, 3 * camera.y, 1e-4);
+}
+
+TEST_F(FlowGameTest, TheSeabedFlowsInCalmStepsTogetherWithTheDriftAndAHurryingCameraIsShownEveryFrame) {
+    StartLetters();
+    harness.MoveMouse({0, 0});
+    harness.Run(1);
+    const std::shared_ptr<Material> seabed = flow().terrainRenderer->SharedMaterial();
+    ASSERT_TRUE(seabed && seabed->texture);
+    const float texels = static_cast<float>(seabed->texture->Height());
+    const auto backgroundFollows = [&] {
+        const Vec2 camera = LogicalOf(flow().mainCamera->sceneObject);
+        EXPECT_NEAR(LogicalOf(flow().backgroundCamera->sceneObject).x, 3 * camera.x, 1e-4);
+        EXPECT_NEAR(LogicalOf(flow().backgroundCamera->sceneObject).y, 3 * camera.y, 1e-4);
+    };
+    // The camera held: the offset grows every frame, the picture takes it up a few times a second, a step at a time.
+    flow().cameraSpeed = 0;
+    int steps = 0;
+    float lastShown = seabed->textureOffset.y;
+    for (int frame = 0; frame < 180; ++frame) {
+        harness.Step();
+        const float shown = seabed->textureOffset.y;
+        EXPECT_LT((flow().scrollingTerrainOffset.y - shown) * texels, 3) << "it keeps up with the flow";
+        if (shown != lastShown) {
+            ++steps;
+            lastShown = shown;
+        }
+        backgroundFollows();
+    }
+    EXPECT_GE(steps, 3 * 4);
+    EXPECT_LE(steps, 3 * 10);
+    // A camera that hurries after the worm moves every frame.
+    flow().cameraSpeed = 20 * FlowGame::DEFAULT_CAMERA_SPEED;
+    GameObjectExtensions::SetLogicalPosition(worm().sceneObject, 0.4f, -0.3f);
+    harness.MoveMouse({1280, 720});
+    int moves = 0;
+    Vec2 last = LogicalOf(flow().mainCamera->sceneObject);
+    for (int frame = 0; frame < 20; ++frame) {
+        harness.Step();
+        const Vec2 camera = LogicalOf(flow().mainCamera->sceneObject);
+        moves += camera != last;
+        last = camera;
+        backgroundFollows();
+    }
+    EXPECT_GE(moves, 18);
 }
 
 TEST_F(FlowGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
