@@ -1,8 +1,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "support/Harness.h"
 #include "ui/layout/ScenePositions.h"
@@ -40,6 +42,28 @@ TEST(Backdrops, EverySceneFillsEveryScreenAndKeepsTheAvatarAtTheSide) {
             EXPECT_FALSE(ShowsTheCameraColour(Rendering::Screenshot()));
             harness.SaveScreenshot(fmt::format("Backdrop{}{}", name, size.width));
         }
+    }
+}
+
+// Behind a child who is thinking, a backdrop's calm motion should leave most frames undrawn: a butterfly, birds or
+// petals that move faster than calm motion goes would have the screen drawn in every frame.
+TEST(Backdrops, EverySceneLeavesMostFramesUndrawnWhileNothingHappens) {
+    Harness harness;
+    for (const char* name : {"Farm", "FarmNight", "Park", "ParkNight", "Boat", "Mountains"}) {
+        SCOPED_TRACE(name);
+        harness.StartSceneText(GAME_SCENE);
+        Scenes::Load(name, LoadMode::Additive);
+        harness.Run(2);
+        FramePacer pacer;
+        constexpr int FRAMES = 20 * 60;
+        int drawn = 0;
+        for (int frame = 0; frame < FRAMES; frame++) {
+            harness.Step();
+            if (!pacer.ShouldDraw(Time::realTime)) continue;
+            pacer.Drawn(Time::realTime);
+            drawn++;
+        }
+        EXPECT_LT(drawn, FRAMES * 2 / 5);
     }
 }
 

@@ -25,7 +25,7 @@ void Bird::OnCreate() {
 
 void Bird::Move(float seconds) {
     acceleration = Math::ClampMagnitude(acceleration, MAX_ACCELERATION);
-    speed += acceleration * seconds;
+    speed = Math::ClampMagnitude(speed + acceleration * seconds, MAX_SPEED);
     SetPosition(Position() + speed * seconds);
 }
 

@@ -8,6 +8,9 @@ namespace WendraGame {
 class Bird : public Component {
 public:
     static constexpr float MAX_ACCELERATION = 0.033f;
+    /// Units a second: a flock drawn to a point circles it at about 0.1, which on a screen of two units' height is as
+    /// fast as calm motion goes; slower, the birds glide and the screen shows them a few times a second.
+    static constexpr float MAX_SPEED = 0.04f;
 
     Vec2 Position() const { return transform->LocalPosition(); }
     void SetPosition(Vec2 position) { transform->SetLocalPosition({position, 0}); }
