@@ -14,7 +14,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FramePacing.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -49,8 +48,6 @@ constexpr float TAP_FADE = 0.6f;
 constexpr float SWALLOWED_FADE = 0.25f;
 constexpr int TEST_PLAYER_PROGRESS = 500;
 constexpr Vec2 SUBMARINE_PLACE{-0.65f, 0.65f};
-/// The drift of the seabed is shown no more often than calm motion is, with a little to spare for uneven frames.
-constexpr float DRIFT_STEP_SECONDS = 1.2f / static_cast<float>(PictureProbe::CALM_RATE);
 
 Vec2 LogicalOf(Ref<SceneObject> object) {
     return {GameObjectExtensions::GetLogicalPositionX(object), GameObjectExtensions::GetLogicalPositionY(object)};
@@ -155,17 +152,14 @@ void FlowGame::OnLateUpdate() {
     cameraPlace = Vec2(std::clamp(camera.x + dx * dt, -CAMERA_X_LIMIT, CAMERA_X_LIMIT),
                        std::clamp(camera.y + dy * dt, low, CAMERA_Y_TOP));
     scrollingTerrainOffset.y += terrainScrollSpeed * dt;
-    sinceDriftShown += dt;
-    ShowDrift();
+    ShowDrift(dt);
 }
 
 // The seabed fills the screen, and both the flow and the background camera's drift move all of it. Shown as they go,
 // a fraction of a pixel a frame, either would have the whole screen drawn anew with every frame that shows the
-// swimming worm. So while they are calm, the cameras and the seabed's offset are shown together in the steps in which
-// calm motion is shown: once the seabed has moved a step, and no sooner than calm motion is shown again. Faster, as
-// when the camera hurries after the worm, they are shown every frame. The follow itself, and the offset, go on
-// smoothly underneath.
-void FlowGame::ShowDrift() {
+// swimming worm. So the cameras and the seabed's offset are shown together, in calm steps while they are calm. The
+// follow itself, and the offset, go on smoothly underneath.
+void FlowGame::ShowDrift(float dt) {
     const Vec2 shown = LogicalOf(mainCamera->sceneObject);
     const float pixelsPerUnit = static_cast<float>(Screen::Height()) / (2 * mainCamera->orthographicSize);
     const Vec2 cameraStep = glm::abs(*cameraPlace - shown) * Vec2(mainCamera->Aspect(), 1) * pixelsPerUnit;
@@ -176,9 +170,7 @@ void FlowGame::ShowDrift() {
         const Vec2 slid = glm::abs(scrollingTerrainOffset - terrainMatInstance->textureOffset) * size;
         moved = std::max({moved, slid.x, slid.y});
     }
-    const bool calm = moved < PictureProbe::CALM_SPEED * sinceDriftShown;
-    if (calm && (moved < PictureProbe::CALM_STEP || sinceDriftShown < DRIFT_STEP_SECONDS)) return;
-    sinceDriftShown = 0;
+    if (!driftSteps.ShowNow(moved, dt)) return;
     GameObjectExtensions::SetLogicalPosition(mainCamera->sceneObject, cameraPlace->x, cameraPlace->y);
     if (backgroundCamera)
         GameObjectExtensions::SetLogicalPosition(backgroundCamera->sceneObject, BACKGROUND_PARALLAX * cameraPlace->x,

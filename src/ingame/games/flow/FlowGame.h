@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ingame/games/flow/FlowScenery.h"
 #include "ingame/games/flow/Worm.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseItemBehaviour.h"
@@ -74,7 +75,7 @@ private:
     Routine PlayEndingAnimationRoutine() override;
 
     void GenerateBackgroundDecors();
-    void ShowDrift();
+    void ShowDrift(float dt);
     Routine EatRoutine();
     Routine SubMove();
     Routine FadeSound(Ref<AudioSource> sound, float targetVolume, float duration, bool stopWhenDone);
@@ -85,7 +86,7 @@ private:
     /// Where the camera's follow has brought the main camera, in logical units; the cameras show it, and the seabed
     /// the flowing offset, in steps (ShowDrift).
     std::optional<Vec2> cameraPlace;
-    float sinceDriftShown = 0;
+    CalmSteps driftSteps;
 };
 
 /// Bursts what the worm has reached, and lets it go once it is digested.

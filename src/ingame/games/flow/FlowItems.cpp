@@ -3,6 +3,8 @@
 #include "adaptation/Trial.h"
 #include "content/LevelSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
@@ -91,7 +93,16 @@ void FlowItem::OnUpdate() {
         clickable = now;
         if (text) text->color = now ? clickableColor : disabledTextColor;
     }
-    if (rotationSpeed != 0 && graphicObject) graphicObject->transform->Rotate({0, 0, rotationSpeed * Time::deltaTime});
+    if (rotationSpeed == 0 || !graphicObject) return;
+    // The picture is nearly round, so how far its rim has turned is how far it seems to have moved.
+    const float dt = Time::deltaTime;
+    unshownTurn += rotationSpeed * dt;
+    const Ref<Camera> camera = Camera::Main();
+    const float pixelsPerUnit = camera ? static_cast<float>(Screen::Height()) / (2 * camera->orthographicSize) : 0;
+    const float rim = graphicObject->WorldBounds().size.x / 2 * pixelsPerUnit;
+    if (!spinSteps.ShowNow(std::abs(unshownTurn) * Math::DEG_TO_RAD * rim, dt)) return;
+    graphicObject->transform->Rotate({0, 0, unshownTurn});
+    unshownTurn = 0;
 }
 
 void FlowItem::PointerEntered(const BaseEvent&) {

@@ -3,6 +3,7 @@
 #include "core/math/MersenneTwister.h"
 #include "engine/base/Color.h"
 #include "engine/base/Random.h"
+#include "ingame/games/flow/FlowScenery.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/items/objects/TrialObject.h"
 
@@ -57,6 +58,10 @@ protected:
 private:
     void PointerEntered(const BaseEvent& e);
     void PointerExited(const BaseEvent& e);
+
+    /// The spin not yet shown, in degrees: it is shown in calm steps.
+    float unshownTurn = 0;
+    CalmSteps spinSteps;
 };
 
 /// The flow game's answers, pooled and reused: each gives back its text and its look when it is reset.

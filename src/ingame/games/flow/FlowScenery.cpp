@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -17,7 +18,17 @@ namespace {
 
 constexpr float WRAP_OUTSIDE = 1.5f;
 constexpr float WRAP_INSIDE = 1.25f;
+/// No sooner than calm motion is shown again, with a little to spare for uneven frames.
+constexpr float CALM_STEP_SECONDS = 1.2f / static_cast<float>(PictureProbe::CALM_RATE);
 
+}
+
+bool CalmSteps::ShowNow(float pixels, float dt) {
+    sinceShown += dt;
+    const bool calm = pixels < PictureProbe::CALM_SPEED * sinceShown;
+    if (calm && (pixels < PictureProbe::CALM_STEP || sinceShown < CALM_STEP_SECONDS)) return false;
+    sinceShown = 0;
+    return true;
 }
 
 WENDRA_COMPONENT(FishSchool);

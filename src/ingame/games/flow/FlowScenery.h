@@ -11,6 +11,20 @@ struct Sprite;
 
 namespace flowgame {
 
+/// When a slow change of the picture is shown. A calm one is shown in the steps in which the frame pacer shows calm
+/// motion: once it has moved a step, and no sooner than calm motion is shown again. Between the steps it holds
+/// still, so that a window drawn anew around something fast nearby, such as the swimming worm, need not take it in
+/// as well. A faster change is shown every frame.
+class CalmSteps {
+public:
+    /// Counts `dt` more seconds, and says whether a change that has come to `pixels` since it was last shown is to be
+    /// shown now.
+    bool ShowNow(float pixels, float dt);
+
+private:
+    float sinceShown = 0;
+};
+
 /// A far school of fish, one picture, that drifts across the background and comes back in on the other side.
 class FishSchool : public Component {
 public:

@@ -223,6 +223,29 @@ TEST_F(FlowGameTest, TheSeabedFlowsInCalmStepsTogetherWithTheDriftAndAHurryingCa
     EXPECT_GE(moves, 18);
 }
 
+TEST_F(FlowGameTest, TheAnswersSpinAtTheirOwnSpeedInCalmSteps) {
+    StartLetters();
+    const Ref<BaseTrialObject> answer = trial().GetTargetAnswerObject(false);
+    ASSERT_TRUE(answer);
+    const Ref<FlowItem> look = answer->GetComponent<FlowItem>();
+    ASSERT_TRUE(look && look->graphicObject);
+    harness.Step();
+    look->rotationSpeed = 10;
+    const Ref<Transform> picture = look->graphicObject->transform;
+    const Quat start = picture->LocalRotation();
+    Quat last = start;
+    int steps = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        harness.Step();
+        const Quat turn = picture->LocalRotation();
+        steps += turn != last;
+        last = turn;
+    }
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(start) * last)), 10 * 2.0f, 1.5f);
+    EXPECT_GE(steps, 2 * 4);
+    EXPECT_LE(steps, 2 * 10);
+}
+
 TEST_F(FlowGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
     const std::vector<double> resident = ResidentAfterLevels(10, [&] { StartLetters(); });
     EXPECT_LT(resident.back() - resident[2], 4.0);
