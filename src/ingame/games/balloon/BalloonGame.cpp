@@ -455,9 +455,13 @@ void BalloonGame::KeepBirdClear() {
 
 Rect BalloonGame::BirdFlightArea(Vec3 home) const {
     const BirdScript& bird = *aidingBird;
-    const Vec2 half = Vec2(SpriteExtents(bird.sceneObject->FindChild("Sprite"))) + BIRD_BOB;
-    return Rect::FromMinMax(Vec2(home) + Vec2(-bird.flightBoundX - half.x, bird.flightBoundMinY - half.y),
-                            Vec2(home) + Vec2(bird.flightBoundX + half.x, bird.flightBoundMaxY + half.y));
+    const Ref<SceneObject> sprite = bird.sceneObject->FindChild("Sprite");
+    const Vec2 half = Vec2(SpriteExtents(sprite)) + BIRD_BOB;
+    // The body flies where its sprite is: the bob adds up over a level and carries it off the bird's own place.
+    const Ref<SpriteRenderer> body = sprite ? sprite->GetComponent<SpriteRenderer>() : nullptr;
+    const Vec2 centre = Vec2(home) + (body ? Vec2(body->WorldBounds().center - bird.transform->Position()) : Vec2(0));
+    return Rect::FromMinMax(centre + Vec2(-bird.flightBoundX - half.x, bird.flightBoundMinY - half.y),
+                            centre + Vec2(bird.flightBoundX + half.x, bird.flightBoundMaxY + half.y));
 }
 
 std::vector<Rect> BalloonGame::BalloonFaces() const {
