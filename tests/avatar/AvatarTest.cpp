@@ -10,8 +10,11 @@
 #include "avatar/motion/AvatarAnimationAdjuster.h"
 #include "core/run/Game.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Material.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/routine/Time.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
 
@@ -210,6 +213,39 @@ TEST_P(Avatar, AScaleEffectResumesForTheTimeItHadLeft) {
     EXPECT_EQ(headScale(), 1);
     EXPECT_FALSE(TimedAvatarScaler::Find());
     EXPECT_FALSE(progress().Contains(ProgressID::avatarScalerData));
+}
+
+// A figure that fills the screen, left standing for 20 s as a window shows it: it breathes and blinks, yet between
+// breaths it rests, so most frames show nothing new.
+TEST_P(Avatar, AStandingFigureBreathesAndBlinksButMostFramesShowNothingNew) {
+    GameSettings::playerCreation.avatarModel = GetParam();
+    harness.StartSceneText(
+        "- {name: Camera, tag: MainCamera, position: [0, 0.5, -10], Camera: {orthographic: true, orthographicSize: "
+        "0.6}}\n- {template: Avatar/PlayerAvatar}");
+    avatar = PlayerAvatar::FindActivePlayerAvatar()->GetComponent<PlayerAvatar>();
+    const Ref<Transform> head = avatar->sceneObject->FindDescendant("Head")->transform;
+    const Ref<MeshRenderer> face = avatar->GetHeadModel()->GetComponent<MeshRenderer>();
+    harness.Run(1);
+    FramePacer pacer;
+    float lowest = INFINITY;
+    float highest = -INFINITY;
+    bool blinked = false;
+    int drawn = 0;
+    constexpr int FRAMES = 20 * 60;
+    for (int frame = 0; frame < FRAMES; frame++) {
+        harness.Step();
+        lowest = std::min(lowest, head->Position().y);
+        highest = std::max(highest, head->Position().y);
+        blinked |= face->BlendShapeWeight(0) > 50;
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        drawn++;
+    }
+    EXPECT_GT(highest - lowest, 0.005f) << "the breath lifts the head";
+    EXPECT_TRUE(blinked);
+    EXPECT_GT(drawn, 10) << drawn << " frames drawn";
+    EXPECT_LT(drawn, FRAMES / 16) << drawn << " of " << FRAMES << " frames drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(, Avatar, testing::Values(AvatarModelType::LegacyAvatar, AvatarModelType::NewAvatar));
