@@ -6,6 +6,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
@@ -187,6 +188,41 @@ TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
         ASSERT_EQ(change.areas.size(), 1u) << frame;
         EXPECT_TRUE(change.areas[0].Contains(harness.ScreenPointOf(harness.Find("Figure")))) << frame;
         EXPECT_LT(AreaOf(change.areas), 0.05f * 320 * 200) << frame;
+    }
+    Quality::SetLevel(level);
+}
+
+TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    harness.StartSceneText(std::string(LIT_SCENE) +
+                           "- {name: Wall, position: [-3.5, 0.6, 2.5], MeshRenderer: {mesh: {shape: box, size: [0.4, "
+                           "1.2, 0.4]}}}\n- {name: Stone, position: [-1.2, 0.3, -0.5], MeshRenderer: {mesh: {shape: "
+                           "box, size: 0.6}}}\n- {name: Rock, position: [1.5, 0.3, -3], MeshRenderer: {mesh: {shape: "
+                           "box, size: 0.6}}}\n");
+    harness.Step();
+    const Camera& camera = *harness.Find("Camera")->GetComponent<Camera>();
+    Rendering::DrawFrame();
+    const Mat4 fitted = gpu::FitShadows(camera)->worldToClip;
+    for (int frame = 0; frame < 24; frame++) {
+        harness.Step();
+        // Breathing and shuffling about, with a still moment every fourth frame.
+        const bool still = frame % 4 == 3;
+        if (!still) {
+            Move("Figure", {frame % 2 ? 0.03f : -0.02f, 0, 0.01f});
+            harness.Find("Figure")->transform->SetLocalScale(Vec3(1 + 0.02f * static_cast<float>(frame % 3)));
+        }
+        ASSERT_EQ(gpu::FitShadows(camera)->worldToClip, fitted) << "the map keeps its place, frame " << frame;
+        Rendering::DrawFrame();
+        const Picture kept = Rendering::LastFrame();
+        const int calls = Rendering::Statistics().drawCalls;
+        // The same frame with a map drawn whole from nothing.
+        Rendering::ReleaseUnused();
+        Rendering::DrawFrame();
+        EXPECT_EQ(LargestDifference(kept, Rendering::LastFrame()), 0) << "frame " << frame;
+        // Of the five casters, the map draws the figure and the stone beside it while the figure moves, and nothing
+        // while all is still.
+        EXPECT_EQ(calls, Rendering::Statistics().drawCalls - (still ? 5 : 3)) << "frame " << frame;
     }
     Quality::SetLevel(level);
 }

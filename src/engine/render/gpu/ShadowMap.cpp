@@ -94,12 +94,18 @@ Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldT
     return casters;
 }
 
-/// Draws back faces, which keeps lit surfaces from shading themselves.
-void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worldToClip, int size) {
+/// Draws back faces, which keeps lit surfaces from shading themselves. Within `area` only, in texels, when given.
+void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worldToClip, int size,
+               std::optional<Rect> area = std::nullopt) {
     const DriverScope scope;
     Device& device = Device::Instance();
-    for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_BLEND}) {
+    for (const GLenum capability : {GL_STENCIL_TEST, GL_BLEND}) {
         glDisable(capability);
+    }
+    SetEnabled(GL_SCISSOR_TEST, area.has_value());
+    if (area) {
+        glScissor(static_cast<GLint>(area->x), static_cast<GLint>(area->y), static_cast<GLsizei>(area->width),
+                  static_cast<GLsizei>(area->height));
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -114,6 +120,22 @@ void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worl
         program.Set("toWorld", toWorld);
         device.DrawTriangles(0, device.meshes.Bind(*renderer->PosedMesh()));
     }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+/// The texels of a map of `size` that a box, in its clip space, covers, with a texel to spare on every side.
+Rect TexelsOf(const Bounds& inClip, int size) {
+    const float half = static_cast<float>(size) / 2;
+    const Vec2 low = glm::floor((Vec2(inClip.Min()) + 1.0f) * half) - 1.0f;
+    const Vec2 high = glm::ceil((Vec2(inClip.Max()) + 1.0f) * half) + 1.0f;
+    return Rect::FromMinMax(low, high);
+}
+
+/// The smallest rectangle holding both; either may be empty.
+Rect Joined(const Rect& a, const Rect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
 }
 
 }
@@ -171,9 +193,60 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     const std::optional<ShadowFit> fit = FitShadows(camera);
     if (!fit) return std::nullopt;
 
-    if (!storage || storage->size != size) storage.emplace(size);
+    if (!storage || storage->size != size) {
+        storage.emplace(size);
+        held.reset();
+    }
+    std::vector<Caster> casters;
+    casters.reserve(fit->casters.size());
+    for (const MeshRenderer* renderer : fit->casters) {
+        const Mesh* mesh = renderer->PosedMesh();
+        const Mat4& toWorld = renderer->transform->LocalToWorld();
+        casters.push_back({.renderer = renderer,
+                           .mesh = mesh,
+                           .revision = mesh->Revision(),
+                           .toWorld = toWorld,
+                           .texels = TexelsOf(mesh->LocalBounds().Transformed(fit->worldToClip * toWorld), size)});
+    }
+    // Where the map holds what it held for the same fit, only what changed is drawn anew; where nothing did, nothing.
+    std::optional<Rect> changed;
+    if (held && held->worldToClip == fit->worldToClip) {
+        changed = Rect{};
+        std::vector<const Caster*> before;
+        before.reserve(held->casters.size());
+        for (const Caster& caster : held->casters)
+            before.push_back(&caster);
+        std::ranges::sort(before, {}, &Caster::renderer);
+        std::vector<bool> kept(before.size());
+        for (const Caster& caster : casters) {
+            const auto found = std::ranges::lower_bound(before, caster.renderer, {}, &Caster::renderer);
+            const size_t index = static_cast<size_t>(found - before.begin());
+            const bool same = found != before.end() && (*found)->renderer == caster.renderer && !kept[index] &&
+                              (*found)->mesh == caster.mesh && (*found)->revision == caster.revision &&
+                              (*found)->toWorld == caster.toWorld;
+            if (same) {
+                kept[index] = true;
+            } else {
+                *changed = Joined(*changed, caster.texels);
+            }
+        }
+        for (size_t i = 0; i < before.size(); i++)
+            if (!kept[i]) *changed = Joined(*changed, before[i]->texels);
+        *changed = changed->Intersection(Rect{0, 0, static_cast<float>(size), static_cast<float>(size)});
+        // Most of the map is as quick to draw whole.
+        if (changed->width * changed->height > 0.5f * static_cast<float>(size * size)) changed.reset();
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
-    DrawDepth(fit->casters, fit->worldToClip, size);
+    if (!changed) {
+        DrawDepth(fit->casters, fit->worldToClip, size);
+    } else if (changed->width > 0 && changed->height > 0) {
+        std::vector<const MeshRenderer*> touching;
+        for (const Caster& caster : casters)
+            if (caster.texels.Overlaps(*changed)) touching.push_back(caster.renderer);
+        DrawDepth(touching, fit->worldToClip, size, *changed);
+    }
+    held = Held{fit->worldToClip, std::move(casters)};
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
     const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near)};
     drawn = Drawn{&camera, frame, shadows};

@@ -9,6 +9,7 @@
 namespace WendraGame {
 class Camera;
 class Light;
+class Mesh;
 class MeshRenderer;
 }
 
@@ -49,11 +50,14 @@ std::optional<ShadowFit> FitShadows(const Camera& camera);
 class ShadowMap {
 public:
     /// Draws the shadows that the camera can see and binds the map. Nothing when there are none. It leaves its own
-    /// framebuffer bound.
+    /// framebuffer bound. The map keeps what it holds from one frame to the next: where the same map is fitted
+    /// again, only the texels under casters that moved, changed shape, came or went are drawn anew, which gives the
+    /// same depths as drawing it whole.
     std::optional<Shadows> Draw(const Camera& camera);
     void Free() {
         storage.reset();
         drawn.reset();
+        held.reset();
     }
 
 private:
@@ -73,6 +77,21 @@ private:
         Shadows shadows;
     };
     std::optional<Drawn> drawn;
+
+    /// A caster as it was drawn into the map, and the texels it covered there.
+    struct Caster {
+        const MeshRenderer* renderer = nullptr;
+        const Mesh* mesh = nullptr;
+        std::uint64_t revision = 0;
+        Mat4 toWorld{1};
+        Rect texels;
+    };
+    /// What the map's texture holds, whatever frame drew it.
+    struct Held {
+        Mat4 worldToClip{1};
+        std::vector<Caster> casters;
+    };
+    std::optional<Held> held;
 };
 
 }
