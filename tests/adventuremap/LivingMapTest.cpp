@@ -43,8 +43,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
 #include "levelselector/map/MapCard.h"
@@ -1233,6 +1235,31 @@ TEST_F(LivingMapTest, TheMeadowsBunnyHopsUpToTheFigurePlaysThereAndThenWandersOf
     }
     ASSERT_TRUE(played) << "it played with the figure";
     EXPECT_LT(glm::distance(bunny->transform->Position(), Avatar().transform->Position()), 1.6f);
+    // Beside the waiting child it plays calmly, never faster than the screen's calm motion, but it does move.
+    const Ref<SceneObject> picture = bunny->FindChild("Model/Picture");
+    ASSERT_TRUE(picture);
+    const Camera& camera = *Camera::Main();
+    const auto corners = [&] {
+        std::vector<Vec2> points;
+        for (const Vec2& corner : {Vec2(-0.7f, -0.7f), Vec2(0.7f, -0.7f), Vec2(-0.7f, 0.7f), Vec2(0.7f, 0.7f)})
+            points.push_back(Vec2(camera.WorldToScreenPoint(picture->transform->TransformPoint(Vec3(corner, 0)))));
+        return points;
+    };
+    std::vector<Vec2> last = corners();
+    const std::vector<Vec2> first = last;
+    float fastest = 0;
+    float farthest = 0;
+    for (int frame = 0; frame < 144 && in("A_play"); ++frame) {
+        harness.Step();
+        const std::vector<Vec2> now = corners();
+        for (size_t i = 0; i < now.size(); i++) {
+            fastest = std::max(fastest, glm::distance(now[i], last[i]) / Time::deltaTime);
+            farthest = std::max(farthest, glm::distance(now[i], first[i]));
+        }
+        last = now;
+    }
+    EXPECT_LT(fastest, PictureProbe::CALM_SPEED) << "pixels a second";
+    EXPECT_GT(farthest, 3) << "pixels";
     harness.SaveScreenshot("LivingMap_BunnyPlays");
     bool wandered = false;
     for (int i = 0; i < 400 && !wandered; ++i) {
