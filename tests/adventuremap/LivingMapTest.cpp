@@ -764,6 +764,13 @@ TEST_F(MapPets, EveryPetWalkingOrFlyingFollowsTheFigureWhereverItWalksAndComesBa
 
         EXPECT_LT(WalkAPathWith(pet), 12) << "it kept up along the way";
         ExpectFollowing(pet, kind);
+        if (!kind.flies) {
+            // Beside the figure that stands it comes to rest, and only breathes.
+            harness.Run(2);
+            const Vec3 settled = pet->transform->Position();
+            harness.Run(1.5);
+            EXPECT_LT(glm::distance(pet->transform->Position(), settled), 0.05f) << "it came to rest";
+        }
         harness.SaveScreenshot(kind.screenshot);
 
         Module().Save();
