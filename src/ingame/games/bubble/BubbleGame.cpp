@@ -447,7 +447,9 @@ std::shared_ptr<GameLevel> BubbleGame::GetLevelForTesting() {
     settings.minItems = 3;
     settings.itemCountMultiplier = 1;
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->AddContentRawData("myös | möys vain niin näin\nl | i j\na | u i o\nm | n l k\nvoin | vian vain niin");
+    for (const char* line :
+         {"myös | möys vain niin näin", "l | i j", "a | u i o", "m | n l k", "voin | vian vain niin"})
+        level->AddContentRawData(line);
     level->settings->passSettings.levelTimeOut = 0;
     level->settings->moduleSettings.AddModuleParam(ModuleParams::bubblingDuration, 10.0f);
     ApplyFeedbackTestSettings(*level);

@@ -172,6 +172,11 @@ TEST_F(BubbleGameTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     harness.StartScene("BubbleGame");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
+    // Five lines of content, each a target and its distractors: no bubble reads two words.
+    const std::vector<std::string>& lines = game().currentLevel()->contentRawData;
+    EXPECT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 300);
     EXPECT_GT(game().correctTrialsInLevel(), 0);
