@@ -137,19 +137,24 @@ void FreeWhatTheLastSceneUsed() {
 void RunOnRealClocks() {
     pacer.emplace();
     auto previous = Clock::now();
+    // Frames begin on a steady beat, so the time that each wake-up comes late does not add up to fewer frames a second.
+    auto nextFrame = previous;
     while (!IsQuitting()) {
         if (isSuspended && !runInBackground) {
             Audio::Suspend();
             GameLock::Sleep(SUSPENDED_POLL_MILLISECONDS);
             PumpPlatformEvents();
+            nextFrame = Clock::now();
             continue;
         }
         const auto frameStart = Clock::now();
         Step(std::chrono::duration<double>(frameStart - std::exchange(previous, frameStart)).count());
         if (targetFrameRate <= 0) continue;
-        const auto shortestFrame = std::chrono::microseconds(1'000'000 / targetFrameRate);
+        nextFrame += std::chrono::nanoseconds(1'000'000'000 / targetFrameRate);
+        // A frame that ran past its beat starts a new one, rather than hurrying the next frames to catch up.
+        nextFrame = std::max(nextFrame, Clock::now());
         const GameLock::Release unlocked;
-        std::this_thread::sleep_until(frameStart + shortestFrame);
+        std::this_thread::sleep_until(nextFrame);
     }
     Log::Info("Drew {} pictures and held back {} that would have shown nothing new", pacer->DrawnFrames(),
               pacer->HeldFrames());
