@@ -12,11 +12,8 @@
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Scenes.h"
 #include "support/TemporaryHome.h"
+#include "support/VirtualDisplay.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +21,6 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace WendraGame {
 namespace {
@@ -79,83 +74,6 @@ double CpuSecondsOf(pid_t process) {
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-/// An X server with no screen of its own, 24 bit colour, for as long as the program runs.
-class VirtualServer {
-public:
-    static VirtualServer& Instance() {
-        static VirtualServer server;
-        return server;
-    }
-    ~VirtualServer() {
-        if (process <= 0) return;
-        kill(process, SIGTERM);
-        waitpid(process, nullptr, 0);
-    }
-    VirtualServer(const VirtualServer&) = delete;
-    VirtualServer& operator=(const VirtualServer&) = delete;
-
-    /// Empty when none could be started, and then `problem` says why.
-    std::string display;
-    std::string problem;
-    pid_t process = 0;
-
-private:
-    VirtualServer() {
-        if (!OnPath("Xvfb")) {
-            problem = "Xvfb is not installed, and DISPLAY names no X server";
-            return;
-        }
-        std::array<int, 2> ends{};
-        if (pipe(ends.data()) != 0) {
-            problem = "No pipe for Xvfb";
-            return;
-        }
-        // Xvfb finds a free display itself and writes its number here.
-        const std::string fd = std::to_string(ends[1]);
-        const char* arguments[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                                   "1280x720x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed =
-            posix_spawnp(&process, "Xvfb", &actions, nullptr, const_cast<char* const*>(arguments), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        if (failed) {
-            process = 0;
-            problem = "Xvfb could not be started";
-        } else {
-            display = ReadDisplay(ends[0]);
-            if (display.empty()) problem = "Xvfb gave no display within 20 seconds";
-        }
-        close(ends[0]);
-    }
-
-    static std::string ReadDisplay(int from) {
-        std::string number;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd waiting{.fd = from, .events = POLLIN, .revents = 0};
-            if (poll(&waiting, 1, 500) <= 0) continue;
-            char next = 0;
-            if (read(from, &next, 1) != 1) break;
-            if (next == '\n') return number.empty() ? "" : ":" + number;
-            number += next;
-        }
-        return "";
-    }
-};
-
 /// What the child process sends back.
 struct Outcome {
     bool opened = false;
@@ -193,11 +111,15 @@ Routine MeasureIdle(std::function<bool()> ready, pid_t server, Outcome* outcome)
     Engine::Quit();
 }
 
-Outcome MeasureHere(const WindowScreen& screen, const std::string& display, pid_t server) {
+Outcome MeasureHere(const WindowScreen& screen, const VirtualDisplay* server) {
     const TemporaryHome home;
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (server) {
+        server->Use();
+    } else {
+        setenv("DISPLAY", givenDisplay.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
     Outcome outcome;
     Log::SetPrintThreshold(LogType::Error);
     const int listener = Log::AddListener([&](const LogEntry& entry) {
@@ -210,7 +132,7 @@ Outcome MeasureHere(const WindowScreen& screen, const std::string& display, pid_
         outcome.opened = Window::IsOpen();
         Scenes::Load(screen.scene);
         Engine::Step();
-        Scheduler::Add(MeasureIdle(screen.ready, server, &outcome), nullptr);
+        Scheduler::Add(MeasureIdle(screen.ready, server ? server->process : 0, &outcome), nullptr);
         Scheduler::RunNewest();
         Engine::Run();
     } catch (const std::exception& failure) {
@@ -222,15 +144,14 @@ Outcome MeasureHere(const WindowScreen& screen, const std::string& display, pid_
 }
 
 /// Runs the measurement in a child process; false when the child did not report.
-bool MeasureApart(const WindowScreen& screen, const VirtualServer* server, Outcome& outcome) {
+bool MeasureApart(const WindowScreen& screen, const VirtualDisplay* server, Outcome& outcome) {
     std::array<int, 2> pipeEnds{};
     if (pipe(pipeEnds.data()) != 0) return false;
     const pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
         close(pipeEnds[0]);
-        const Outcome measured =
-            MeasureHere(screen, server ? server->display : givenDisplay, server ? server->process : 0);
+        const Outcome measured = MeasureHere(screen, server);
         const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
         _exit(written ? 0 : 1);
     }
@@ -243,8 +164,8 @@ bool MeasureApart(const WindowScreen& screen, const VirtualServer* server, Outco
 }
 
 void WindowIdle(benchmark::State& state, const WindowScreen& screen) {
-    const VirtualServer* server = givenDisplay.empty() ? &VirtualServer::Instance() : nullptr;
-    if (server && server->display.empty()) return state.SkipWithError(server->problem.c_str());
+    const VirtualDisplay* server = givenDisplay.empty() ? &VirtualDisplay::Instance() : nullptr;
+    if (server && server->name.empty()) return state.SkipWithError(server->problem.c_str());
     for (auto _ : state) {
         const double loadBefore = LoadAverage();
         Outcome outcome;

@@ -1,0 +1,99 @@
+#include "support/VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+namespace WendraGame {
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+/// The display's number, as the server writes it once it listens, ended by a new line; empty after 20 seconds.
+std::string ReadDisplay(int from) {
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd waiting{.fd = from, .events = POLLIN, .revents = 0};
+        if (poll(&waiting, 1, 500) <= 0) continue;
+        char next = 0;
+        if (read(from, &next, 1) != 1) break;
+        if (next == '\n') return number.empty() ? "" : ":" + number;
+        number += next;
+    }
+    return "";
+}
+
+}
+
+const VirtualDisplay& VirtualDisplay::Instance() {
+    static const VirtualDisplay display;
+    return display;
+}
+
+VirtualDisplay::VirtualDisplay() {
+    if (!OnPath("Xvfb")) {
+        problem = "Xvfb is not installed";
+        return;
+    }
+    std::array<int, 2> ends{};
+    if (pipe(ends.data()) != 0) {
+        problem = "No pipe for Xvfb";
+        return;
+    }
+    // It finds a free display itself and writes its number here.
+    const std::string fd = std::to_string(ends[1]);
+    const char* arguments[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                               "1280x720x24", "-nolisten",  "tcp",      nullptr};
+    const pid_t parent = getpid();
+    process = fork();
+    if (process == 0) {
+        // The server goes with the process that started it, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        close(ends[0]);
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        execvp("Xvfb", const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    const bool failed = process < 0;
+    close(ends[1]);
+    if (failed) {
+        process = 0;
+        problem = "Xvfb could not be started";
+    } else {
+        name = ReadDisplay(ends[0]);
+        if (name.empty()) problem = "Xvfb gave no display within 20 seconds";
+    }
+    close(ends[0]);
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (process <= 0) return;
+    kill(process, SIGTERM);
+    waitpid(process, nullptr, 0);
+}
+
+void VirtualDisplay::Use() const {
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
+}

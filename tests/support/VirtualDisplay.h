@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+namespace WendraGame {
+
+/// An X server with no screen of its own (Xvfb), of 24 bit colour, on a display that it finds free, for as long as
+/// the process runs: for what must be seen in a real window.
+class VirtualDisplay {
+public:
+    /// Started on first use.
+    static const VirtualDisplay& Instance();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    /// As DISPLAY names it; empty when none could be started, and then `problem` says why.
+    std::string name;
+    std::string problem;
+    /// The server's process.
+    pid_t process = 0;
+
+    /// Makes windows of this process open there, drawn by the software rasteriser.
+    void Use() const;
+
+private:
+    VirtualDisplay();
+};
+
+}
