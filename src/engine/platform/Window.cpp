@@ -129,7 +129,9 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
     shown = true;
     damaged = true;
     if (DrawsInSoftware()) pictures = X11Pictures::For(window);
-    if (pictures) Log::Info("The window is shown in parts, where each picture was drawn anew");
+    if (pictures)
+        Log::Info("The window is shown in parts, where each picture was drawn anew{}",
+                  pictures->SharesMemory() ? ", from memory shared with the X server" : "");
     SDL_SetWindowMinimumSize(window, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     UseSystemClipboard();
     Screen::SetKeepAwake(keepsAwake);
@@ -209,7 +211,7 @@ bool Window::ShowsParts() {
 }
 
 void Window::Show(std::span<const Rect> parts, std::span<const Color32> pixels) {
-    if (ShowsParts()) pictures->Show(parts, pixels, PixelHeight());
+    if (ShowsParts()) pictures->Show(parts, pixels, PixelWidth(), PixelHeight());
 }
 
 bool Window::TakeDamage() {

@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <sys/shm.h>
 
 #include <bit>
+#include <cstring>
 
 namespace WendraGame {
 
@@ -18,23 +21,43 @@ struct X11Pictures::Library {
     decltype(&XInitImage) initImage = nullptr;
     decltype(&XPutImage) putImage = nullptr;
     decltype(&XFlush) flush = nullptr;
+    decltype(&XSync) sync = nullptr;
+    decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+    // Memory shared with the server, from the extensions' library when the windowing library loaded it.
+    decltype(&XShmQueryExtension) shmQueryExtension = nullptr;
+    decltype(&XShmCreateImage) shmCreateImage = nullptr;
+    decltype(&XShmAttach) shmAttach = nullptr;
+    decltype(&XShmDetach) shmDetach = nullptr;
+    decltype(&XShmPutImage) shmPutImage = nullptr;
+
+    bool SharesMemory() const {
+        return sync && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach && shmDetach && shmPutImage;
+    }
 
     static const Library* Find() {
         static const Library found = [] {
             Library library;
-            void* loaded = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-            if (!loaded) return library;
-            const auto find = [&](auto& function, const char* name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(loaded, name));
+            const auto findIn = [](const char* file, auto&&... functions) {
+                void* loaded = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
+                if (!loaded) return;
+                const auto find = [&](auto& function, const char* name) {
+                    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(loaded, name));
+                };
+                (find(functions.first, functions.second), ...);
+                // The windowing library keeps it loaded as long as it has a display open.
+                dlclose(loaded);
             };
-            find(library.getWindowAttributes, "XGetWindowAttributes");
-            find(library.createGC, "XCreateGC");
-            find(library.freeGC, "XFreeGC");
-            find(library.initImage, "XInitImage");
-            find(library.putImage, "XPutImage");
-            find(library.flush, "XFlush");
-            // The windowing library keeps it loaded as long as it has a display open.
-            dlclose(loaded);
+            const auto named = [](auto& function, const char* name) {
+                return std::pair<decltype(function), const char*>(function, name);
+            };
+            findIn("libX11.so.6", named(library.getWindowAttributes, "XGetWindowAttributes"),
+                   named(library.createGC, "XCreateGC"), named(library.freeGC, "XFreeGC"),
+                   named(library.initImage, "XInitImage"), named(library.putImage, "XPutImage"),
+                   named(library.flush, "XFlush"), named(library.sync, "XSync"),
+                   named(library.setErrorHandler, "XSetErrorHandler"));
+            findIn("libXext.so.6", named(library.shmQueryExtension, "XShmQueryExtension"),
+                   named(library.shmCreateImage, "XShmCreateImage"), named(library.shmAttach, "XShmAttach"),
+                   named(library.shmDetach, "XShmDetach"), named(library.shmPutImage, "XShmPutImage"));
             return library;
         }();
         const bool complete = found.getWindowAttributes && found.createGC && found.freeGC && found.initImage &&
@@ -52,7 +75,43 @@ constexpr unsigned long BLUE = 0x0000FF;
 /// The pixels are written as this machine orders the bytes of a number.
 constexpr int HOST_ORDER = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
+/// Puts a part's rows, bottom row first, into rows `stride` pixels apart, top row first, as X orders its channels.
+void ConvertRows(const Color32* from, int width, int rowCount, std::uint32_t* to, size_t stride) {
+    for (int row = 0; row < rowCount; row++) {
+        const Color32* source = from + static_cast<size_t>(rowCount - 1 - row) * width;
+        std::uint32_t* target = to + static_cast<size_t>(row) * stride;
+        for (int column = 0; column < width; column++) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, source + column, sizeof pixel);
+            if constexpr (std::endian::native == std::endian::little)
+                target[column] = (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+            else
+                target[column] =
+                    std::uint32_t{source[column].r} << 16 | std::uint32_t{source[column].g} << 8 | source[column].b;
+        }
+    }
 }
+
+/// Frees an image whose pixels live in shared memory, which is let go of apart.
+void DestroyImage(XImage* image) {
+    image->data = nullptr;
+    image->f.destroy_image(image);
+}
+
+/// Set by the error handler while the server is asked to share memory.
+bool sharingRefused = false;
+
+int NoteRefusal(Display*, XErrorEvent*) {
+    sharingRefused = true;
+    return 0;
+}
+
+}
+
+struct X11Pictures::Shared {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
 
 std::unique_ptr<X11Pictures> X11Pictures::For(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -74,17 +133,106 @@ std::unique_ptr<X11Pictures> X11Pictures::For(SDL_Window* window) {
     }
     GC gc = x->createGC(display, drawable, 0, nullptr);
     if (!gc) return nullptr;
-    return std::unique_ptr<X11Pictures>(new X11Pictures(*x, display, drawable, gc, attributes.depth));
+    auto pictures =
+        std::unique_ptr<X11Pictures>(new X11Pictures(*x, display, drawable, attributes.visual, gc, attributes.depth));
+    pictures->ShareMemory(attributes.width, attributes.height);
+    return pictures;
 }
 
-X11Pictures::X11Pictures(const Library& x, void* display, unsigned long window, void* gc, int depth)
-    : x(x), display(display), window(window), gc(gc), depth(depth) {}
+X11Pictures::X11Pictures(const Library& x, void* display, unsigned long window, void* visual, void* gc, int depth)
+    : x(x), display(display), window(window), visual(visual), gc(gc), depth(depth) {}
 
 X11Pictures::~X11Pictures() {
+    StopSharing();
     x.freeGC(static_cast<Display*>(display), static_cast<GC>(gc));
 }
 
-void X11Pictures::Show(std::span<const Rect> parts, std::span<const Color32> pixels, int height) {
+bool X11Pictures::ShareMemory(int width, int height) {
+    if (shared && shared->image->width >= width && shared->image->height >= height) return true;
+    if (sharingFailed) return false;
+    StopSharing();
+    auto* server = static_cast<Display*>(display);
+    sharingFailed = true;
+    if (!x.SharesMemory() || !x.shmQueryExtension(server)) return false;
+    auto sharing = std::make_unique<Shared>();
+    XImage* image = x.shmCreateImage(server, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap,
+                                     nullptr, &sharing->segment, static_cast<unsigned>(std::max(width, 1)),
+                                     static_cast<unsigned>(std::max(height, 1)));
+    if (!image) return false;
+    const auto destroy = [&] { DestroyImage(image); };
+    if (image->bits_per_pixel != 32 || image->byte_order != HOST_ORDER || image->bytes_per_line % 4 != 0) {
+        destroy();
+        return false;
+    }
+    XShmSegmentInfo& segment = sharing->segment;
+    // Only this user's processes may reach the pictures.
+    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    if (segment.shmid < 0) {
+        destroy();
+        return false;
+    }
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = False;
+    // A server on another machine, or one that may not reach the memory, answers only with an error that comes later.
+    bool attached = false;
+    if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
+        sharingRefused = false;
+        const auto handler = x.setErrorHandler(NoteRefusal);
+        attached = x.shmAttach(server, &segment) && x.sync(server, False) && !sharingRefused;
+        x.setErrorHandler(handler);
+    }
+    // Gone once both sides let go of it.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
+        destroy();
+        return false;
+    }
+    sharing->image = image;
+    shared = std::move(sharing);
+    sharingFailed = false;
+    return true;
+}
+
+void X11Pictures::StopSharing() {
+    if (!shared) return;
+    auto* server = static_cast<Display*>(display);
+    x.shmDetach(server, &shared->segment);
+    x.sync(server, False);
+    shmdt(shared->segment.shmaddr);
+    DestroyImage(shared->image);
+    shared.reset();
+}
+
+void X11Pictures::Show(std::span<const Rect> parts, std::span<const Color32> pixels, int width, int height) {
+    if (ShareMemory(width, height)) return ShowShared(parts, pixels, height);
+    SendThroughSocket(parts, pixels, height);
+}
+
+void X11Pictures::ShowShared(std::span<const Rect> parts, std::span<const Color32> pixels, int height) {
+    XImage& image = *shared->image;
+    const auto stride = static_cast<size_t>(image.bytes_per_line / 4);
+    auto* mirror = reinterpret_cast<std::uint32_t*>(image.data);
+    auto* server = static_cast<Display*>(display);
+    size_t next = 0;
+    for (const Rect& part : parts) {
+        const auto left = static_cast<int>(part.x);
+        const auto width = static_cast<int>(part.width);
+        const auto rowCount = static_cast<int>(part.height);
+        const int top = height - static_cast<int>(part.y) - rowCount;
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(rowCount);
+        if (width <= 0 || rowCount <= 0 || next + count > pixels.size()) break;
+        if (left < 0 || top < 0 || left + width > image.width || top + rowCount > image.height) break;
+        ConvertRows(pixels.data() + next, width, rowCount, mirror + static_cast<size_t>(top) * stride + left, stride);
+        next += count;
+        x.shmPutImage(server, window, static_cast<GC>(gc), &image, left, top, left, top, static_cast<unsigned>(width),
+                      static_cast<unsigned>(rowCount), False);
+    }
+    // The server reads the memory when it gets to the request: what is written next must wait until it has.
+    x.sync(server, False);
+}
+
+void X11Pictures::SendThroughSocket(std::span<const Rect> parts, std::span<const Color32> pixels, int height) {
     size_t next = 0;
     for (const Rect& part : parts) {
         const auto left = static_cast<int>(part.x);
@@ -95,12 +243,7 @@ void X11Pictures::Show(std::span<const Rect> parts, std::span<const Color32> pix
         if (width <= 0 || rowCount <= 0 || next + count > pixels.size()) break;
         // X counts rows from the top.
         rows.resize(count);
-        for (int row = 0; row < rowCount; row++) {
-            const Color32* from = pixels.data() + next + static_cast<size_t>(rowCount - 1 - row) * width;
-            std::uint32_t* to = rows.data() + static_cast<size_t>(row) * width;
-            for (int column = 0; column < width; column++)
-                to[column] = std::uint32_t{from[column].r} << 16 | std::uint32_t{from[column].g} << 8 | from[column].b;
-        }
+        ConvertRows(pixels.data() + next, width, rowCount, rows.data(), static_cast<size_t>(width));
         next += count;
         XImage image{};
         image.width = width;
