@@ -12,13 +12,47 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
 #include <ctime>
+#include <fstream>
 #include <functional>
 
 inline double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+inline double LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    file >> load;
+    return load;
+}
+
+/// Runs `measure` in a child process of its own, as a game can be started only once in a process, and passes back
+/// what it found, which must be plain bytes; false when the child did not report.
+template <class Outcome>
+bool MeasureApart(const std::function<Outcome()>& measure, Outcome& outcome) {
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const Outcome measured = measure();
+        const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    const bool received = read(pipeEnds[0], &outcome, sizeof outcome) == sizeof outcome;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 /// What 20 seconds at 60 frames a second with no input took: the processor time (the rasteriser's threads included)

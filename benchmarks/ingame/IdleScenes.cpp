@@ -8,12 +8,7 @@
 #include "levelselector/map/MapScreen.h"
 #include "support/TemporaryHome.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <set>
 
 namespace WendraGame {
@@ -120,38 +115,12 @@ Outcome MeasureHere(const IdleScreen& screen) {
     return outcome;
 }
 
-/// Runs the measurement in a child process; false when the child did not report.
-bool MeasureApart(const IdleScreen& screen, Outcome& outcome) {
-    std::array<int, 2> pipeEnds{};
-    if (pipe(pipeEnds.data()) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const Outcome measured = MeasureHere(screen);
-        const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    const bool received = read(pipeEnds[0], &outcome, sizeof outcome) == sizeof outcome;
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    double load = 0;
-    file >> load;
-    return load;
-}
-
 void IdleScene(benchmark::State& state, const IdleScreen& screen) {
     for (auto _ : state) {
         const double loadBefore = LoadAverage();
         Outcome outcome;
-        if (!MeasureApart(screen, outcome)) return state.SkipWithError("The screen's process failed");
+        if (!MeasureApart<Outcome>([&] { return MeasureHere(screen); }, outcome))
+            return state.SkipWithError("The screen's process failed");
         if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
         ReportIdle(state, outcome.figures);
         state.counters["errors"] = outcome.errors;

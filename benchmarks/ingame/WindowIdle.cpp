@@ -14,10 +14,8 @@
 #include "support/TemporaryHome.h"
 #include "support/VirtualDisplay.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -47,13 +45,6 @@ const std::vector<WindowScreen>& Screens() {
         {"LadderGame"},
     };
     return screens;
-}
-
-double LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    double load = 0;
-    file >> load;
-    return load;
 }
 
 /// The processor time a process has had, in seconds; 0 when it cannot be read.
@@ -143,33 +134,14 @@ Outcome MeasureHere(const WindowScreen& screen, const VirtualDisplay* server) {
     return outcome;
 }
 
-/// Runs the measurement in a child process; false when the child did not report.
-bool MeasureApart(const WindowScreen& screen, const VirtualDisplay* server, Outcome& outcome) {
-    std::array<int, 2> pipeEnds{};
-    if (pipe(pipeEnds.data()) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const Outcome measured = MeasureHere(screen, server);
-        const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    const bool received = read(pipeEnds[0], &outcome, sizeof outcome) == sizeof outcome;
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void WindowIdle(benchmark::State& state, const WindowScreen& screen) {
     const VirtualDisplay* server = givenDisplay.empty() ? &VirtualDisplay::Instance() : nullptr;
     if (server && server->name.empty()) return state.SkipWithError(server->problem.c_str());
     for (auto _ : state) {
         const double loadBefore = LoadAverage();
         Outcome outcome;
-        if (!MeasureApart(screen, server, outcome)) return state.SkipWithError("The screen's process failed");
+        if (!MeasureApart<Outcome>([&] { return MeasureHere(screen, server); }, outcome))
+            return state.SkipWithError("The screen's process failed");
         if (!outcome.opened) return state.SkipWithError("No window could be opened");
         if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
         state.counters["cores"] = outcome.cores;
