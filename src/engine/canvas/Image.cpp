@@ -99,14 +99,36 @@ void Image::Draw(const GraphicContext& context) {
     const Sprite* shown = ShownSprite();
     if (fillAmount <= 0 || rectTransform->Width() <= 0 || rectTransform->Height() <= 0) return;
     if (color.a <= 0 && (shown || outline <= 0)) return;
+    if (!shown && fillAmount >= 1)
+        return Paint(context, {}, material.get(), Shape(context.pixel, context.tint.a), Color::WHITE);
     std::vector<Vertex> quads;
     if (shown)
         AddSprite(*shown, quads);
     else
-        AddShape(context.pixel, context.tint.a, quads);
+        quads = Shape(context.pixel, context.tint.a);
     ApplyFill(quads);
     Paint(context, {.texture = shown ? shown->texture.get() : nullptr}, material.get(), quads,
           shown ? color : Color::WHITE);
+}
+
+const std::vector<Vertex>& Image::Shape(float pixel, float opacity) {
+    const ShapeKey key{.box = rectTransform->LocalRect(),
+                       .radius = radius,
+                       .shade = shade,
+                       .outline = outline,
+                       .shadow = shadow,
+                       .shadowOffset = shadowOffset,
+                       .color = color,
+                       .outlineColor = outlineColor,
+                       .shadowColor = shadowColor,
+                       .pixel = pixel,
+                       .opacity = opacity};
+    if (shapeKey != key) {
+        shapeQuads.clear();
+        AddShape(pixel, opacity, shapeQuads);
+        shapeKey = key;
+    }
+    return shapeQuads;
 }
 
 void Image::PushMask(const GraphicContext& context) {

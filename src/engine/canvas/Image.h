@@ -4,6 +4,7 @@
 #include "engine/base/Palette.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/layout/LayoutElement.h"
+#include "engine/render/Painter.h"
 
 #include <memory>
 
@@ -12,7 +13,6 @@ namespace WendraGame {
 class Material;
 struct Sprite;
 class Texture;
-struct Vertex;
 
 /// How a picture takes a rectangle of another shape: whole inside it, cropped to cover it, or distorted.
 WENDRA_ENUM(ImageFit, int, Contain, Cover, Stretch);
@@ -63,7 +63,26 @@ private:
     const Sprite* ShownSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
     void AddSprite(const Sprite& shown, std::vector<Vertex>& quads) const;
     void AddShape(float pixel, float opacity, std::vector<Vertex>& quads) const;
+    /// The shape's quads, made anew only when something that shapes them changed: a frame is painted more than once.
+    const std::vector<Vertex>& Shape(float pixel, float opacity);
     void ApplyFill(std::vector<Vertex>& quads) const;
+
+    struct ShapeKey {
+        Rect box;
+        float radius = 0;
+        float shade = 0;
+        float outline = 0;
+        float shadow = 0;
+        Vec2 shadowOffset{0};
+        Color color;
+        Color outlineColor;
+        Color shadowColor;
+        float pixel = 0;
+        float opacity = 0;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    std::optional<ShapeKey> shapeKey;
+    std::vector<Vertex> shapeQuads;
 };
 
 /// A texture, such as a render texture, stretched over the rectangle.

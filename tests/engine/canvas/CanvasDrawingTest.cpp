@@ -1,4 +1,5 @@
 #include "engine/base/Palette.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
@@ -66,6 +67,21 @@ TEST_F(CanvasDrawingTest, ARadialFillRunsClockwiseFromTheTop) {
     EXPECT_THAT(picture.At(40, 10), IsColor(Color::WHITE));
     EXPECT_THAT(picture.At(10, 40), IsColor(Color::BLACK));
     EXPECT_THAT(picture.At(25, 75), IsColor(Color::BLACK));
+}
+
+TEST_F(CanvasDrawingTest, AShapeIsDrawnAsItIsNowAfterItChanges) {
+    Picture picture = Draw("{name: Card, RectTransform: {size: 40}, Image: {color: red, radius: 8}}");
+    EXPECT_THAT(picture.At(50, 50), IsColor(Color::RED));
+    EXPECT_THAT(picture.At(20, 50), IsColor(Color::BLACK));
+    const Ref<Image> card = FindComponent<Image>();
+    card->color = Color::BLUE;
+    EXPECT_THAT(Rendering::Screenshot().At(50, 50), IsColor(Color::BLUE));
+    card->rectTransform->SetSize({80, 80});
+    picture = Rendering::Screenshot();
+    EXPECT_THAT(picture.At(20, 50), IsColor(Color::BLUE));
+    EXPECT_THAT(picture.At(14, 14), IsColor(Color::BLUE)); // within the rounded corner
+    card->radius = 40;
+    EXPECT_THAT(Rendering::Screenshot().At(14, 14), IsColor(Color::BLACK));
 }
 
 TEST_F(CanvasDrawingTest, AMaterialGreysAnImageOut) {
