@@ -151,21 +151,11 @@ void Climber::UpdateWires(Vec3 monkeyPos) {
     }
 }
 
-Vec3 Climber::LimbsCentre() const {
+void Climber::OnFixedUpdate() {
+    if (autoGrabNearest || Time::deltaTime <= 0) return;
     Vec3 centre{0};
     for (const Ref<Transform>& limb : limbs)
         centre += limb->Position() / float(LIMBS);
-    return centre;
-}
-
-float Climber::HangingHeight() const {
-    if (autoGrabNearest || !IsActiveAndEnabled()) return transform->Position().y;
-    return LimbsCentre().y;
-}
-
-void Climber::OnFixedUpdate() {
-    if (autoGrabNearest || Time::deltaTime <= 0) return;
-    const Vec3 centre = LimbsCentre();
     hoverTimer += Time::fixedDeltaTime;
     const Vec3 at = rigidBody ? rigidBody->transform->Position() : transform->Position();
     monkeyTargetPos = {centre.x + HOVER_RADIUS * std::cos(hoverTimer), centre.y + HOVER_RADIUS * std::sin(hoverTimer),

@@ -40,8 +40,6 @@ public:
     void SetLimbsActive(bool active);
     void UpdateWires(Vec3 monkeyPos);
     Vec3 LimbTargetPos(int limb) const { return limbTargetPos[limb]; }
-    /// The height it hangs at: while it hovers, the middle of its four limbs, about which it circles.
-    float HangingHeight() const;
 
     Ref<Transform> body;
     float bodyRotation = 10;
@@ -64,7 +62,6 @@ private:
     void OnFixedUpdate() override;
     Routine ClimbingAnimRoutine(float delay, int lastMovedLimb, float climbWait);
     void MoveLimbs(Vec3 monkeyPos);
-    Vec3 LimbsCentre() const;
 
     std::array<Ref<Transform>, LIMBS> limbs;
     std::array<Vec3, LIMBS> limbOffset{};

@@ -269,10 +269,8 @@ Routine ClimbingGame::ClimbRoutine(int quadrant, int repeats, bool waitForCamera
 
 void ClimbingGame::UpdateGame() {
     if (!mainCam || !monkeyRobot) return;
-    // The camera follows the climber up the wall, not round each turn of its hover: that would sway the whole wall on
-    // the screen while the child answers.
     const float target =
-        cameraFollowsPlayer || !cliffTop ? monkeyRobot->HangingHeight() : cliffTop->transform->Position().y + 5;
+        cameraFollowsPlayer || !cliffTop ? monkeyRobot->transform->Position().y : cliffTop->transform->Position().y + 5;
     const Vec3 at = mainCam->transform->Position();
     const float y = Math::SmoothDamp(at.y, target, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
     mainCam->transform->SetPosition({at.x, y, at.z});

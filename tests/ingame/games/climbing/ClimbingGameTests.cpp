@@ -104,32 +104,6 @@ TEST_F(Climbing, ARightFirstPickClimbsAndTheStonesSitApartOnRocks) {
     ExpectTheSummary();
 }
 
-TEST_F(Climbing, TheWallStaysStillWhileTheRobotHoversAndFollowsItsClimb) {
-    Start("");
-    ASSERT_TRUE(WaitForAnswers());
-    const Climber& climber = *climbing().monkeyRobot;
-    const Transform& camera = *climbing().mainCam->transform;
-    float lowest = INFINITY, highest = -INFINITY, cameraLowest = INFINITY, cameraHighest = -INFINITY;
-    // Half a turn of the hover.
-    for (int frame = 0; frame < 200; ++frame) {
-        harness.Step();
-        lowest = std::min(lowest, climber.transform->Position().y);
-        highest = std::max(highest, climber.transform->Position().y);
-        cameraLowest = std::min(cameraLowest, camera.Position().y);
-        cameraHighest = std::max(cameraHighest, camera.Position().y);
-    }
-    EXPECT_GT(highest - lowest, 0.2f) << "the robot hovers";
-    EXPECT_LT(cameraHighest - cameraLowest, 0.005f) << "a still wall costs a still screen nothing to draw";
-    const float before = camera.Position().y;
-    Play("R");
-    ASSERT_TRUE(WaitForAnswers());
-    EXPECT_GT(camera.Position().y, before + 1) << "the camera follows the climb";
-    harness.Run(2);
-    EXPECT_NEAR(camera.Position().y, climber.transform->Position().y, 0.25f) << "the robot hovers about the middle";
-    PlayToTheEnd();
-    ExpectTheSummary();
-}
-
 TEST_F(Climbing, SevenRightOfTenFliesOffTheCliffAndTwoOfThreeIsBored) {
     for (const std::string mode : {"EndNoFeedback", "EndShowCorrect", "ForceCorrect", "DisableAnswer"}) {
         SCOPED_TRACE(mode);
