@@ -47,6 +47,9 @@ struct PaintedItem {
     std::uint32_t was = 0;
     /// It was drawn before something that it now follows.
     bool reordered = false;
+    /// For a mesh followed vertex by vertex: which revision of it was seen, and from where. Its points are the same
+    /// while this is.
+    std::uint64_t pose = 0;
 };
 
 struct PictureProbe::Snapshot {
@@ -112,7 +115,9 @@ bool ShadowsFall() {
 /// Records what would be painted, where and in which colours.
 class ProbePainter final : public TracingPainter {
 public:
-    explicit ProbePainter(PictureProbe::Snapshot& snapshot) : out(snapshot), shadows(ShadowsFall()) {}
+    /// `last` is what the screen shows, whose points are taken over for meshes seen as they were.
+    ProbePainter(PictureProbe::Snapshot& snapshot, const PictureProbe::Snapshot& last)
+        : out(snapshot), last(last), shadows(ShadowsFall()) {}
 
     /// What belongs to the whole frame rather than to one thing in it.
     void BeginFrame() {
@@ -224,10 +229,7 @@ public:
             // how far it moved.
             Mix(static_cast<std::uint64_t>(mesh.vertices.size()));
             Mix(static_cast<std::uint64_t>(mesh.triangles.size()));
-            for (const Vec3& vertex : mesh.vertices)
-                out.points.push_back(Project(toScreen, vertex));
-            for (const Color32 colour : mesh.colors)
-                out.colours.push_back(colour);
+            AddMeshPoints(mesh, toScreen);
         } else {
             Mix(mesh.Revision());
             const Bounds bounds = mesh.LocalBounds();
@@ -248,6 +250,36 @@ public:
                 out.colours.push_back({amount, amount, amount, amount});
             }
         EndItem();
+    }
+
+    /// Where the mesh's vertices land, and their colours; taken from what the screen shows when the same revision
+    /// of the mesh was seen from the same place, which is most of a still scene.
+    void AddMeshPoints(const Mesh& mesh, const Mat4& toScreen) {
+        PaintedItem& item = out.items.back();
+        std::uint64_t pose = item.key;
+        Mix(pose, mesh.Revision());
+        Mix(pose, camera != nullptr);
+        for (const float bound : {viewport.x, viewport.y, viewport.width, viewport.height})
+            Mix(pose, std::bit_cast<std::uint32_t>(bound));
+        for (int column = 0; column < 4; column++)
+            for (int row = 0; row < 4; row++)
+                Mix(pose, std::bit_cast<std::uint32_t>(toScreen[column][row]));
+        item.pose = pose;
+        const size_t index = out.items.size() - 1;
+        const PaintedItem* seen = last.valid && index < last.items.size() ? &last.items[index] : nullptr;
+        // A mesh that was never marked changed has no revision to tell one state of it from another.
+        if (seen && mesh.Revision() != 0 && seen->pose == pose && seen->key == item.key &&
+            seen->points == mesh.vertices.size() && seen->colours >= mesh.colors.size()) {
+            const auto points = last.points.begin() + seen->firstPoint;
+            out.points.insert(out.points.end(), points, points + static_cast<std::ptrdiff_t>(seen->points));
+            const auto colours = last.colours.begin() + seen->firstColour;
+            out.colours.insert(out.colours.end(), colours, colours + static_cast<std::ptrdiff_t>(mesh.colors.size()));
+            return;
+        }
+        for (const Vec3& vertex : mesh.vertices)
+            out.points.push_back(Project(toScreen, vertex));
+        for (const Color32 colour : mesh.colors)
+            out.colours.push_back(colour);
     }
 
     void PushClip(const Rect& rect, const Mat4& toWorld) override {
@@ -372,6 +404,7 @@ private:
     }
 
     PictureProbe::Snapshot& out;
+    const PictureProbe::Snapshot& last;
     const bool shadows;
     std::optional<gpu::ShadowFit> fit;
     const Camera* camera = nullptr;
@@ -630,7 +663,7 @@ bool PictureProbe::Due(float pixels, float colour, double seconds) {
 
 PictureChange PictureProbe::Measure(double now) {
     measured->Clear();
-    ProbePainter painter(*measured);
+    ProbePainter painter(*measured, *shown);
     painter.BeginFrame();
     Rendering::Trace(painter);
     Snapshot& after = *measured;
@@ -853,6 +886,7 @@ void PictureProbe::Keep(double now) {
         item.firstColour = static_cast<std::uint32_t>(colours.size());
         item.firstShade = static_cast<std::uint32_t>(shade.size());
         item.shades = source.shades;
+        item.pose = source.pose;
         item.points = source.points;
         item.texels = source.texels;
         item.colours = source.colours;

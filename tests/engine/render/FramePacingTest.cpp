@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/ShadowMap.h"
+#include "engine/render/mesh/Mesh.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
@@ -225,6 +226,29 @@ TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
         EXPECT_EQ(calls, Rendering::Statistics().drawCalls - (still ? 5 : 3)) << "frame " << frame;
     }
     Quality::SetLevel(level);
+}
+
+TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -5], Camera: {backgroundColor: black}}
+- {name: Block, rotation: [20, 30, 0], MeshRenderer: {mesh: {shape: box, size: 1}}}
+)");
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    const std::shared_ptr<Mesh> mesh = harness.Find("Block")->GetComponent<MeshRenderer>()->OwnMesh();
+    for (int frame = 0; frame < 6; frame++) {
+        harness.Step();
+        // Wider by a tenth each frame, in the same place and pose.
+        for (Vec3& vertex : mesh->vertices)
+            vertex.x *= 1.1f;
+        mesh->Changed();
+        EXPECT_TRUE(DrawChangedParts(probe, frame).due) << frame;
+    }
+    for (int frame = 0; frame < 3; frame++) {
+        harness.Step();
+        EXPECT_FALSE(DrawChangedParts(probe, frame).due) << "still, frame " << frame;
+    }
 }
 
 TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
