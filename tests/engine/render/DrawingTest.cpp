@@ -159,6 +159,9 @@ TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApar
 
     renderer->size = {0.08f, 0.08f};
     EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
+    // Squeezed across the stripes alone, it is shrunk all the same.
+    renderer->size = {0.08f, 1.28f};
+    EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
 }
 
 TEST_F(Drawing, OverlayClipsAndMasksNest) {

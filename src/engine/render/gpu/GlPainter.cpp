@@ -21,6 +21,37 @@ Color32 Multiply(Color32 a, Color32 b) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
+/// Sprites are sampled with a bias of half a level, so one shown at no less than this share of its size draws from its
+/// full size alone, mipmaps or none; a little is kept back for rounding.
+constexpr float MOST_TEXELS_PER_PIXEL = 1.35f;
+
+/// Whether any triangle shows its texture smaller than the full size can serve: more texels to a pixel along either
+/// of the screen's axes than the limit, where GL's level choice looks.
+bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& worldToClip,
+              Vec2 viewSize, Vec2 textureSize) {
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+        Vec2 pixels[3], texels[3];
+        float nearest = Math::INFINITE, farthest = 0;
+        for (int corner = 0; corner < 3; corner++) {
+            const Vertex& vertex = vertices[indices[first + corner]];
+            const Vec4 clip = worldToClip * Vec4(vertex.position, 1);
+            if (!(clip.w > 0)) return true;
+            nearest = std::min(nearest, clip.w);
+            farthest = std::max(farthest, clip.w);
+            pixels[corner] = Vec2(clip) / clip.w * 0.5f * viewSize;
+            texels[corner] = vertex.uv * textureSize;
+        }
+        const glm::mat2 screen(pixels[1] - pixels[0], pixels[2] - pixels[0]);
+        const float area = glm::determinant(screen);
+        if (std::abs(area) < 1e-6f) continue; // covers no pixel
+        const glm::mat2 perPixel = glm::mat2(texels[1] - texels[0], texels[2] - texels[0]) * glm::inverse(screen);
+        // Across a triangle seen in perspective the scale changes by up to the ratio of its depths.
+        const float most = std::max(glm::length(perPixel[0]), glm::length(perPixel[1])) * (farthest / nearest);
+        if (!(most <= MOST_TEXELS_PER_PIXEL)) return true;
+    }
+    return false;
+}
+
 unsigned FeaturesOf(const Brush& brush) {
     unsigned features = brush.blend == BlendMode::Cutout ? CUTOUT : 0u;
     if (brush.greyscale) features |= GREYSCALE;
@@ -160,7 +191,11 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
 void GlPainter::Flush() {
     if (indices.empty()) return vertices.clear();
     const DriverScope scope;
-    if (batchBrush.texture) device.textures.Bind(*batchBrush.texture, batchBrush.repeat);
+    if (const Texture* texture = batchBrush.texture) {
+        const Vec2 size(texture->Width(), texture->Height());
+        device.textures.Bind(*texture, batchBrush.repeat,
+                             IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
+    }
     const unsigned features = FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);
     program.Set("worldToClip", worldToClip);

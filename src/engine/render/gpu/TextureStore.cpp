@@ -95,11 +95,11 @@ TextureStore::TextureStore() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
-void TextureStore::Bind(const Texture& texture, bool repeat) {
+void TextureStore::Bind(const Texture& texture, bool repeat, bool shrunk) {
     Entry& entry = Find(texture);
     entry.lastFrame = frame;
     glBindTexture(GL_TEXTURE_2D, entry.handle);
-    glBindSampler(0, samplers[entry.mipmapped][repeat]);
+    glBindSampler(0, samplers[entry.mipmapped && shrunk][repeat]);
     UploadChangedRows(texture);
 }
 

@@ -14,7 +14,9 @@ public:
 
     /// Counts the frames, so that the store knows which textures the latest one drew with.
     void BeginFrame() { frame++; }
-    void Bind(const Texture& texture, bool repeat);
+    /// A picture that is not `shrunk` is sampled from its full size alone, which costs a software rasteriser far less
+    /// than choosing among its mipmaps.
+    void Bind(const Texture& texture, bool repeat, bool shrunk = true);
     Surface& SurfaceOf(const RenderTexture& texture);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
