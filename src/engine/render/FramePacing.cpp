@@ -653,12 +653,21 @@ PictureProbe::PictureProbe() : measured(std::make_unique<Snapshot>()), shown(std
 
 PictureProbe::~PictureProbe() = default;
 
-bool PictureProbe::Due(float pixels, float colour, double seconds) {
+std::int64_t PictureProbe::BeatAt(double now) {
+    return static_cast<std::int64_t>(std::floor(now * CALM_RATE));
+}
+
+bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat) {
     if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
     const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
     if (!calm) return true;
-    if (seconds < 1 / CALM_RATE) return false;
-    return pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR || seconds >= 1 / SLOWEST_RATE;
+    const bool stepped = pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR;
+    // What moves calmly is shown more often than this: one that waited longer was still, and starts now.
+    if (stepped && seconds >= 1 / SLOWEST_RATE) return true;
+    // Calm things wait for the beat they all share, so that together they are drawn on few frames; none is shown
+    // twice in one beat.
+    if (beats < 1) return false;
+    return stepped || slowestBeat;
 }
 
 PictureChange PictureProbe::Measure(double now) {
@@ -668,6 +677,9 @@ PictureChange PictureProbe::Measure(double now) {
     Rendering::Trace(painter);
     Snapshot& after = *measured;
     const Snapshot& before = *shown;
+    const std::int64_t beat = BeatAt(now);
+    const bool onBeat = beat != lastBeat;
+    lastBeat = beat;
     const auto restructured = [&] {
         for (PaintedItem& item : after.items)
             item.redrawn = true;
@@ -831,7 +843,8 @@ PictureChange PictureProbe::Measure(double now) {
         }
         // A change too small to see may be drawn where something else is drawn anew, and the rest of the thing left
         // as it is: the two parts differ by less than can be seen.
-        if (!Due(moved, faded, now - was.drawnAt)) {
+        const std::int64_t beats = onBeat ? beat - BeatAt(was.drawnAt) : 0;
+        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0)) {
             if (moved >= UNSEEN_PIXELS || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
             continue;
         }

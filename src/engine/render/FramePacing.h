@@ -26,27 +26,34 @@ struct PictureChange {
 /// and its colour, which costs far less than the drawing itself on a software rasteriser.
 ///
 /// Each thing drawn is judged by itself. A change too small to see waits until it adds up; a slow, calm one (a
-/// breathing figure, a drifting cloud, a twinkling star) is shown at most CALM_RATE times a second, and the slowest
-/// only once they have gone a CALM_STEP or waited SLOWEST_RATE's time; anything faster at once. A thing that waits
-/// but overlaps a part drawn anew with a change that can be seen is drawn anew with it, so that nothing is ever shown
-/// visibly half moved.
+/// breathing figure, a drifting cloud, a twinkling star) is shown only on the first frame of a shared beat of
+/// CALM_RATE a second, once it has gone a CALM_STEP, and the slowest at least on every SLOWEST_BEATS-th beat; anything
+/// faster, or a calm step of a thing that was still, at once. All calm things together thus cost at most CALM_RATE
+/// frames a second, however many there are. A thing that waits but overlaps a part drawn anew with a change that can
+/// be seen is drawn anew with it, so that nothing is ever shown visibly half moved.
 class PictureProbe {
 public:
     static constexpr double CALM_RATE = 10;
     static constexpr double SLOWEST_RATE = 4;
+    /// The slowest calm changes are shown on the beats that are a multiple of this, so at least SLOWEST_RATE times a
+    /// second.
+    static constexpr std::int64_t SLOWEST_BEATS = static_cast<std::int64_t>(CALM_RATE / SLOWEST_RATE);
     /// Below these speeds, in pixels and colour channels a second, a change counts as calm.
     static constexpr float CALM_SPEED = 40;
     static constexpr float CALM_FADE = 0.5f;
-    /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_RATE's time.
+    /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;
     /// Changes smaller than these are not seen.
     static constexpr float UNSEEN_PIXELS = 0.5f;
     static constexpr float UNSEEN_COLOUR = 1.5f / 255;
 
+    /// The calm beat that `now` (in seconds) falls in.
+    static std::int64_t BeatAt(double now);
     /// Whether a thing that moved by `pixels` and changed colour by `colour` since it was drawn, `seconds` ago, is
-    /// due to be drawn again.
-    static bool Due(float pixels, float colour, double seconds);
+    /// due to be drawn again. `beats`: on the first frame of a calm beat, how many beats began since it was drawn;
+    /// on any other frame 0. `slowestBeat`: that beat is one on which the slowest are shown.
+    static bool Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat);
 
     PictureProbe();
     ~PictureProbe();
@@ -65,6 +72,8 @@ public:
 private:
     std::unique_ptr<Snapshot> measured;
     std::unique_ptr<Snapshot> shown;
+    /// The calm beat of the last measure.
+    std::int64_t lastBeat = INT64_MIN;
 };
 
 /// Leaves out the frames that would show nothing new, and draws the others only where they changed. A still picture

@@ -256,23 +256,94 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         float pixels;
         float colour;
         double seconds;
+        std::int64_t beats; // since it was drawn, on the first frame of a beat; else 0
+        bool slowestBeat;
         bool due;
     };
     const Case cases[] = {
-        {0.3f, 0, 1.0 / 60, false}, // too small to see
-        {0.3f, 0.004f, 5, false},   // still too small, however long it waited
-        {2, 0, 1.0 / 60, true},     // 120 pixels a second: lively
-        {1, 0, 0.05, false},        // 20 pixels a second: calm, and drawn 20 times a second would be too often
-        {2, 0, 0.1, true},          // calm, and its turn has come
-        {1, 0, 0.1, false},         // slower still: it waits for a larger step
-        {1, 0, 0.25, true},         // but not for ever
-        {0, 0.02f, 1.0 / 60, true}, // a quick fade
-        {0, 0.02f, 0.05, false},    // a slow one
-        {0, 0.02f, 0.1, true},      // whose turn has come
+        {0.3f, 0, 1.0 / 60, 1, true, false},  // too small to see
+        {0.3f, 0.004f, 5, 50, true, false},   // still too small, however long it waited
+        {2, 0, 1.0 / 60, 0, false, true},     // 120 pixels a second: lively, beat or none
+        {1, 0, 0.05, 1, false, false},        // 20 pixels a second: calm, and not yet a step
+        {2, 0, 0.09, 0, false, false},        // a step, but between beats
+        {2, 0, 0.09, 1, false, true},         // a step, on the next beat
+        {1, 0, 0.1, 1, false, false},         // slower still: it waits for a larger step
+        {1, 0, 0.2, 2, true, true},           // but not beyond the beat of the slowest
+        {1, 0, 0.12, 1, true, true},          // which it keeps whenever it was drawn
+        {1, 0, 0.05, 0, true, false},         // though never twice in one beat
+        {3, 0, 0.3, 0, false, true},          // still a while, it starts to move: at once
+        {0, 0.02f, 1.0 / 60, 0, false, true}, // a quick fade
+        {0, 0.02f, 0.05, 0, false, false},    // a slow one, between beats
+        {0, 0.02f, 0.05, 1, false, true},     // and on the next
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds), c.due)
-            << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s";
+        EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds, c.beats, c.slowestBeat), c.due)
+            << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s, " << c.beats << " beats";
+}
+
+TEST_F(FramePacing, CalmThingsOnClocksOfTheirOwnAreShownTogetherOnOneBeat) {
+    // Discs in columns of their own, each drifting up calmly at its own speed from its own moment.
+    std::string scene = "- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true}}\n"
+                        "- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.6, 2.4], color: "
+                        "\"#3A6EA5\"}}\n";
+    const float speeds[] = {5, 8, 13, 19, 27, 36}; // pixels a second
+    for (int i = 0; i < 6; i++)
+        scene += "- {name: Disc" + std::to_string(i) + ", position: [" + std::to_string(-1.35 + 0.54 * i) +
+                 ", -0.6], SpriteRenderer: {sprite: builtin/disc, size: 0.16, color: \"#F2C14E\", sortingOrder: 1}}\n";
+    harness.StartSceneText(scene);
+    const auto column = [&](const Picture& picture, int i) {
+        const int middle = static_cast<int>(harness.ScreenPointOf(harness.Find("Disc" + std::to_string(i))).x);
+        std::vector<Color32> pixels;
+        for (int y = 0; y < picture.height; y++)
+            for (int x = middle - 16; x <= middle + 16; x++)
+                pixels.push_back(picture.pixels[static_cast<size_t>(y * picture.width + x)]);
+        return pixels;
+    };
+    FramePacer pacer;
+    const auto pace = [&] {
+        if (!pacer.ShouldDraw(Time::realTime)) return false;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        return true;
+    };
+    for (int frame = 0; frame < 10; frame++) {
+        harness.Step();
+        pace();
+    }
+    constexpr int FRAMES = 240;
+    Picture shown = Rendering::LastFrame();
+    int drawn = 0;
+    int lastShown[6] = {-1, -1, -1, -1, -1, -1}; // none before it is first seen
+    int longestWait[6] = {};
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        harness.Step();
+        for (int i = 0; i < 6; i++)
+            if (frame >= 5 * i) Move("Disc" + std::to_string(i), {0, speeds[i] / 100 / 60, 0});
+        if (!pace()) continue;
+        drawn++;
+        const Picture picture = Rendering::LastFrame();
+        for (int i = 0; i < 6; i++) {
+            if (column(picture, i) == column(shown, i)) continue;
+            if (lastShown[i] >= 0) longestWait[i] = std::max(longestWait[i], frame - lastShown[i]);
+            lastShown[i] = frame;
+        }
+        shown = picture;
+    }
+    // Each on its own clock, they would be drawn on more than half the frames.
+    EXPECT_LE(drawn, PictureProbe::CALM_RATE * FRAMES / 60 + 1);
+    for (int i = 0; i < 6; i++) {
+        ASSERT_GE(lastShown[i], 0) << speeds[i] << " pixels a second";
+        EXPECT_LE(std::max(longestWait[i], FRAMES - lastShown[i]), 60 / PictureProbe::SLOWEST_RATE)
+            << speeds[i] << " pixels a second";
+    }
+    // When they stop, their last steps are shown, and the picture is the one drawn whole.
+    for (int frame = 0; frame < 20; frame++) {
+        harness.Step();
+        pace();
+    }
+    const Picture inParts = Rendering::LastFrame();
+    Rendering::DrawFrame();
+    EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2);
 }
 
 TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
