@@ -93,6 +93,8 @@ constexpr float CHANGE_MARGIN = 4;
 /// Each part drawn anew costs a pass over everything drawn, so near parts are drawn as one, and there are at most
 /// this many.
 constexpr size_t MOST_AREAS = 6;
+/// As many again are drawn apart where joining them would cover most of the screen.
+constexpr size_t MOST_SCATTERED_AREAS = 12;
 /// Parts are joined when the box around both is no larger than this many times their own areas.
 constexpr float JOINED_AREA_SLACK = 1.5f;
 /// Stands for no item of the last measure.
@@ -566,6 +568,14 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
     return boxes;
 }
 
+/// The same, but small parts scattered over the screen (calm things all shown on one beat) are kept in up to
+/// MOST_SCATTERED_AREAS rather than drawn as the whole screen.
+std::vector<Rect> JoinScatteredAreas(const std::vector<Rect>& boxes, const Rect& screen) {
+    std::vector<Rect> joined = JoinAreas(boxes, MOST_AREAS, screen);
+    if (joined.empty() && boxes.size() > MOST_AREAS) joined = JoinAreas(boxes, MOST_SCATTERED_AREAS, screen);
+    return joined;
+}
+
 /// Cameras whose pictures the probe cannot foresee: those that draw into textures (the screen may show them), and
 /// those that something moves or changes just before they draw.
 bool SomeCameraDrawsLive() {
@@ -866,7 +876,7 @@ PictureChange PictureProbe::Measure(double now) {
         }
     }
     PictureChange change{.restructured = false};
-    if (!everywhere) change.areas = JoinAreas(tiles.Areas(), MOST_AREAS, screen);
+    if (!everywhere) change.areas = JoinScatteredAreas(tiles.Areas(), screen);
     return change;
 }
 
