@@ -191,10 +191,12 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
 void GlPainter::Flush() {
     if (indices.empty()) return vertices.clear();
     const DriverScope scope;
+    bool opaque = batchBrush.blend == BlendMode::Alpha && !batchBrush.distanceField &&
+                  std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
     if (const Texture* texture = batchBrush.texture) {
         const Vec2 size(texture->Width(), texture->Height());
-        device.textures.Bind(*texture, batchBrush.repeat,
-                             IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
+        opaque &= device.textures.Bind(*texture, batchBrush.repeat,
+                                       IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
     }
     const unsigned features = FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);
@@ -204,7 +206,8 @@ void GlPainter::Flush() {
         program.Set("field", Vec3(batchBrush.edge, batchBrush.softness, batchBrush.outlineWidth));
         program.Set("outlineColor", batchBrush.outlineColor);
     }
-    ApplyBlend(batchBrush.blend);
+    // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
+    ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend);
     SetEnabled(GL_DEPTH_TEST, hasDepth && batchBrush.depthTest && !drawingStencil);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

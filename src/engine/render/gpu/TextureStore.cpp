@@ -95,12 +95,13 @@ TextureStore::TextureStore() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
-void TextureStore::Bind(const Texture& texture, bool repeat, bool shrunk) {
+bool TextureStore::Bind(const Texture& texture, bool repeat, bool shrunk) {
     Entry& entry = Find(texture);
     entry.lastFrame = frame;
     glBindTexture(GL_TEXTURE_2D, entry.handle);
     glBindSampler(0, samplers[entry.mipmapped && shrunk][repeat]);
     UploadChangedRows(texture);
+    return entry.opaque;
 }
 
 Surface& TextureStore::SurfaceOf(const RenderTexture& texture) {
@@ -148,6 +149,7 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
     }
     Picture picture = PixelsOf(texture);
     std::ranges::for_each(picture.pixels, Premultiply);
+    entry.opaque = std::ranges::all_of(picture.pixels, [](Color32 pixel) { return pixel.a == 255; });
     if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS) texture.silhouette = FindSilhouette(picture);
     entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
     const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;

@@ -16,7 +16,8 @@ public:
     void BeginFrame() { frame++; }
     /// A picture that is not `shrunk` is sampled from its full size alone, which costs a software rasteriser far less
     /// than choosing among its mipmaps.
-    void Bind(const Texture& texture, bool repeat, bool shrunk = true);
+    /// Returns whether every texel is opaque.
+    bool Bind(const Texture& texture, bool repeat, bool shrunk = true);
     Surface& SurfaceOf(const RenderTexture& texture);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
@@ -30,6 +31,7 @@ private:
     struct Entry {
         TextureHandle handle;
         bool mipmapped = false;
+        bool opaque = false;
         std::unique_ptr<Surface> surface;
         int lastFrame = 0;
     };
