@@ -568,12 +568,17 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
     return boxes;
 }
 
-/// The same, but small parts scattered over the screen (calm things all shown on one beat) are kept in up to
-/// MOST_SCATTERED_AREAS rather than drawn as the whole screen.
+/// The same, but small parts scattered over the screen (calm things all shown on one beat), which joined step by step
+/// would grow to cover most of it, are kept apart in up to MOST_SCATTERED_AREAS rather than drawn as the whole screen.
 std::vector<Rect> JoinScatteredAreas(const std::vector<Rect>& boxes, const Rect& screen) {
     std::vector<Rect> joined = JoinAreas(boxes, MOST_AREAS, screen);
-    if (joined.empty() && boxes.size() > MOST_AREAS) joined = JoinAreas(boxes, MOST_SCATTERED_AREAS, screen);
-    return joined;
+    if (!joined.empty() || boxes.size() <= 1) return joined;
+    if (boxes.size() > MOST_SCATTERED_AREAS) return JoinAreas(boxes, MOST_SCATTERED_AREAS, screen);
+    float changed = 0;
+    for (const Rect& box : boxes)
+        changed += AreaOf(box);
+    if (changed > MOST_CHANGED_SHARE * AreaOf(screen)) return {};
+    return boxes;
 }
 
 /// Cameras whose pictures the probe cannot foresee: those that draw into textures (the screen may show them), and
