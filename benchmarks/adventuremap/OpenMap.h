@@ -5,7 +5,7 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "core/run/Game.h"
 #include "player/PlayerHandler.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/Harness.h"
 
 namespace WendraGame {

@@ -8,7 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/level/BaseTrialGame.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>

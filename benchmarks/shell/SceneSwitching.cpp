@@ -7,8 +7,8 @@
 #include "engine/scene/Scenes.h"
 #include "player/PlayerHandler.h"
 #include "shell/FullScreenLoadAnim.h"
+#include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
-#include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 
 #include <benchmark/benchmark.h>

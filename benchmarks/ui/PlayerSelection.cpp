@@ -1,7 +1,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/game/PlayerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"

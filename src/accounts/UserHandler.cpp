@@ -1,9 +1,12 @@
 #include "accounts/UserHandler.h"
 
+#include "accounts/ArchivedPlayers.h"
+#include "accounts/UserSettings.h"
 #include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "core/run/ErrorLog.h"
 #include "core/run/Game.h"
+#include "data/ProtoSerializer.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "player/PlayerGroup.h"
@@ -29,6 +32,13 @@ bool TryDeleting(const std::function<void()>& step) {
     }
 }
 
+}
+
+/// The servers and the players' records reach the adults through this.
+const bool HANDED_DOWN = (Adults::keeper = []() -> Adults& { return UserHandler::Instance(); }, true);
+
+bool UserHandler::IsArchived(int64_t playerID) const {
+    return ArchivedPlayers::IsArchived(playerID);
 }
 
 UserHandler& UserHandler::Instance() {
@@ -78,9 +88,10 @@ const Shared<User>& UserHandler::CurrentUser() {
 
 void UserHandler::SetCurrentUser(std::shared_ptr<User> user) {
     if (user == currentUser) return;
-    if (currentUser) currentUser->settings.SendToServer(false);
+    if (currentUser) UserSettings::Of(*currentUser).SendToServer(false);
     currentUser = std::move(user);
-    if (currentUser) currentUser->UserSelected();
+    // Its preferences are read as the user becomes the current one.
+    if (currentUser) UserSettings::Of(*currentUser).loadLocal();
 }
 
 void UserHandler::SelectUser(int64_t userID) {

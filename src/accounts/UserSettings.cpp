@@ -1,15 +1,20 @@
 #include "accounts/UserSettings.h"
 
-#include "accounts/User.h"
 #include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
 #include "core/run/Game.h"
 #include "data/WendraSerializer.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
+#include "player/User.h"
 #include "player/records/RecordFile.h"
 
 namespace WendraGame {
+
+UserSettings& UserSettings::Of(User& user) {
+    if (!user.settings) user.settings = std::make_shared<UserSettings>(user);
+    return *user.settings;
+}
 
 namespace {
 
@@ -84,7 +89,7 @@ void UserSettings::SendToServer(bool force) {
 
     const auto answered = [owner = user.shared_from_this(),
                            sent = currentSettings.changeCount](WendraStatusCode status) {
-        UserSettings& settings = owner->settings;
+        UserSettings& settings = Of(*owner);
         if (status == WendraStatusCode::OK && settings.currentSettings.changeCount == sent)
             settings.changedLocally = false;
     };

@@ -25,6 +25,9 @@ public:
 
     explicit UserSettings(User& user) : user(user) {}
 
+    /// The user's settings, made empty on first use.
+    static UserSettings& Of(User& user);
+
     /// Throws InvalidCastException when the stored value is not a T.
     template <class T>
     T Get(UserSetting setting, T defaultValue) const {

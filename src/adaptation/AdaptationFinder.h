@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 
 #include <memory>
 

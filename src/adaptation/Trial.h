@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adaptation/TrialItem.h"
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 
 namespace WendraGame {
 

@@ -6,7 +6,7 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "content/GameLevels.h"
-#include "content/choosers/LevelSelectionSettings.h"
+#include "content/choosers/LevelChooser.h"
 #include "content/templates/LevelSettingsExtensions.h"
 #include "core/run/ErrorLog.h"
 #include "data/WendraSerializer.h"
@@ -19,6 +19,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 namespace WendraGame {
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/scene/Description.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 
 #include <algorithm>
 

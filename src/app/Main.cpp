@@ -7,7 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 
 #include <cstdio>
 #include <cstdlib>

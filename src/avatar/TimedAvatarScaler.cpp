@@ -6,11 +6,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "player/ModuleTime.h"
 #include "player/PlayerHandler.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/GameModule.h"
-#include "shell/ModuleTime.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "avatar/IAvatarScaler.h"
 #include "data/PlayerRecords.h"
 #include "engine/scene/Scenes.h"
+#include "shell/IAvatarScaler.h"
 
 namespace WendraGame {
 

@@ -1,6 +1,5 @@
 #include "content/GameLevels.h"
 
-#include "content/choosers/LevelSelectionSettings.h"
 #include "content/parser/LevelsFileParser.h"
 #include "core/ResourceList.h"
 #include "engine/base/Log.h"
@@ -9,6 +8,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayedLevels.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/menus/ErrorLogView.h"
 
 namespace WendraGame {

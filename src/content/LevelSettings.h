@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content/LevelEnums.h"
 #include "content/params/Param.h"
 #include "core/ItemCase.h"
+#include "data/LevelEnums.h"
 #include "engine/base/OrderedMap.h"
 #include "shell/settings/SettingsEnums.h"
 

@@ -1,10 +1,10 @@
 #include "economy/AdventureMapCards.h"
 
-#include "content/choosers/LevelSelectionSettings.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 #include "engine/base/Log.h"
 #include "ingame/DemoParser.h"
 #include "ingame/IngameModuleFinder.h"
-#include "levelselector/BaseLevelSelector.h"
+#include "player/ModuleTime.h"
 #include "player/PlayerHandler.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayedLevels.h"
 #include "player/stats/PlayerDataProcessor.h"
-#include "shell/ModuleTime.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -111,7 +111,8 @@ void GameHandler::StartNextModule() {
         next = queuedModules.front();
         queuedModules.pop_front();
     }
-    Game::Instance()->ActivateModule(next != SceneName::none ? next : BaseLevelSelector::DefaultLevelSelectorType());
+    Game::Instance()->ActivateModule(next != SceneName::none ? next
+                                                             : WhereNext::SceneOf(WhereNext::Place::levelSelector));
 }
 
 void GameHandler::UpdateLevelTime() {

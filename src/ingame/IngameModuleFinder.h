@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/LevelEnums.h"
 #include "core/run/SceneName.h"
+#include "data/LevelEnums.h"
 
 #include <string>
 

@@ -7,9 +7,7 @@
 #include "content/LevelSetAsset.h"
 #include "content/choosers/EditionChoosers.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/LaunchConfig.h"
-#include "economy/ScreenExits.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/routine/Time.h"
@@ -20,7 +18,9 @@
 #include "player/SessionPlayTimes.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
@@ -35,11 +35,9 @@ PlayerProgress* CurrentProgress() {
     return ProgressOf(PlayerHandler::CurrentPlayer().get());
 }
 
-/// The screens of the economy lie below the selectors and go back to them through this.
-const bool HANDED_TO_ECONOMY = (ScreenExits::startLevelSelector = &BaseLevelSelector::StartLevelSelector,
-                                 ScreenExits::isLevelSelectorRunning =
-                                     [] { return static_cast<bool>(GameModule::FindModule<BaseLevelSelector>()); },
-                                 true);
+/// The screens below the selectors go back to them through this.
+const bool HANDED_DOWN = (WhereNext::levelSelectorScene = &BaseLevelSelector::DefaultLevelSelectorType,
+                          WhereNext::prepareChosenPlayer = &BaseLevelSelector::PrepareImmigrantContent, true);
 
 /// In these editions only those who had already begun on the map screen stay on it.
 bool HasMovedToAdventureMap() {
@@ -76,7 +74,7 @@ void BaseLevelSelector::Describe(Description<BaseLevelSelector>& d) {
 }
 
 void BaseLevelSelector::StartLevelSelector() {
-    Game::Instance()->ActivateModule(DefaultLevelSelectorType());
+    WhereNext::Go(WhereNext::Place::levelSelector);
 }
 
 SceneName BaseLevelSelector::DefaultLevelSelectorType() {

@@ -39,6 +39,8 @@ public:
 
     BaseLevelSelector();
     ~BaseLevelSelector() override;
+    bool ChoosesLevels() const override { return true; }
+    void PlayerSettingsChanged() override { RecreateNextPlayLevels(false); }
 
     virtual IGenericModuleChooser& genericModuleChooser();
 

@@ -2,7 +2,6 @@
 
 #include "content/GameLevel.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/Game.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -12,6 +11,7 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/controls/ComponentTranslator.h"
 
 namespace WendraGame {

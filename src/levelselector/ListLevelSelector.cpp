@@ -1,11 +1,11 @@
 #include "levelselector/ListLevelSelector.h"
 
 #include "content/GameLevels.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "content/templates/LevelSettingsExtensions.h"
 #include "core/sound/RandomSound.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/canvas/Image.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 #include "engine/base/Color.h"
 #include "levelselector/BaseLevelSelector.h"
 

@@ -1,7 +1,6 @@
 #include "content/GameLevel.h"
 #include "content/GameLevelStream.h"
 #include "content/GameLevels.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/Image.h"
@@ -14,6 +13,7 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/menus/ParentalGate.h"
 #include "ui/visuals/motion/Pulses.h"
 

@@ -1,11 +1,12 @@
 // The account operations. The renewal of tokens is in AuthServerTokens.cpp.
 #include "net/AuthServer.h"
 
-#include "accounts/UserHandler.h"
 #include "core/Deployment.h"
 #include "engine/base/Log.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/Adults.h"
+#include "player/User.h"
 
 namespace WendraGame {
 
@@ -26,18 +27,18 @@ WendraServerConnection::SendListener Translate(std::function<void(Result)> callb
 
 std::shared_ptr<User> AddNewUser(int64_t userID, const std::string& userName) {
     auto user = std::make_shared<User>(userID, userName);
-    UserHandler::Instance().AddUser(user);
-    UserHandler::Instance().SaveToFile();
+    Adults::Instance().AddUser(user);
+    Adults::Instance().SaveToFile();
     return user;
 }
 
 std::shared_ptr<User> FindOrAddUser(int64_t userID, const std::string& userName) {
-    if (const Shared<User> user = UserHandler::Instance().GetUser(userID)) {
+    if (const Shared<User> user = Adults::Instance().GetUser(userID)) {
         if (user->UserName() != userName) Log::Warning("Found user with same ID but different email");
         user->protoData.userName = userName;
         return user;
     }
-    if (UserHandler::Instance().FindUser(userName)) Log::Warning("Found user with same email address but different ID");
+    if (Adults::Instance().FindUser(userName)) Log::Warning("Found user with same email address but different ID");
     return AddNewUser(userID, userName);
 }
 
@@ -46,9 +47,9 @@ bool StoreLogin(WendraResponsePacket& reply, const std::string& userName, const 
     const auto userID = reply.GetNextParameter<int64_t>();
     auto refreshToken = reply.GetNextParameter<std::string>();
     auto authToken = reply.GetNextParameter<std::string>();
-    if (userID == UserHandler::LOCAL_USER_ID) return false;
+    if (userID == Adults::LOCAL_USER_ID) return false;
 
-    UserHandler& users = UserHandler::Instance();
+    Adults& users = Adults::Instance();
     const std::shared_ptr<User> user = FindOrAddUser(userID, userName);
     user->protoData.refreshToken = std::move(refreshToken);
     user->protoData.deviceName = deviceID;
@@ -83,9 +84,9 @@ void AuthServer::RegisterUser(const std::string& email, const std::string& passw
     Send(nullptr, packet, [=](WendraResponsePacket* reply, Status status) {
         if (reply && status == Status::OK) {
             const auto userID = reply->GetNextParameter<int64_t>();
-            if (userID == UserHandler::LOCAL_USER_ID) return report(reply, Status::UnknownFailure);
+            if (userID == Adults::LOCAL_USER_ID) return report(reply, Status::UnknownFailure);
             AddNewUser(userID, email);
-            UserHandler::Instance().SelectUser(userID);
+            Adults::Instance().SelectUser(userID);
         }
         report(reply, status);
     });

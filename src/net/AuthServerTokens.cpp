@@ -1,10 +1,11 @@
 // How a user gets a new authentication token: with the refresh token or, failing that, with the password.
-#include "accounts/UserHandler.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/Adults.h"
+#include "player/User.h"
 #include "shell/Tolvani.h"
 #include "ui/menus/Dialogs.h"
 #include "ui/menus/ProgressDialogUI.h"
@@ -109,9 +110,9 @@ void AuthServer::GetAuthToken(std::shared_ptr<User> user, AuthListener listener)
 void AuthServer::HandleRelog(std::shared_ptr<User> user, AuthListener listener) {
     if (user->isLocal()) return;
     Log::Info("User {} needs to relog with password", user->UserName());
-    const auto autoLogin = UserHandler::Instance().autoLoginManager.GetAutoLogin();
+    const auto autoLogin = Adults::Instance().GetAutoLogin();
     const Relogin relogin{user->UserName(), autoLogin && autoLogin->userID == user->UserID(), std::move(listener)};
-    UserHandler::Instance().RemoveAutoLogin(false);
+    Adults::Instance().RemoveAutoLogin(false);
     MainThread::Post([relogin] { relogin.AskForPassword(); });
 }
 
@@ -120,7 +121,7 @@ void AuthServer::AuthSuccess() {
 }
 
 void AuthServer::InvokeLogoutListener() {
-    UserHandler::Instance().RemoveAutoLogin(false);
+    Adults::Instance().RemoveAutoLogin(false);
     if (logoutListener) logoutListener();
 }
 

@@ -1,7 +1,6 @@
 // Game states and mini-logs. Groups, players and research have files of their own.
 #include "net/GameServer.h"
 
-#include "accounts/UserHandler.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/files/DataStorage.h"
 #include "core/files/GZipTool.h"
@@ -10,7 +9,9 @@
 #include "net/AuthServer.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/Adults.h"
 #include "player/PlayerHandler.h"
+#include "player/User.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/AnalysisData.h"
 #include "player/records/PlayerDataSaver.h"
@@ -98,7 +99,7 @@ GameServer::GameServer(const LaunchConfig& config)
 }
 
 std::shared_ptr<User> GameServer::CurrentUser() {
-    return UserHandler::Instance().CurrentUser();
+    return Adults::Instance().CurrentUser();
 }
 
 WendraRequestPacket GameServer::Packet(WendraServerCommands command, std::vector<PacketParameter> parameters) {

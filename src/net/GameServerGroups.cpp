@@ -1,12 +1,13 @@
 // Player groups, and the sharing of groups and players between adults.
-#include "accounts/UserHandler.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/Adults.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
+#include "player/User.h"
 
 namespace WendraGame {
 
@@ -72,7 +73,7 @@ GameServer::PlayerList MergeGroups(User& user, const std::vector<ListedGroup>& g
     if (Game::IsDebugBuild) Log::Info("Loaded {} player groups from server", groups.size());
     user.ResetCurrentPlayerGroup();
     user.protoData.playerGroupRights = std::move(rights);
-    UserHandler::Instance().SaveToFile();
+    Adults::Instance().SaveToFile();
     return players.ToVector();
 }
 
@@ -126,7 +127,7 @@ void GameServer::AddPlayerGroup(std::string groupName, AddPlayerGroupCallback ca
         if (groupID == 0) return Report(callback, Status::UnknownFailure, groupName, 0);
         user->CreatePlayerGroup(groupID, groupName)->SaveToFile();
         user->protoData.playerGroupRights.push_back({.groupID = groupID, .rightsType = GroupRightsType::OWNER});
-        UserHandler::Instance().SaveToFile();
+        Adults::Instance().SaveToFile();
         Report(callback, Status::OK, groupName, groupID);
     };
     Request(user, Packet(ADD_PLAYERGROUP, {groupName}), added,
@@ -162,7 +163,7 @@ void GameServer::RemovePlayerGroup(std::shared_ptr<PlayerGroup> group, RemovePla
         const auto last =
             std::ranges::find(rights.rbegin(), rights.rend(), group->groupID, &ProtoPlayerGroupRights::groupID);
         if (last != rights.rend()) rights.erase(std::prev(last.base()));
-        UserHandler::Instance().SaveToFile();
+        Adults::Instance().SaveToFile();
         Report(callback, Status::OK, group);
     };
     Request(user, Packet(REMOVE_PLAYERGROUP, {group->groupID}), removed,

@@ -1,5 +1,4 @@
 // Players' registration, names and profiles, the player token, and the user's settings.
-#include "accounts/User.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
@@ -8,6 +7,7 @@
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
+#include "player/User.h"
 #include "player/records/PlayerDataSaver.h"
 
 namespace WendraGame {

@@ -1,5 +1,4 @@
 // What researchers ask of the game server: which players a study has, and their codes.
-#include "accounts/User.h"
 #include "core/files/DataStorage.h"
 #include "core/run/Game.h"
 #include "engine/base/Format.h"
@@ -9,6 +8,7 @@
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/Player.h"
+#include "player/User.h"
 #include "player/records/RecordFile.h"
 
 namespace WendraGame {

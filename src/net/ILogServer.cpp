@@ -1,6 +1,5 @@
 #include "net/ILogServer.h"
 
-#include "accounts/User.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
 #include "core/run/Game.h"
@@ -11,6 +10,7 @@
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
 #include "player/Player.h"
+#include "player/User.h"
 
 namespace WendraGame {
 

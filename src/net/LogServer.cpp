@@ -1,10 +1,11 @@
 #include "net/LogServer.h"
 
-#include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
 #include "engine/base/Log.h"
 #include "net/GameServer.h"
+#include "player/Adults.h"
 #include "player/Player.h"
+#include "player/User.h"
 
 namespace WendraGame {
 
@@ -83,7 +84,7 @@ void LogServer::SendLogsWithRetries(std::shared_ptr<User> user, std::shared_ptr<
 void LogServer::GetLogs(std::shared_ptr<Player> player, std::string cursor, GetLogsCallback callback,
                         BoolDelegate logDownloadUpdate) {
     if (HasAllLogs(*player, false)) return Report(callback, Status::NoNeedToDownloadLogs, player, "");
-    const std::shared_ptr<User> user = UserHandler::Instance().CurrentUser();
+    const std::shared_ptr<User> user = Adults::Instance().CurrentUser();
     const auto download = [=, this](std::string token) {
         DownloadGameLogs({.maxBatchesToDownload = MAX_LOG_PAGES,
                           .downloadDir = DataStorage::Instance().GetSynchedLogsDir(player->playerID()),
@@ -102,7 +103,7 @@ void LogServer::GetLogsResearch(std::shared_ptr<Player> player, Path downloadDir
     if (HasAllLogs(*player, false)) return Report(callback, Status::NoNeedToDownloadLogs, player, "");
     DownloadGameLogs({.maxBatchesToDownload = INT32_MAX,
                       .downloadDir = std::move(downloadDir),
-                      .user = UserHandler::Instance().CurrentUser(),
+                      .user = Adults::Instance().CurrentUser(),
                       .player = std::move(player),
                       .playerToken = std::move(playerToken),
                       .cursor = std::move(cursor),

@@ -1,5 +1,4 @@
 // One request and its reply: the token's renewal, the check of what came back, and the estimate of the line's quality.
-#include "accounts/User.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -7,6 +6,7 @@
 #include "net/http/HTTPRequest.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/User.h"
 
 namespace WendraGame {
 

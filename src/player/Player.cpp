@@ -1,15 +1,16 @@
 #include "player/Player.h"
 
-#include "accounts/ArchivedPlayers.h"
-#include "accounts/UserHandler.h"
 #include "avatar/AvatarColors.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/files/DataStorage.h"
+#include "core/text/AvailableChars.h"
 #include "core/util/DateTimeExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
+#include "player/Adults.h"
 #include "player/PlayerGroup.h"
+#include "player/User.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/logs/LogEventParameter.h"
 #include "player/logs/MiniLogs.h"
@@ -20,7 +21,6 @@
 #include "player/records/RecordFile.h"
 #include "player/stats/PlayerDataProcessor.h"
 #include "shell/settings/GameSettings.h"
-#include "ui/controls/TextInputHelpers.h"
 
 namespace WendraGame {
 
@@ -67,7 +67,7 @@ std::string Player::CleanPlayerName(std::string_view name) {
 
 bool Player::IsPlayerNameOK(const std::string& name) {
     return Text::Length(name) >= MIN_NAME_LENGTH &&
-           !UserHandler::Instance().CurrentUser()->CurrentGroup()->ContainsPlayerName(name);
+           !Adults::Instance().CurrentUser()->CurrentGroup()->ContainsPlayerName(name);
 }
 
 void Player::SetPlayerID(int64_t playerID) {
@@ -83,7 +83,7 @@ int64_t Player::localPlayerID() const {
 }
 
 bool Player::IsArchived() const {
-    return ArchivedPlayers::IsArchived(playerID());
+    return Adults::Instance().IsArchived(playerID());
 }
 
 std::string Player::ImmigrantContentLanguage() const {

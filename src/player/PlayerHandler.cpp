@@ -1,6 +1,5 @@
 #include "player/PlayerHandler.h"
 
-#include "accounts/UserHandler.h"
 #include "core/files/DataStorage.h"
 #include "core/run/ErrorLog.h"
 #include "engine/base/Format.h"
@@ -10,8 +9,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/routine/Time.h"
+#include "player/Adults.h"
 #include "player/PlayerGroup.h"
 #include "player/SessionPlayTimes.h"
+#include "player/User.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/RecordFile.h"
 #include "shell/watchers/Watchers.h"
@@ -101,7 +102,7 @@ void ExitPlayer() {
     if (PlayerDataSaver::Exists()) PlayerDataSaver::Instance().SaveToDisk();
     const Shared<Player> leavingPlayer = std::exchange(currentPlayer, nullptr);
     OnPlayerChanged();
-    SendPlayerDataToServer(leavingPlayer);
+    if (sendLeavingPlayer) sendLeavingPlayer(leavingPlayer);
 }
 
 bool IsPlayerSelected() {
@@ -174,7 +175,7 @@ void DeletePlayer(const std::shared_ptr<Player>& player) {
 
     if (PlayerDataSaver::Exists()) PlayerDataSaver::Instance().DiscardPlayer(deleted->playerID());
     FileOperations::DelTree(true, {folder});
-    RemoveFromGroups(*deleted, *UserHandler::Instance().CurrentUser());
+    RemoveFromGroups(*deleted, *Adults::Instance().CurrentUser());
     loadedPlayers.erase(deleted->playerID());
     PlayerDeletedEvent.Raise(deleted);
 }
@@ -220,8 +221,7 @@ void SetAnalyticsPlayer() {
     AnalyticsHelper::CustomEvent("sessionStarted");
     if (Preferences::HasKey(FIRST_INSTALL_KEY)) return;
     Preferences::SetInt(FIRST_INSTALL_KEY, 1);
-    AnalyticsHelper::CustomEvent("install",
-                                 {{"local", Format::Bool(UserHandler::Instance().CurrentUser()->isLocal())}});
+    AnalyticsHelper::CustomEvent("install", {{"local", Format::Bool(Adults::Instance().CurrentUser()->isLocal())}});
 }
 
 void ReportAnalyticsGameTime() {

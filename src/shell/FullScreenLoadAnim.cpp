@@ -2,7 +2,7 @@
 
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "ui/objects/CanvasGroupFade.h"
+#include "shell/CanvasGroupFade.h"
 
 namespace WendraGame {
 

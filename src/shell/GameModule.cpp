@@ -1,10 +1,10 @@
 #include "shell/GameModule.h"
 
 #include "core/run/Game.h"
-#include "devtools/robots/Robot.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Description.h"
+#include "shell/RobotBase.h"
 #include "shell/Tolvani.h"
 
 namespace WendraGame {
@@ -32,7 +32,7 @@ void GameModule::QuitApplication() {
 
 void GameModule::SetTestRobotActive(bool testRobotActive) {
     Log::Info("Test Robot <color={}>{}</color>", testRobotActive ? "green" : "red", testRobotActive ? "True" : "False");
-    for (const Ref<Robot>& robot : FindComponents<Robot>(Inactive::Include))
+    for (const Ref<RobotBase>& robot : FindComponents<RobotBase>(Inactive::Include))
         robot->SetEnabled(testRobotActive);
 }
 

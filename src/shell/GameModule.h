@@ -1,7 +1,7 @@
 #pragma once
 
-#include "avatar/IAvatarScaler.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/IAvatarScaler.h"
 
 namespace WendraGame {
 
@@ -23,6 +23,15 @@ public:
 
     std::string GetModuleName() const { return ClassName(); }
 
+    /// Whether the scene plays a level: its time counts as the session's time in levels.
+    virtual bool PlaysLevel() const { return false; }
+    /// Ends the level that the module plays, and goes to the level selector if asked; nothing for a module that plays
+    /// none.
+    virtual void AbortLevel(bool startLevelSelector) {}
+    /// Whether the module is a level selector.
+    virtual bool ChoosesLevels() const { return false; }
+    /// The current player's settings have changed while the module runs.
+    virtual void PlayerSettingsChanged() {}
     /// Whether the idle watcher may pause play here.
     virtual bool CanAutoPause() const { return true; }
     /// True when the module takes the automatic exit of the player over and carries it out itself once it can;

@@ -9,9 +9,9 @@ namespace WendraGame {
 class FullScreenLoadAnim;
 class GameLevel;
 
-/// The main game object. It switches scenes, does the run's per-frame work, sends the player's data when the
-/// application is put away or quits, and turns the test robot and the cheats on and off.
-class Tolvani final : public Game {
+/// What every folder reads of the main game object: the scene switch, leaving the player or the game, the test
+/// robot and the cheats. The composition root above every screen builds the one concrete game.
+class Tolvani : public Game {
 public:
     /// Whether this build carries the background scenes.
     static constexpr bool Velunar = true;
@@ -21,80 +21,51 @@ public:
 
     /// Empty before start-up and after exit.
     static Ref<Tolvani> TolvaniInstance() { return instance.As<Tolvani>(); }
-    static void CreateInstance();
 
     static void ExitGame();
     /// Exits as soon as `keepWaiting` turns false.
     static void ExitGameDelayed(std::function<bool()> keepWaiting, bool pauseDuringWait);
     static void ExitGameDelayed(float delay, bool pauseDuringWait);
-    static void HandleQuit();
-    /// Returns when the uploads have been made.
-    static void SendPlayerDataToServerInMainThread();
 
     static bool InternetReachable();
     static bool CheatsEnabled() { return cheatsEnabled; }
     static void SetCheatsEnabled(bool enabled);
 
-    void ActivateModule(SceneName moduleType, bool force = false) override;
     bool IsSceneChanging() const { return IsLoadingNextModule(); }
     /// The overlay that covers a scene switch; trial games keep it up while their background loads.
     Ref<FullScreenLoadAnim> GetLoadingAnimation();
 
     /// Leaves the current player and returns to the player selector.
-    void ExitPlayer();
+    virtual void ExitPlayer() = 0;
     /// Whether the latest pause was so long that somebody else may be holding the device now.
-    bool ShouldExitAfterCurrentPause() const;
+    virtual bool ShouldExitAfterCurrentPause() const = 0;
     /// Safe on any thread. The dialog follows on the next frame that is not loading a scene.
-    void DiskSpaceWarning();
+    virtual void DiskSpaceWarning() = 0;
 
     bool testRobotActive() const { return robotActive; }
-    void SetTestRobotActive(bool active);
+    virtual void SetTestRobotActive(bool active) = 0;
     /// Returns the new state.
     bool ToggleTestRobot();
     /// The robot plays this level again and again; null ends the loop.
-    void SetRobotLevelLoop(std::shared_ptr<GameLevel> level);
+    virtual void SetRobotLevelLoop(std::shared_ptr<GameLevel> level) = 0;
 
+    /// While the robots play a batch of levels unattended; the batch runner sets it.
+    static inline bool robotBatchRunning = false;
     /// The game's speed while the robot plays.
     float robotTimeScale = 4;
 
+protected:
+    /// What ending the run does besides ending it: the concrete game hands it in as it is made.
+    static inline void (*quitWork)() = nullptr;
+
+    virtual Routine DelayedExitRoutine(std::function<bool()> keepWaiting, bool pauseDuringWait) = 0;
+
+    bool robotActive = false;
+
 private:
-    /// What the robot changes and has to put back.
-    struct SettingsBeforeRobot {
-        bool runInBackground = false;
-        bool keepAwake = false;
-        bool notifyDevelopersOfErrors = false;
-    };
-
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnStart() override;
-    void OnUpdate() override;
-    void OnSuspend(bool suspended) override;
-    void OnQuit() override;
-
-    void ApplyScreenRules();
-    void CountDownSession();
-    void ReduceResolution();
-    void ShowDiskSpaceWarning();
-    Routine DelayedExitRoutine(std::function<bool()> keepWaiting, bool pauseDuringWait);
-
-    Routine SwitchRoutine(SceneName scene, SceneName previousScene);
-    void BeginSwitch();
-    void ReportMissingScene(const std::string& name);
-    void EndSwitch(const std::string& name);
-    void ResumeRobot();
-
     static inline bool cheatsEnabled = false;
 
     Ref<FullScreenLoadAnim> loadingDialogAnim;
-    double sceneLoadStartTime = 0;
-    bool ReportLoadTimeOnNextUpdate = false;
-    std::atomic<bool> shouldWarnAboutDiskSpace = false;
-    bool lowerScreenResolution = false;
-    bool alreadyInitialized = false;
-    bool robotActive = false;
-    SettingsBeforeRobot beforeRobot;
-    std::shared_ptr<GameLevel> robotLoopLevel;
 };
 
 }

@@ -1,5 +1,5 @@
 #include "engine/scene/Scenes.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
+#include "accounts/UserSettings.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
 #include "player/PlayerGroup.h"
@@ -61,7 +62,7 @@ TEST_F(UsersTest, AnAutoLoginOfAnUnknownUserOrAnotherEditionIsDeleted) {
 
 TEST_F(UsersTest, DeletingAUserGoesOnAfterAStepFails) {
     SignIn(5);
-    CurrentUser().settings.SetAskForPlayerManagerPassword(true);
+    UserSettings::Of(CurrentUser()).SetAskForPlayerManagerPassword(true);
     const fs::path defaultGroup = CurrentUser().LoadDefaultGroup()->GetFileName();
     const fs::path archivedGroup = CurrentUser().LoadArchivedGroup()->GetFileName();
     fs::remove(defaultGroup);
@@ -111,7 +112,7 @@ TEST_F(UsersTest, ANewIdentifierReachesTheGroupsFileAndTheCachedGroup) {
 }
 
 TEST_F(UsersTest, SettingsAreStoredWithTheirChangeCount) {
-    UserSettings& settings = CurrentUser().settings;
+    UserSettings& settings = UserSettings::Of(CurrentUser());
     settings.SetAskForPlayerManagerPassword(true);
     settings.SetAskForPlayerManagerPassword(true);
     EXPECT_EQ(ToHex(FileOperations::ReadBinaryFileBytesAuto(UserFile("usersettings.dat"))),

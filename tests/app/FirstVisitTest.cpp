@@ -6,9 +6,9 @@
 #include "levelselector/BaseLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
+#include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
-#include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 
 namespace WendraGame {

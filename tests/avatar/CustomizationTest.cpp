@@ -1,12 +1,12 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/creation/BasePlayerCreationForm.h"
+#include "accounts/creation/PlayerAvatarCustomization.h"
 #include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/customization/ColorChoosers.h"
-#include "avatar/customization/PlayerAvatarCustomization.h"
 #include "engine/scene/Scenes.h"
+#include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
-#include "shell/startup/TolvaniInitializer.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {

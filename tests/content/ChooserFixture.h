@@ -3,9 +3,9 @@
 #include "adaptation/PlayerKnowledge.h"
 #include "content/ContentFixture.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "engine/base/DateTime.h"
 #include "player/logs/MiniLogs.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 namespace WendraGame {
 

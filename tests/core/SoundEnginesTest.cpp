@@ -4,7 +4,7 @@
 #include "core/sound/SoundHelpers.h"
 #include "engine/base/Exceptions.h"
 #include "engine/routine/Time.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/base/Text.h"
 #include "engine/text/Label.h"
 #include "player/records/ProgressOverview.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/Files.h"
 #include "support/TemporaryHome.h"
 #include "support/servers/ServerFixture.h"

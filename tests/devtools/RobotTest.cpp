@@ -2,8 +2,8 @@
 
 #include "devtools/robots/Watchdog.h"
 #include "engine/canvas/widgets/Button.h"
+#include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
-#include "shell/startup/TolvaniInitializer.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

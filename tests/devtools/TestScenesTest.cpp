@@ -6,7 +6,7 @@
 #include "devtools/testscenes/TestSceneParts.h"
 #include "engine/base/Text.h"
 #include "engine/text/Label.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/Harness.h"
 #include "ui/menus/MenuManager.h"
 

@@ -1,3 +1,4 @@
+#include "accounts/UserSettings.h"
 #include "player/PlayerGroup.h"
 #include "support/Files.h"
 #include "support/servers/ServerFixture.h"
@@ -173,13 +174,13 @@ TEST_F(AccountTest, SharesReachAnotherAdult) {
 
 TEST_F(AccountTest, SettingsTravelBetweenDevicesAfterAFailedFetch) {
     SignIn();
-    user().settings.SetAskForPlayerManagerPassword(true);
-    user().settings.LoadFromServer();
+    UserSettings::Of(user()).SetAskForPlayerManagerPassword(true);
+    UserSettings::Of(user()).LoadFromServer();
     SwitchDevice("home");
     SignIn();
     servers.Answer(Command::GET_GAME_SETTINGS, Status::InternalServerError);
-    user().settings.LoadFromServer();
-    EXPECT_TRUE(harness.AwaitThreads([] { return user().settings.askForPlayerManagerPassword(); }));
+    UserSettings::Of(user()).LoadFromServer();
+    EXPECT_TRUE(harness.AwaitThreads([] { return UserSettings::Of(user()).askForPlayerManagerPassword(); }));
 }
 
 TEST_F(AccountTest, AStudyIsListedPageByPageAndResumed) {

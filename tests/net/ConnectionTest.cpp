@@ -4,8 +4,8 @@
 #include "net/FeedbackSender.h"
 #include "net/PingServer.h"
 #include "net/http/HTTPRequest.h"
-#include "shell/Tolvani.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "startup/TolvaniGame.h"
+#include "startup/TolvaniInitializer.h"
 #include "support/servers/ServerFixture.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +59,7 @@ TEST_F(ConnectionTest, ShuttingDownFinishesTheRunningCallAndDropsTheRest) {
 
     ++steps;
     const auto connection = game().shared_from_this();
-    Tolvani::HandleQuit();
+    TolvaniGame::HandleQuit();
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(GameServer::hasInstance() || AuthServer::hasInstance() || LogServer::hasInstance());
     connection->QueueNetworkCall([] { ADD_FAILURE(); });
@@ -188,7 +188,7 @@ TEST(ShippedDeploymentTest, NothingWaitsForANetworkEvenWhenSignedIn) {
     GameServer::Instance().GetServerTime([&](WendraStatusCode status, DateTime) { result = status; });
     harness.Step();
     EXPECT_EQ(result, WendraStatusCode::NoConnection);
-    Tolvani::HandleQuit();
+    TolvaniGame::HandleQuit();
     EXPECT_EQ(harness.CountLogged("Response failed"), 0);
 }
 

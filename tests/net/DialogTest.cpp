@@ -3,6 +3,7 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "player/PlayerGroup.h"
 #include "support/servers/ServerFixture.h"
+#include "sync/PlayerSync.h"
 #include "ui/menus/Dialogs.h"
 
 namespace WendraGame {
@@ -60,7 +61,7 @@ TEST_F(DialogTest, ARefusedResearchCodeIsAskedForAgain) {
     servers.Data()->validResearchCodes = {"R2"};
     const auto player = CreateSavedPlayer("Aino", -7);
     const auto [valid, whose, code] = Await<bool, std::shared_ptr<Player>, std::optional<std::string>>([&](auto done) {
-        PlayerHandler::ValidateLocalPlayerCode(UserHandler::Instance().CurrentUser(), player, "R1", done);
+        PlayerSync::ValidateLocalPlayerCode(UserHandler::Instance().CurrentUser(), player, "R1", done);
         Enter("R2");
     });
     EXPECT_TRUE(valid);
@@ -71,7 +72,7 @@ TEST_F(DialogTest, ARefusedLocalPlayerIsExplainedAndStaysLocal) {
     servers.Answer(Command::REGISTER_PLAYER, Status::InternalServerError);
     const auto player = CreateSavedPlayer("Aino", -7);
     const Status result = Await([&](auto done) {
-        PlayerHandler::RegisterLocalPlayer(player, -7, {}, done);
+        PlayerSync::RegisterLocalPlayer(player, -7, {}, done);
         AwaitDialog<MessageDialogUI>()->CloseDialog();
     });
     EXPECT_EQ(result, Status::InternalServerError);

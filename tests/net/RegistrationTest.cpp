@@ -3,6 +3,7 @@
 #include "player/records/PlayerDataSaver.h"
 #include "support/Files.h"
 #include "support/servers/ServerFixture.h"
+#include "sync/PlayerSync.h"
 
 namespace WendraGame {
 namespace {
@@ -18,7 +19,7 @@ protected:
         player = std::make_shared<Player>(-7);
         player->SetPlayerName("Aino");
         player->readOnly = true;
-        return Await([&](auto done) { PlayerHandler::RegisterNewPlayer(player, groupIDs, done); });
+        return Await([&](auto done) { PlayerSync::RegisterNewPlayer(player, groupIDs, done); });
     }
 
     std::shared_ptr<Player> player;
@@ -44,7 +45,7 @@ TEST_F(RegistrationTest, ANewPlayerTakesTheServersIdentifierAndJoinsTheGroups) {
     EXPECT_THAT(user().LoadPlayerGroup(groupID)->playerIDs, ElementsAre(playerID));
     EXPECT_THAT(user().LoadDefaultGroup()->playerIDs, ElementsAre(playerID));
 
-    EXPECT_EQ(Await([&](auto done) { PlayerHandler::RenamePlayer(player, "Ainu", done); }), Status::OK);
+    EXPECT_EQ(Await([&](auto done) { PlayerSync::RenamePlayer(player, "Ainu", done); }), Status::OK);
     EXPECT_EQ(servers.Data()->players.at(playerID).name, "Ainu");
     EXPECT_EQ(player->playerName(), "Ainu");
 }
@@ -54,7 +55,7 @@ TEST_F(RegistrationTest, ALocalPlayerMovesToTheAccountWithAllTheirProgress) {
     player->SetImmigrantContentLanguage("lesson 3");
     PlayerDataSaver::Instance().SaveToDisk();
     SignIn();
-    ASSERT_EQ(Await([&](auto done) { PlayerHandler::RegisterLocalPlayer(player, -7, {}, done); }), Status::OK);
+    ASSERT_EQ(Await([&](auto done) { PlayerSync::RegisterLocalPlayer(player, -7, {}, done); }), Status::OK);
 
     const int64_t playerID = player->playerID();
     EXPECT_EQ(player->localPlayerID(), -7);

@@ -7,6 +7,7 @@
 #include "player/records/RecordFile.h"
 #include "support/Files.h"
 #include "support/servers/ServerFixture.h"
+#include "sync/PlayerSync.h"
 
 namespace WendraGame {
 namespace {
@@ -51,7 +52,7 @@ protected:
                     [&](auto done) { logs().SendLogs(UserHandler::Instance().CurrentUser(), player, done, true); });
     }
     bool LoadLogs() {
-        return Await<bool>([&](auto done) { PlayerHandler::LoadPlayerLogsFromServer(player, nullptr, done); });
+        return Await<bool>([&](auto done) { PlayerSync::LoadPlayerLogsFromServer(player, nullptr, done); });
     }
 
     std::string MarkOnServer() {
@@ -113,7 +114,7 @@ TEST_F(SyncTest, AnExpiredTokenIsRenewedOnceAndTheUploadSentAgain) {
 
 TEST_F(SyncTest, ATiedConflictGoesToTheDevice) {
     ArrangeConflict(57, 57);
-    PlayerHandler::SendPlayerData(player, false);
+    PlayerSync::SendPlayerData(player, false);
     Settle();
     EXPECT_EQ(MarkOnServer(), "here");
     EXPECT_EQ(player->ServerWendraPoints(), 57);
@@ -131,7 +132,7 @@ TEST_F(SyncTest, AConflictWithAHigherCounterLoadsTheServersData) {
 TEST_F(SyncTest, WhatIsEarnedDuringAnUploadIsStillToBeSent) {
     Play("before", 5);
     servers.Fail(Command::SET_GAME_STATE, Fault::Stall);
-    PlayerHandler::SendPlayerData(player, false);
+    PlayerSync::SendPlayerData(player, false);
     ASSERT_TRUE(harness.AwaitThreads([&] { return servers.Count(Command::SET_GAME_STATE) == 1; }));
     Play("during", 9);
     servers.Recover();

@@ -2,7 +2,7 @@
 #include "content/GameLevel.h"
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
-#include "player/logs/GameLogger.h"
+#include "ingame/logging/GameLogger.h"
 #include "player/logs/MiniLog.h"
 #include "player/logs/MiniLogs.h"
 #include "support/Files.h"
@@ -119,9 +119,12 @@ TEST_F(LogsTest, RewritingAnArchiveChangesOnlyThePlayer) {
 
 TEST_F(LogsTest, AMiniLogRecordsAnswersUpToTheFirstMistake) {
     MiniLog log;
-    log.StartLog(*level, 5000);
+    log.StartLog(level->FullName(), 5000);
     const auto play = [&](double seconds, const std::vector<std::pair<std::string, TrialResult>>& answers) {
-        log.StartTrial(trial.items);
+        std::vector<std::string> targets;
+        for (const auto& item : trial.items)
+            if (item->IsTarget()) targets.push_back(item->loggingName());
+        log.StartTrial(targets);
         TrialResult before = Undetermined;
         for (const auto& [item, result] : answers)
             log.PlayerSelectedAnswer(item, result, std::exchange(before, result));

@@ -1,5 +1,6 @@
 #include "accounts/LatestPlayers.h"
 #include "accounts/UserHandler.h"
+#include "accounts/UserSettings.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/files/DataStorage.h"
 #include "core/run/Game.h"
@@ -48,7 +49,7 @@ protected:
         PlayerDataSaver::Instance().SaveToDisk();
 
         User& user = *UserHandler::Instance().CurrentUser();
-        user.settings.SetAskForPlayerManagerPassword(true);
+        UserSettings::Of(user).SetAskForPlayerManagerPassword(true);
         UserHandler::Instance().SaveAutoLogin(user);
         LatestPlayers::SaveLatestPlayersFile({PlayerSession::PLAYER_ID});
     }
@@ -128,7 +129,7 @@ TEST_P(DamagedFileTest, LeavesTheOtherRecordsIntact) {
         LatestPlayers::LoadLatestPlayersFile();
         User& user = *UserHandler::Instance().CurrentUser();
         EXPECT_EQ(bool(user.GetPlayer(PlayerSession::PLAYER_ID)), name != "-7.player" && name != "0_default.proto");
-        EXPECT_EQ(user.settings.askForPlayerManagerPassword(), name != "usersettings.dat");
+        EXPECT_EQ(UserSettings::Of(user).askForPlayerManagerPassword(), name != "usersettings.dat");
         if (!session.player) session.player = std::make_shared<Player>(PlayerSession::PLAYER_ID);
         player().LoadLocalData();
         EXPECT_EQ(progress().CoinCount() == 12, name != "playerprogress.proto");

@@ -3,10 +3,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
 #include "player/SessionPlayTimes.h"
-#include "player/views/AlertViews.h"
-#include "player/views/SessionClock.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
+#include "ui/playerviews/AlertViews.h"
+#include "ui/playerviews/SessionClock.h"
 
 namespace WendraGame {
 namespace {

@@ -8,13 +8,13 @@
 #include "engine/routine/Time.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/CanvasGroupFade.h"
 #include "ui/controls/Tooltip.h"
 #include "ui/controls/TutorialButton.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/input/GInput.h"
 #include "ui/input/GUIHandler.h"
 #include "ui/input/Gestures.h"
-#include "ui/objects/CanvasGroupFade.h"
 #include "ui/objects/GameObjectExtensions.h"
 
 namespace WendraGame {

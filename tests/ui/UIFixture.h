@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/text/Label.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/GameConstants.h"
 #include "support/Harness.h"
 #include "ui/menus/MenuManager.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/creation/BasePlayerCreationForm.h"
 
-#include "avatar/customization/PlayerAvatarCustomization.h"
+#include "accounts/creation/PlayerAvatarCustomization.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/widgets/Button.h"
@@ -9,11 +9,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Description.h"
 #include "engine/text/CanvasLabel.h"
-#include "levelselector/BaseLevelSelector.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
-#include "ui/front/selector/PlayerSelector.h"
 
 namespace WendraGame {
 
@@ -56,7 +55,7 @@ void BasePlayerCreationForm::OnCreate() {
 
 void BasePlayerCreationForm::OnStart() {
     if (newPlayer) return InitializeForm(*newPlayer);
-    selectedGroupsForNewPlayer.clear();
+    NewPlayer::selectedGroups.clear();
     NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup = true;
     if (!Platform::IsMobile()) playerNameField->Activate();
 }
@@ -80,8 +79,8 @@ void BasePlayerCreationForm::CreatePlayer() {
     sceneObject->SetActive(false);
     UpdatePlayerData();
     if (AdjustImmigrantContentLanguage) {
-        BaseLevelSelector::PrepareImmigrantContent(PlayerHandler::CurrentPlayer());
-        BaseLevelSelector::StartLevelSelector();
+        if (WhereNext::prepareChosenPlayer) WhereNext::prepareChosenPlayer(PlayerHandler::CurrentPlayer());
+        WhereNext::Go(WhereNext::Place::levelSelector);
         AdjustImmigrantContentLanguage = false;
         newPlayer = nullptr;
         return;
@@ -95,7 +94,7 @@ bool BasePlayerCreationForm::ExitModule() {
     newPlayer = nullptr;
     AdjustImmigrantContentLanguage = false;
     sceneObject->SetActive(false);
-    PlayerSelector::StartPlayerSelector();
+    WhereNext::Go(WhereNext::Place::playerSelector);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/NewPlayer.h"
 #include "shell/GameModule.h"
 
 #include <memory>
@@ -20,11 +21,9 @@ class BasePlayerCreationForm : public GameModule {
 public:
     static void Describe(Description<BasePlayerCreationForm>& d);
 
-    /// The player being created, from this form's end until the registration.
-    static inline std::shared_ptr<Player> newPlayer;
-    /// The form only asks an existing player's content language.
-    static inline bool AdjustImmigrantContentLanguage = false;
-    static std::vector<int64_t>& SelectedGroupsForNewPlayer() { return selectedGroupsForNewPlayer; }
+    static inline std::shared_ptr<Player>& newPlayer = NewPlayer::player;
+    static inline bool& AdjustImmigrantContentLanguage = NewPlayer::adjustContentLanguage;
+    static std::vector<int64_t>& SelectedGroupsForNewPlayer() { return NewPlayer::selectedGroups; }
 
     virtual void CreatePlayerButtonClicked() = 0;
     /// Whenever the name changes.
@@ -51,8 +50,6 @@ protected:
     std::shared_ptr<Player> playerData;
 
 private:
-    static inline std::vector<int64_t> selectedGroupsForNewPlayer;
-
     Ref<Label> playerName;
 };
 
@@ -60,7 +57,7 @@ private:
 class NewPlayerAssignGroupsButton : public Component {
 public:
     /// Until groups have been chosen, the player joins the one that is on show in the selector.
-    static inline bool ShouldSelectCurrentGroup = false;
+    static inline bool& ShouldSelectCurrentGroup = NewPlayer::selectCurrentGroup;
 
     // The button itself is NewPlayerGroupsButton, with the group dialogs of the front screens.
 };

@@ -4,7 +4,6 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
-#include "devtools/robots/FrontRobots.h"
 #include "economy/cards/ColorsMap.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/DateTime.h"
@@ -35,7 +34,6 @@ namespace playercreation {
 
 WENDRA_COMPONENT(NewPlayerForm);
 WENDRA_COMPONENT(GenderButtonSelected);
-WENDRA_COMPONENT(NewPlayerFormRobot);
 
 void NewPlayerForm::Describe(Description<NewPlayerForm>& d) {
     d.Base<BasePlayerCreationForm>();
@@ -218,58 +216,6 @@ void GenderButtonSelected::OnStart() {
 
 void GenderButtonSelected::ButtonSelected(bool on) {
     if (animator) animator->SetBool("isOn", on);
-}
-
-void NewPlayerFormRobot::OnEnable() {
-    Robot::OnEnable();
-    StartRoutine(FillIn());
-}
-
-std::string NewPlayerFormRobot::FreeName() {
-    // "robot_", the date and the second of the day fill the form's twenty letters exactly; a second that is taken, as
-    // by a run a moment before on the same data, gives way to the next free one.
-    const DateTime now = DateTime::Now();
-    const std::string day = now.ToString("yyyyMMdd");
-    int second = static_cast<int>(now.TimeOfDay().ticks / TimeSpan::TICKS_PER_SECOND);
-    std::string name;
-    do {
-        name = fmt::format("robot_{}_{:05}", day, second++);
-    } while (!Player::IsPlayerNameOK(name));
-    return name;
-}
-
-std::string NewPlayerFormRobot::Refusal(const BasePlayerCreationForm& form) {
-    const std::string name = form.playerNameField->GetText();
-    if (Text::Length(name) < Player::MIN_NAME_LENGTH)
-        return fmt::format("the name '{}' is shorter than {} letters", name, Player::MIN_NAME_LENGTH);
-    if (!Player::IsPlayerNameOK(name)) return fmt::format("the name '{}' is taken", name);
-    if (form.researchCodeField && form.researchCodeField->IsActiveAndEnabled() &&
-        form.researchCodeField->GetText().empty())
-        return "the research code is empty";
-    return fmt::format("the name '{}' and the rest are accepted, but the button stays off", name);
-}
-
-Routine NewPlayerFormRobot::FillIn() {
-    const auto form = GameModule::FindModule<BasePlayerCreationForm>();
-    // The settings page follows the first.
-    std::string lastRefusal;
-    while (true) {
-        co_await NextFrame();
-        if (!form->createButton->interactable) {
-            form->playerNameField->SetText(FreeName());
-            PlayerSelectorRobot::selectPlayerName = form->playerNameField->GetText();
-            form->excludeFromAnalysisToggle->SetIsOn(true);
-            if (form->researchCodeField) form->researchCodeField->SetText("robot");
-        }
-        if (form->createButton->interactable) {
-            ClickObject(form->createButton->sceneObject);
-        } else if (std::string refusal = Refusal(*form); refusal != lastRefusal) {
-            // Said once, so that a robot stuck here leaves the reason beside the watchdog's word.
-            Log::Warning("The new-player form refuses to go on: {}", refusal);
-            lastRefusal = std::move(refusal);
-        }
-        co_await Seconds(1);
-    }
 }
 
 }

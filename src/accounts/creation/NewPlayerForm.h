@@ -1,7 +1,6 @@
 #pragma once
 
 #include "accounts/creation/BasePlayerCreationForm.h"
-#include "devtools/robots/Robot.h"
 #include "net/protocol/WendraStatusCode.h"
 
 namespace WendraGame {
@@ -67,19 +66,6 @@ private:
 
     Ref<Animator> animator;
     Ref<Toggle> toggle;
-};
-
-/// Fills in the form for a player named after the time, who is left out of research.
-class NewPlayerFormRobot : public Robot {
-public:
-    /// A robot's name that no player of the group has, within the form's limit.
-    static std::string FreeName();
-
-private:
-    void OnEnable() override;
-    Routine FillIn();
-    /// Why the form does not let the robot go on.
-    static std::string Refusal(const BasePlayerCreationForm& form);
 };
 
 }

@@ -1,8 +1,8 @@
 #include "accounts/login/LoginForms.h"
 
+#include "accounts/Validators.h"
 #include "accounts/login/LoginDialogs.h"
 #include "accounts/login/LoginScreen.h"
-#include "accounts/login/Validators.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"

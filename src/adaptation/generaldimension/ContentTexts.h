@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adaptation/dimension/ContentData.h"
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
 #include "adventuremap/quests/QuestTexts.h"
-#include "content/choosers/LevelSelectionSettings.h"
+#include "content/choosers/LevelChooser.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "economy/coins/CoinCounterNew.h"
@@ -39,6 +39,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/quests/QuestAssets.h"
-#include "content/choosers/LevelSelectionSettings.h"
+#include "content/choosers/LevelChooser.h"
 #include "economy/cards/PetCardBehaviour.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -20,6 +20,7 @@
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 #include <algorithm>
 

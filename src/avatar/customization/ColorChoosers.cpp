@@ -5,11 +5,11 @@
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/customization/SkinColorChooser.h"
 #include "core/sound/SoundEngine.h"
-#include "devtools/robots/Robot.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Description.h"
 #include "player/PlayerHandler.h"
+#include "shell/RobotClicks.h"
 #include "ui/input/GInput.h"
 #include "ui/limits/ExtraActivityLimits.h"
 
@@ -127,7 +127,7 @@ Ref<SceneObject> BaseColorChooser::CreateButton(const ColorUnlock& color, int in
     button->name = fmt::format("Color_{}", index);
     button->GetComponent<Image>()->color = color.color;
     button->GetComponent<ColorSelectionButton>()->colorUnlock = color;
-    button->GetOrAddComponent<TestRobotClickable>()->ClickProbability = 1.0f / count;
+    RobotClicks::SetProbability(button, 1.0f / count);
     button->SetActive(true);
     return button;
 }

@@ -3,13 +3,13 @@
 #include "content/GameLevels.h"
 #include "content/choosers/ChooserTools.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "content/params/ModuleParams.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
 #include "player/records/AnalysisData.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 namespace WendraGame {
 

@@ -4,13 +4,13 @@
 #include "content/LevelQueue.h"
 #include "content/choosers/ChooserTools.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Platform.h"
 #include "player/logs/MiniLogs.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 namespace WendraGame {
 

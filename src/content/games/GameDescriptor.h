@@ -1,8 +1,8 @@
 #pragma once
 
-#include "content/LevelEnums.h"
 #include "content/params/Param.h"
 #include "core/run/SceneName.h"
+#include "data/LevelEnums.h"
 
 #include <span>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/LevelEnums.h"
 #include "content/params/Param.h"
+#include "data/LevelEnums.h"
 
 // The parameters a level can give its adaptation on an "adaptationParams:" line. An adaptation names its own with
 // `using AdaptationParams = CategoryAdaptationParams;`.

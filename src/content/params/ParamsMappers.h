@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/LevelEnums.h"
 #include "content/params/Param.h"
+#include "data/LevelEnums.h"
 
 namespace WendraGame {
 

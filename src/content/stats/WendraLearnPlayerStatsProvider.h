@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 #include "player/stats/ItemInfo.h"
 #include "player/stats/PlayerStatsProvider.h"
 

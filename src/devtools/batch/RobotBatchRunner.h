@@ -3,6 +3,7 @@
 #include "devtools/batch/RobotReport.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scenes.h"
+#include "shell/Tolvani.h"
 #include "shell/settings/SettingsEnums.h"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ public:
     /// Errors of the platform layer that are harmless and do not end a run; none is known yet.
     static inline std::set<std::string> filterList;
     /// Stays set once a run has begun.
-    static inline bool isRunning = false;
+    static inline bool& isRunning = Tolvani::robotBatchRunning;
 
     static bool IsBatchMode();
     /// Only the first call counts.

@@ -1,7 +1,7 @@
 #include "devtools/cheats/CheatScript.h"
 
 #include "content/choosers/EditionChoosers.h"
-#include "content/choosers/LevelSelectionSettings.h"
+#include "content/choosers/LevelChooser.h"
 #include "devtools/cheats/DebugCommands.h"
 #include "devtools/cheats/NumpadScript.h"
 #include "engine/audio/AudioSource.h"
@@ -12,6 +12,7 @@
 #include "levelselector/BaseLevelSelector.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/front/manager/ProfileExporter.h"
 
 namespace WendraGame {

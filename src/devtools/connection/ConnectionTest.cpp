@@ -1,6 +1,5 @@
 #include "devtools/connection/ConnectionTest.h"
 
-#include "accounts/User.h"
 #include "accounts/UserHandler.h"
 #include "adaptation/Trial.h"
 #include "adaptation/TrialItem.h"
@@ -13,12 +12,14 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/scene/Description.h"
+#include "ingame/logging/GameLogger.h"
 #include "net/AuthServer.h"
 #include "net/GameServer.h"
 #include "net/LogServer.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
+#include "player/User.h"
 #include "player/logs/GameLog.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/PlayedLevels.h"
@@ -248,14 +249,14 @@ std::shared_ptr<GameLog> ConnectionTest::CreateFakeLog(const User& user, const P
     log->LogEvent(GameLogEventType::SceneStart);
     auto level = std::make_shared<GameLevel>("Generic-PseudoRandom");
     level->SetFullName("TestStream: Fake Test Level 1");
-    log->StartLevel(level);
+    log->StartLevel(GameLogger::LoggedLevelOf(*level));
     Pause();
     SubtractiveRandom answers(ANSWER_SEED);
     UnitTest::FakeLevelHelper trials(TRIAL_SEED);
     for (int i = 0; i < FAKE_TRIALS; ++i) {
         const std::shared_ptr<Trial> trial = trials.CreateFakeTrial();
         log->StartTrial();
-        log->LogTrialValues(*trial, trial->items);
+        log->LogTrialValues(GameLogger::LoggedTrialOf(*trial, trial->items));
         Pause();
         for (const GameLogEventType event : {GameLogEventType::TrialSoundStart, GameLogEventType::TrialSoundEnd,
                                              GameLogEventType::TrialItemsSelectable}) {

@@ -1,4 +1,5 @@
 #include "devtools/minilog/AnalyseMinilogs.h"
+#include "sync/PlayerSync.h"
 
 #include "core/files/DataStorage.h"
 #include "core/files/FileOperations.h"
@@ -119,8 +120,7 @@ void AnalyseMinilogs::UpdateGameState() {
     playersToUpdate.pop_front();
     Log::Info("Updating player data {}", player->playerID());
     const int64_t id = player->playerID();
-    PlayerHandler::LoadGameStateFromServer(player, [id](bool) { Log::Info("Loaded player data from server{}", id); },
-                                           {});
+    PlayerSync::LoadGameStateFromServer(player, [id](bool) { Log::Info("Loaded player data from server{}", id); }, {});
     players.push_back(player);
 }
 

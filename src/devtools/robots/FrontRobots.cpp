@@ -1,5 +1,11 @@
 #include "devtools/robots/FrontRobots.h"
 
+#include "accounts/creation/BasePlayerCreationForm.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Text.h"
+#include "engine/canvas/widgets/InputField.h"
+#include "engine/canvas/widgets/Toggle.h"
+
 #include "content/GameLevel.h"
 #include "content/GameLevelStream.h"
 #include "content/GameLevels.h"
@@ -262,6 +268,64 @@ void PlayerAvatarCustomizationRobot::OnEnable() {
 Routine PlayerAvatarCustomizationRobot::RunRobot() {
     co_await Seconds(1);
     applyButton->onClick.Raise();
+}
+
+namespace playercreation {
+
+WENDRA_COMPONENT(NewPlayerFormRobot);
+
+void NewPlayerFormRobot::OnEnable() {
+    Robot::OnEnable();
+    StartRoutine(FillIn());
+}
+
+std::string NewPlayerFormRobot::FreeName() {
+    // "robot_", the date and the second of the day fill the form's twenty letters exactly; a second that is taken, as
+    // by a run a moment before on the same data, gives way to the next free one.
+    const DateTime now = DateTime::Now();
+    const std::string day = now.ToString("yyyyMMdd");
+    int second = static_cast<int>(now.TimeOfDay().ticks / TimeSpan::TICKS_PER_SECOND);
+    std::string name;
+    do {
+        name = fmt::format("robot_{}_{:05}", day, second++);
+    } while (!Player::IsPlayerNameOK(name));
+    return name;
+}
+
+std::string NewPlayerFormRobot::Refusal(const BasePlayerCreationForm& form) {
+    const std::string name = form.playerNameField->GetText();
+    if (Text::Length(name) < Player::MIN_NAME_LENGTH)
+        return fmt::format("the name '{}' is shorter than {} letters", name, Player::MIN_NAME_LENGTH);
+    if (!Player::IsPlayerNameOK(name)) return fmt::format("the name '{}' is taken", name);
+    if (form.researchCodeField && form.researchCodeField->IsActiveAndEnabled() &&
+        form.researchCodeField->GetText().empty())
+        return "the research code is empty";
+    return fmt::format("the name '{}' and the rest are accepted, but the button stays off", name);
+}
+
+Routine NewPlayerFormRobot::FillIn() {
+    const auto form = GameModule::FindModule<BasePlayerCreationForm>();
+    // The settings page follows the first.
+    std::string lastRefusal;
+    while (true) {
+        co_await NextFrame();
+        if (!form->createButton->interactable) {
+            form->playerNameField->SetText(FreeName());
+            PlayerSelectorRobot::selectPlayerName = form->playerNameField->GetText();
+            form->excludeFromAnalysisToggle->SetIsOn(true);
+            if (form->researchCodeField) form->researchCodeField->SetText("robot");
+        }
+        if (form->createButton->interactable) {
+            ClickObject(form->createButton->sceneObject);
+        } else if (std::string refusal = Refusal(*form); refusal != lastRefusal) {
+            // Said once, so that a robot stuck here leaves the reason beside the watchdog's word.
+            Log::Warning("The new-player form refuses to go on: {}", refusal);
+            lastRefusal = std::move(refusal);
+        }
+        co_await Seconds(1);
+    }
+}
+
 }
 
 }

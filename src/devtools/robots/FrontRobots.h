@@ -2,6 +2,8 @@
 
 #include "devtools/robots/Robot.h"
 
+#include <string>
+
 namespace WendraGame {
 
 class Button;
@@ -67,5 +69,24 @@ private:
 
     Ref<Button> applyButton;
 };
+
+namespace playercreation {
+
+class BasePlayerCreationForm;
+
+/// Fills in the form for a player named after the time, who is left out of research.
+class NewPlayerFormRobot : public Robot {
+public:
+    /// A robot's name that no player of the group has, within the form's limit.
+    static std::string FreeName();
+
+private:
+    void OnEnable() override;
+    Routine FillIn();
+    /// Why the form does not let the robot go on.
+    static std::string Refusal(const BasePlayerCreationForm& form);
+};
+
+}
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 #include "engine/scene/Component.h"
+#include "shell/RobotBase.h"
 
 #include <map>
 
@@ -12,7 +13,7 @@ namespace WendraGame {
 ///
 /// A robot starts its routines in OnEnable, after calling this class's; they stop when it is disabled. Each pass of its
 /// loop first tries ClickRandomClickable, so that dialogs are served before its own screen.
-class Robot : public Component {
+class Robot : public RobotBase {
 public:
     /// Game seconds in one scene after which the robot counts as stuck.
     static constexpr float robotIdleTimeout = 600;

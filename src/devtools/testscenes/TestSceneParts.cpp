@@ -7,7 +7,6 @@
 #include "content/GameLevel.h"
 #include "content/choosers/GenericModuleChooser.h"
 #include "content/choosers/LevelChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/sound/SoundEngine.h"
 #include "core/sound/SoundHelpers.h"
 #include "engine/audio/AudioSource.h"
@@ -24,6 +23,7 @@
 #include "player/PlayerHandler.h"
 #include "shell/GameModule.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/menus/MenuManager.h"
 
 #include <set>

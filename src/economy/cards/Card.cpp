@@ -1,9 +1,9 @@
 #include "economy/cards/Card.h"
 
-#include "avatar/items/WearableItemCard.h"
 #include "core/sound/SoundEngine.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/CardBehaviours.h"
+#include "economy/cards/WearableItemCard.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Sprite.h"

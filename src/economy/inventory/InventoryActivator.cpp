@@ -5,8 +5,6 @@
 #include "avatar/TimedAvatarScaler.h"
 #include "economy/AdventureMapCards.h"
 #include "economy/PlayerInventory.h"
-#include "economy/RobotClicks.h"
-#include "economy/ScreenExits.h"
 #include "economy/cards/Card.h"
 #include "economy/inventory/InventoryHandler.h"
 #include "economy/inventory/InventoryPanels.h"
@@ -18,6 +16,8 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/GameModule.h"
+#include "shell/RobotClicks.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/controls/ScreenSwitches.h"
 #include "ui/controls/TutorialButton.h"
@@ -236,7 +236,7 @@ void AvatarButtonManager::FindButton(Ref<SceneObject>& button, std::string_view 
 }
 
 void AvatarButtonManager::OnStart() {
-    showMenuAndExit = !(ScreenExits::isLevelSelectorRunning && ScreenExits::isLevelSelectorRunning());
+    showMenuAndExit = !WhereNext::AtLevelSelector();
     FindButton(inventoryButton, "InventoryButton", inventoryButtonHilight);
     FindButton(avatarButton, "AvatarButton", avatarButtonHilight);
     if (!HasAny(GameSettings::cardSettings.availableCardCategories, CardCategory::PETS)) {

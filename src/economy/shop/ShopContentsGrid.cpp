@@ -1,7 +1,6 @@
 // The display side of ShopContents: the tiles of the grid.
 #include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
-#include "economy/RobotClicks.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/ColorsMap.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/RobotClicks.h"
 
 #include <algorithm>
 

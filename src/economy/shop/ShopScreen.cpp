@@ -23,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/PauseMenu.h"
@@ -117,7 +118,7 @@ bool ShopScreen::ExitModule() {
 
 void ShopScreen::ForceExitModule() {
     DisableGUIButtons();
-    ScreenExits::StartLevelSelector();
+    WhereNext::Go(WhereNext::Place::levelSelector);
 }
 
 void ShopScreen::ProcessModuleCheat() {

@@ -2,7 +2,6 @@
 
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
-#include "economy/ScreenExits.h"
 #include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/DraggableButton.h"
 #include "economy/shop/ShopCard.h"
@@ -24,6 +23,7 @@
 #include "engine/tween/Tween.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
+#include "shell/WhereNext.h"
 
 #include <algorithm>
 #include <limits>
@@ -577,7 +577,7 @@ void StickerBookModule::ToggleShop() {
 void StickerBookModule::ForceExitModule() {
     Save();
     DisableGUIButtons();
-    ScreenExits::StartLevelSelector();
+    WhereNext::Go(WhereNext::Place::levelSelector);
 }
 
 void StickerBookModule::ProcessModuleCheat() {

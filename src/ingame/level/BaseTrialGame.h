@@ -236,7 +236,7 @@ public:
     /// With animations the level is judged as usual; without, it is passed and left at once.
     void SkipLevel(bool playAnimations);
     /// Leaves without a result or a reward.
-    void AbortLevel(bool startLevelSelector);
+    void AbortLevel(bool startLevelSelector) override;
     /// Cuts the ending short and goes on to the reward.
     void ForceLevelEnd();
     /// Opens the pause menu; asked from within a menu, aborts the level.
@@ -273,6 +273,7 @@ public:
     /// In pixels, where the game's own figure stands among the answers, which must leave it in sight; empty when no
     /// figure does. By default the figure that the background scenes move, as their camera shows it.
     virtual std::optional<Rect> CharacterOnScreen() const;
+    bool PlaysLevel() const override { return true; }
     bool CanAutoPause() const override;
 
     // Developers' aids.

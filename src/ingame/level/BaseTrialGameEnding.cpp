@@ -13,19 +13,20 @@
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/logging/MiniLogger.h"
 #include "ingame/scorebar/ScoreBarSystem.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/timing/HourGlass.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "ingame/trial/TrialCountBehaviour.h"
-#include "levelselector/BaseLevelSelector.h"
+#include "player/ModuleTime.h"
 #include "player/PlayerHandler.h"
-#include "player/logs/MiniLogger.h"
 #include "player/logs/MiniLogs.h"
+#include "player/records/PlayerProgress.h"
 #include "player/stats/PlayerDataProcessor.h"
-#include "shell/ModuleTime.h"
 #include "shell/Tolvani.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
 #include "ui/input/GInput.h"
@@ -248,13 +249,13 @@ void BaseTrialGame::AbortLevel(bool startLevelSelector) {
     if (state == LevelState::Ending) {
         if (!startLevelSelector) return Log::Info("Level already ending, ignoring abort");
         Log::Info("Level already ending on abort, starting level selector");
-        return BaseLevelSelector::StartLevelSelector();
+        return WhereNext::Go(WhereNext::Place::levelSelector);
     }
 
     Quit();
     if (!startLevelSelector) return Log::Info("Level aborted, waiting for module change");
     Log::Info("Level aborted, starting level selector");
-    BaseLevelSelector::StartLevelSelector();
+    WhereNext::Go(WhereNext::Place::levelSelector);
 }
 
 void BaseTrialGame::Quit() {
@@ -265,7 +266,11 @@ void BaseTrialGame::Quit() {
     answerHandler->StopAllRoutines();
     GInput::inputEnabled = false;
     if (Tolvani::TolvaniInstance()->testRobotActive()) Tolvani::TolvaniInstance()->SetTestRobotActive(false);
-    BaseLevelSelector::LevelCanceled();
+    // A level that was to leave the queue once played stays in it.
+    const Shared<Player>& player = PlayerHandler::CurrentPlayer();
+    if (PlayerProgress* progress = player ? player->progress().get() : nullptr;
+        progress && progress->FindSetting(ProgressID::LevelToBeRemovedFromQueue))
+        progress->RemoveSetting(ProgressID::LevelToBeRemovedFromQueue);
     Destroy(levelScoreBarObject);
     Game::SetPaused(false, PauseCause::game);
 

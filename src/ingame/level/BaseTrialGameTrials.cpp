@@ -12,9 +12,9 @@
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "ingame/trial/TrialCountBehaviour.h"
+#include "player/ModuleTime.h"
 #include "player/PlayerHandler.h"
 #include "player/records/AnalysisData.h"
-#include "shell/ModuleTime.h"
 #include "shell/Tolvani.h"
 #include "ui/objects/GameObjectExtensions.h"
 

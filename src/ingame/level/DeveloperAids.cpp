@@ -1,13 +1,13 @@
 #include "ingame/level/DeveloperAids.h"
 
 #include "core/sound/BaseSoundEngine.h"
-#include "devtools/robots/Robot.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "ingame/level/LevelControls.h"
 #include "ingame/wisp/Wisp.h"
+#include "shell/RobotBase.h"
 #include "shell/Tolvani.h"
 
 namespace WendraGame {
@@ -34,7 +34,7 @@ Ref<Wisp> DeveloperAids::WispInstance() const {
 void DeveloperAids::SetTestRobotActive(bool active) {
     if (active && !testRobotInstance) {
         if (!testRobotPrefab) testRobotPrefab = Resources::LoadTemplate("Prefabs/TestRobot");
-        if (testRobotPrefab) testRobotInstance = Clone(testRobotPrefab)->GetComponent<Robot>();
+        if (testRobotPrefab) testRobotInstance = Clone(testRobotPrefab)->GetComponent<RobotBase>();
     }
     // The developer tools stand above this layer; with the robot on, they show what the adaptation knows.
     if (active && Game::PersistentObjectExists())

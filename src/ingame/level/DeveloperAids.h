@@ -7,7 +7,7 @@
 namespace WendraGame {
 
 class BaseSoundEngine;
-class Robot;
+class RobotBase;
 class SceneObject;
 class Wisp;
 
@@ -36,7 +36,7 @@ private:
     bool shown = false;
     Ref<SceneObject> trialInfo;
     Ref<SceneObject> trialInfoWisp;
-    Ref<Robot> testRobotInstance;
+    Ref<RobotBase> testRobotInstance;
 };
 
 }

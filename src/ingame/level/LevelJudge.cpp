@@ -4,7 +4,6 @@
 #include "content/GameLevel.h"
 #include "content/GameLevels.h"
 #include "content/choosers/LevelChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/ErrorLog.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
@@ -12,12 +11,12 @@
 #include "ingame/LevelResultStats.h"
 #include "ingame/screens/RewardScreen.h"
 #include "ingame/screens/SpeedFeedbackScreen.h"
-#include "levelselector/BaseLevelSelector.h"
+#include "player/ModuleTime.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
-#include "shell/ModuleTime.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
-#include "ui/front/title/Credits.h"
+#include "shell/settings/LevelSelectionSettings.h"
 
 namespace WendraGame {
 namespace {
@@ -261,8 +260,8 @@ void LevelJudge::QueueFollowingScreens() {
     Log::Info("Game finished for the first time!");
     Progress().SetSetting(ProgressID::gameFinished, 1);
     handler.QueueModule(SceneName::FireworksReward);
-    Credits::PreviousModuleType = BaseLevelSelector::DefaultLevelSelectorType();
-    handler.QueueModule(SceneName::Credits);
+    WhereNext::afterCredits = WhereNext::SceneOf(WhereNext::Place::levelSelector);
+    handler.QueueModule(WhereNext::SceneOf(WhereNext::Place::credits));
 }
 
 }

@@ -1,7 +1,6 @@
 #include "player/logs/GameLog.h"
 
-#include "content/GameLevel.h"
-#include "content/params/ModuleParams.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scenes.h"
 
@@ -34,30 +33,6 @@ constexpr NestingRule NESTING_RULES[] = {
     {GameLogType::Level, Type::LevelEnd, Type::None, false, Type::LevelEnd},
     {GameLogType::Level, Type::Quit, Type::LevelEnd, true, Type::None},
 };
-
-LogEventParameters DescribeLevel(const GameLevel& level) {
-    if (level.templateName.empty()) Log::Error("HOW THE HELL IS THE TEMPLATE NULL?");
-    const auto& module = level.moduleSettings();
-    LogEventParameters parameters{
-        {"levelName", level.FullName()},
-        {"template", level.templateName},
-        {"module", module.gameModule},
-        {"trialWrongFeedback",
-         module.GetModuleParam(BaseModuleParams::TrialWrongFeedback, TrialWrongFeedback::ForceCorrect)},
-        {"trialCorrectFeedback",
-         module.GetModuleParam(BaseModuleParams::TrialCorrectFeedback, TrialCorrectFeedback::ShowCorrect)},
-        {"repeatSoundAfterWrong", module.GetModuleParam(BaseModuleParams::RepeatSoundAfterWrong, true)},
-    };
-
-    const auto& analysis = level.analysisSettings();
-    if (analysis.levelIntention != LevelIntention::LEVEL)
-        parameters.emplace_back("levelIntention", analysis.levelIntention);
-    if (!analysis.analysisType.empty()) parameters.emplace_back("analysisType", analysis.analysisType);
-    if (analysis.analysisMethod != AnalysisMethod::Default)
-        parameters.emplace_back("analysisMethod", analysis.analysisMethod);
-    if (analysis.contentType != ContentType::Undefined) parameters.emplace_back("contentType", analysis.contentType);
-    return parameters;
-}
 
 }
 
@@ -100,10 +75,10 @@ void GameLog::EndScene() {
     LogEvent(Type::SceneEnd);
 }
 
-void GameLog::StartLevel(std::shared_ptr<const GameLevel> startedLevel) {
+void GameLog::StartLevel(LoggedLevel startedLevel) {
     logType = GameLogType::Level;
     level = std::move(startedLevel);
-    LogEvent(Type::LevelStart, DescribeLevel(*level));
+    LogEvent(Type::LevelStart, level->description);
 }
 
 void GameLog::EndLevel(LogEventParameters resultParams, int replayStimuliCount) {
@@ -115,7 +90,7 @@ void GameLog::EndLevel(LogEventParameters resultParams, int replayStimuliCount) 
 
 void GameLog::StartTrial() {
     if (logType != GameLogType::Level || !level) throw InvalidOperationException("Log type is not Level");
-    auto trial = std::make_unique<GameLogTrial>(*level);
+    auto trial = std::make_unique<GameLogTrial>(level->trialsNeedTarget);
     currentTrial = trial.get();
     Append(std::move(trial));
     LogTrialEvent(Type::TrialStart);
@@ -126,8 +101,8 @@ GameLogTrial& GameLog::OpenTrial() {
     return *currentTrial;
 }
 
-void GameLog::LogTrialValues(const Trial& trial, const std::vector<std::shared_ptr<TrialItem>>& items) {
-    OpenTrial().LogTrialValues(trial, items);
+void GameLog::LogTrialValues(const LoggedTrial& trial) {
+    OpenTrial().LogTrialValues(trial);
 }
 
 void GameLog::LogTrialParameters(const LogEventParameters& parameters) {

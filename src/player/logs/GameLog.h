@@ -6,6 +6,7 @@
 #include "player/logs/GameLogEvent.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace WendraGame {
 
@@ -42,12 +43,12 @@ public:
     void EndScene();
 
     /// Makes this a level log.
-    void StartLevel(std::shared_ptr<const GameLevel> startedLevel);
+    void StartLevel(LoggedLevel startedLevel);
     /// A trial that is still running is logged as canceled, with that many replays of its stimulus.
     void EndLevel(LogEventParameters resultParams, int replayStimuliCount = 0);
 
     void StartTrial();
-    void LogTrialValues(const Trial& trial, const std::vector<std::shared_ptr<TrialItem>>& items);
+    void LogTrialValues(const LoggedTrial& trial);
     void LogTrialParameters(const LogEventParameters& parameters);
     void LogTrialEvent(GameLogEventType eventType, LogEventParameters parameters = {});
     void ItemSelected(const std::string& itemLoggingName, bool correct);
@@ -85,7 +86,7 @@ private:
     GameLogTrial* currentTrial = nullptr;
     std::vector<GameLogEventType> eventStack;
     std::vector<std::filesystem::path> extraFiles;
-    std::shared_ptr<const GameLevel> level;
+    std::optional<LoggedLevel> level;
 };
 
 }

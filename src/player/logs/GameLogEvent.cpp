@@ -1,8 +1,8 @@
 #include "player/logs/GameLogEvent.h"
 
-#include "adaptation/Trial.h"
-#include "content/GameLevel.h"
 #include "engine/base/Log.h"
+
+#include <algorithm>
 
 namespace WendraGame {
 
@@ -13,35 +13,12 @@ void GameLogEvent::AddParameters(const LogEventParameters& more) {
     parameters.insert(parameters.end(), more.begin(), more.end());
 }
 
-GameLogTrial::GameLogTrial(const GameLevel& level)
-    : GameLogEvent(GameLogEventType::Trial), needsTarget(LevelNeedsToHaveTarget(level)) {}
+GameLogTrial::GameLogTrial(bool needsTarget) : GameLogEvent(GameLogEventType::Trial), needsTarget(needsTarget) {}
 
-bool GameLogTrial::LevelNeedsToHaveTarget(const GameLevel& level) {
-    const AdaptationType adaptation = level.adaptationSettings().adaptation;
-    return level.analysisSettings().levelIntention != LevelIntention::DEMO &&
-           adaptation != AdaptationType::SentenceAdaptation && adaptation != AdaptationType::PimoraSynonymAdaptation &&
-           level.moduleSettings().gameModule != IngameModule::MemoryGame;
-}
-
-TrialLogItem GameLogTrial::GetLogItem(const TrialItem& item) {
-    TrialLogItem logItem;
-    logItem.target = item.IsTarget();
-    logItem.name = item.name;
-    if (item.RichText() != item.name) logItem.text = item.RichText();
-    if (!item.image.empty()) logItem.image = item.image;
-    if (item.itemType != ItemType::SELECTION) logItem.type = EnumName(item.itemType);
-    return logItem;
-}
-
-void GameLogTrial::LogTrialValues(const Trial& trial, const TrialItems& trialItems) {
-    if (trial.contentType != ContentType::Undefined) AddParameter({"contentType", trial.contentType});
-    if (trial.GetItemCase() != ItemCase::Undefined) AddParameter({"itemCase", trial.GetItemCase()});
-    if (trial.practiceTrial) AddParameter({"practiceTrial", true});
-
-    trialLogItems.clear();
-    for (const auto& item : trialItems)
-        trialLogItems.push_back(GetLogItem(*item));
-    if (needsTarget && !trial.items.empty() && std::ranges::none_of(trialLogItems, &TrialLogItem::target))
+void GameLogTrial::LogTrialValues(const LoggedTrial& trial) {
+    AddParameters(trial.values);
+    trialLogItems = trial.items;
+    if (needsTarget && trial.asksItems && std::ranges::none_of(trialLogItems, &TrialLogItem::target))
         Log::Error("No target found when logging trial");
 }
 

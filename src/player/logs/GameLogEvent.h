@@ -6,10 +6,6 @@
 
 namespace WendraGame {
 
-class GameLevel;
-class Trial;
-class TrialItem;
-
 /// Something that happened, stamped with the moment the object was made.
 class GameLogEvent {
 public:
@@ -34,15 +30,30 @@ struct TrialLogItem {
     std::optional<std::string> type;
 };
 
+/// What the logs read of a level as it starts. The game that plays it fills this in.
+struct LoggedLevel {
+    std::string fullName;
+    /// The parameters of the level's start event.
+    LogEventParameters description;
+    /// Whether each trial must show a target, which the log checks.
+    bool trialsNeedTarget = true;
+};
+
+/// What a level's log reads of a trial once it is active.
+struct LoggedTrial {
+    /// The trial's own values: its content type, letter case and whether it is for practice.
+    LogEventParameters values;
+    std::vector<TrialLogItem> items;
+    /// Whether the trial asks anything at all; one that does has a target among its items.
+    bool asksItems = false;
+};
+
 /// One trial in a level's log, with its items and its own events.
 class GameLogTrial : public GameLogEvent {
 public:
-    explicit GameLogTrial(const GameLevel& level);
+    explicit GameLogTrial(bool needsTarget);
 
-    static TrialLogItem GetLogItem(const TrialItem& item);
-    static bool LevelNeedsToHaveTarget(const GameLevel& level);
-
-    void LogTrialValues(const Trial& trial, const std::vector<std::shared_ptr<TrialItem>>& trialItems);
+    void LogTrialValues(const LoggedTrial& trial);
 
     std::vector<GameLogEvent> trialEvents;
     std::vector<TrialLogItem> trialLogItems;

@@ -1,7 +1,5 @@
 #include "player/logs/MiniLog.h"
 
-#include "adaptation/TrialItem.h"
-#include "content/GameLevel.h"
 #include "engine/base/Text.h"
 #include "player/PlayerHandler.h"
 #include "player/logs/MiniLogs.h"
@@ -14,28 +12,20 @@ constexpr const char* SEPARATOR = "|";
 
 }
 
-void MiniLog::StartLog(const GameLevel& level, int64_t startTimeStampUnix) {
+void MiniLog::StartLog(const std::string& levelName, int64_t startTimeStampUnix) {
     miniLog = std::make_shared<ProtoMiniLog>();
-    miniLog->levelName = level.FullName();
+    miniLog->levelName = levelName;
     miniLog->startDate = startTimeStampUnix;
 }
 
-void MiniLog::StartTrial(const TrialItems& trialItems) {
+void MiniLog::StartTrial(const std::vector<std::string>& targets) {
     currentMiniLogTrial.emplace(ProtoMiniLogTrial{});
-    LogTrialItems(trialItems);
+    CurrentTrial().target = Text::Join(SEPARATOR, targets);
 }
 
 ProtoMiniLogTrial& MiniLog::CurrentTrial() {
     if (!currentMiniLogTrial) throw InvalidOperationException("No trial being logged!");
     return *currentMiniLogTrial;
-}
-
-void MiniLog::LogTrialItems(const TrialItems& trialItems) {
-    std::vector<std::string> targets;
-    for (const auto& item : trialItems) {
-        if (item->IsTarget()) targets.push_back(item->loggingName());
-    }
-    CurrentTrial().target = Text::Join(SEPARATOR, targets);
 }
 
 void MiniLog::PlayerSelectedAnswer(const std::string& item, TrialResult trialResult, TrialResult trialResultBefore) {

@@ -7,17 +7,13 @@
 
 namespace WendraGame {
 
-class GameLevel;
-class Trial;
-class TrialItem;
-
 /// Builds the compact record of one level while it is played, and hands it to the player's store at the end.
 class MiniLog : public Object {
 public:
     /// The time is the start of the level's scene in Unix milliseconds, and is the record's identity.
-    void StartLog(const GameLevel& level, int64_t startTimeStampUnix);
-    void StartTrial(const std::vector<std::shared_ptr<TrialItem>>& trialItems);
-    void LogTrialItems(const std::vector<std::shared_ptr<TrialItem>>& trialItems);
+    void StartLog(const std::string& levelName, int64_t startTimeStampUnix);
+    /// Takes the logging names of the trial's targets.
+    void StartTrial(const std::vector<std::string>& targets);
     /// Takes the trial's result after and before this answer. Answers after the first wrong one are not recorded.
     void PlayerSelectedAnswer(const std::string& item, TrialResult trialResult, TrialResult trialResultBefore);
     void TrialFinished(TimeSpan trialTime, TimeSpan trialSelectableTime, TimeSpan pauseTime);

@@ -1,13 +1,14 @@
 #include "player/records/ChangeablePlayerData.h"
 
-#include "accounts/UserHandler.h"
 #include "engine/base/Log.h"
+#include "player/Adults.h"
+#include "player/User.h"
 #include "player/records/PlayerDataSaver.h"
 
 namespace WendraGame {
 
 Shared<Player> ChangeablePlayerData::GetPlayer() const {
-    return UserHandler::Instance().CurrentUser()->GetPlayer(PlayerID());
+    return Adults::Instance().CurrentUser()->GetPlayer(PlayerID());
 }
 
 void ChangeablePlayerData::Changed(DataChangeImportance importance) {

@@ -1,11 +1,12 @@
 #include "player/records/PlayedLevels.h"
 
-#include "accounts/UserHandler.h"
 #include "content/GameLevels.h"
 #include "core/run/ErrorLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Text.h"
+#include "player/Adults.h"
+#include "player/User.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {
@@ -159,7 +160,7 @@ LevelStars PlayedLevels::GetLevelStars(const GameLevel& level, bool passed,
 }
 
 Shared<Player> PlayedLevels::GetPlayer() const {
-    return UserHandler::Instance().CurrentUser()->GetPlayer(PlayerID);
+    return Adults::Instance().CurrentUser()->GetPlayer(PlayerID);
 }
 
 std::shared_ptr<ProtoPlayedLevels> PlayedLevels::Serialize() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/LevelEnums.h"
+#include "data/LevelEnums.h"
 #include "data/TaggedValue.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/OrderedMap.h"

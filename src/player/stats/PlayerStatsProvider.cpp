@@ -25,7 +25,8 @@ void DefaultPlayerStatsProvider::UpdatePlayerStatsIfRequired(std::shared_ptr<Pla
     if (!forceUpdate && player->progressOverview()->PlayerStatsVersion() >= CurrentStatsVersion())
         return finishedCallback(true);
 
-    PlayerHandler::LoadGameStateFromServer(player, nullptr, [=](bool loaded) {
+    if (!PlayerHandler::loadGameState) return finishedCallback(false);
+    PlayerHandler::loadGameState(player, nullptr, [=](bool loaded) {
         MainThread::Post([=] { loaded ? StartDataProcessing(*player, finishedCallback) : finishedCallback(false); });
     });
 }

@@ -1,11 +1,11 @@
 #include "shell/settings/Editions.h"
 
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/Deployment.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "shell/settings/QuestChooser.h"
 
 #include <algorithm>
@@ -371,7 +371,7 @@ void GeneralDimension() {
     ShortSummary();
     LearningStatistics(false, false);
     ThreeAlerts();
-    ApplyGeneralDimensions();
+    if (adaptationSettings.applyGeneralDimensions) adaptationSettings.applyGeneralDimensions();
 }
 
 void Desk() {

@@ -1,13 +1,11 @@
 #include "shell/settings/GameSettings.h"
 
-#include "adaptation/dimension/DimensionSettings.h"
-#include "content/LevelSettings.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
 #include "core/text/Language.h"
 #include "engine/base/Text.h"
 #include "engine/resources/Resources.h"
+#include "shell/GameConstants.h"
 #include "shell/settings/Editions.h"
 
 namespace WendraGame::GameSettings {
@@ -41,14 +39,14 @@ void LoadSettings(GameID gameID) {
     Language::SwitchLanguage(config.Locale);
     DataStorage::CreateInstance(config);
     ResetToDefaults();
-    *levelSelection = LevelSelectionSettings::ForEdition(gameID);
-    LevelSettings::ClearTemplates();
+    for (const HandedInSettings* settings : {&contentSettings, &adaptationSettings})
+        if (settings->readEdition) settings->readEdition(gameID);
     ApplyEdition(gameID);
 }
 
 void ResetToDefaults() {
-    levelSelection = std::make_shared<LevelSelectionSettings>();
-    dimensionSettings = std::make_shared<DimensionSettings>();
+    for (const HandedInSettings* settings : {&contentSettings, &adaptationSettings})
+        if (settings->reset) settings->reset();
     researchSettings = {};
     newPlayerReward = {};
     playerCreation = {};
@@ -61,6 +59,15 @@ void ResetToDefaults() {
     uiSettings = {};
     adventureMapSettings = {};
     generalSettings = {};
+}
+
+}
+
+namespace WendraGame {
+
+void GameConstants::SelectEdition(GameID gameID) {
+    GAME_ID = gameID;
+    GameSettings::SelectAssets(gameID);
 }
 
 }

@@ -36,6 +36,19 @@ void LoadSettings(GameID gameID);
 /// Replaces every record by a new one with its defaults.
 void ResetToDefaults();
 
+/// How the layers above, which own the level selection and the dimension settings, reset those records and fill them
+/// for an edition.
+struct HandedInSettings {
+    void (*reset)() = nullptr;
+    /// After the reset, ahead of the edition's own changes.
+    void (*readEdition)(GameID gameID) = nullptr;
+    /// The content limits and triggers of the edition that teaches through the general dimension engine.
+    void (*applyGeneralDimensions)() = nullptr;
+};
+/// Defined by the content and by the adaptation, as constants, so that they are in place before anything runs.
+extern const HandedInSettings contentSettings;
+extern const HandedInSettings adaptationSettings;
+
 inline bool isGame() {
     return generalSettings.isGame;
 }

@@ -8,8 +8,8 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "engine/web/WebRequest.h"
+#include "shell/GameConstants.h"
 #include "shell/settings/GameSettings.h"
-#include "shell/startup/TolvaniInitializer.h"
 
 #include <pugixml.hpp>
 

@@ -10,11 +10,10 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
-#include "ingame/level/BaseTrialGame.h"
 #include "shell/GameModule.h"
 #include "shell/Tolvani.h"
+#include "shell/WhereNext.h"
 #include "ui/controls/ClickHelpers.h"
-#include "ui/front/selector/PlayerSelector.h"
 #include "ui/input/GInput.h"
 #include "ui/input/GUIHandler.h"
 #include "ui/menus/MenuManager.h"
@@ -91,8 +90,9 @@ void ExitGame::OnClick() {
         Tolvani::ExitGame();
         return;
     }
-    const Ref<BaseTrialGame> game = GameModule::FindModule<BaseTrialGame>();
-    if (!game) return Log::Error("Could not find BaseTrialGame component in {}", Scenes::Active()->name);
+    const Ref<GameModule> game = GameModule::FindModule();
+    if (!game || !game->PlaysLevel())
+        return Log::Error("Could not find BaseTrialGame component in {}", Scenes::Active()->name);
     MenuManager::Instance()->BackToPreviousMenu();
     game->AbortLevel(true);
 }
@@ -129,7 +129,7 @@ void ExitModule::DoExit() {
         module->ExitModule();
     } else {
         Log::Error("Could not find GameModule!");
-        PlayerSelector::StartPlayerSelector();
+        WhereNext::Go(WhereNext::Place::playerSelector);
     }
 }
 

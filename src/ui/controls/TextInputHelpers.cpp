@@ -52,9 +52,4 @@ void TabNavigation::OnUpdate() {
     selectedLastFrame = EventSystem::Selected();
 }
 
-bool AvailableChars::IsAvailable(char16_t unit) {
-    static const std::u16string characters = Font::Default().Characters();
-    return std::ranges::binary_search(characters, unit);
-}
-
 }

@@ -40,11 +40,4 @@ class TabNavigation : public Component {
     Ref<SceneObject> selectedLastFrame;
 };
 
-namespace AvailableChars {
-
-/// Whether the game's font can show the character.
-bool IsAvailable(char16_t unit);
-
-}
-
 }

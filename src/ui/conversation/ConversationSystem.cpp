@@ -2,7 +2,6 @@
 
 #include "adaptation/Hyphenate.h"
 #include "content/choosers/LevelChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Exceptions.h"
@@ -24,6 +23,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/conversation/ConversationCamera.h"
 #include "ui/conversation/ConversationEvent.h"
 #include "ui/input/GInput.h"

@@ -1,16 +1,16 @@
 #include "ui/menus/PauseMenu.h"
 
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Description.h"
-#include "levelselector/BaseLevelSelector.h"
 #include "player/PlayerHandler.h"
+#include "shell/GameModule.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/front/settings/PlayerSettingsMenu.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/MenuManager.h"
@@ -129,7 +129,7 @@ void OpenMenu::PauseMenu() {
     manager.SwitchMenu(MenuManager::PAUSE_MENU, [](Ref<SceneObject> menu) {
         using Menu = WendraGame::PauseMenu;
         const Ref<GameModule> module = GameModule::FindModule();
-        if (!module || module.As<BaseLevelSelector>())
+        if (!module || module->ChoosesLevels())
             menu->GetComponent<Menu>()->menuType = Menu::MenuType::LevelSelectorPauseMenu;
     });
 }

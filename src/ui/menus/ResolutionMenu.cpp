@@ -16,7 +16,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
-#include "ingame/level/BaseTrialGame.h"
+#include "shell/GameModule.h"
 #include "ui/menus/MenuManager.h"
 
 #include <algorithm>
@@ -156,7 +156,8 @@ void ResolutionMenu::OnLateUpdate() {
 }
 
 void ResolutionButton::OnCreate() {
-    if (FindComponent<BaseTrialGame>()) sceneObject->SetActive(false);
+    if (const Ref<GameModule> module = GameModule::FindModule(); module && module->PlaysLevel())
+        sceneObject->SetActive(false);
     GetComponent<Button>()->onClick.Add(this,
                                         [] { MenuManager::Instance()->SwitchMenu(MenuManager::RESOLUTION_MENU); });
 }

@@ -10,8 +10,8 @@
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "ingame/screens/RewardScreen.h"
 #include "player/logs/MiniLogs.h"
+#include "shell/GameConstants.h"
 #include "shell/settings/GameSettings.h"
-#include "shell/startup/TolvaniInitializer.h"
 #include "support/game/PlayerFixture.h"
 
 namespace WendraGame {

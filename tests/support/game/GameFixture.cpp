@@ -1,7 +1,6 @@
 #include "support/game/GameFixture.h"
 #include "content/GameLevels.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/run/Game.h"
 #include "devtools/robots/Robot.h"
 #include "engine/canvas/widgets/Button.h"
@@ -13,11 +12,12 @@
 #include "ingame/instructions/LevelInstructions.h"
 #include "ingame/items/factories/BaseItemFactory.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/logging/GameLogger.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "levelselector/BaseLevelSelector.h"
-#include "player/logs/GameLogger.h"
+#include "shell/GameConstants.h"
 #include "shell/settings/GameSettings.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/menus/MenuManager.h"
 
 #include <fmt/ranges.h>

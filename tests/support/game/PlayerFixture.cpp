@@ -2,8 +2,8 @@
 
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/UserHandler.h"
+#include "ingame/logging/GameLogger.h"
 #include "player/PlayerGroup.h"
-#include "player/logs/GameLogger.h"
 #include "player/records/PlayerDataSaver.h"
 #include "shell/settings/GameSettings.h"
 

@@ -1,9 +1,9 @@
 #include "support/servers/ServerData.h"
 
-#include "accounts/User.h"
 #include "core/crypto/EncryptionTool.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "player/PlayerGroup.h"
+#include "player/User.h"
 
 namespace WendraGame {
 

@@ -1,11 +1,12 @@
 #include "support/servers/ServerFixture.h"
+#include "sync/PlayerSync.h"
 
 #include "core/Deployment.h"
 #include "core/files/DataStorage.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ThreadPool.h"
 #include "player/records/PlayerDataSaver.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "startup/TolvaniInitializer.h"
 #include "support/TemporaryHome.h"
 
 namespace WendraGame {
@@ -37,7 +38,7 @@ void ServerFixture::SignIn(const std::string& email, const std::string& password
 
 std::shared_ptr<Player> ServerFixture::ChoosePlayer(int64_t playerID) {
     const Shared<Player> player = PlayerHandler::LoadPlayer(playerID);
-    EXPECT_TRUE(Await<bool>([&](auto done) { PlayerHandler::LoadGameStateFromServer(player, nullptr, done); }));
+    EXPECT_TRUE(Await<bool>([&](auto done) { PlayerSync::LoadGameStateFromServer(player, nullptr, done); }));
     PlayerHandler::SetCurrentPlayer(player);
     return player;
 }

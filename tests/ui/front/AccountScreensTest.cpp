@@ -1,6 +1,6 @@
 #include "accounts/AutoLoginManager.h"
+#include "accounts/PasswordChecks.h"
 #include "accounts/UserHandler.h"
-#include "accounts/login/PasswordChecks.h"
 #include "core/files/DataStorage.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"

@@ -8,6 +8,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "sync/PlayerSync.h"
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/manager/LevelQueueEditor.h"
 #include "ui/front/manager/PlayerManagerElement.h"
@@ -144,7 +145,7 @@ TEST_F(LevelQueue, ChildrenWithDifferentQueuesAreNotEditedTogether) {
     const std::string level = GameLevels::Instance().GetStreamsReference().front()->streamLevels.front()->FullName();
     player->progress()->SetSetting(ProgressID::levelQueue, std::vector<std::string>{level});
     player->SaveLocalData();
-    PlayerHandler::SendPlayerData(player, true);
+    PlayerSync::SendPlayerData(player, true);
     Settle();
     SelectBoth();
     harness.Click("Main/Actions/LevelQueueButton");

@@ -1,6 +1,5 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/text/Label.h"
-#include "player/views/PendingShareUIEntry.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
@@ -9,6 +8,7 @@
 #include "ui/front/sharing/SharingDialogs.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ParentalGate.h"
+#include "ui/playerviews/PendingShareUIEntry.h"
 
 namespace WendraGame {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/scene/Description.h"
 #include "ingame/items/effects/ItemFadeOut.h"
 #include "ingame/items/factories/BaseItemFactory.h"
-#include "player/logs/GameLogger.h"
+#include "ingame/logging/GameLogger.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 

@@ -14,8 +14,8 @@
 #include "ingame/sentence/SentenceItemFactory.h"
 #include "ingame/sentence/SentencePanel.h"
 #include "ingame/trial/SentenceItemBehaviour.h"
+#include "shell/CanvasGroupFade.h"
 #include "shell/settings/GameSettings.h"
-#include "ui/objects/CanvasGroupFade.h"
 
 namespace WendraGame {
 

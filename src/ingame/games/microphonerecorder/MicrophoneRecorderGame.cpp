@@ -8,10 +8,10 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "ingame/logging/GameLogger.h"
 #include "ingame/recording/MicrophoneHandler.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "player/PlayerHandler.h"
-#include "player/logs/GameLogger.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -11,7 +11,7 @@
 #include "engine/scene/Description.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/items/objects/TrialObject.h"
-#include "player/logs/GameLogger.h"
+#include "ingame/logging/GameLogger.h"
 #include "shell/settings/GameSettings.h"
 
 namespace WendraGame {

@@ -1,4 +1,5 @@
 #include "ui/front/adoption/PlayerAdopter.h"
+#include "sync/PlayerSync.h"
 
 #include "accounts/ArchivedPlayers.h"
 #include "accounts/UserHandler.h"
@@ -211,22 +212,22 @@ void PlayerAdopter::RegisterNextQueued() {
           creation.validatePlayerCode))
         return Register(player, code);
     const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
-    PlayerHandler::ValidateLocalPlayerCode(user, player, code.value_or(""),
-                                           [self, code](bool valid, std::shared_ptr<Player> checked, auto newCode) {
-                                               if (!self) return;
-                                               if (!valid) {
-                                                   Log::Warning("Failed to validate research code {} for player {}",
-                                                                code.value_or(""), checked->playerName());
-                                                   return self->PlayerRegistrationDone();
-                                               }
-                                               if (newCode && newCode != code) checked->SetResearchCode(newCode);
-                                               self->Register(checked, code);
-                                           });
+    PlayerSync::ValidateLocalPlayerCode(user, player, code.value_or(""),
+                                        [self, code](bool valid, std::shared_ptr<Player> checked, auto newCode) {
+                                            if (!self) return;
+                                            if (!valid) {
+                                                Log::Warning("Failed to validate research code {} for player {}",
+                                                             code.value_or(""), checked->playerName());
+                                                return self->PlayerRegistrationDone();
+                                            }
+                                            if (newCode && newCode != code) checked->SetResearchCode(newCode);
+                                            self->Register(checked, code);
+                                        });
 }
 
 void PlayerAdopter::Register(const std::shared_ptr<Player>& player, std::optional<std::string> researchCode) {
     const Ref<PlayerAdopter> self = GetComponent<PlayerAdopter>();
-    PlayerHandler::RegisterLocalPlayer(
+    PlayerSync::RegisterLocalPlayer(
         player, player->playerID(), std::move(researchCode),
         [self](WendraStatusCode status, std::shared_ptr<Player> updated, int64_t oldID, int64_t newID) {
             if (self) self->RegisterCallback(status, updated, oldID, newID);
@@ -355,7 +356,7 @@ void ForceSync::ForceUploadSelected() {
     Log::Info("Force send player data");
     for (const std::shared_ptr<Player>& player : Selected()) {
         player->LoadLocalData();
-        PlayerHandler::SendPlayerData(player, true);
+        PlayerSync::SendPlayerData(player, true);
     }
 }
 

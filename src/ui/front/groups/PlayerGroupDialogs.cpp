@@ -1,8 +1,7 @@
 #include "ui/front/groups/PlayerGroupDialogs.h"
 
 #include "accounts/UserHandler.h"
-#include "accounts/creation/BasePlayerCreationForm.h"
-#include "accounts/login/Validators.h"
+#include "accounts/Validators.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Format.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "net/GameServer.h"
+#include "player/NewPlayer.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "ui/front/manager/PlayerManager.h"
@@ -337,16 +337,15 @@ void NewPlayerGroupsButton::OnEnable() {
 }
 
 void NewPlayerGroupsButton::ChooseNewPlayerGroups() {
-    using playercreation::NewPlayerAssignGroupsButton;
     MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_GROUP_ASSIGN_DIALOG, [](Ref<SceneObject> menu) {
         const Ref<PlayerGroupAssignDialog> dialog = menu->GetComponent<PlayerGroupAssignDialog>();
         dialog->DialogPurpose = PlayerGroupAssignDialog::GroupDialogType::NewPlayerGroupAssignment;
         // The form's own list, which the dialog fills in place and the avatar customization reads.
-        dialog->SelectedGroups = std::shared_ptr<std::vector<int64_t>>(
-            std::shared_ptr<void>{}, &playercreation::BasePlayerCreationForm::SelectedGroupsForNewPlayer());
+        dialog->SelectedGroups =
+            std::shared_ptr<std::vector<int64_t>>(std::shared_ptr<void>{}, &NewPlayer::selectedGroups);
         dialog->ShowDefaultGroup = true;
-        dialog->ShouldSelectCurrentGroup = NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup;
-        dialog->OnPlayerGroupsAssigned = [] { NewPlayerAssignGroupsButton::ShouldSelectCurrentGroup = false; };
+        dialog->ShouldSelectCurrentGroup = NewPlayer::selectCurrentGroup;
+        dialog->OnPlayerGroupsAssigned = [] { NewPlayer::selectCurrentGroup = false; };
     });
 }
 

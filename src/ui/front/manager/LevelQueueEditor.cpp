@@ -1,4 +1,5 @@
 #include "ui/front/manager/LevelQueueEditor.h"
+#include "sync/PlayerSync.h"
 
 #include "content/GameLevel.h"
 #include "content/GameLevelStream.h"
@@ -96,7 +97,7 @@ void EditLevelQueueMenu::EnsurePlayerDataIsLoaded(std::vector<std::shared_ptr<Pl
         return;
     }
     for (const std::shared_ptr<Player>& player : players)
-        PlayerHandler::LoadGameStateFromServer(player, {}, [player, loaded](bool succeeded) {
+        PlayerSync::LoadGameStateFromServer(player, {}, [player, loaded](bool succeeded) {
             MainThread::Post([player, loaded, succeeded] { loaded(player, succeeded); });
         });
 }

@@ -14,6 +14,7 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "sync/PlayerSync.h"
 #include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/LevelQueueEditor.h"
@@ -114,7 +115,7 @@ void PlayerManager::RenamePlayer() {
                                                             Language::Get("playerManager_renamePlayerInvalidName"));
         }
         ProgressDialogUI::ShowProgressDialog(Language::Get("contactingServer", "Servers"));
-        PlayerHandler::RenamePlayer(player, name, [self, failed](WendraStatusCode status, std::shared_ptr<Player>) {
+        PlayerSync::RenamePlayer(player, name, [self, failed](WendraStatusCode status, std::shared_ptr<Player>) {
             ProgressDialogUI::CloseProgressDialog();
             if (status == WendraStatusCode::OK) {
                 if (self) self->ShowTabContents(self->currentTab);

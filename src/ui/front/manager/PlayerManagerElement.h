@@ -4,7 +4,7 @@
 #include "engine/base/Enum.h"
 #include "engine/scene/Component.h"
 #include "player/alerts/Alert.h"
-#include "player/views/AlertViews.h"
+#include "ui/playerviews/AlertViews.h"
 
 namespace WendraGame {
 

@@ -4,17 +4,16 @@
 #include "avatar/PlayerAvatar.h"
 #include "avatar/TimedAvatarScaler.h"
 #include "core/text/Language.h"
-#include "devtools/batch/RobotBatchRunner.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Description.h"
-#include "levelselector/BaseLevelSelector.h"
 #include "net/WendraServerConnection.h"
 #include "player/PlayerHandler.h"
 #include "shell/Tolvani.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/watchers/Watchers.h"
 #include "ui/front/manager/ProfileExporter.h"
@@ -73,10 +72,7 @@ void PlayerSelector::Describe(Description<PlayerSelector>& d) {
 }
 
 void PlayerSelector::StartPlayerSelector() {
-    const Ref<Tolvani> game = Tolvani::TolvaniInstance();
-    if (!game) return;
-    game->SetTestRobotActive(RobotRunner::RobotBatchRunner::isRunning);
-    game->ActivateModule(SceneName::PlayerSelector, true);
+    WhereNext::Go(WhereNext::Place::playerSelector);
 }
 
 void PlayerSelector::OnCreate() {
@@ -156,7 +152,7 @@ void PlayerSelector::StartTestPlayer() {
         if (!confirmed) return;
         PlayerAvatar::restoreScalerEffect = true;
         PlayerHandler::SetTestPlayer();
-        BaseLevelSelector::StartLevelSelector();
+        WhereNext::Go(WhereNext::Place::levelSelector);
     };
     MenuManager::Instance()->ShowConfirmDialog(Language::Get("game_testPlayerButton"),
                                                Language::Get("game_confirmTestPlayerUse"), start);

@@ -15,10 +15,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "levelselector/BaseLevelSelector.h"
 #include "net/GameServer.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
+#include "shell/WhereNext.h"
+#include "sync/PlayerSync.h"
 #include "ui/front/passcode/PINBaseMenu.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
@@ -155,7 +156,7 @@ Routine PlayerSelector::LoadSelectedPlayer(std::shared_ptr<Player> player) {
         const Shared<Player> refreshed = PlayerHandler::LoadPlayer(player->playerID());
         if (!refreshed) throw IOException("The chosen player's file can no longer be read.");
         PlayerHandler::SetCurrentPlayer(refreshed);
-        PlayerHandler::LoadGameStateFromServer(refreshed, {}, [self](bool succeeded) {
+        PlayerSync::LoadGameStateFromServer(refreshed, {}, [self](bool succeeded) {
             MainThread::Post([self, succeeded] {
                 if (self) self->GameStateLoaded(succeeded);
             });
@@ -211,8 +212,7 @@ Routine PlayerSelector::ModuleEndRoutine() {
     co_await NextFrame();
     co_await While(Game::Paused);
     if (selectedPlayerDataLoaded != PlayerDataLoadedState::loaded) co_return;
-    if (!BaseLevelSelector::PrepareImmigrantContent(PlayerHandler::CurrentPlayer()))
-        BaseLevelSelector::StartLevelSelector();
+    WhereNext::GoOnWith(PlayerHandler::CurrentPlayer());
 }
 
 void PlayerSelector::CancelPlayerSelection() {

@@ -4,10 +4,10 @@
 #include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/items/WearableItem.h"
-#include "avatar/items/WearableItemCard.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/Card.h"
 #include "economy/cards/CardsMap.h"
+#include "economy/cards/WearableItemCard.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/RectTransform.h"
@@ -20,6 +20,7 @@
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/settings/GameSettings.h"
+#include "sync/PlayerSync.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/front/selector/SelectablePlayer.h"
@@ -201,7 +202,7 @@ void PlayerSelector::CreateCheatPlayer() {
         }
         PlayerDataSaver::Instance().SaveToDisk();
     };
-    PlayerHandler::RegisterNewPlayer(player, {}, Bind(this, registered));
+    PlayerSync::RegisterNewPlayer(player, {}, Bind(this, registered));
 }
 
 }

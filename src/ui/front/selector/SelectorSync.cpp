@@ -1,4 +1,5 @@
 #include "ui/front/selector/SelectorSync.h"
+#include "sync/PlayerSync.h"
 
 #include "accounts/UserHandler.h"
 #include "core/run/Game.h"
@@ -145,12 +146,12 @@ void SelectorSync::RegisterOfflinePlayers() {
     const auto registered = [](WendraStatusCode status, std::shared_ptr<Player> player, int64_t, int64_t) {
         if (status != WendraStatusCode::OK) return;
         player->LoadLocalData();
-        PlayerHandler::SendPlayerData(player, false);
+        PlayerSync::SendPlayerData(player, false);
     };
     for (const std::shared_ptr<Player>& player : CurrentUser()->CurrentGroup()->iterablePlayers()) {
         if (player->IsRegistered()) continue;
         player->LoadLocalData();
-        PlayerHandler::RegisterLocalPlayer(player, player->playerID(), player->ResearchCode(), registered);
+        PlayerSync::RegisterLocalPlayer(player, player->playerID(), player->ResearchCode(), registered);
     }
 }
 
@@ -245,8 +246,8 @@ void SelectorSync::SendGameData() {
     try {
         player->LoadLocalData();
         Log::Info("Sending player data for {}", player->playerName());
-        PlayerHandler::SendPlayerData(player, false,
-                                      [done = Completion(gameData, player)](std::shared_ptr<Player>) { done(); });
+        PlayerSync::SendPlayerData(player, false,
+                                   [done = Completion(gameData, player)](std::shared_ptr<Player>) { done(); });
         gameData.sendingNow = true;
     } catch (const std::exception& error) {
         Log::Error("Could not send player data: {}", error.what());

@@ -1,9 +1,8 @@
 #include "ui/front/settings/PlayerSettingsMenu.h"
 
+#include "accounts/PasswordChecks.h"
 #include "accounts/UserHandler.h"
-#include "accounts/login/PasswordChecks.h"
 #include "content/LevelSetAsset.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -12,15 +11,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
-#include "levelselector/BaseLevelSelector.h"
 #include "net/GameServer.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
 #include "player/records/ProgressOverview.h"
+#include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
+#include "shell/WhereNext.h"
 #include "shell/settings/GameSettings.h"
-#include "shell/startup/TolvaniInitializer.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/passcode/PINBaseMenu.h"
 #include "ui/front/settings/ContentLanguage.h"
@@ -54,8 +54,8 @@ bool OffersLetterCase() {
     return text.showPlayerLetterCaseSetting && text.letterCase != ItemCase::CaseSensitive;
 }
 
-Ref<BaseLevelSelector> RunningLevelSelector() {
-    return GameModule::FindModule<BaseLevelSelector>();
+bool RunningLevelSelector() {
+    return WhereNext::AtLevelSelector();
 }
 
 bool HasPassCode(const Player& player) {
@@ -263,7 +263,8 @@ void PlayerSettingsMenu::SwitchReadingLevel(int index) {
         Log::Error("Something wrong with reading level; game settings and dropdown list not in sync? No option {}",
                    index);
     CurrentPlayer->progress()->SetSetting(ProgressID::readingLevelSetting, level);
-    if (const Ref<BaseLevelSelector> selector = RunningLevelSelector()) selector->RecreateNextPlayLevels(false);
+    if (const Ref<GameModule> module = GameModule::FindModule(); module && module->ChoosesLevels())
+        module->PlayerSettingsChanged();
 }
 
 void PlayerSettingsMenu::SwitchLevelSet(int index) {
@@ -338,7 +339,7 @@ bool PlayerSettingsMenu::HandleESCPress() {
 void PlayerSettingsMenu::OnHideMenu() {
     const bool mapChanged =
         AdventureMapToggle->sceneObject->ActiveSelf() && AdventureMapToggle->IsOn() != adventureMapSettingWas;
-    if (mapChanged && RunningLevelSelector()) BaseLevelSelector::StartLevelSelector();
+    if (mapChanged && RunningLevelSelector()) WhereNext::Go(WhereNext::Place::levelSelector);
 }
 
 void PlayerSettingsMenu::OnLeavingMenus() {

@@ -1,7 +1,7 @@
 #include "ui/front/sharing/SharingDialogs.h"
 
 #include "accounts/UserHandler.h"
-#include "accounts/login/Validators.h"
+#include "accounts/Validators.h"
 #include "core/LaunchConfig.h"
 #include "core/run/Game.h"
 #include "core/text/Language.h"
@@ -16,7 +16,6 @@
 #include "engine/text/Label.h"
 #include "net/GameServer.h"
 #include "player/PlayerGroup.h"
-#include "player/views/PendingShareUIEntry.h"
 #include "shell/GameModule.h"
 #include "ui/front/manager/PlayerManager.h"
 #include "ui/front/selector/PlayerGroupList.h"
@@ -24,6 +23,7 @@
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ParentalGate.h"
 #include "ui/menus/ProgressDialogUI.h"
+#include "ui/playerviews/PendingShareUIEntry.h"
 
 namespace WendraGame {
 

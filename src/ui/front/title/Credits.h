@@ -2,6 +2,7 @@
 
 #include "core/run/SceneName.h"
 #include "shell/GameModule.h"
+#include "shell/WhereNext.h"
 
 namespace WendraGame {
 
@@ -12,7 +13,7 @@ struct TextAsset;
 class Credits : public GameModule {
 public:
     /// `none` stands for the player selector.
-    static inline SceneName PreviousModuleType = SceneName::none;
+    static inline SceneName& PreviousModuleType = WhereNext::afterCredits;
 
     static void Describe(Description<Credits>& d);
 

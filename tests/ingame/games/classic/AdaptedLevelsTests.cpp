@@ -2,11 +2,11 @@
 #include "adaptation/PlayerKnowledge.h"
 #include "content/GameLevels.h"
 #include "content/choosers/GenericModuleChooser.h"
-#include "content/choosers/LevelSelectionSettings.h"
 #include "ingame/LevelResultStats.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {
