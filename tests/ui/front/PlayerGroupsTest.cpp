@@ -101,6 +101,10 @@ TEST_F(Grouping, AClassIsMadeRenamedFilledAndEmptiedByPointer) {
     harness.Click(Card("Owls")->FindDescendant("Select"));
     harness.Click("RenameGroupButton");
     harness.Run(0.5);
+    const Ref<SceneObject> dialog = harness.Find("NewPlayerGroupDialog");
+    EXPECT_FALSE(dialog->FindDescendant("CreateTexts")->ActiveInHierarchy()) << "no heading of a new group";
+    EXPECT_TRUE(dialog->FindDescendant("RenameTexts")->ActiveInHierarchy());
+    harness.SaveScreenshot("PlayerGroupRename");
     harness.Press(KeyCode::A, {KeyCode::LeftControl});
     harness.Type("Night owls");
     harness.Step();

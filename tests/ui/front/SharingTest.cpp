@@ -1,6 +1,8 @@
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/text/Label.h"
 #include "shell/settings/GameSettings.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
@@ -107,6 +109,12 @@ TEST_F(Sharing, AParentEntersTheCodeAndSeesTheChildAndTheTeacherSeesItTaken) {
     ASSERT_EQ(TopMenu(), "ConfirmShareDialog");
     EXPECT_EQ(harness.Find("ConfirmShareDialog")->FindDescendant("Names")->GetComponent<Label>()->text, "Aino");
     harness.SaveScreenshot("ShareConfirm");
+    const Ref<SceneObject> confirm = harness.Find("ConfirmShareDialog");
+    const Rect frame = ScreenRectOf(*confirm->FindDescendant("Panel")->GetComponent<RectTransform>());
+    for (const char* name : {"CancelButton", "DeclineButton", "AcceptButton"}) {
+        const Rect button = ScreenRectOf(*confirm->FindDescendant(name)->GetComponent<RectTransform>());
+        EXPECT_EQ(frame.Intersection(button), button) << name << " stands inside the frame";
+    }
     harness.Click(harness.Find("ConfirmShareDialog")->FindDescendant("AcceptButton"));
     Wait();
     EXPECT_EQ(TopMenu(), "MessageDialog");
@@ -120,6 +128,27 @@ TEST_F(Sharing, AParentEntersTheCodeAndSeesTheChildAndTheTeacherSeesItTaken) {
     })) << "the shared child is in the parent's selector";
     harness.SaveScreenshot("SharedPlayerInSelector");
     EXPECT_TRUE(servers.Data()->shares.empty()) << "the teacher's list of shares made is empty again";
+}
+
+TEST_F(Sharing, AGroupSharedFromTheManagerIsSentByItsNumber) {
+    const int64_t classGroup = servers.Data()->AddGroup(userID, "1A", {aino});
+    OpenManager();
+    harness.Click("GroupsTab");
+    harness.Run(0.5);
+    for (const Ref<PlayerManagerElement>& card : Manager()->PlayerElements())
+        if (card->PlayerName() == "1A") harness.Click(card->sceneObject->FindDescendant("Select"));
+    harness.Click("ShareGroupButton");
+    harness.Run(0.5);
+    ASSERT_EQ(TopMenu(), "ShareDialog");
+    harness.Click(harness.Find("ShareDialog")->FindDescendant("ShareButton"));
+    Wait();
+
+    const auto data = servers.Data();
+    ASSERT_EQ(data->shares.size(), 1u);
+    const ServerData::Share& share = data->shares.begin()->second;
+    ASSERT_EQ(share.groups.size(), 1u);
+    EXPECT_EQ(share.groups.begin()->first, classGroup);
+    EXPECT_EQ(share.groups.begin()->second.type, GroupRightsType::OWNER);
 }
 
 }

@@ -220,8 +220,9 @@ void PlayerManager::OpenShareDialog(int purpose) {
         const Ref<SharePlayersDialog> dialog = menu->GetComponent<SharePlayersDialog>();
         dialog->DialogPurpose = static_cast<SharePlayersDialog::ShareDialogType>(purpose);
         dialog->SelectedIDs.clear();
+        // A group's card stands for the group, and has no player.
         for (const Ref<PlayerManagerElement>& card : selected)
-            dialog->SelectedIDs.push_back(card->playerID);
+            dialog->SelectedIDs.push_back(card->groupRef ? card->groupRef->groupID : card->playerID);
     });
 }
 
