@@ -7,8 +7,10 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/text/Label.h"
+#include "player/PlayerHandler.h"
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/manager/PlayerManager.h"
+#include "ui/front/settings/PlayerSettingsMenu.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ProgressDialogUI.h"
 
@@ -63,6 +65,30 @@ TEST_F(AccountScreens, SettingAPassCodeAsksForThePasswordOnceInTwoMinutes) {
     result.reset();
     PasswordChecker::PasswordCheck([&](auto answer) { result = answer; });
     EXPECT_EQ(result, PasswordChecker::PasswordResult::OK) << "no question within two minutes";
+}
+
+TEST_F(AccountScreens, OnlyTheChildWhoPlaysUnderTheirOwnCodeChangesItWithoutThePassword) {
+    const int64_t leo = servers.Data()->AddPlayer(userID, "Leo");
+    OpenManager();
+    const std::shared_ptr<Player> playing = PlayerHandler::LoadPlayer(leo);
+    playing->SetPassCode("1234");
+    PlayerHandler::SetCurrentPlayer(playing);
+    const auto setCodeOf = [&](int64_t playerID) {
+        Ref<PlayerSettingsMenu> settings;
+        MenuManager::Instance()->SwitchMenu(MenuManager::PLAYER_SETTINGS_MENU, [&](Ref<SceneObject> menu) {
+            settings = menu->GetComponent<PlayerSettingsMenu>();
+            settings->CurrentPlayer = PlayerHandler::LoadPlayer(playerID);
+        });
+        harness.Run(0.5);
+        settings->SetPlayerPIN();
+        harness.Run(0.5);
+        const std::string asked = TopMenu();
+        MenuManager::Instance()->CloseAllMenus();
+        harness.Run(0.3);
+        return asked;
+    };
+    EXPECT_EQ(setCodeOf(aino), "TextFieldDialog") << "another child's code asks for the adult's password";
+    EXPECT_EQ(setCodeOf(leo), "PlayerCodeDialog") << "his own code guards his settings";
 }
 
 TEST_F(AccountScreens, APasswordIsChangedFromTheManagersMenu) {

@@ -302,8 +302,12 @@ void PlayerSettingsMenu::ShowGuideArrowsSettingToggled(bool on) {
 
 void PlayerSettingsMenu::SetPassCode(PINType type) {
     if (!CurrentPlayer) return;
+    // A child who plays has given their own code, which then stands in for the adult's password; it guards no other
+    // child.
     const auto& playing = PlayerHandler::CurrentPlayer();
-    if (UserHandler::Instance().CurrentUser()->isLocal() || IsEmbedded() || (playing && HasPassCode(*playing)))
+    const bool guardedByOwnCode =
+        playing && playing->playerID() == CurrentPlayer->playerID() && HasPassCode(*CurrentPlayer);
+    if (UserHandler::Instance().CurrentUser()->isLocal() || IsEmbedded() || guardedByOwnCode)
         return PerformSetPlayerPIN(CurrentPlayer, type);
     PasswordChecker::PasswordCheck(
         [self = GetComponent<PlayerSettingsMenu>(), player = CurrentPlayer, type](auto result) {
