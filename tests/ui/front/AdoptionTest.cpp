@@ -4,6 +4,7 @@
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
+#include "player/records/RecordFile.h"
 #include "ui/front/OnlineManagerFixture.h"
 #include "ui/front/adoption/PlayerAdopter.h"
 #include "ui/menus/MenuManager.h"
@@ -105,7 +106,13 @@ TEST_F(Adopting, TheSelectorsAdoptButtonShowsOnlyWhileAdoptionCanSucceedAndOpens
     EXPECT_EQ(TopMenu(), "PlayerAdoption") << "an adult opens the offer again";
 }
 
-class ForcingSync : public OnlineManagerFixture {};
+class ForcingSync : public OnlineManagerFixture {
+protected:
+    static std::string TopMenu() {
+        const Ref<SceneObject> menu = MenuManager::Instance()->GetTopmostMenu();
+        return menu ? menu->name : "";
+    }
+};
 
 TEST_F(ForcingSync, TheDevicesDataGoesOverTheServersOrIsThrownAwayForIt) {
     const int64_t aino = servers.Data()->AddPlayer(userID, "Aino");
@@ -126,10 +133,28 @@ TEST_F(ForcingSync, TheDevicesDataGoesOverTheServersOrIsThrownAwayForIt) {
     Settle();
     EXPECT_EQ(servers.Count(Command::SET_GAME_STATE), uploads + 1) << "sent although the server is not behind";
 
+    // Played on, here only; the download brings back what the server holds.
+    player->progress()->SetSetting(ProgressID::syllablesEnabledSetting, true);
+    player->SaveLocalData();
+    player->SetLocalWendraPoints(player->LocalWendraPoints() + 5);
+    PlayerHandler::SavePlayerToDisk(*player);
+    ASSERT_TRUE(sync->Entries()[0]->toggle->IsOn()) << "the menu stays open after an upload";
+    const int downloads = servers.Count(Command::GET_GAME_STATE);
     harness.Click("DownloadButton");
-    harness.Run(0.3);
-    EXPECT_FALSE(std::filesystem::exists(PlayerHandler::GetPlayerFile(aino)));
     EXPECT_FALSE(SceneObject::Find("ForceSyncDialog"));
+    Settle();
+    harness.Run(0.5);
+    EXPECT_EQ(servers.Count(Command::GET_GAME_STATE), downloads + 1);
+    EXPECT_EQ(TopMenu(), "") << "no error";
+
+    Player onDisk;
+    ASSERT_TRUE(RecordFile::Read(PlayerHandler::GetPlayerFile(aino), [&](ByteSpan data) { onDisk.Deserialize(data); }));
+    onDisk.LoadLocalData();
+    EXPECT_FALSE(onDisk.progress()->GetSetting(ProgressID::syllablesEnabledSetting, true)) << "the server's copy";
+    EXPECT_EQ(onDisk.LocalWendraPoints(), servers.Data()->players.at(aino).state->counter);
+    EXPECT_TRUE(std::ranges::any_of(Manager()->PlayerElements(), [](const auto& card) {
+        return card->PlayerName() == "Aino";
+    })) << "the manager shows her again";
 }
 
 }

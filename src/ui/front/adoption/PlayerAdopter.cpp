@@ -11,6 +11,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Description.h"
@@ -21,9 +22,11 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/ProgressOverview.h"
+#include "shell/GameModule.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/front/groups/PlayerGroupDialogs.h"
 #include "ui/front/manager/PlayerManager.h"
+#include "ui/front/selector/PlayerGroupList.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/ParentalGate.h"
@@ -363,10 +366,17 @@ void ForceSync::ForceUploadSelected() {
 void ForceSync::ForceDownloadSelected() {
     if (!CanReachServer()) return;
     Log::Info("Force load player data");
+    discarded.clear();
     for (const std::shared_ptr<Player>& player : Selected()) {
         const std::filesystem::path file = PlayerHandler::GetPlayerFile(player->playerID());
         std::error_code error;
         if (std::filesystem::exists(file, error)) std::filesystem::remove(file, error);
+        // The counter would have the device's copy count as the newer, and the player in memory would write the
+        // file back: both now know of no data at all.
+        player->SetLocalWendraPoints(0);
+        player->SetServerWendraPoints(0);
+        player->SetLoadedServerDataTimeStamp(DateTime{});
+        discarded.push_back(player->playerID());
     }
     Close(true);
 }
@@ -374,10 +384,55 @@ void ForceSync::ForceDownloadSelected() {
 void ForceSync::Close(bool reload) {
     ClearEntries();
     CloseMenu();
-    if (!reload || !Game::Instance()->CurrentModuleIs(SceneName::PlayerSelector)) return;
+    const std::vector<int64_t> playerIDs = std::exchange(discarded, {});
+    if (!reload) return;
     UserHandler::Instance().CurrentUser()->ResetCurrentPlayerGroup();
     PlayerSelector::ForcePlayersReload();
-    Game::Instance()->ActivateModule(SceneName::PlayerSelector, false);
+    if (Game::Instance()->CurrentModuleIs(SceneName::PlayerSelector)) {
+        Game::Instance()->ActivateModule(SceneName::PlayerSelector, false);
+    } else if (const Ref<PlayerManager> manager = GameModule::FindModule<PlayerManager>()) {
+        FetchDiscarded(manager, playerIDs);
+    }
+}
+
+void ForceSync::FetchDiscarded(Ref<PlayerManager> manager, std::vector<int64_t> playerIDs) {
+    ProgressDialogUI::ShowProgressDialog(Language::Get("contactingServer", "Servers"));
+    const auto done = [manager](bool fetched) {
+        ProgressDialogUI::CloseProgressDialog();
+        if (!fetched) MenuManager::Instance()->ShowErrorDialog("", Language::Get("playerLoadFailed", "Servers"));
+        if (manager) manager->OnPlayerGroupChanged(UserHandler::Instance().CurrentUser()->CurrentGroup()->groupID);
+    };
+    const auto loadStates = [playerIDs, done] {
+        const auto left = std::make_shared<size_t>(playerIDs.size());
+        const auto failed = std::make_shared<bool>(false);
+        if (playerIDs.empty()) return done(true);
+        for (const int64_t playerID : playerIDs) {
+            const Shared<Player> player = PlayerHandler::LoadPlayer(playerID);
+            const auto loaded = [left, failed, done](bool succeeded) {
+                MainThread::Post([=] {
+                    *failed |= !succeeded;
+                    if (--*left == 0) done(!*failed);
+                });
+            };
+            if (player)
+                PlayerSync::LoadGameStateFromServer(player, nullptr, loaded);
+            else
+                loaded(false);
+        }
+    };
+    GameServer::Instance().QueueNetworkCall([=] {
+        GameServer::Instance().GetGroupsAndPlayers(
+            [=](WendraStatusCode status, uint8_t, GameServer::PlayerList players, auto) {
+                if (status != WendraStatusCode::OK) return done(false);
+                PlayerGroupList::PopulateListStatic();
+                GameServer::Instance().QueueNetworkCall([=] {
+                    GameServer::Instance().UpdatePlayerProfiles(players, [=](WendraStatusCode updated, auto) {
+                        if (updated != WendraStatusCode::OK) return done(false);
+                        loadStates();
+                    });
+                });
+            });
+    });
 }
 
 void AdoptButtonVisibility::Describe(Description<AdoptButtonVisibility>& d) {

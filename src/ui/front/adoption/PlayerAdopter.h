@@ -8,6 +8,8 @@
 
 namespace WendraGame {
 
+class PlayerManager;
+
 class Button;
 class Label;
 class Player;
@@ -110,10 +112,14 @@ private:
     void ClearEntries();
     bool CanReachServer() const;
     std::vector<std::shared_ptr<Player>> Selected();
+    /// In the player manager, which shows the players again once the server's copies are on the device.
+    static void FetchDiscarded(Ref<PlayerManager> manager, std::vector<int64_t> playerIDs);
 
     Ref<SceneObject> adoptablePlayerPrefab;
     Ref<SceneObject> playersHolder;
     std::vector<Ref<AdoptablePlayerEntry>> playerEntries;
+    /// The players whose copies the download threw away.
+    std::vector<int64_t> discarded;
 };
 
 }
