@@ -1,6 +1,7 @@
 #include "accounts/UserHandler.h"
 #include "core/run/Game.h"
 #include "engine/Engine.h"
+#include "engine/base/TrueClock.h"
 #include "engine/canvas/widgets/Dropdown.h"
 #include "engine/scene/SceneObject.h"
 #include "player/Player.h"
@@ -12,8 +13,12 @@
 #include "ui/front/selector/PlayerStrip.h"
 #include "ui/menus/MenuManager.h"
 
+#include <thread>
+
 namespace WendraGame {
 namespace {
+
+using namespace testing;
 
 class SelectingOnline : public ServerFixture {
 protected:
@@ -82,6 +87,19 @@ TEST_F(SelectingOnline, AChosenPlayerWaitsForTheRefreshUntilCancelled) {
     EXPECT_FALSE(PlayerHandler::CurrentPlayer());
 }
 
+TEST_F(SelectingOnline, AChosenPlayerPlaysOnWhatTheDeviceHoldsWhenTheRefreshStalls) {
+    SignIn();
+    servers.Fail(Command::GET_PLAYER_PROFILES, Fault::Stall);
+    harness.StartScene("PlayerSelector");
+    harness.Run(0.5);
+    harness.Click("Aino");
+    harness.Run(3);
+    EXPECT_FALSE(Game::IsLoadingNextModule()) << "waits a while";
+    TrueClock::SkipAhead(10);
+    EXPECT_TRUE(harness.AwaitThreads(Game::IsLoadingNextModule, 10)) << "and then plays";
+    EXPECT_EQ(PlayerHandler::CurrentPlayer()->playerName(), "Aino");
+}
+
 TEST_F(SelectingOnline, ExitSendsEveryonesProgressFirst) {
     const int64_t leo = servers.Data()->AddPlayer(userID, "Leo");
     SignIn();
@@ -101,13 +119,65 @@ TEST_F(SelectingOnline, ExitStillQuitsWhenUploadsHaveBeenGivenUp) {
     harness.AllowError("InternalServerError");
     Open();
     for (int failures = 0; failures < 21; ++failures) {
-        Engine::Step(failures * failures + 2);
+        TrueClock::SkipAhead(failures * failures + 2);
         harness.Step(2);
         Settle();
     }
     EXPECT_EQ(servers.Count(Command::SET_GAME_STATE), 20);
     Selector()->ExitModule();
     EXPECT_TRUE(harness.AwaitThreads(Engine::IsQuitting, 5));
+}
+
+TEST_F(SelectingOnline, RetriesWaitInTrueTimeHoweverFastTheGameRuns) {
+    SignIn();
+    LeaveUnsentProgress({aino});
+    servers.Answer(Command::SET_GAME_STATE, Status::InternalServerError, StandInServers::ALWAYS);
+    servers.Answer(Command::GET_PLAYERGROUPS_AND_PLAYERS, Status::NoConnection, StandInServers::ALWAYS);
+    harness.AllowError("InternalServerError");
+    // The true seconds between the command's requests, the first of which comes at once, while the game's clocks
+    // race ahead.
+    const auto gaps = [&](Command command, size_t wanted) {
+        const auto seconds = [](auto duration) { return std::chrono::duration<double>(duration).count(); };
+        harness.StartScene("PlayerSelector");
+        EXPECT_TRUE(harness.AwaitThreads([&] { return servers.Count(command) > 0; }));
+        auto last = TrueClock::Now();
+        // Frames, not Settle, which may take a true second.
+        const auto aMoment = [&] {
+            harness.Step(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            harness.Step(2);
+        };
+        for (int moments = 0; moments < 10; ++moments)
+            aMoment();
+        int seen = servers.Count(command);
+        for (int driven = 0; driven < 5; ++driven) {
+            Engine::Step(30);
+            aMoment();
+        }
+        EXPECT_EQ(servers.Count(command), seen) << "two and a half minutes of game time, and no retry yet";
+        std::vector<double> found;
+        for (const auto end = last + std::chrono::seconds(40); found.size() < wanted && TrueClock::Now() < end;) {
+            TrueClock::SkipAhead(0.25);
+            aMoment();
+            if (servers.Count(command) == seen) continue;
+            seen = servers.Count(command);
+            found.push_back(seconds(TrueClock::Now() - std::exchange(last, TrueClock::Now())));
+        }
+        return found;
+    };
+    const auto expectSchedule = [](const std::vector<double>& found, const std::vector<double>& wanted) {
+        ASSERT_EQ(found.size(), wanted.size());
+        for (size_t retry = 0; retry < wanted.size(); ++retry) {
+            EXPECT_GE(found[retry], wanted[retry] - 0.3) << "retry " << retry;
+            // A busy machine makes the frames that notice a retry late.
+            EXPECT_LE(found[retry], wanted[retry] + 3) << "retry " << retry;
+        }
+    };
+
+    SelectorSync::lastServerLoad = DateTime::UtcNow();
+    expectSchedule(gaps(Command::SET_GAME_STATE, 3), {2, 3, 6});
+    SelectorSync::lastServerLoad = DateTime::MIN;
+    expectSchedule(gaps(Command::GET_PLAYERGROUPS_AND_PLAYERS, 3), {1, 4, 9});
 }
 
 TEST_F(SelectingOnline, TheGroupListSwitchesTheStripAndLeavesOutEmptyGroups) {

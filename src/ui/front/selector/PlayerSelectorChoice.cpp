@@ -7,6 +7,7 @@
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/base/TrueClock.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
@@ -30,6 +31,9 @@
 
 namespace WendraGame {
 namespace {
+
+/// How long a chosen player waits, in true seconds, for the refresh from the server.
+constexpr int REFRESH_PATIENCE_SECONDS = 10;
 
 bool IsTooNew(const Player& player) {
     return player.CurrentKnownServerDataVersion() > GameServer::DATA_VERSION;
@@ -148,14 +152,29 @@ Routine PlayerSelector::LoadSelectedPlayer(std::shared_ptr<Player> player) {
     });
     if (isLocal) co_return;
 
-    while (PlayerAlreadySelected() && MustWaitForPlayerLoad())
+    // A server that trickles or holds its answer does not keep the child from playing: after a while the refresh is
+    // left to finish in the background, and the child plays on what the device holds.
+    const auto patience = TrueClock::Now() + std::chrono::seconds(REFRESH_PATIENCE_SECONDS);
+    bool gaveUp = false;
+    while (PlayerAlreadySelected() && MustWaitForPlayerLoad()) {
+        if ((gaveUp = TrueClock::Now() >= patience)) break;
         co_await RealSeconds(0.1);
-    RunLoadStep([player, self = Ref(this)] {
+    }
+    // The refresh still holds the game server's only worker, and a load queued behind it would wait as long.
+    const bool fromDevice = gaveUp && GameServer::InstanceProcessing();
+    if (fromDevice) Log::Info("The server is slow to answer; the player is loaded from this device");
+    RunLoadStep([player, fromDevice, self = Ref(this)] {
         if (!self || !self->PlayerAlreadySelected()) return;
         // The refresh may have changed the profile meanwhile.
         const Shared<Player> refreshed = PlayerHandler::LoadPlayer(player->playerID());
         if (!refreshed) throw IOException("The chosen player's file can no longer be read.");
         PlayerHandler::SetCurrentPlayer(refreshed);
+        if (fromDevice) {
+            refreshed->LoadLocalData();
+            return MainThread::Post([self] {
+                if (self) self->GameStateLoaded(true);
+            });
+        }
         PlayerSync::LoadGameStateFromServer(refreshed, {}, [self](bool succeeded) {
             MainThread::Post([self, succeeded] {
                 if (self) self->GameStateLoaded(succeeded);

@@ -5,8 +5,8 @@
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "engine/base/TrueClock.h"
 #include "engine/platform/MainThread.h"
-#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "net/AuthServer.h"
 #include "net/CheckConnection.h"
@@ -68,8 +68,11 @@ bool SelectorSync::InternetCameBack() {
 }
 
 Routine SelectorSync::BackOff(int* tryCount) {
+    // A run of the robots drives the game's clocks far faster than a server answers.
+    auto step = TrueClock::Now();
     for (int waited = 0; waited < *tryCount * *tryCount; ++waited) {
-        co_await Seconds(1);
+        step += std::chrono::seconds(1);
+        co_await Until([step] { return TrueClock::Now() >= step; });
         if (InternetCameBack()) *tryCount = 0;
     }
 }
@@ -221,6 +224,9 @@ bool SelectorSync::ServerProcessing() const {
 }
 
 void SelectorSync::SendPendingPlayerData() {
+    const auto now = TrueClock::Now();
+    trueFrameSeconds = previousFrame ? std::chrono::duration<float>(now - *previousFrame).count() : 0;
+    previousFrame = now;
     if (IsDue(gameData, GameServerAvailable())) SendGameData();
     if (IsDue(logs, LogServer::ConnectionAvailable())) SendLogs();
 }
@@ -232,7 +238,7 @@ bool SelectorSync::IsDue(Outbox& outbox, bool connectionAvailable) {
     }
     if (InternetCameBack()) waitSecondsBeforeSendingMore = 0;
     if (waitSecondsBeforeSendingMore > 0) {
-        waitSecondsBeforeSendingMore -= Time::unscaledDeltaTime;
+        waitSecondsBeforeSendingMore -= trueFrameSeconds;
         return false;
     }
     if (outbox.sendingNow) return false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Enum.h"
+#include "engine/base/TrueClock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "net/protocol/WendraStatusCode.h"
@@ -70,7 +71,8 @@ private:
     static bool HasUnsentLogs(Player& player);
 
     bool InternetCameBack();
-    /// Waits the square of the count in seconds; resets the count and stops waiting when the internet comes back.
+    /// Waits the square of the count in true seconds, whatever drives the game's clocks; resets the count and stops
+    /// waiting when the internet comes back.
     Routine BackOff(int* tryCount);
     Routine UpdatePlayerGroupsFromServerRoutine(std::shared_ptr<User> user, int tryCount);
     void GroupsAnswered(WendraStatusCode status, uint8_t statusByte, const Players& players);
@@ -92,9 +94,12 @@ private:
 
     Outbox gameData{"data", "notAllPlayerDataSent", HasUnsentData};
     Outbox logs{"logs", "notAllLogDataSent", HasUnsentLogs};
-    // Both kinds share these two.
+    // Both kinds share these two. The wait is counted down in true seconds.
     float waitSecondsBeforeSendingMore = 0;
     int playerDataSendFailedCount = 0;
+    /// The true time that the present frame counts down, once for each kind that waits.
+    float trueFrameSeconds = 0;
+    std::optional<TrueClock::Clock::time_point> previousFrame;
     bool internetReachableLastTime = true;
 };
 
