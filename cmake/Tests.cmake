@@ -11,7 +11,9 @@ target_link_libraries(test_libraries INTERFACE common_libraries GTest::gtest GTe
 file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
 list(FILTER support_sources EXCLUDE REGEX "Main\\.cpp$")
 add_library(test_support STATIC EXCLUDE_FROM_ALL ${support_sources})
-target_link_libraries(test_support PUBLIC test_libraries)
+find_package(X11 REQUIRED)
+# To close a window in the virtual display as a person would.
+target_link_libraries(test_support PUBLIC test_libraries X11::X11)
 target_precompile_headers(test_support PRIVATE cmake/Precompiled.h <gtest/gtest.h> <gmock/gmock.h>)
 
 add_library(test_main OBJECT EXCLUDE_FROM_ALL tests/support/TestMain.cpp)

@@ -1,5 +1,7 @@
 #include "support/VirtualDisplay.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -36,6 +38,21 @@ std::string ReadDisplay(int from) {
         number += next;
     }
     return "";
+}
+
+/// The process that the window says it belongs to; 0 when it says none.
+pid_t OwnerOf(Display* display, ::Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    pid_t owner = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &value) == Success &&
+        value && count == 1 && format == 32)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value));
+    if (value) XFree(value);
+    return owner;
 }
 
 }
@@ -94,6 +111,34 @@ void VirtualDisplay::Use() const {
     setenv("DISPLAY", name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
+bool VirtualDisplay::CloseWindowsOf(pid_t owner) const {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display) return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    bool asked = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (OwnerOf(display, children[i], pidAtom) != owner) continue;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            asked |= XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return asked;
 }
 
 }

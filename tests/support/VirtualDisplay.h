@@ -24,6 +24,8 @@ public:
 
     /// Makes windows of this process open there, drawn by the software rasteriser.
     void Use() const;
+    /// Asks the windows of that process to close, as a window manager's close button does. False when it has none.
+    bool CloseWindowsOf(pid_t owner) const;
 
 private:
     VirtualDisplay();

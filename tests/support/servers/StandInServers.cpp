@@ -63,6 +63,8 @@ std::string DeploymentText(const fs::path& folder, int port) {
     return text;
 }
 
+constexpr auto TRICKLE_PAUSE = std::chrono::seconds(1);
+
 /// States the length, sends three bytes that would pass for an answer, and hangs up.
 void SendCutBody(Response& response, size_t statedLength) {
     response.set_content_provider(statedLength, BINARY, [](size_t, size_t, httplib::DataSink& sink) {
@@ -107,6 +109,7 @@ public:
         const std::lock_guard lock(mutex);
         scripts.clear();
         fileFaults.clear();
+        everything.reset();
         ++recoveries;
         recovered.notify_all();
     }
@@ -119,6 +122,7 @@ public:
     std::map<std::string, Fault> fileFaults;
     std::map<WendraServerCommands, std::vector<Bytes>> requests;
     std::map<std::string, std::vector<Form>> forms;
+    std::optional<Fault> everything;
 
 private:
     using Lock = std::unique_lock<std::mutex>;
@@ -128,7 +132,7 @@ private:
         for (const Endpoint& endpoint : ENDPOINTS)
             server.Post(endpoint.path,
                         [this, &endpoint](const Request& in, Response& out) { ServePacket(endpoint, in, out); });
-        server.Post("/(error|feedback)", [this](const Request& in, Response&) { ServeForm(in); });
+        server.Post("/(error|feedback)", [this](const Request& in, Response& out) { ServeForm(in, out); });
         server.Get("/files/(.+)", [this](const Request& in, Response& out) { ServeFile(in, out); });
     }
 
@@ -139,16 +143,22 @@ private:
         requests[command].push_back(body);
 
         std::optional<ServerAnswer> answer;
+        std::optional<Fault> fault = everything;
         if (const auto script = scripts.find(command); script != scripts.end() && script->second.timesLeft > 0) {
             --script->second.timesLeft;
             const auto outcome = script->second.outcome;
             if (std::holds_alternative<ServerAnswer>(outcome))
                 answer = std::get<ServerAnswer>(outcome);
-            else if (Misbehave(std::get<Fault>(outcome), request, response, lock))
-                return;
+            else
+                fault = std::get<Fault>(outcome);
         }
+        if (fault && Misbehave(*fault, request, response, lock)) return;
         if (!answer) answer = Run(endpoint, command, body);
-        response.set_content(std::string(AsText(answer->Encode(endpoint.protocolVersion))), BINARY);
+        const std::string content(AsText(answer->Encode(endpoint.protocolVersion)));
+        if (fault == Fault::Trickle)
+            Trickle(response, content);
+        else
+            response.set_content(content, BINARY);
     }
 
     ServerAnswer Run(const Endpoint& endpoint, WendraServerCommands command, const Bytes& body) {
@@ -159,21 +169,40 @@ private:
         return RunServerCommand(data, packet);
     }
 
-    void ServeForm(const Request& request) {
-        const Lock lock(mutex);
+    void ServeForm(const Request& request, Response& response) {
+        Lock lock(mutex);
         Form& form = forms[request.path].emplace_back();
         for (const auto& [name, part] : request.files)
             form[name] = part.content;
+        if (everything && !Misbehave(*everything, request, response, lock) && everything == Fault::Trickle)
+            Trickle(response, "OK");
     }
 
     void ServeFile(const Request& request, Response& response) {
         const std::string name = request.matches[1];
         Lock lock(mutex);
-        if (fileFaults.contains(name) && Misbehave(fileFaults.at(name), request, response, lock)) return;
-        if (data.files.contains(name))
-            response.set_content(std::string(AsText(data.files.at(name))), BINARY);
-        else
+        std::optional<Fault> fault = everything;
+        if (fileFaults.contains(name)) fault = fileFaults.at(name);
+        if (fault && Misbehave(*fault, request, response, lock)) return;
+        if (!data.files.contains(name)) {
             response.status = 404;
+        } else if (fault == Fault::Trickle) {
+            Trickle(response, std::string(AsText(data.files.at(name))));
+        } else {
+            response.set_content(std::string(AsText(data.files.at(name))), BINARY);
+        }
+    }
+
+    /// States the length and sends a byte a second, or the rest at once after a recovery.
+    void Trickle(Response& response, std::string content) {
+        const auto shared = std::make_shared<std::string>(std::move(content));
+        response.set_content_provider(
+            shared->size(), BINARY, [this, shared, since = recoveries](size_t offset, size_t, httplib::DataSink& sink) {
+                Lock lock(mutex);
+                const bool whole = recovered.wait_for(lock, TRICKLE_PAUSE, [&] { return recoveries != since; });
+                lock.unlock();
+                return sink.write(shared->data() + offset, whole ? shared->size() - offset : 1);
+            });
     }
 
     /// False when the request is still to be served.
@@ -182,6 +211,7 @@ private:
         case Fault::Stall:
             recovered.wait(lock, [this, since = recoveries] { return recoveries != since; });
             return false;
+        case Fault::Trickle: return false;
         case Fault::CloseEarly: SendCutBody(response, 1000); break;
         case Fault::HugeLength: SendCutBody(response, size_t{1} << 40); break;
         case Fault::Noise: response.set_content(std::string("\x0B\x00\x01\xF3\x9C\x11\xE0\x7A", 8), BINARY); break;
@@ -229,6 +259,11 @@ void StandInServers::Fail(WendraServerCommands command, Fault fault, int times) 
 void StandInServers::Answer(WendraServerCommands command, ServerAnswer answer, int times) {
     const std::lock_guard lock(host->mutex);
     host->scripts[command] = {std::move(answer), times};
+}
+
+void StandInServers::FailEverything(Fault fault) {
+    const std::lock_guard lock(host->mutex);
+    host->everything = fault;
 }
 
 void StandInServers::FailFile(const std::string& name, Fault fault) {

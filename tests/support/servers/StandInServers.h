@@ -13,8 +13,9 @@ namespace WendraGame {
 class StandInServers {
 public:
     enum class Certificate { Trusted, Untrusted, Expired, ForAnotherHost };
-    WENDRA_NESTED_ENUM(Fault, int, Stall, CloseEarly, Noise, HugeLength, RedirectLoop, RedirectToHttp, SignInPage,
-                       HttpError);
+    /// Stall holds the request unanswered, with the connection open; Trickle answers one byte a second.
+    WENDRA_NESTED_ENUM(Fault, int, Stall, Trickle, CloseEarly, Noise, HugeLength, RedirectLoop, RedirectToHttp,
+                       SignInPage, HttpError);
     static constexpr int ALWAYS = INT32_MAX;
 
     /// The fields of a posted form, by name.
@@ -45,7 +46,9 @@ public:
     void Answer(WendraServerCommands command, ServerAnswer answer, int times = 1);
     /// Every request for that file meets the fault.
     void FailFile(const std::string& name, Fault fault);
-    /// Forgets all of the above, and lets stalled commands be carried out.
+    /// Every command, and every file, meets the fault from now on.
+    void FailEverything(Fault fault);
+    /// Forgets all of the above, lets stalled commands be carried out and trickling answers go out whole.
     void Recover();
 
     /// The bodies of the command's requests so far.

@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     CLI::App options("Stand-in servers for trying the game's online features. They forget everything when stopped.");
     options.add_option("--port", port, "The loopback port; 0 takes any that is free")->capture_default_str();
     options.add_option("--folder", folder, "Where the certificate and deployment.ini go")->capture_default_str();
+    std::vector<std::string> faultNames;
+    for (const StandInServers::Fault fault : EnumValues<StandInServers::Fault>())
+        faultNames.emplace_back(EnumName(fault));
+    std::string faultName;
+    options.add_option("--fault", faultName, "Every request meets this fault, Stall or Trickle for example")
+        ->check(CLI::IsMember(faultNames));
     CLI11_PARSE(options, argc, argv);
 
     sigset_t stopSignals;
@@ -27,6 +33,8 @@ int main(int argc, char** argv) {
     try {
         StandInServers servers(std::filesystem::absolute(folder), StandInServers::Certificate::Trusted, port);
         servers.Data()->AddAccount(EMAIL, PASSWORD);
+        for (const StandInServers::Fault fault : EnumValues<StandInServers::Fault>())
+            if (EnumName(fault) == faultName) servers.FailEverything(fault);
         fmt::print("{}\n; Start the game with WENDRA_DEPLOYMENT={}\n; Sign in as {} with the password {}\n",
                    FileOperations::ReadTextFile(servers.DeploymentFile()), servers.DeploymentFile().string(), EMAIL,
                    PASSWORD);
