@@ -189,6 +189,27 @@ protected:
     std::shared_ptr<QuestChooser> savedChooser;
 };
 
+// A mark listens to the quest that was active when it began; once that quest is over, no quest may be active when the
+// mark goes.
+TEST_F(QuestTest, AnAttentionMarkThatOutlivesItsQuestGoesQuietly) {
+    StandBeside(GATE);
+    harness.Tap(Object(GATE));
+    WaitUntil([] { return Quests().HasActiveQuest(); }, "the quest to begin");
+    const Ref<SceneObject> fox = Object(Quests().ActiveQuest()->introObjectID);
+    ASSERT_TRUE(fox);
+    harness.Run(1.5);
+    ASSERT_TRUE(fox->GetComponent<AttentionIndicator>()->isActive());
+    Quests().EndQuest(fox);
+    for (int i = 0; i < 12 && Quests().HasActiveQuest(); ++i) {
+        harness.Press(KeyCode::Escape);
+        harness.Run(0.6);
+    }
+    ASSERT_FALSE(Quests().HasActiveQuest());
+    Destroy(fox);
+    harness.Step(2);
+    EXPECT_FALSE(fox);
+}
+
 TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToItsLockAndBanner) {
     const Ref<QuestTrigger> gate = Object(GATE)->GetComponent<QuestTrigger>();
     ASSERT_TRUE(gate);
