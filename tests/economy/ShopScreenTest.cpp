@@ -23,6 +23,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
@@ -333,6 +334,47 @@ TEST_F(ShopScreenTest, TappingAndBuyingAWearableTakesItsPriceOnceAndKeepsIt) {
     SaveAndRestart();
     EXPECT_EQ(std::ranges::count(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), cardID), 1);
     EXPECT_EQ(progress().CoinCount(), 100 - price);
+}
+
+// While the panel closes and then turns to a newly tapped card, its buy button still shows the card before: a tap on
+// it then buys neither card, not the new one that the child has not been shown.
+TEST_F(ShopScreenTest, ATapOnBuyWhileThePanelTurnsToAnotherCardBuysNothing) {
+    Open();
+    // Tiles that a tap reaches, the cheapest first.
+    const auto tappable = [&] {
+        std::vector<Ref<ShopCard>> tiles;
+        for (const Ref<ShopCard>& tile : shop->shopContents->CurrentCards()) {
+            if (!tile->sceneObject->ActiveInHierarchy() || tile->SoldOut()) continue;
+            const std::vector<PointerHit> hits = EventSystem::RaycastAll(harness.ScreenPointOf(tile->sceneObject));
+            if (!hits.empty() && hits.front().object && hits.front().object->GetComponentInParent<ShopCard>() == tile)
+                tiles.push_back(tile);
+        }
+        std::ranges::stable_sort(tiles, {}, [](const Ref<ShopCard>& tile) { return tile->Price(); });
+        return tiles;
+    };
+    ASSERT_GE(tappable().size(), 2u);
+    const Ref<ShopCard> shown = tappable().front(), tapped = tappable().back();
+    const int32_t coins = std::max(shown->Price(), tapped->Price());
+    progress().ChangeCoinCount(coins);
+    harness.Run(0.2);
+    harness.Click(shown->sceneObject);
+    harness.Run(0.6);
+    ASSERT_EQ(shop->cardSelector->State(), CardState::VISIBLE);
+    const Ref<Button> buy = harness.Find("BuyButton")->GetComponent<Button>();
+    ASSERT_TRUE(buy->IsInteractable());
+
+    harness.Press(KeyCode::Escape);
+    harness.Click(tapped->sceneObject);
+    ASSERT_EQ(shop->cardSelector->SelectedShopCard(), tapped);
+    ASSERT_NE(shop->cardSelector->State(), CardState::VISIBLE) << "the panel is still closing";
+    harness.Click(buy->sceneObject);
+    harness.Run(1.5);
+    EXPECT_EQ(progress().CoinCount(), coins);
+    const std::vector<int32_t> owned = PlayerInventory::Of(progress())->GetCardPrefabIDsList();
+    EXPECT_EQ(std::ranges::count(owned, tapped->GetCard()->prefabID), 0);
+    EXPECT_EQ(std::ranges::count(owned, shown->GetCard()->prefabID), 0);
+    EXPECT_EQ(shop->cardSelector->State(), CardState::VISIBLE);
+    EXPECT_EQ(shop->cardSelector->SelectedShopCard(), tapped) << "shown at last, and buyable now";
 }
 
 TEST_F(ShopScreenTest, ABoughtWearableIsWornFromTheInventoryAndStaysOn) {
