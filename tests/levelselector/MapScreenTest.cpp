@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "levelselector/map/BezierCurve.h"
@@ -461,6 +462,28 @@ TEST_F(MapScreenTest, CoinsReceivedSinceTheLastVisitFlyIntoTheCounter) {
     // Unchanged coins show nothing.
     Map().UpdateReceivedCoinCount(true);
     EXPECT_FALSE(marker->ActiveSelf());
+}
+
+// The shop card opens a shop only on the adventure map. Once that map has been left, the map screen offers no use
+// of it: it would have nothing to add and the card would be gone.
+TEST_F(MapScreenTest, TheShopCardIsOfNoUseOnTheMapScreenAfterTheAdventureMap) {
+    constexpr int32_t SHOP_CARD = 371354957;
+    const auto owned = PlayerInventory::Of(progress());
+    owned->AddCard(CardsMap::Instance().GetCardInfo(SHOP_CARD));
+    progress().SetSetting(ProgressID::playerInventory, owned);
+    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+    WaitUntil([] { return Scenes::Active()->name == "AdventureMapLevelSelector" && !Game::IsLoadingNextModule(); },
+              "the adventure map");
+    harness.Run(3);
+    Open();
+    harness.Click("InventoryButton");
+    harness.Run(0.3);
+    const Ref<InventoryHandler> inventory = Map().inventory;
+    ASSERT_EQ(inventory->CurrentItems().size(), 1u);
+    harness.Click(inventory->CurrentItems()[0]->sceneObject);
+    harness.Run(0.3);
+    EXPECT_FALSE(inventory->selectedCard->UseButton()->ActiveInHierarchy());
+    EXPECT_EQ(PlayerInventory::Of(progress())->GetCardPrefabIDsList(), std::vector<int32_t>{SHOP_CARD});
 }
 
 TEST_F(MapScreenTest, AGiantCardFromTheInventoryIsPlayedOnTheMapAndTheLayoutSavedAfterwards) {
