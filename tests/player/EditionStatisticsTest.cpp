@@ -134,7 +134,11 @@ TEST_F(EditionStatisticsTest, OverviewRulesReadTimesAndShares) {
     };
     using enum PlayerAlertLevel;
 
-    // The stored time is universal; read as local it would be off by the zone's offset.
+    // The stored time is universal; read as local it would be off by the zone's offset, here 14 hours, which
+    // moves every case below across its line.
+    setenv("TZ", "LINT-14", 1);
+    tzset();
+    ASSERT_NEAR((DateTime::UtcNow().ToLocalTime() - DateTime::UtcNow()).TotalHours(), 14, 0.01);
     for (const auto& [days, expected] : std::vector<std::pair<double, std::pair<PlayerAlertLevel, std::string>>>{
              {6.9, {NoAlert, ""}}, {10.5, {LowAlert, "10"}}, {13.9, {LowAlert, "14"}}, {14.2, {MediumAlert, "14"}}}) {
         overview.SetLastPlayedTimeStamp(DateTime::UtcNow() - TimeSpan::FromDays(days));
