@@ -189,6 +189,20 @@ TEST_F(Console, DeletesAPlayerAndStartsTheTestPlayerFromThePlayerSelector) {
     EXPECT_TRUE(MenuManager::Instance()->InMenus()) << "the selector asks first, as its own button does";
 }
 
+TEST_F(Console, OpensTheSoundBrowserFromThePlayerSelectorAndTheAnalysisFromAnywhere) {
+    Game::Instance()->ActivateModule(SceneName::PlayerSelector);
+    WaitUntil([] { return Scenes::Active()->name == "PlayerSelector" && !Game::IsLoadingNextModule(); },
+              "the player selector");
+    harness.Run(1);
+    Open();
+    EXPECT_EQ(Enter("soundTest"), "Loading sound test scene");
+    WaitUntil([] { return Scenes::Active()->name == "SoundTest" && !Game::IsLoadingNextModule(); }, "the sounds");
+    harness.Run(1);
+    Open();
+    EXPECT_EQ(Enter("startAnalysis"), "Loading analysis scene");
+    WaitUntil([] { return Scenes::Active()->name == "Analysis" && !Game::IsLoadingNextModule(); }, "the analysis");
+}
+
 TEST_F(Console, CompletesACommandNameWithTab) {
     Open();
     const auto complete = [&](const std::string& typed) {
