@@ -340,6 +340,7 @@ std::vector<AdventureMap::Entry> AdventureMap::ReadRecord(ByteSpan record) {
         entry.id = reader.ReadInt32();
         entry.type = static_cast<MapObjectType>(reader.ReadByte());
         if (entry.type == MapObjectType::Deleted) {
+            if (entry.id == 0) throw IOException("A deleted map object cannot have the ID 0");
             entries.push_back(std::move(entry));
             continue;
         }

@@ -74,7 +74,22 @@ SaveableBody SaveableBody::Read(ByteReader& reader) {
         body.localRot = MS::ReadQuaternion(reader);
     }
     body.scriptData = MS::ReadBytesOrNull(reader);
+    // The entries are walked now, so that script data that ends early fails the record before anything is applied.
+    if (body.scriptData) ReadScriptEntries(*body.scriptData);
     return body;
+}
+
+std::vector<std::pair<std::string, ByteSpan>> SaveableBody::ReadScriptEntries(ByteSpan bytes) {
+    std::vector<std::pair<std::string, ByteSpan>> entries;
+    if (bytes.empty()) return entries;
+    ByteReader reader(bytes);
+    const int count = reader.ReadUInt16();
+    for (int i = 0; i < count; ++i) {
+        std::string id = reader.ReadString();
+        const int32_t length = MS::ReadLength(reader);
+        entries.emplace_back(std::move(id), length > 0 ? reader.ReadSpan(length) : ByteSpan());
+    }
+    return entries;
 }
 
 void SaveableMapObject::Describe(Description<SaveableMapObject>& d) {
@@ -185,18 +200,22 @@ std::optional<Bytes> SaveableMapObject::SaveAdditionalScriptData() {
 void SaveableMapObject::LoadAdditionalScriptData(ByteSpan bytes) {
     const std::vector<Ref<SaveableScript>> scripts = GetSaveAbleComponents();
     if (bytes.empty() || scripts.empty()) return;
-    ByteReader reader(bytes);
-    const int count = reader.ReadUInt16();
-    for (int i = 0; i < count; ++i) {
-        const std::string id = reader.ReadString();
-        const int32_t length = MS::ReadLength(reader);
-        if (length <= 0) continue;
-        const ByteSpan data = reader.ReadSpan(length);
+    for (const auto& [id, data] : SaveableBody::ReadScriptEntries(bytes)) {
+        if (data.empty()) continue;
         const auto script = std::ranges::find_if(scripts, [&](const auto& each) { return each->scriptSaveID == id; });
-        if (script != scripts.end())
+        if (script == scripts.end()) {
+            if (Game::IsDebugBuild)
+                Log::Warning("Could not find saveable script with ID '{}', while deserializing {}", id,
+                             sceneObject->name);
+            continue;
+        }
+        // By now every object of the record has its place: a script that cannot read its own bytes keeps its state
+        // as authored rather than leaving the rest of the map half loaded.
+        try {
             (*script)->DeserializeBytes(data);
-        else if (Game::IsDebugBuild)
-            Log::Warning("Could not find saveable script with ID '{}', while deserializing {}", id, sceneObject->name);
+        } catch (const std::exception& exception) {
+            Log::Error("Failed to load saveable script '{}' of {}: {}", id, sceneObject->name, exception.what());
+        }
     }
 }
 

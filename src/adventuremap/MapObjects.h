@@ -82,7 +82,10 @@ struct SaveableBody {
     Quat localRot{1, 0, 0, 0};
     std::optional<Bytes> scriptData;
 
+    /// Throws where the record is damaged, script data that ends early included.
     static SaveableBody Read(ByteReader& reader);
+    /// The script ID and bytes of each entry of an object's script data; an entry of length 0 has no bytes.
+    static std::vector<std::pair<std::string, ByteSpan>> ReadScriptEntries(ByteSpan bytes);
 };
 
 /// A scene object of the map whose active flag, place and scripts are saved with the map's content.

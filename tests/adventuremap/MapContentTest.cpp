@@ -20,7 +20,11 @@ public:
 
     bool NeedsToSave() const override { return count > 0; }
     std::optional<Bytes> SerializeBytes() override { return Bytes{static_cast<uint8_t>(count)}; }
-    void DeserializeBytes(ByteSpan bytes) override { count = bytes[0], ++loads; }
+    /// A count of 0xee stands for bytes that the script itself cannot read.
+    void DeserializeBytes(ByteSpan bytes) override {
+        if (bytes[0] == 0xee) throw IOException("Unable to read beyond the end of the stream.");
+        count = bytes[0], ++loads;
+    }
 
     int count = 0;
     int loads = 0;
@@ -199,6 +203,69 @@ TEST_F(MapContentTest, ADamagedRecordChangesNothingInTheScene) {
         EXPECT_THROW(map->LoadContent(), Exception);
         EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(1, 0, 2));
     }
+}
+
+/// The chest's record: moved to (4, 0, 4), its own tally and then the script data given.
+Bytes ChestRecord(const Bytes& scriptData) {
+    ByteWriter chest;
+    chest.WriteByte(1);
+    chest.WriteInt32(7);
+    chest.WriteBool(true);
+    chest.WriteBool(false);
+    MapSerialization::WriteVector3(chest, {4, 0, 4});
+    MapSerialization::WriteQuaternion(chest, {1, 0, 0, 0});
+    MapSerialization::WriteVector3(chest, {1, 1, 1});
+    chest.WriteInt32(0);
+    MapSerialization::WriteBytesOrZero(chest, scriptData);
+    ByteWriter content;
+    content.WriteByte(1);
+    content.WriteByte(0);
+    content.WriteInt32(185);
+    content.WriteInt32(7);
+    content.WriteByte(2);
+    content.WriteInt32(static_cast<int32_t>(chest.bytes.size()));
+    content.WriteBytes(chest.bytes);
+    return std::move(content.bytes);
+}
+
+/// Script data of the tally and the lid, of the counts given.
+Bytes Tallies(uint8_t chest, uint8_t lid) {
+    ByteWriter scripts;
+    scripts.WriteUInt16(2);
+    scripts.WriteString("tally");
+    MapSerialization::WriteBytesOrZero(scripts, Bytes{chest});
+    scripts.WriteString("lid");
+    MapSerialization::WriteBytesOrZero(scripts, Bytes{lid});
+    return std::move(scripts.bytes);
+}
+
+TEST_F(MapContentTest, ARecordThatAppliesOnlyInPartIsRefusedBeforeTheSceneChanges) {
+    const Bytes endsEarly = [] {
+        Bytes scripts = Tallies(3, 2);
+        scripts.resize(scripts.size() - 3);
+        return scripts;
+    }();
+    // The start portal 185, then a tombstone of the ID 0.
+    const Bytes deletedZero = FromHex("0100b90000000000000000");
+    for (const Bytes& damaged : {deletedZero, ChestRecord(endsEarly)}) {
+        progress().PutToDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_Meadow", damaged);
+        EXPECT_THROW(map->LoadContent(), Exception) << ToHex(damaged);
+        EXPECT_EQ(map->startPortalID, 0);
+        EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(1, 0, 2));
+        EXPECT_EQ(TallyOf("Chest")->loads + TallyOf("Chest/Lid")->loads, 0);
+        map->SaveContent();
+        EXPECT_EQ(ToHex(Stored()).substr(0, 12), "010000000000") << "the next save holds the map as authored";
+    }
+}
+
+TEST_F(MapContentTest, AScriptThatCannotReadItsOwnBytesKeepsItsStateAndTheRestLoads) {
+    harness.ExpectError("Failed to load saveable script 'tally' of Chest");
+    progress().PutToDictionary<std::string, Bytes>(ProgressID::AdventureMapSaves, "1_Meadow",
+                                                   ChestRecord(Tallies(0xee, 2)));
+    EXPECT_TRUE(map->LoadContent());
+    EXPECT_EQ(harness.Find("Chest")->transform->Position(), Vec3(4, 0, 4));
+    EXPECT_EQ(TallyOf("Chest")->count, 0);
+    EXPECT_EQ(TallyOf("Chest/Lid")->count, 2);
 }
 
 TEST_F(MapContentTest, TheMapsObjectsHearThatItWasSavedAndLoadedAndOneThatFailsStopsNeither) {
