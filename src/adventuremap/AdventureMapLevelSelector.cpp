@@ -187,6 +187,10 @@ void AdventureMapLevelSelector::Load() {
     if (!map || !mapScenes || !mapScenes->HasScene(*map)) {
         state.Init();
         map = mapScenes && !mapScenes->SceneAssets().empty() ? mapScenes->SceneAssets().front() : "";
+        if (!FirstMap.empty() && mapScenes && mapScenes->HasScene(FirstMap))
+            map = FirstMap;
+        else if (!FirstMap.empty())
+            Log::Error("An adventure cannot begin on {}, which is none of the maps", FirstMap);
         state.AddMapToHistory(*map);
     }
     StartRoutine(LoadMapScene(*map));

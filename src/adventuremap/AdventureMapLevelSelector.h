@@ -47,6 +47,8 @@ public:
     static bool IsCardBlacklisted(int32_t cardID) { return AdventureMapCards::IsCardBlacklisted(cardID); }
     static inline bool AvatarWarping = false;
     static inline bool MapSceneIsChanging = false;
+    /// The map that a new adventure begins on instead of the first of the module's maps; a long robot run sets it.
+    static inline std::string FirstMap;
 
     /// Never throws.
     void Save();

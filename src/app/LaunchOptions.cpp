@@ -36,9 +36,17 @@ std::variant<LaunchOptions, int> LaunchOptions::Parse(int argc, const char* cons
         ->check(CLI::Range(0.0, 86400.0).description(""))
         ->needs(screenshot);
     // The robots play the whole course from their own scene; a scene of its own would wait for a child for ever.
-    app.add_flag("--batch", options.batch, "Let the test robots play with no window, as fast as possible")
-        ->excludes(screenshot)
-        ->excludes(scene);
+    CLI::Option* batch =
+        app.add_flag("--batch", options.batch, "Let the test robots play with no window, as fast as possible")
+            ->excludes(screenshot)
+            ->excludes(scene);
+    app.add_option("--hours", options.batchHours, "Game hours that the robots play in one process (default 1)")
+        ->type_name("HOURS")
+        ->check(CLI::Range(0.001, 1000.0).description(""))
+        ->needs(batch);
+    app.add_option("--map", options.batchMap, "The map scene that the robots' adventure begins on")
+        ->type_name("NAME")
+        ->needs(batch);
 
     try {
         app.parse(argc, argv);

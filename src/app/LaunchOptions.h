@@ -23,6 +23,10 @@ struct LaunchOptions {
     std::filesystem::path screenshot;
     double screenshotAfterSeconds = 1;
     bool batch = false;
+    /// Game hours of a robot run.
+    double batchHours = 1;
+    /// The map that the robots' adventure begins on; empty for the first.
+    std::string batchMap;
 };
 
 }

@@ -1,6 +1,8 @@
+#include "adventuremap/AdventureMapLevelSelector.h"
 #include "app/BuildEdition.h"
 #include "app/LaunchOptions.h"
 #include "core/LaunchConfig.h"
+#include "devtools/batch/RobotBatchRunner.h"
 #include "engine/Engine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -59,6 +61,8 @@ void Play(const LaunchOptions& options, const std::string& firstScene) {
 int Launch(const LaunchOptions& options) {
     Platform::Facts().isDebugBuild = IsDebugBuild();
     Platform::Facts().isBatchMode = options.batch;
+    RobotRunner::RobotBatchRunner::maxPlayingTime = options.batchHours * 3600;
+    AdventureMapLevelSelector::FirstMap = options.batchMap;
     if (!options.dataFolder.empty())
         Platform::SetStorageRoot(std::filesystem::absolute(options.dataFolder));
     else if (options.batch)

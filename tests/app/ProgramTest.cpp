@@ -75,6 +75,21 @@ TEST(TheProgram, RobotsPlayForAnHourAndReportTheTimeThatTrulyPassed) {
     EXPECT_LE((Report()->endTime - Report()->startTime).TotalSeconds(), took.count() + 1);
 }
 
+TEST(TheProgram, RobotsPlayAsManyHoursAsTheyAreAskedFromTheMapTheyAreGiven) {
+    EXPECT_EQ(RunGame("--hours 2").exitCode, 2) << "only a robot run has hours";
+    const Outcome run = RunGame("--batch --seed 1 --hours 0.05 --map MapForest");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::optional<RobotRunner::RobotReport> report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->succeeded);
+    const auto forest = std::ranges::find(report->reached, "MapForest");
+    EXPECT_NE(forest, report->reached.end());
+    EXPECT_LT(forest, std::ranges::find(report->reached, "MapMeadow")) << "the adventure began in the forest";
+    EXPECT_LT(report->runTime.TotalSeconds(), 180) << "three minutes of game time, far faster";
+
+    EXPECT_EQ(RunGame("--batch --seed 1 --hours 0.01 --map LadderGame").exitCode, 1) << "not a map";
+}
+
 TEST(TheProgram, EndsARobotRunAtTheFirstErrorWithExitCode1) {
     // A file where the players' folder belongs, so the robots' new player cannot be saved.
     const fs::path edition =

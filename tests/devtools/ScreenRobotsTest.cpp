@@ -96,6 +96,13 @@ TEST_F(MapRobot, RestsAnObjectLongerWithEveryTapAndAShopAMinuteEachTime) {
     EXPECT_NEAR(restsFor(*other), 10, 0.1);
     EXPECT_NEAR(restsFor(*shopTap), 60, 0.1);
     EXPECT_NEAR(restsFor(*shopTap), 60, 0.1);
+    // Coming onto the map again starts the count afresh, or after hours of visits the way out would rest for longer
+    // than the robot may stand still.
+    const Ref<AdventureMapRobot> robot = FindComponent<AdventureMapRobot>(Inactive::Include);
+    ASSERT_TRUE(robot);
+    robot->SetEnabled(true);
+    robot->SetEnabled(false);
+    EXPECT_NEAR(restsFor(*other), 5, 0.1);
 }
 
 TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {

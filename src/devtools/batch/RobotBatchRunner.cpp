@@ -140,7 +140,7 @@ void RobotBatchRunner::OnStart() {
 
     const Ref<Watchdog> watchdog = Game::PersistentObject()->GetOrAddComponent<Watchdog>();
     watchdog->sceneObject->name = "Global Watchdog";
-    watchdog->timeoutValue = maxPlayingTime;
+    watchdog->timeoutValue = static_cast<float>(maxPlayingTime);
     watchdog->WatchdogTimeoutListeners.Add(HandleWatchdogTimeout);
     Game::PersistentObject()->GetOrAddComponent<RobotReadingLevels>();
     Game::PersistentObject()->GetOrAddComponent<RobotLevelQueue>();

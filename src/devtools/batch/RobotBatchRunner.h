@@ -16,14 +16,15 @@ struct LogEntry;
 
 namespace RobotRunner {
 
-/// Lets the robots play unattended for an hour of game time. The first error logged, or a robot that is stuck, ends
-/// the run as failed. Either way it leaves a report and an exit code.
+/// Lets the robots play unattended for an hour of game time, or as long as the batch run asks. The first error logged,
+/// or a robot that is stuck, ends the run as failed. Either way it leaves a report and an exit code.
 class RobotBatchRunner : public Component {
 public:
     static constexpr size_t LOG_ENTRY_QUEUE_SIZE = 10;
     static constexpr const char* REPORT_DIRECTORY_NAME = "report_cache";
     static constexpr const char* SERIALIZED_REPORT_FILE_EXTENSION = ".json";
-    static constexpr float maxPlayingTime = 3600;
+    /// In game seconds; set before the run begins.
+    static inline double maxPlayingTime = 3600;
 
     static inline std::filesystem::path reportExportPath;
     /// Errors of the platform layer that are harmless and do not end a run; none is known yet.

@@ -50,6 +50,7 @@ bool OpensAScreen(const MapObjectClickable& clickable) {
 
 void AdventureMapRobot::OnEnable() {
     Robot::OnEnable();
+    tapsThisStay.clear();
     robotRoutine.Stop();
     robotRoutine = StartRoutine(RunRobot(1));
 }
@@ -220,6 +221,7 @@ Ref<MapObjectClickable> AdventureMapRobot::QuestTarget(const AvatarNavigator& av
     const AdventureMap* map = AdventureMap::Instance();
     if (!quest || !map) return {};
     const float now = static_cast<float>(Time::time);
+    std::erase_if(lastQuestClicks, [&](const auto& click) { return now - click.second >= 15; });
     const auto clickable = [&](int32_t id) -> Ref<MapObjectClickable> {
         const Ref<IdentifiableMapObject> object = map->FindMapObjectByID(id);
         if (!object || !object->sceneObject->ActiveInHierarchy()) return {};
@@ -406,7 +408,11 @@ bool AdventureMapRobot::VisitedRecently(const MapObjectClickable& clickable) {
 void AdventureMapRobot::RememberVisit(const MapObjectClickable& clickable) {
     const int32_t id = MapObjectIDOf(clickable);
     if (id == 0) return;
-    const int times = ++VisitedTimes[id];
+    // Only the screens are remembered for the whole run; a map's own nodes keep their IDs from visit to visit, and
+    // rests counted over hours of visits would grow past the watchdog's patience.
+    const bool screen = OpensAScreen(clickable) || clickable.GetComponentInParent<Shopkeeper>();
+    if (screen) ++VisitedTimes[id];
+    const int times = ++tapsThisStay[id];
     recentVisits[id] = Time::realTime + (OpensAScreen(clickable) ? 60.0 : 5.0 * times);
 }
 

@@ -30,7 +30,7 @@ public:
     /// Presses one of the buttons under the object, the way on more often than not.
     static void ClickSomeButtonUnder(const Transform& under);
     /// Whether the robot tapped the object lately. A shop or sticker book rests a minute after every visit, anything
-    /// else five seconds more with every tap.
+    /// else five seconds more with every tap since the robot last came onto the map.
     static bool VisitedRecently(const MapObjectClickable& clickable);
     static void RememberVisit(const MapObjectClickable& clickable);
 
@@ -67,8 +67,10 @@ private:
     static bool Resting(const Ref<MapObjectClickable>& clickable) { return clickable && VisitedRecently(*clickable); }
 
     RoutineHandle robotRoutine;
-    /// How often each map object was clicked, and until when (real seconds) it is not clicked again; kept for the run.
+    /// How often each shop, shopkeeper and sticker book was visited, kept for the run; how often each map object was
+    /// tapped since the robot came onto the map; and until when (real seconds) it is not tapped again.
     static inline std::map<int32_t, int> VisitedTimes;
+    static inline std::map<int32_t, int> tapsThisStay;
     static inline std::map<int32_t, double> recentVisits;
     /// Since when (real seconds) the robot has sought out each shop or sticker book that it has not yet visited.
     static inline std::map<int32_t, double> headingSince;
