@@ -34,6 +34,17 @@ TEST(AssetPipeline, AChangedWordRemakesOnlyItsOwnClipAndARecordingReplacesOne) {
     EXPECT_FALSE(Made("languages/sv/sound/sol.ogg"));
 }
 
+TEST(AssetPipeline, OnlyTheWordsOfLevelsAreSpokenAndNeverAComment) {
+    PutFile("assets/languages/sv/voice.yaml", "{espeak: sv, items: sound}");
+    PutFile("assets/languages/sv/levels/levels.txt",
+            "; the levels\n#A:One\ncontent: file: levels/pairs.txt\n#A:Temple\ntemplate: TempleGame\ncontent:\nworm\n");
+    PutFile("assets/languages/sv/levels/pairs.txt", "; Pairs of words: the short, then the long\nsol bil\n");
+    // A list that is no levels file, whose comments begin with "#".
+    PutFile("assets/languages/sv/levels/places.txt", "# The places, \"Easy:\" a simple one\n-house\nPic: house\n");
+    EXPECT_THAT(BuildAssets(), HasSubstr("exit 0"));
+    EXPECT_EQ(FileContent("out/languages/sv/resources.txt"), "sound/bil.ogg\nsound/sol.ogg\nsound/streams/A.ogg\n");
+}
+
 TEST(AssetPipeline, ADrawingGetsItsSpriteSettingsAndAFaultNamesItsFile) {
     PutFile("assets/common/lamp.svg",
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" data-pivot="0.5 0"/>)");

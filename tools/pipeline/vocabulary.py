@@ -11,6 +11,10 @@ class Level:
     settings: str = ""
     content: list = field(default_factory=list)
 
+    def is_spoken(self):
+        """Whether its content is words to say. The temple game's content names its symbols, which it never says."""
+        return not re.search(r"^template:\s*TempleGame\b", self.settings, re.MULTILINE)
+
     def is_spelled_out(self):
         """Whether each line gives the parts of one word, as the writing game and the join demonstration take them."""
         writing = "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
@@ -23,7 +27,7 @@ _CATEGORY = re.compile(r"\s*\d+\s*\|[^|]*\|([^|]*)")
 
 def items(source, texts):
     """The names of the clips that one levels file needs. `texts` has the files it may include, by path."""
-    for level in _levels(source, texts):
+    for level in filter(Level.is_spoken, _levels(source, texts)):
         for line in level.content:
             category = _CATEGORY.match(line)
             if category:
@@ -38,7 +42,11 @@ def items(source, texts):
 def stream_titles(source):
     """Each stream of a levels file, with the words that name it to a parent: its description, or else its name."""
     titles, stream = {}, None
-    for line in map(str.strip, source.file.read_text("utf-8-sig").splitlines()):
+    lines = list(map(str.strip, source.file.read_text("utf-8-sig").splitlines()))
+    # Other lists beside the levels files use "#" for their comments.
+    if not any(line.startswith("content:") for line in lines):
+        return titles
+    for line in lines:
         if line.startswith("[StreamSettings:") and "]" in line:
             stream = line[len("[StreamSettings:") : line.index("]")]
             titles.setdefault(stream, stream)
@@ -58,7 +66,7 @@ def _levels(source, texts):
         if line.startswith(("#", "[", "%")):
             levels.append(Level())
             in_content = False
-        elif levels and not line.startswith((";", "//", "group:")):
+        elif levels and not _is_comment(line) and not line.startswith("group:"):
             if line.startswith("content:"):
                 in_content = True
                 line = line.removeprefix("content:").strip()
@@ -74,4 +82,9 @@ def _levels(source, texts):
 def _included(source, path, texts):
     if path.lower() not in texts:
         raise AssetError(f"{source}: there is no {path} in the same language")
-    return texts[path.lower()].file.read_text("utf-8-sig").splitlines()
+    lines = map(str.strip, texts[path.lower()].file.read_text("utf-8-sig").splitlines())
+    return [line for line in lines if not _is_comment(line)]
+
+
+def _is_comment(line):
+    return line.startswith((";", "//"))
