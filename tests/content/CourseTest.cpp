@@ -82,6 +82,17 @@ protected:
         return lines;
     }
 
+    /// How many letters of the course a child must know to read it; one that is never taught counts as one past them
+    /// all.
+    static size_t LettersNeeded(const std::vector<std::string>& letters, const std::string& piece) {
+        size_t needed = 0;
+        for (const char32_t letter : Text::ToCodePoints(Text::Replace(piece, "-", ""))) {
+            const auto place = std::ranges::find(letters, Text::ToUpper(Text::FromCodePoint(letter)));
+            needed = std::max(needed, size_t(place - letters.begin()) + 1);
+        }
+        return needed;
+    }
+
     /// Every word that a level asks for, with the hyphens between syllables where the level has them.
     static std::set<std::string> Words() {
         std::set<std::string> words;
@@ -153,21 +164,44 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
     }
 }
 
-TEST_F(FinnishCourse, NoWordComesBeforeTheLettersItNeeds) {
+TEST_F(FinnishCourse, NothingInAListWalkedInOrderComesBeforeTheLettersItNeeds) {
     const std::vector<std::string> letters = ListOf("levels/letters");
-    size_t known = 0;
-    for (const std::string& word : ListOf("levels/words")) {
-        // How many letters a child must know to read it; one that is never taught counts as one past them all.
-        size_t needed = 0;
-        for (const char32_t letter : Text::ToCodePoints(Text::Replace(word, "-", ""))) {
-            const auto place = std::ranges::find(letters, Text::ToUpper(Text::FromCodePoint(letter)));
-            needed = std::max(needed, size_t(place - letters.begin()) + 1);
+    for (const std::string list : {"levels/syllables", "levels/words"}) {
+        size_t known = 0;
+        for (const std::string& piece : ListOf(list)) {
+            const size_t needed = LettersNeeded(letters, piece);
+            EXPECT_GE(needed, known) << piece << " of " << list << " needs only the first " << needed
+                                     << " letters and comes after one that needs " << known;
+            known = std::max(known, needed);
         }
-        EXPECT_GE(needed, known) << word << " needs only the first " << needed
-                                 << " letters and comes after a word that "
-                                 << "needs " << known;
-        known = std::max(known, needed);
     }
+}
+
+TEST_F(FinnishCourse, TheWordsOfEachGroupOfLettersOpenWithTwoShortOpenSyllables) {
+    const std::vector<std::string> letters = ListOf("levels/letters");
+    // A consonant and a short vowel twice, as in "sa-na": the easiest word there is to read.
+    const auto isEasiest = [](const std::string& word) {
+        const std::vector<std::string> syllables = Text::Split(word, "-");
+        return syllables.size() == 2 && std::ranges::all_of(syllables, [](const std::string& syllable) {
+                   const std::u32string sounds = Text::ToCodePoints(syllable), vowels = U"aeiouyäö";
+                   return sounds.size() == 2 && vowels.find(sounds[0]) == std::u32string::npos &&
+                          vowels.find(sounds[1]) != std::u32string::npos;
+               });
+    };
+    size_t group = 0;
+    bool harder = false;
+    size_t easiestWords = 0;
+    for (const std::string& word : ListOf("levels/words")) {
+        if (const size_t needed = LettersNeeded(letters, word); needed != group) {
+            group = needed;
+            harder = false;
+        }
+        const bool easy = isEasiest(word);
+        EXPECT_TRUE(!easy || !harder) << word << " comes after a harder word that needs the same letters";
+        harder = harder || !easy;
+        easiestWords += easy;
+    }
+    EXPECT_GT(easiestWords, 20u);
 }
 
 TEST_F(FinnishCourse, EveryWordIsSpelledAndSplitIntoSyllablesAsTheDictionarySays) {
