@@ -7,33 +7,26 @@
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/render/Rendering.h"
+#include "support/ProcessTime.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace WendraGame {
 namespace {
 
-/// Seconds of processor time that every thread of the process has used, the rasteriser's among them.
-double ProcessSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-/// Draws the frames of the benchmark, with every thread's processor time per frame as a counter.
+/// Draws the frames of the benchmark, with every thread's processor time per frame and the machine's load as counters.
 void MeasureFrames(benchmark::State& state, Harness& harness) {
     Rendering::DrawFrame();
     Rendering::Present();
-    const double start = ProcessSeconds();
+    const double load = LoadAverage();
+    const double start = ProcessCpuSeconds();
     for (auto _ : state) {
         harness.Step();
         Rendering::DrawFrame();
         Rendering::Present();
     }
-    state.counters["process_cpu_ms"] = (ProcessSeconds() - start) * 1000 / static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - start) * 1000 / static_cast<double>(state.iterations());
+    state.counters["load"] = (load + LoadAverage()) / 2;
 }
 
 /// A whole frame at 1280x720 of the first map, with the figure walking towards its first level node.

@@ -9,6 +9,7 @@
 #include "ingame/GameHandler.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "support/Harness.h"
+#include "support/ProcessTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,22 +17,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <ctime>
-#include <fstream>
 #include <functional>
-
-inline double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-inline double LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    double load = 0;
-    file >> load;
-    return load;
-}
 
 /// Runs `measure` in a child process of its own, as a game can be started only once in a process, and passes back
 /// what it found, which must be plain bytes; false when the child did not report.
