@@ -53,6 +53,7 @@ Vec3 AvatarNavigator::TargetPos() const {
 
 bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, float stoppingDistance,
                                  Finished finished) {
+    waitingForBake = false;
     navigationTargetClickable = clicked;
     Navigation::avoidancePredictionTime = 0;
     const bool warping =
@@ -83,16 +84,17 @@ bool AvatarNavigator::NavigateTo(Vec3 target, Ref<MapObjectClickable> clicked, f
             agent->Warp(hit->position);
     NavPath path = agent->IsOnNavMesh() ? agent->CalculatePath(reachable) : NavPath{};
     if (clicked && GoesNowhere(path, target)) {
-        // The mesh is baked only around the figure, and may be older than where it stands: bake it afresh there
-        // before taking the way as barred. A level node or a closed path that bars it stays a barrier.
-        if (LocalizedNavMesh* local = LocalizedNavMesh::Instance())
-            local->UpdateNavMeshWithPosition(transform->Position());
-        path =
-            agent->IsOnNavMesh() ? agent->CalculatePath(SamplePositionFromNavMeshThatAgentCanReach(target)) : NavPath{};
+        // The mesh is baked only around the figure, and may be older than where it stands: it is baked afresh there,
+        // in the background, and the walk is planned again once that mesh is in place, before the way counts as
+        // barred. A level node or a closed path that bars it stays a barrier.
+        LocalizedNavMesh* local = LocalizedNavMesh::Instance();
+        if (!planningAfterBake && local && local->BakeAround(transform->Position())) {
+            PlanOnceBaked(target, clicked, stoppingDistance, std::move(finished));
+            return true;
+        }
         // Beyond the baked box no way can be found until the figure is there: it hops, but only along open ways.
         // A hop over a closed path would set it down past the levels still to play, where it could not walk back.
         // Inside the box, whatever bars the way (a level node still to play) stays a barrier.
-        const LocalizedNavMesh* local = LocalizedNavMesh::Instance();
         const AdventureMap* map = AdventureMap::Instance();
         const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
         if (GoesNowhere(path, target) && local && local->IsBeyondTheBakedArea(target) &&
@@ -158,7 +160,19 @@ bool AvatarNavigator::SetStartingPosition(Vec3 point) {
     return found;
 }
 
+void AvatarNavigator::PlanOnceBaked(Vec3 target, Ref<MapObjectClickable> clicked, float stoppingDistance,
+                                    Finished finished) {
+    waitingForBake = true;
+    if (walkTarget != target) shortWalkRetries = 0;
+    walkTarget = target;
+    navigationTargetClickable = clicked;
+    walkStoppingDistance = stoppingDistance;
+    onNavigationFinished = std::move(finished);
+    wasMoving = false;
+}
+
 void AvatarNavigator::StopNavigating() {
+    waitingForBake = false;
     locomotion->StopMoving();
     if (onNavigationFinished) std::exchange(onNavigationFinished, {})();
     navigationTargetClickable = {};
@@ -169,6 +183,16 @@ void AvatarNavigator::CallFinishedListener() {
 }
 
 void AvatarNavigator::OnUpdate() {
+    if (waitingForBake) {
+        const LocalizedNavMesh* local = LocalizedNavMesh::Instance();
+        if (local && local->IsBaking()) return;
+        // Planned once more only: the figure may have taken a step meanwhile, which is no reason to bake again.
+        Finished finished = std::exchange(onNavigationFinished, {});
+        planningAfterBake = true;
+        NavigateTo(walkTarget, navigationTargetClickable, walkStoppingDistance, std::move(finished));
+        planningAfterBake = false;
+        return;
+    }
     if (IsMoving()) {
         wasMoving = true;
         idleTimer = 0;
@@ -209,8 +233,11 @@ bool AvatarNavigator::RetryShortWalk() {
     if (glm::length(Vec2(left.x, left.z)) <= NEAR_ENOUGH) return false;
     walkWasPartial = false;
     if (++shortWalkRetries > MOST_RETRIES) return false;
-    if (LocalizedNavMesh* local = LocalizedNavMesh::Instance()) local->UpdateNavMeshWithPosition(transform->Position());
     Finished finished = std::exchange(onNavigationFinished, {});
+    if (LocalizedNavMesh* local = LocalizedNavMesh::Instance(); local && local->BakeAround(transform->Position())) {
+        PlanOnceBaked(walkTarget, navigationTargetClickable, walkStoppingDistance, std::move(finished));
+        return true;
+    }
     return NavigateTo(walkTarget, navigationTargetClickable, walkStoppingDistance, std::move(finished));
 }
 
@@ -257,6 +284,24 @@ bool LocalizedNavMesh::IsBeyondTheBakedArea(Vec3 point) const {
     const Vec3 centre = navMeshSurf->transform->Position() + navMeshSurf->center;
     const Vec3 half = navMeshSurf->size * 0.5f - Vec3(MARGIN);
     return std::abs(point.x - centre.x) > half.x || std::abs(point.z - centre.z) > half.z;
+}
+
+bool LocalizedNavMesh::IsBaking() const {
+    return navMeshSurf && navMeshSurf->IsBaking();
+}
+
+bool LocalizedNavMesh::BakeAround(Vec3 point) {
+    // Closer than this, a mesh baked afresh around the point would reach no further than the one in place.
+    constexpr float SAME_PLACE = 1;
+    AdventureMap* map = AdventureMap::Instance();
+    const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
+    if (!paths || !navMeshSurf || !navMeshSurf->HasData()) return false;
+    const Vec3 centre = point + followOffset;
+    const Vec3 from = transform->Position();
+    if (!navMeshSurf->IsBaking() && glm::length(Vec2(centre.x - from.x, centre.z - from.z)) < SAME_PLACE) return false;
+    transform->SetPosition(centre);
+    paths->BakeNavMesh(true);
+    return true;
 }
 
 void LocalizedNavMesh::UpdateNavMeshWithPosition(Vec3 point) {

@@ -49,7 +49,10 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnDisable() override { onNavigationFinished = {}; }
+    void OnDisable() override {
+        onNavigationFinished = {};
+        waitingForBake = false;
+    }
     void OnUpdate() override;
     void OnFixedUpdate() override;
 
@@ -67,6 +70,10 @@ private:
     bool idleEventFired = false;
     // A walk that the navigation mesh cut short, to be tried again.
     bool RetryShortWalk();
+    /// Plans the walk again once the mesh that is being baked around the figure is in place.
+    void PlanOnceBaked(Vec3 target, Ref<MapObjectClickable> clicked, float stoppingDistance, Finished finished);
+    bool waitingForBake = false;
+    bool planningAfterBake = false;
     bool GoesNowhere(const NavPath& path, Vec3 target) const;
     Vec3 walkTarget{0};
     float walkStoppingDistance = -1;
@@ -74,7 +81,8 @@ private:
     int shortWalkRetries = 0;
 };
 
-/// Keeps the baked area centred on the figure: it bakes again in the background once the figure is 5 units away.
+/// Keeps the baked area centred on the figure: it bakes again in the background once the figure is
+/// `updateDistanceThreshold` units from its centre, which the maps set to keep a bake for most of a walk.
 class LocalizedNavMesh : public Component {
 public:
     static void Describe(Description<LocalizedNavMesh>& d);
@@ -82,7 +90,12 @@ public:
     static LocalizedNavMesh* Instance() { return instance.Get(); }
 
     void UpdateNavMesh(bool async);
+    /// Bakes at once, centred on the point.
     void UpdateNavMeshWithPosition(Vec3 point);
+    /// Bakes in the background, centred on the point, unless the mesh in place is already baked around it; false
+    /// then. The mesh in place serves until the new one replaces it.
+    bool BakeAround(Vec3 point);
+    bool IsBaking() const;
     /// Whether the point lies beyond the box that the walkable area is baked in, so that no way can lead there yet.
     bool IsBeyondTheBakedArea(Vec3 point) const;
 

@@ -145,17 +145,22 @@ TEST_P(MapWalkableArea, EveryPathIsWalkableEndToEndWhereverTheAreaIsBakedAroundT
     EXPECT_EQ(cuts, 0) << "of " << bakes << " bakes";
 }
 
-class MapHop : public GameFixture {};
+class MapHop : public GameFixture {
+protected:
+    void OpenForest() {
+        harness.StartSceneText(R"(
+- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [MapForest]}}}
+)");
+        WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
+        harness.Run(3);
+    }
+};
 
 // The quest region at the far side of the forest is reached only past the levels on the path from its junction and its
 // first gate. A tap on its end gate from the start portal lies beyond the walkable area baked around the figure;
 // hopping there would set the figure down behind them, where it could never walk back to the portal that leads on.
 TEST_F(MapHop, TheFigureHopsToAFarTapOnlyAlongOpenWaysNeverPastALevelStillToPlay) {
-    harness.StartSceneText(R"(
-- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [MapForest]}}}
-)");
-    WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
-    harness.Run(3);
+    OpenForest();
     AdventureMap& map = *AdventureMap::Instance();
     MapPathManager& paths = *map.GetComponent<MapPathManager>();
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
@@ -184,6 +189,37 @@ TEST_F(MapHop, TheFigureHopsToAFarTapOnlyAlongOpenWaysNeverPastALevelStillToPlay
     avatar.NavigateTo(at, tap);
     harness.Run(1);
     EXPECT_LT(distance(), 4);
+}
+
+// The ground is baked only around the figure, and never while a frame waits for it. Once the figure has walked off
+// from where the ground was baked, a tap that the ground in place leads nowhere near is planned again on ground baked
+// around the figure in the background, and the figure gets there.
+TEST_F(MapHop, AFarTapIsPlannedAgainOnGroundBakedAroundTheFigureInTheBackground) {
+    OpenForest();
+    AdventureMap& map = *AdventureMap::Instance();
+    MapPathManager& paths = *map.GetComponent<MapPathManager>();
+    AvatarNavigator& avatar = *AvatarNavigator::Instance();
+    LocalizedNavMesh& local = *LocalizedNavMesh::Instance();
+    for (const MapPath& path : paths.paths)
+        path.SetNavMeshWalkable();
+    for (const Ref<NavMeshObstacle>& obstacle : FindComponents<NavMeshObstacle>())
+        obstacle->SetEnabled(false);
+    const Ref<IdentifiableMapObject> gate = map.FindMapObjectByID(2017);
+    ASSERT_TRUE(gate);
+    const Vec3 at = gate->transform->Position();
+    const Vec3 start = avatar.transform->Position();
+    local.UpdateNavMeshWithPosition(start);
+    // Off along the way, not so far that the ground is baked anew by itself.
+    avatar.Warp(start + 12.0f * Math::Normalized(Vec3(at.x - start.x, 0, at.z - start.z)), true, true);
+    harness.Run(0.5);
+    ASSERT_FALSE(local.IsBaking());
+    ASSERT_TRUE(local.IsBeyondTheBakedArea(at));
+    const auto distance = [&] {
+        return glm::length(Vec2(at.x, at.z) - Vec2(avatar.transform->Position().x, avatar.transform->Position().z));
+    };
+    ASSERT_TRUE(avatar.NavigateTo(at, gate->GetComponent<MapObjectClickable>()));
+    EXPECT_TRUE(local.IsBaking()) << "the tap waited for a bake";
+    EXPECT_TRUE(harness.RunUntil([&] { return distance() < 4; }, 40)) << "stopped " << distance() << " units short";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
