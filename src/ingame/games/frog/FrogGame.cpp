@@ -5,6 +5,7 @@
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/charactermover/CharacterMover.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
+#include "ingame/games/frog/FlowerPlacement.h"
 #include "ingame/games/frog/FrogProps.h"
 #include "ingame/items/ItemTextResizer.h"
 #include "ingame/items/factories/BaseItemFactory.h"
@@ -34,9 +36,43 @@ constexpr float STRUGGLE_SECONDS = 1;
 constexpr float MIN_TONGUE_WIDTH = 0.0125f;
 constexpr float BURST_SECONDS = 1;
 constexpr float HALF_TILE = 0.5f;
-constexpr int SPAWN_ATTEMPTS = 40;
-/// The least distance between two flowers' middles, in world units: a flower is about 0.65 wide.
-constexpr float FLOWER_SPACING = 0.7f;
+/// Room kept between a flower or the child and the edge of the view, in world units.
+constexpr float VIEW_MARGIN = 0.04f;
+/// How far the child rises above its standing height and spreads its arms when it cheers, in world units.
+constexpr float CHEER_HEIGHT = 0.17f;
+constexpr float CHEER_WIDTH = 0.04f;
+
+/// The box that a thing and its parts cover, seen from the front; empty when nothing of it is drawn.
+Rect FrontBox(const Ref<SceneObject>& thing) {
+    std::optional<Bounds> all;
+    for (const Ref<Renderer>& renderer : thing->GetComponentsInChildren<Renderer>()) {
+        if (!renderer->Enabled()) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        if (all)
+            all->Encapsulate(bounds);
+        else
+            all = bounds;
+    }
+    return all ? Rect::FromMinMax(Vec2(all->Min()), Vec2(all->Max())) : Rect{};
+}
+
+/// Where a control of the interface lies over the world that the camera shows.
+Rect OnWorld(const RectTransform& control, const Camera& camera) {
+    const Rect local = control.LocalRect();
+    const Vec3 low = camera.ScreenToWorldPoint(Vec3(control.LocalToScreen(local.Min()), 0));
+    const Vec3 high = camera.ScreenToWorldPoint(Vec3(control.LocalToScreen(local.Max()), 0));
+    return Rect::FromMinMax(glm::min(Vec2(low), Vec2(high)), glm::max(Vec2(low), Vec2(high)));
+}
+
+Rect Moved(Rect box, Vec2 by) {
+    box.x += by.x;
+    box.y += by.y;
+    return box;
+}
+
+Rect Around(const Rect& a, const Rect& b) {
+    return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
 
 void SetColliderEnabled(const Ref<SceneObject>& flower, bool enabled) {
     if (!flower) return;
@@ -74,6 +110,7 @@ void FrogGame::StartGame() {
     if (!cinematic) cinematic = sceneObject->GetComponent<FrogGameCinematic>();
     mainCam = Camera::Main();
     Resized();
+    FitWalkInView();
     characterStartX = character ? character->transform->Position().x : 0;
     flowers.clear();
     previousFlowers.clear();
@@ -89,6 +126,20 @@ void FrogGame::StartGame() {
     totalAmountOfTrials = TrialsLeft();
     ResolutionChange::Instance().AttachListener(this, &FrogGame::Resized, true);
     StartRoutine(StartFirstTrial());
+}
+
+/// The scene places the child for a wide screen; on a narrower one the child and its walk move left until the
+/// child is wholly in sight.
+void FrogGame::FitWalkInView() {
+    walkEndX = characterEndX;
+    if (!character || !mainCam) return;
+    const float viewRight = mainCam->transform->Position().x + mainCam->orthographicSize * mainCam->Aspect();
+    const Rect seen = FrontBox(character);
+    const float over = seen.x + seen.width - (viewRight - VIEW_MARGIN);
+    if (seen.width <= 0 || over <= 0) return;
+    const Vec3 at = character->transform->Position();
+    character->transform->SetPosition({at.x - over, at.y, at.z});
+    walkEndX -= over;
 }
 
 void FrogGame::TearDownGame() {
@@ -147,7 +198,7 @@ std::optional<TrialItems> FrogGame::GenerateTrial() {
     for (const TrialItemPtr& item : items) {
         const Ref<BaseTrialObject> flower = trialItemFactory()->CreateItem(item);
         if (!flower) continue;
-        flower->transform->SetPosition(SpawnPoint());
+        flower->transform->SetPosition(Vec3(flowerSpawnArea.Center(), 0));
         flower->sceneObject->name = item->name;
         if (const Ref<Label> label = flower->sceneObject->GetComponentInChildren<Label>(Inactive::Include)) {
             ItemFactory::SetOverrideFont(label, trial.overrideFont);
@@ -160,24 +211,80 @@ std::optional<TrialItems> FrogGame::GenerateTrial() {
         shown.push_back(flower);
     }
     ItemTextResizer::NormalizeTextSize(shown);
+    PlaceFlowers();
     SetTrialInstruction();
     StartRoutine(MoveInPlace(FIRST_MOVE_DELAY));
     return items;
 }
 
-/// A point of the spawn area away from the flowers already there, so that no word covers another; after enough
-/// tries, any point.
-Vec3 FrogGame::SpawnPoint() const {
-    Vec3 at(0);
-    for (int attempt = 0; attempt < SPAWN_ATTEMPTS; ++attempt) {
-        at = {Random::Range(flowerSpawnArea.x, flowerSpawnArea.x + flowerSpawnArea.width),
-              Random::Range(flowerSpawnArea.y, flowerSpawnArea.y + flowerSpawnArea.height), 0};
-        if (std::ranges::none_of(flowers, [&](const Ref<SceneObject>& other) {
-                return other && glm::distance(Vec2(other->transform->Position()), Vec2(at)) < FLOWER_SPACING;
-            }))
-            break;
+/// Spreads the new flowers over the spawn area so that, once they have glided into view, no word touches another
+/// and no flower stands on the frog or the child, where the view has room for that.
+void FrogGame::PlaceFlowers() {
+    if (flowers.empty() || !mainCam) return;
+    const Vec2 move(frontGroundMove);
+    FlowerPlacement placement;
+    MeasureFlowers(placement);
+    FitLandingArea(placement, Moved(flowerSpawnArea, move));
+    AddKeepOffs(placement);
+    const std::vector<Vec2> landing = placement.Place(static_cast<int>(flowers.size()));
+    for (std::size_t i = 0; i < flowers.size(); ++i)
+        flowers[i]->transform->SetPosition(Vec3(landing[i] - move, 0));
+}
+
+/// The word, the tap area and the whole of the largest flower of the patch, around its middle.
+void FrogGame::MeasureFlowers(FlowerPlacement& placement) const {
+    for (const Ref<SceneObject>& flower : flowers) {
+        const Vec2 middle(flower->transform->Position());
+        const Rect whole = Moved(FrontBox(flower), -middle);
+        Rect word = whole;
+        if (const Ref<SceneObject> center = flower->FindDescendant("Center")) {
+            word = Moved(FrontBox(center), -middle);
+            if (const Ref<Label> label = center->GetComponentInChildren<Label>(Inactive::Include)) {
+                const Bounds ink = label->WorldTextBounds();
+                word = Around(word, Moved(Rect::FromMinMax(Vec2(ink.Min()), Vec2(ink.Max())), -middle));
+            }
+        }
+        Rect hit = word;
+        if (const Ref<Collider2D> collider = flower->GetComponent<Collider2D>()) {
+            const Bounds area = collider->WorldBounds();
+            hit = Moved(Rect::FromMinMax(Vec2(area.Min()), Vec2(area.Max())), -middle);
+        }
+        placement.hit = placement.hit.width > 0 ? Around(placement.hit, hit) : hit;
+        placement.flower = placement.flower.width > 0 ? Around(placement.flower, whole) : whole;
+        placement.word = placement.word.width > 0 ? Around(placement.word, word) : word;
     }
-    return at;
+}
+
+/// A flower stays wholly in sight below the top of the view. Where the middle of the view is too narrow for the
+/// patch, as at 4:3, the sky above the frog is free as well.
+void FrogGame::FitLandingArea(FlowerPlacement& placement, const Rect& landing) const {
+    placement.area = landing;
+    const Vec2 eye(mainCam->transform->Position());
+    const float halfWidth = mainCam->orthographicSize * mainCam->Aspect();
+    const float highest =
+        eye.y + mainCam->orthographicSize - VIEW_MARGIN - (placement.flower.y + placement.flower.height);
+    placement.area.height = std::max(0.0f, std::min(placement.area.height, highest - placement.area.y));
+    const float leftmost = eye.x - halfWidth + VIEW_MARGIN - placement.flower.x;
+    placement.spareArea =
+        Rect::FromMinMax({std::min(leftmost, placement.area.x), placement.area.y}, placement.area.Max());
+}
+
+/// The pause button, the frog as high as it hops, and the child as far as it walks and as high as it cheers.
+void FrogGame::AddKeepOffs(FlowerPlacement& placement) const {
+    if (const Ref<SceneObject> pause = SceneObject::Find("PauseButton"); pause && pause->ActiveInHierarchy())
+        if (const Ref<RectTransform> control = pause->GetComponent<RectTransform>())
+            placement.keepOff.push_back(OnWorld(*control, *mainCam));
+    if (frog) {
+        Rect hop = FrontBox(frog);
+        hop.height += jumpSpeed * jumpSpeed / (2 * std::max(hoppingGravity, 0.01f));
+        placement.keepOff.push_back(hop);
+    }
+    if (character) {
+        Rect child = FrontBox(character);
+        child = {child.x - CHEER_WIDTH, child.y, child.width + 2 * CHEER_WIDTH, child.height + CHEER_HEIGHT};
+        const float stepToEnd = walkEndX - character->transform->Position().x;
+        placement.keepOff.push_back(Around(child, Moved(child, {stepToEnd, 0})));
+    }
 }
 
 void FrogGame::FlowerClicked(const BaseEvent& e) {
@@ -219,7 +326,7 @@ void FrogGame::MoveGrounds() {
     // A level that began with no trials left has no steps to share out.
     if (character && totalAmountOfTrials > 0) {
         const Vec3 at = character->transform->Position();
-        const float x = characterEndX + TrialsLeft() / totalAmountOfTrials * (characterStartX - characterEndX);
+        const float x = walkEndX + TrialsLeft() / totalAmountOfTrials * (characterStartX - walkEndX);
         TweenPosition(character->transform, {x, at.y, at.z}, frogHoppingTime).Ease(Ease::Linear);
     }
     for (const Ref<SceneObject>& flower : previousFlowers) {

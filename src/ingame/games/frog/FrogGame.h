@@ -20,6 +20,7 @@ struct Sprite;
 
 namespace froggame {
 
+class FlowerPlacement;
 class FrogGameCinematic;
 
 /// The frog game: a frog hops through a meadow, and each trial glides a new patch of flowers in, each with a word and
@@ -75,7 +76,11 @@ private:
     void UpdateTongue();
     void UpdateHop();
     Vec3 MouthPoint() const;
-    Vec3 SpawnPoint() const;
+    void PlaceFlowers();
+    void MeasureFlowers(FlowerPlacement& placement) const;
+    void FitLandingArea(FlowerPlacement& placement, const Rect& landing) const;
+    void AddKeepOffs(FlowerPlacement& placement) const;
+    void FitWalkInView();
     void LookAt(Ref<SceneObject> target);
     float TrialsLeft() const;
 
@@ -102,6 +107,8 @@ private:
     Vec3 frontGroundMove{0};
     Rect flowerSpawnArea;
     float totalAmountOfTrials = 1;
+    /// Where the child's walk ends: `characterEndX`, moved as far as the child had to be to fit the view.
+    float walkEndX = -1;
 };
 
 /// A tap on a flower sends the tongue for its bee; right and wrong then go by the level's wrong-answer mode.
