@@ -20,6 +20,7 @@
 #include "engine/text/Label.h"
 #include "ingame/games/bubble/BubbleTrialObject.h"
 #include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/scorebar/CoinCollector.h"
 #include "ingame/scorebar/ScoreBarSystem.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
@@ -343,6 +344,8 @@ void BubbleGame::HandleFeedback(Ref<SceneObject> itemObject, bool correct) {
     if (correct) {
         CountAnswer(true);
         GiveCoinsForCoinsReward(1);
+        // In a level that collects its coins as it goes, the counter pays a trial's first answer as every game's does.
+        if (coinCollector() && trialResultBefore() == TrialResult::Undetermined) coinCollector()->CorrectClick();
         if (!feedback.HasCorrectTrialFeedback()) return;
         if (levelSounds().correctItemSound) SoundEngine::Instance()->Play(levelSounds().correctItemSound);
         HighlightPoint(itemObject, true, false);

@@ -6,10 +6,12 @@
 #include "ingame/games/bubble/BubbleGame.h"
 #include "ingame/games/bubble/BubbleTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/motion/PulseAnimation.h"
 
 namespace WendraGame::bubblegame {
 namespace {
@@ -126,6 +128,44 @@ TEST_F(BubbleGameTest, SevenRightAndThreeWrongPassATrialAndSevenRightAndFourMiss
         EXPECT_EQ(game().trialResult(), c.result) << c.correct << " " << c.wrong << " " << c.missed;
         EXPECT_EQ(counts().CorrectClicks, 0);
     }
+}
+
+TEST_F(BubbleGameTest, AChildWhoTapsOnlyRightBubblesIsPaidForThemAndSeesEveryTargetThatFloatsAwayPulse) {
+    // A slow child: a right bubble every two seconds, never a wrong one, so that targets float away.
+    StartLevel("Practice:Letters Bubbles");
+    int unmarkedEscapes = 0, escapes = 0;
+    const auto watch = [&] {
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
+            if (bubble && bubble->IsTarget() && bubble->transform->Position().y > bubbles().topMargin) {
+                ++escapes;
+                const Ref<Component> pulse = bubble->GetComponent<PulseAnimation>();
+                unmarkedEscapes += !bubble->Hilighted || !pulse || !pulse->Enabled();
+            }
+        return false;
+    };
+    int trials = 0;
+    while (WaitForAnswers()) {
+        ++trials;
+        while (trial().trialState() == TrialState::Active) {
+            // Two seconds of watching, which never ends the wait early.
+            static_cast<void>(harness.RunUntil(watch, 2));
+            Tap(true);
+        }
+    }
+    EXPECT_GT(escapes, 0) << "the child was slow enough to let targets go";
+    EXPECT_EQ(unmarkedEscapes, 0) << "every target that floated away pulsed first";
+    EXPECT_EQ(counts().WrongClicks, 0);
+
+    const Ref<SceneObject> counter = harness.Find("CoinCollector");
+    const Ref<LevelSummaryBase> summary = WaitForTheSummarysButton();
+    harness.SaveScreenshot("bubble-slow-summary");
+    const LevelResultStats& stats = *game().resultStats();
+    EXPECT_EQ(stats.rewardCoins, trials) << "a coin for each trial's first, right, tap";
+    EXPECT_EQ(CoinsShown(counter), std::to_string(stats.rewardCoins)) << "the counter";
+    EXPECT_EQ(CoinsShown(summary->sceneObject), std::to_string(stats.rewardCoins)) << "the summary's chest";
+    const int coins = stats.rewardCoins;
+    LeaveLevel();
+    EXPECT_EQ(progress().GetSetting(ProgressID::pendingCoins, 0), coins) << "what is saved for the child";
 }
 
 TEST_F(BubbleGameTest, WrongTapsNeverSlowThePaceBelowItsFloorAndAPassedTrialStartsATenthFaster) {
