@@ -93,7 +93,10 @@ void LevelSummaryCorrectAndWrong::OnUpdate() {
 
 void LevelSummaryCorrectAndWrong::CountCoins() {
     const auto answers = static_cast<float>(correctTally->Count());
-    const float share = answers > 0 ? correctTally->Counted() / answers : 0;
+    // The coins count up along the right answers. A level that pays without any, as an assessment does, shows its
+    // coins once the counting is over, so that the chest holds what the map will get.
+    const bool counted = phase >= LevelSummaryPhase::feedback;
+    const float share = answers > 0 ? correctTally->Counted() / answers : counted ? 1 : 0;
     const int coins = std::max(0, static_cast<int>(share * static_cast<float>(maxCoins)));
     coinsText->text = std::to_string(coins);
     coinHeap->FillTo(coins);

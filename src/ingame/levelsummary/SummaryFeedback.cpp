@@ -89,14 +89,20 @@ void AddMistakeFeedbacks(LevelResultStats& resultStats, const PlayerAlerts& aler
         Add(resultStats, DURATION, ImportanceOf(alerts.GetAlert("doubleLetter")));
 }
 
-/// The share of right answers in the level before this one, whose own log is the last.
+/// The share of right answers the last time the child played this same level, whose own log is the last; 1 on its
+/// first play, so that a level never met before is not "better than last time".
 float PreviousShare() {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
     if (!player) return 1;
     const MiniLogList& logs = player->MiniLogs()->miniLogs();
     if (logs.size() < 2) return 1;
-    const ProtoMiniLog& previous = *logs[logs.size() - 2];
-    return static_cast<float>(previous.GetCorrectTrialCount()) / static_cast<float>(previous.trials.size());
+    const std::optional<std::string>& level = logs.back()->levelName;
+    for (auto earlier = logs.rbegin() + 1; earlier != logs.rend(); ++earlier) {
+        const ProtoMiniLog& previous = **earlier;
+        if (previous.levelName != level || previous.trials.empty()) continue;
+        return static_cast<float>(previous.GetCorrectTrialCount()) / static_cast<float>(previous.trials.size());
+    }
+    return 1;
 }
 
 }

@@ -54,6 +54,20 @@ TEST_F(Summary, CountsAnswersAndCoinsAndWaitsForItsButton) {
     EXPECT_TRUE(ClosesWithin(4));
 }
 
+TEST_F(Summary, TheChestHoldsTheCoinsThatArePaidAlsoWhenNoAnswerWasRight) {
+    for (const auto [correct, wrong, coins] : {std::tuple(0, 12, 20), std::tuple(1, 11, 20), std::tuple(0, 0, 3)}) {
+        SCOPED_TRACE(fmt::format("{} right, {} wrong", correct, wrong));
+        Show("LevelSummaryCorrectAndWrong", {.answersCorrect = correct, .answersWrong = wrong, .rewardCoins = coins});
+        ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }, 40));
+        harness.Step();
+        EXPECT_EQ(TextOf("Amount"), std::to_string(coins));
+        EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), coins);
+        if (correct == 0 && wrong > 0) harness.SaveScreenshot("SummaryAssessmentCoins");
+        harness.Press(KeyCode::Escape);
+        ASSERT_TRUE(ClosesWithin(4));
+    }
+}
+
 TEST_F(Summary, LightsAPotionAboveSixtyAndAboveEightyPercent) {
     Screen::SetResolution(1024, 768, false);
     GameSettings::adventureMapSettings.collectProgress = true;
@@ -79,9 +93,12 @@ TEST_F(Summary, ChoosesTheMostImportantMessageThatIsNotWornOut) {
     const LevelResultStats slow{.answersCorrect = 6, .answersWrong = 4, .medianAnswerTime = 3};
     EXPECT_EQ(MessageFor(slow), LevelDone);
     EXPECT_EQ(MessageFor(slow), PracticeMakesPerfect);
-    AddLog("Before", {Answer("a", "a"), Answer("a", "i")});
-    AddLog("This", {Answer("a", "a")});
-    EXPECT_EQ(MessageFor(slow), BetterThanLastTime);
+    AddLog("Letters:Frog", {Answer("a", "a"), Answer("a", "i"), Answer("s", "t")});
+    AddLog("Writing:First", {Answer("a", "a")});
+    EXPECT_EQ(MessageFor(slow), LevelDone) << "a level played for the first time is better than nothing before it";
+    EXPECT_EQ(MessageFor(slow), PracticeMakesPerfect);
+    AddLog("Letters:Frog", {Answer("a", "a")});
+    EXPECT_EQ(MessageFor(slow), BetterThanLastTime) << "6 of 10 after 1 of 3 the last time";
     EXPECT_EQ(MessageFor(slow), BetterThanLastTime);
 }
 
