@@ -165,7 +165,12 @@ void CookingGame::StartIntro() {
     const std::string intro = Text::Replace(Random::Pick(*intros), "RECIPE", recipe.partitiveName);
     introPlaying = true;
     exitButton = SceneObject::Find("LevelExitButton");
-    EventScheduler::Instance()->ScheduleNextFrame([exit = exitButton] { SetActive(exit, false); });
+    // The conversation takes the bottom of the screen, where the coins and the score ring would peek out beside it.
+    levelCorner = SceneObject::Find("rightlayout");
+    EventScheduler::Instance()->ScheduleNextFrame([exit = exitButton, corner = levelCorner] {
+        SetActive(exit, false);
+        SetActive(corner, false);
+    });
     CallAfter(INTRO_DELAY, [this, intro, recipe = recipe.name] {
         const Ref<ConversationSystem> conversation = ConversationSystem::Instance();
         if (!conversation || !conversation->ParseDialogue("(title=" + recipe + ") " + intro)) return EndIntro();
@@ -179,6 +184,7 @@ void CookingGame::EndIntro() {
     introPlaying = false;
     SetPauseTimeOutTimer(false);
     SetActive(exitButton, true);
+    SetActive(levelCorner, true);
     if (!levelEnded()) trialBehaviour()->BeginNextTrialSequence(FIRST_TRIAL_DELAY);
 }
 

@@ -159,6 +159,7 @@ private:
     bool introPlaying = false;
     /// The level's own way out, hidden while the cook speaks.
     Ref<SceneObject> exitButton;
+    Ref<SceneObject> levelCorner;
 };
 
 /// Offers the robot and the tests the buttons to press: the targets still off, then Done.

@@ -1,6 +1,7 @@
 #include "adaptation/tasks/CookingGameAdaptation.h"
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Label.h"
 #include "ingame/games/cooking/CookingGame.h"
@@ -28,7 +29,9 @@ protected:
         WaitUntil([] { return ConversationSystem::HasInstance() && ConversationSystem::Instance()->Enabled(); },
                   "the cook's introduction");
         harness.Run(1);
-        harness.SaveScreenshot("cooking-intro");
+        harness.SaveScreenshot(fmt::format("cooking-intro-{}", Screen::Width()));
+        // Nothing of the level's corner peeks out beside or under the conversation.
+        EXPECT_FALSE(SceneObject::Find("rightlayout")) << "hidden";
         ConversationSystem& conversation = *ConversationSystem::Instance();
         while (conversation.Enabled()) {
             harness.Run(0.3);
@@ -36,6 +39,7 @@ protected:
                                                       : conversation.exitButton->sceneObject);
         }
         ASSERT_TRUE(WaitForAnswers());
+        EXPECT_TRUE(harness.Find("rightlayout")->ActiveInHierarchy());
     }
 
     /// Taps the step's targets, and one thing it does not need when `right` is false, then the tick; waits until
@@ -97,8 +101,13 @@ TEST_F(CookingGameTest, NineRightAndOneWrongEndWellAndTheSoupRisesToTheBrimInThe
 
 TEST_F(CookingGameTest, EightRightAndTwoWrongEndMiddlingAndEveryWrongStepIsNotAskedAgain) {
     StartCooking();
-    for (int step = 0; step < 10; ++step)
+    for (int step = 0; step < 10; ++step) {
         Cook(step != 2 && step != 7);
+        // The second mistake spatters the window, and the splat goes with the spatter.
+        if (step == 7)
+            EXPECT_TRUE(
+                harness.RunUntil([&] { return !harness.Find("Kitchen")->FindDescendant("Splat")->ActiveSelf(); }, 4));
+    }
     WaitUntil([&] { return cooking().levelEnded(); }, "the level's end");
     EXPECT_EQ(cooking().correctTrialsInLevel(), 8);
     EXPECT_EQ(cooking().wrongTrialsInLevel(), 2);
