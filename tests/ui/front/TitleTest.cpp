@@ -1,7 +1,9 @@
 #include "SelectorFixture.h"
 #include "core/LaunchConfig.h"
+#include "core/run/VersionInfo.h"
 #include "engine/Engine.h"
 #include "engine/base/Exceptions.h"
+#include "engine/text/Label.h"
 #include "ui/front/title/Credits.h"
 #include "ui/front/title/EULAForm.h"
 #include "ui/front/title/InfoLookup.h"
@@ -34,6 +36,14 @@ TEST_F(Title, WithoutServersTheAgreementComesBeforeThePlayers) {
     LaunchConfig::Instance().AuthServerSettings = {};
     Open();
     harness.SaveScreenshot("Agreement");
+    // The terms begin with what they say; the edition's name and version close them.
+    const std::string version = LaunchConfig::Instance().GameName + " " + VersionInfo::Instance().versionName;
+    const auto labels = harness.Find("Agreement")->GetComponentsInChildren<Label>();
+    const auto terms = std::ranges::find_if(
+        labels, [&](const Ref<Label>& label) { return label->text.find(version) != std::string::npos; });
+    ASSERT_NE(terms, labels.end());
+    EXPECT_FALSE((*terms)->text.starts_with("<b>" + version)) << (*terms)->text;
+    EXPECT_NE((*terms)->text.find("Versio: " + version), std::string::npos) << (*terms)->text;
     harness.Click("AcceptButton");
     EXPECT_FALSE(EULAForm::IsEULAAccepted());
     harness.Click("PrivacyToggle");
@@ -61,6 +71,12 @@ TEST_F(Title, TheCreditsRollToTheirEndAndReturn) {
     harness.Run(9);
     harness.SaveScreenshot("CreditsRolling");
     EXPECT_TRUE(GameModule::FindModule<Credits>());
+    // The Finnish edition's credits are Finnish throughout.
+    std::string shown;
+    for (const Ref<Label>& block : FindComponents<Label>())
+        shown += block->text + "\n";
+    EXPECT_NE(shown.find("Kirjasin"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Letters"), std::string::npos) << shown;
     EXPECT_TRUE(harness.RunUntil([] { return static_cast<bool>(Selector()); }, 60));
 }
 
