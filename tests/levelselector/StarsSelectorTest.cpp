@@ -185,7 +185,7 @@ protected:
         LoadLevels("#Letters:Never\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
                    "#Letters:Once\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
                    "#Letters:Thrice\ntemplate: ClassicGame\ncontentType: Letters\ncontent:\na, s\n"
-                   "#Letters:Spelling\ntemplate: WordForming\ncontent:\nsika\n");
+                   "#Letters:Spelling\ntemplate: WordForming\nvisibleName: Tavaus\ncontent:\nsika\n");
         Open();
     }
 
@@ -273,15 +273,16 @@ TEST_F(StreamStatsTest, EachLevelShowsItsTriesTimeAndScoreAndTheListsSortByTheir
     EXPECT_EQ(rows[2]->percentage, 50);
     harness.SaveScreenshot("StreamStats_Levels");
 
-    // Time: ascending, descending, ascending; ties keep the stream's order.
+    // A level goes by the title the parent sees elsewhere; time: ascending, descending, ascending; ties keep the
+    // stream's order.
     harness.Click("StreamStats/Board/Levels/Header/ByTime");
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Thrice", "Spelling", "Once"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Thrice", "Tavaus", "Once"}));
     harness.Click("StreamStats/Board/Levels/Header/ByTime");
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Once", "Spelling", "Thrice", "Never"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Once", "Tavaus", "Thrice", "Never"}));
     harness.Click("StreamStats/Board/Levels/Header/ByTime");
     EXPECT_EQ(Panel().LevelSorting(), StreamStatsSorting::time);
     harness.Click("StreamStats/Board/Levels/Header/ByName");
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Tavaus"}));
 
     // Escape hides the panel and leaves the level view as it was.
     harness.Press(KeyCode::Escape);

@@ -327,7 +327,8 @@ void LevelStats::Describe(Description<LevelStats>& d) {
 }
 
 void LevelStats::SetLevel(std::shared_ptr<Player> player, const GameLevel& level) {
-    levelName->text = level.LevelName();
+    // The title the level has in the edition's language, as every other screen shows it.
+    levelName->text = level.VisibleName();
     levelTime->text = NOT_AVAILABLE;
     levelPercentage->text = NOT_AVAILABLE;
     time = 0;

@@ -1,4 +1,5 @@
 #include "content/GameLevel.h"
+#include "content/GameLevelStream.h"
 #include "content/GameLevels.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
@@ -105,6 +106,12 @@ TEST_F(LevelQueue, TheSameLevelTwiceReachesBothChildrenAndRemovingAllClearsTheir
     EXPECT_FALSE(editor->Entries().front()->upButton->IsInteractable()) << "the first cannot move up";
     EXPECT_FALSE(editor->Entries().back()->downButton->IsInteractable()) << "the last cannot move down";
     EXPECT_TRUE(editor->Entries().front()->downButton->IsInteractable());
+    // A parent reads the stream's description, not the levels file's name for it.
+    const auto& entry = *editor->Entries().front();
+    const std::shared_ptr<GameLevelStream> stream = GameLevels::Instance().GetStream(entry.level->StreamName());
+    ASSERT_TRUE(stream && !stream->description.empty());
+    EXPECT_NE(entry.levelName->text.find(stream->description), std::string::npos) << entry.levelName->text;
+    EXPECT_EQ(entry.levelName->text.find(stream->StreamName() + " :"), std::string::npos) << entry.levelName->text;
     harness.SaveScreenshot("LevelQueueEditor");
 
     const int uploads = servers.Count(Command::SET_GAME_STATE);

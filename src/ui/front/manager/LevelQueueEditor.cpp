@@ -37,6 +37,16 @@ WENDRA_COMPONENT(LevelPickerMenu);
 
 namespace {
 
+/// A stream's name is the levels file's own; a parent reads its description, where the file gives one.
+std::string ShownStreamName(const GameLevelStream& stream) {
+    return stream.description.empty() ? stream.StreamName() : stream.description;
+}
+
+std::string ShownStreamName(const std::string& streamName) {
+    const std::shared_ptr<GameLevelStream> stream = GameLevels::Instance().GetStream(streamName);
+    return stream ? ShownStreamName(*stream) : streamName;
+}
+
 /// The children of a holder after its first, which is the template.
 std::vector<Ref<SceneObject>> CopiesIn(const Ref<SceneObject>& holder) {
     std::vector<Ref<SceneObject>> children = holder->Children();
@@ -119,8 +129,8 @@ void EditLevelQueueMenu::PopulateList(bool scrollToBottom) {
             const Ref<LevelQueueUIEntry> entry =
                 Clone(queueItemModel, queueContents)->GetComponent<LevelQueueUIEntry>();
             entry->level = level;
-            entry->levelName->text = fmt::format("<alpha=#80><b>{}.</b><alpha=#ff> {} : {}", i + 1, level->StreamName(),
-                                                 level->VisibleName());
+            entry->levelName->text = fmt::format("<alpha=#80><b>{}.</b><alpha=#ff> {} : {}", i + 1,
+                                                 ShownStreamName(level->StreamName()), level->VisibleName());
             if (entry->levelIcon)
                 entry->levelIcon->sprite =
                     level->GetLevelPicture(levelIcons.get(), missingLevelIconSprite, demoLevelIconSprite);
@@ -276,7 +286,7 @@ void LevelPickerMenu::OnStart() {
 void LevelPickerMenu::CreateStreamButton(int index, const GameLevelStream& stream) {
     const Ref<SceneObject> copy = Clone(streamButtonModel, streamButtonsHolder);
     copy->SetActive(true);
-    if (const Ref<Label> label = copy->GetComponentInChildren<Label>()) label->text = stream.StreamName();
+    if (const Ref<Label> label = copy->GetComponentInChildren<Label>()) label->text = ShownStreamName(stream);
     if (const Ref<Button> button = copy->GetComponent<Button>())
         button->onClick.Add(this, [this, index] { ShowStreamLevels(index, false); });
 }
