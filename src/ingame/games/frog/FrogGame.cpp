@@ -269,9 +269,9 @@ void FrogGame::FitLandingArea(FlowerPlacement& placement, const Rect& landing) c
         Rect::FromMinMax({std::min(leftmost, placement.area.x), placement.area.y}, placement.area.Max());
 }
 
-/// The pause button, the frog as high as it hops, and the child as far as it walks and as high as it cheers.
+/// The level's pause button, the frog as high as it hops, and the child as far as it walks and as high as it cheers.
 void FrogGame::AddKeepOffs(FlowerPlacement& placement) const {
-    if (const Ref<SceneObject> pause = SceneObject::Find("PauseButton"); pause && pause->ActiveInHierarchy())
+    if (const Ref<SceneObject> pause = SceneObject::Find("LevelExitButton"); pause && pause->ActiveInHierarchy())
         if (const Ref<RectTransform> control = pause->GetComponent<RectTransform>())
             placement.keepOff.push_back(OnWorld(*control, *mainCam));
     if (frog) {
