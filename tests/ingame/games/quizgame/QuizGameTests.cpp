@@ -5,6 +5,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
@@ -179,6 +180,22 @@ protected:
     std::string LevelName() const {
         return std::get<0>(GetParam()) == GameID::Pimora ? "Words:Words Quiz" : "More sounds:Quiz with o";
     }
+    /// How high the heads of the audience reach on the screen, in pixels from the bottom.
+    static float AudienceTop() {
+        float top = 0;
+        for (const Ref<Renderer>& part : AudienceParts())
+            for (const float x : {0.0f, 1.0f})
+                for (const float z : {0.0f, 1.0f}) {
+                    const Bounds b = part->WorldBounds();
+                    const Vec3 corner = b.Min() + b.size * Vec3(x, 1, z);
+                    top = std::max(top, Camera::Main()->WorldToScreenPoint(corner).y);
+                }
+        return top;
+    }
+    static std::vector<Ref<Renderer>> AudienceParts() {
+        return SceneObject::Find("Audience")->GetComponentsInChildren<Renderer>();
+    }
+
     void Picture(std::string_view moment) const {
         const auto [edition, width, height] = GetParam();
         harness.SaveScreenshot(fmt::format("quiz-{}-{}x{}-{}", EnumName(edition), width, height, moment));
@@ -201,6 +218,10 @@ TEST_P(QuizScreens, TheShippedQuizShowsLargeAnswersInViewAndIsPlayedToItsSummary
         EXPECT_GE(0.71f * text.fontSize * scale / screen.y, 0.06f) << text.text;
         const Rect area = ScreenRectOf(*answer->GetComponent<RectTransform>());
         EXPECT_TRUE(area.x >= 0 && area.Max().x <= screen.x && area.y >= 0 && area.Max().y <= screen.y) << text.text;
+        // Over the stage: clear of the speaker button, and above the heads of the audience in front.
+        EXPECT_FALSE(area.Overlaps(ScreenRectOf(*harness.Find("ReplayButton")->GetComponent<RectTransform>())))
+            << text.text;
+        EXPECT_GE(area.y, AudienceTop()) << text.text;
     }
     Play("W");
     harness.Run(0.3);
