@@ -35,10 +35,15 @@ constexpr Phrase PRACTICE{PracticeMakesPerfect, 1, true, "feedback_practiceMakes
 constexpr Phrase REVERSE_READING{ReverseReading, 1, false, "feedback_reverseReading", "reversereading"};
 constexpr Phrase DURATION{Duration, 1, false, "feedback_duration", "duration"};
 
+/// A level of answers none of which was right earns no "Brilliant!"; the message itself still says what it says.
+bool EarnedPraise(const LevelResultStats& resultStats) {
+    return resultStats.answersCorrect > 0 || resultStats.answersWrong == 0;
+}
+
 void Add(LevelResultStats& resultStats, const Phrase& phrase, LevelFeedbackImportance importance) {
     LevelFeedback& message = resultStats.feedback.emplace_back(phrase.id, phrase.showInterval);
     message.importance = importance;
-    if (phrase.praised) message.AddGenericGood();
+    if (phrase.praised && EarnedPraise(resultStats)) message.AddGenericGood();
     message.AddText(Language::Get(phrase.textKey), LevelFeedback::FindSound(phrase.sound));
 }
 

@@ -2,6 +2,7 @@
 #include "content/GameLevel.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
+#include "engine/base/Text.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "ingame/levelsummary/SummaryFeedback.h"
 #include "ingame/levelsummary/TreasureHeap.h"
@@ -100,6 +101,20 @@ TEST_F(Summary, ChoosesTheMostImportantMessageThatIsNotWornOut) {
     AddLog("Letters:Frog", {Answer("a", "a")});
     EXPECT_EQ(MessageFor(slow), BetterThanLastTime) << "6 of 10 after 1 of 3 the last time";
     EXPECT_EQ(MessageFor(slow), BetterThanLastTime);
+}
+
+TEST_F(Summary, PraisesALevelOnlyWhenSomeAnswerWasRight) {
+    const std::vector<std::string> praises =
+        Text::Split(Language::Get("feedback_genericGoodExclamation"), "/", Text::SplitOptions::RemoveEmpty);
+    const auto praised = [&](LevelResultStats stats) {
+        SummaryFeedback::AddFeedbacks(stats);
+        const std::string text = Text::Join(" ", SummaryFeedback::Select(stats.feedback)->texts);
+        return std::ranges::any_of(praises, [&](const std::string& praise) { return text.starts_with(praise); });
+    };
+    EXPECT_FALSE(praised({.answersCorrect = 0, .answersWrong = 2, .medianAnswerTime = 3}));
+    EXPECT_FALSE(praised({.answersCorrect = 0, .answersWrong = 2, .medianAnswerTime = 3}));
+    EXPECT_TRUE(praised({.answersCorrect = 1, .answersWrong = 11, .medianAnswerTime = 3}));
+    EXPECT_TRUE(praised({.answersCorrect = 9, .answersWrong = 1}));
 }
 
 TEST_F(Summary, NamesTheKindOfMistakeThatWasMade) {
