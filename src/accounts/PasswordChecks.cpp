@@ -214,8 +214,8 @@ void DeleteUserAccount::TryToDeleteUserAccount(std::shared_ptr<User> user, const
                                                [] { Game::Instance()->ActivateModule(SceneName::LoginScreen, true); });
             }
             if (result == otherfailure)
-                return menus.ShowErrorDialog(title,
-                                             ServerText("deleteUserAccountFailure") + std::string(EnumName(result)));
+                return menus.ShowErrorDialog(title, ServerText("deleteUserAccountFailure") +
+                                                        ServerText("serverStatus_notUnderstood"));
             menus.ShowErrorDialog(title, Language::Get("playerManager_passwordVerifyFailed"));
         });
     });

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "net/AuthServer.h"
 #include "net/GameServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/Adults.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
@@ -144,7 +145,7 @@ void RegisterLocalPlayer(std::shared_ptr<Player> player, int64_t oldPlayerID,
             Log::Warning("Failed to register online player");
             ProgressDialogUI::CloseProgressDialog();
             return MenuManager::Instance()->ShowErrorDialog(
-                "", Language::Get("playerCreationFailed", "Servers") + EnumName(result), [=] { finish(result); });
+                "", Language::Get("playerCreationFailed", "Servers") + DescribeStatus(result), [=] { finish(result); });
         }
         Log::Info("Registered online player");
         RemoveFromLocalUser(newID);

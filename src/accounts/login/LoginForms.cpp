@@ -13,6 +13,7 @@
 #include "shell/Tolvani.h"
 #include "ui/menus/MenuManager.h"
 
+#include "net/protocol/StatusText.h"
 #include "ui/menus/ProgressDialogUI.h"
 
 namespace WendraGame {
@@ -88,7 +89,7 @@ void UserLogin::LoginWithPasswordCallback(WendraStatusCode status, int64_t) {
         return LoginFailDialog::Open(ServerText("loginscreen_usernameOrPasswordFailed"));
     case WendraStatusCode::BruteForceIP:
     case WendraStatusCode::BruteForceUser: return ShowError("loginscreen_bruteforce");
-    default: MenuManager::Instance()->ShowErrorDialog("Error", "Error during login - " + std::string(EnumName(status)));
+    default: MenuManager::Instance()->ShowErrorDialog("Error", "Error during login - " + DescribeStatus(status));
     }
 }
 

@@ -1,9 +1,12 @@
 #include "accounts/UserHandler.h"
 #include "core/run/Game.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
 #include "engine/base/TrueClock.h"
 #include "engine/canvas/widgets/Dropdown.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/Label.h"
+#include "net/protocol/StatusText.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
@@ -70,6 +73,37 @@ TEST_F(SelectingOnline, TheWarningGoesWhenARetrySucceeds) {
     servers.Recover();
     EXPECT_TRUE(harness.AwaitThreads([] { return !SceneObject::Find("Warning"); }));
     EXPECT_EQ(PlayerSelector::loadingStatus(), LoadingStatus::Loaded);
+}
+
+TEST_F(SelectingOnline, AnAdultReadsInWordsWhatFailedAndThatPlayGoesOnOffline) {
+    SignIn();
+    harness.AllowError("Failed to load player profiles");
+    const auto expectWords = [](const std::string& text, const std::string& where, bool shortForm) {
+        EXPECT_THAT(text, HasSubstr(PlaysOfflineText(shortForm))) << where;
+        for (const WendraStatusCode status : EnumValues<WendraStatusCode>())
+            EXPECT_THAT(text, Not(HasSubstr(std::string(EnumName(status))))) << where;
+        EXPECT_FALSE(std::ranges::any_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            << where << ": " << text;
+    };
+
+    // A status byte that no code has.
+    servers.Answer(Command::GET_PLAYER_PROFILES, WendraStatusCode{200}, StandInServers::ALWAYS);
+    Open();
+    ASSERT_TRUE(SceneObject::Find("Warning"));
+    const std::string warning = SceneObject::Find("Warning")->FindChild("Text")->GetComponent<Label>()->text;
+    EXPECT_THAT(warning, HasSubstr(DescribeStatus(WendraStatusCode{200})));
+    expectWords(warning, "the warning", true);
+    harness.SaveScreenshot("PlayerSelectorServerFault");
+
+    servers.Recover();
+    servers.Answer(Command::GET_PLAYERGROUPS_AND_PLAYERS, Status::InternalServerError);
+    SelectorSync::lastServerLoad = DateTime::MIN;
+    Open();
+    ASSERT_EQ(MenuManager::Instance()->GetTopmostMenu()->name, "ErrorDialog");
+    const std::string message = harness.Find("ErrorDialog")->FindDescendant("Message")->GetComponent<Label>()->text;
+    EXPECT_THAT(message, HasSubstr(Text::Capitalize(DescribeStatus(Status::InternalServerError))));
+    expectWords(message, "the dialog", false);
+    harness.SaveScreenshot("PlayerSelectorGroupsFailed");
 }
 
 TEST_F(SelectingOnline, AChosenPlayerWaitsForTheRefreshUntilCancelled) {

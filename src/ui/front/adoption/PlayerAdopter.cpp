@@ -17,6 +17,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "net/GameServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
@@ -242,7 +243,8 @@ void PlayerAdopter::RegisterCallback(WendraStatusCode status, std::shared_ptr<Pl
                                      int64_t newID) {
     if (status != WendraStatusCode::OK) {
         MenuManager::Instance()->ShowErrorDialog(
-            "", fmt::format("{}{}, {}", Language::Get("playerCreationFailed", "Servers"), oldID, EnumName(status)));
+            "",
+            fmt::format("{}{}, {}", Language::Get("playerCreationFailed", "Servers"), oldID, DescribeStatus(status)));
         return PlayerRegistrationDone();
     }
     registered = true;
@@ -261,7 +263,7 @@ void PlayerAdopter::RegisterCallback(WendraStatusCode status, std::shared_ptr<Pl
     const auto failed = [player](const std::string& what, WendraStatusCode result) {
         MenuManager::Instance()->ShowErrorDialog("Error sending data",
                                                  fmt::format("Failed to send {} of player{}, result code: {}", what,
-                                                             player->playerName(), EnumName(result)));
+                                                             player->playerName(), DescribeStatus(result)));
     };
     GameServer::Instance().QueueNetworkCall([self, player, failed] {
         GameServer::Instance().SetGameState(

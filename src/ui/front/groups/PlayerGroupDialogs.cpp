@@ -13,6 +13,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "net/GameServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/NewPlayer.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
@@ -132,7 +133,7 @@ void CreatePlayerGroup::Answered(WendraStatusCode status, const std::string& nam
         Log::Error("{} player group failed: {}", renaming ? "Renaming" : "Creating", EnumName(status));
         const char* text = renaming ? "playerGroups_errorUpdatingGroups" : "playerGroups_errorCreatingGroup";
         return menus.ShowErrorDialog(Language::Get("playerGroups_error"),
-                                     Language::Get(text) + " " + std::string(EnumName(status)));
+                                     Language::Get(text) + " " + DescribeStatus(status));
     }
     Log::Info("Player group {} {}", name, renaming ? "renamed" : "created");
     menus.BackToPreviousMenu();

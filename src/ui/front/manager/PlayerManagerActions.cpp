@@ -9,6 +9,7 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/routine/Time.h"
 #include "net/GameServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
@@ -122,7 +123,7 @@ void PlayerManager::RenamePlayer() {
             } else if (status == WendraStatusCode::UnknownFailure) {
                 failed("Server doesn't support renaming");
             } else {
-                failed(std::string(EnumName(status)));
+                failed(DescribeStatus(status));
             }
         });
     };

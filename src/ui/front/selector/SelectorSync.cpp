@@ -5,6 +5,7 @@
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/base/TrueClock.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Description.h"
@@ -12,6 +13,7 @@
 #include "net/CheckConnection.h"
 #include "net/GameServer.h"
 #include "net/LogServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
@@ -111,7 +113,8 @@ void SelectorSync::GroupsAnswered(WendraStatusCode status, uint8_t statusByte, c
         loadingStatus = LoadingStatus::FailedFromServer;
         MenuManager::Instance()->ShowErrorDialog(
             Language::Get("playerSelector_ErrorTitle"),
-            fmt::format("{}\n{}", Language::Get("playerGroupLoadingFailed", "Servers"), EnumName(status)));
+            fmt::format("{}\n{}.\n{}", Language::Get("playerGroupLoadingFailed", "Servers"),
+                        Text::Capitalize(DescribeStatus(status)), PlaysOfflineText()));
         return groupsAnswered.Raise();
     }
     if (statusByte & GameServer::PENDING_SHARES) {
@@ -182,7 +185,7 @@ void SelectorSync::ProfilesAnswered(WendraStatusCode status) {
         profilesLoaded.Raise();
     } else if (status != WendraStatusCode::NoConnection) {
         Log::Error("Failed to load player profiles! {}", EnumName(status));
-        serverErrorText = EnumName(status);
+        serverErrorText = DescribeStatus(status);
     }
 }
 
@@ -264,7 +267,7 @@ void SelectorSync::SendGameData() {
 void SelectorSync::SendLogs() {
     const std::shared_ptr<Player> player = logs.players.front();
     const auto answered = Bind(this, [this](WendraStatusCode status, auto&&...) {
-        if (status != WendraStatusCode::OK) serverErrorText = EnumName(status);
+        if (status != WendraStatusCode::OK) serverErrorText = DescribeStatus(status);
     });
     Log::Info("Sending log data for {}", player->playerName());
     logs.sendingNow = true;

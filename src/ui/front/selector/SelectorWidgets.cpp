@@ -6,6 +6,7 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
+#include "net/protocol/StatusText.h"
 #include "player/Player.h"
 #include "player/PlayerGroup.h"
 #include "shell/settings/GameSettings.h"
@@ -114,8 +115,9 @@ void ConnectionWarnings::OnUpdate() {
                          sync.UnableToSendLogDataToServer();
     internetWarning->SetActive(failing);
     if (!failing) return sync.serverErrorText.clear();
-    textComponent->text =
+    const std::string what =
         sync.serverErrorText.empty() ? errorText : fmt::format("{} ({})", errorText, sync.serverErrorText);
+    textComponent->text = fmt::format("{}\n{}", what, PlaysOfflineText(true));
 }
 
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "net/GameServer.h"
+#include "net/protocol/StatusText.h"
 #include "player/PlayerGroup.h"
 #include "shell/GameModule.h"
 #include "ui/front/manager/PlayerManager.h"
@@ -482,9 +483,8 @@ void ConfirmShareDialog::ConfirmShare(bool accept) {
             if (!self) return;
             if (status != WendraStatusCode::OK) {
                 Log::Error("Failed to confirm share on the server: {}", EnumName(status));
-                return MenuManager::Instance()->ShowErrorDialog(Says("playerGroups_error"),
-                                                                Says("sharing_confirmShareFailed") + " " +
-                                                                    std::string(EnumName(status)));
+                return MenuManager::Instance()->ShowErrorDialog(
+                    Says("playerGroups_error"), Says("sharing_confirmShareFailed") + " " + DescribeStatus(status));
             }
             self->wasAccepted = self->ownerDialog || accepted;
             self->CloseMenu();
