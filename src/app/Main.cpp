@@ -48,6 +48,7 @@ void Play(const LaunchOptions& options, const std::string& firstScene) {
                    .width = options.width,
                    .height = options.height,
                    .seed = options.seed});
+    if (!window) Engine::QuitOnTerminationSignals();
     const SceneLoad load = Scenes::Load(firstScene);
     Engine::Step();
     if (!load.Result()) throw Exception("The scene " + firstScene + " did not load.");

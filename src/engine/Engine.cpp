@@ -32,6 +32,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace WendraGame::Engine {
@@ -46,6 +47,8 @@ constexpr int SUSPENDED_POLL_MILLISECONDS = 50;
 Options options;
 std::optional<GameLock::Hold> mainThreadHold;
 std::optional<int> requestedExitCode;
+/// Set by a signal handler, so nothing more than a flag.
+volatile std::sig_atomic_t terminationSignalled = 0;
 bool isSuspended = false;
 bool isFocused = true;
 bool sceneWasReplaced = false;
@@ -72,7 +75,7 @@ void PumpPlatformEvents() {
     const WindowEvents events = Window::PumpEvents();
     if (events.focused) SetFocused(*events.focused);
     if (events.minimised) SetSuspended(*events.minimised);
-    if (events.quit) Quit();
+    if (events.quit || terminationSignalled) Quit();
 }
 
 void RunFixedSteps() {
@@ -223,6 +226,11 @@ void Run() {
 
 void Quit(int exitCode) {
     if (!requestedExitCode) requestedExitCode = exitCode;
+}
+
+void QuitOnTerminationSignals() {
+    for (const int number : {SIGTERM, SIGINT})
+        std::signal(number, [](int) { terminationSignalled = 1; });
 }
 
 bool IsQuitting() {

@@ -42,6 +42,8 @@ void Run();
 
 /// Ends the run after the present frame. The first call's code holds.
 void Quit(int exitCode = 0);
+/// From now on SIGTERM and SIGINT end the run as Quit does, at the next frame. A window does this of itself.
+void QuitOnTerminationSignals();
 bool IsQuitting();
 /// Calls OnQuit, destroys every object, stops the platform layer and returns the exit code.
 int Shutdown();

@@ -13,6 +13,7 @@
 #include "net/ConnectionShutDown.h"
 #include "net/GameServer.h"
 #include "net/LogServer.h"
+#include "net/http/NetworkStream.h"
 #include "net/http/Uri.h"
 
 #include <pthread.h>
@@ -47,6 +48,11 @@ void WendraServerConnection::InitServers(GameID gameID) {
 void WendraServerConnection::WaitForImportantSendsToComplete() {
     if (GameServer::hasInstance()) GameServer::Instance().WaitUntilAllCallsFinish();
     if (LogServer::hasInstance()) LogServer::Instance().WaitUntilAllCallsFinish();
+}
+
+void WendraServerConnection::GiveUpOnServersAfter(float seconds) {
+    NetworkStream::GiveUpAt(NetworkStream::Clock::now() + std::chrono::duration_cast<NetworkStream::Clock::duration>(
+                                                              NetworkStream::Seconds(seconds)));
 }
 
 WendraServerConnection::WendraServerConnection(LaunchConfig config, ServerSettings serverSettings, std::string typeName)

@@ -46,6 +46,9 @@ public:
     static void InitServers(GameID gameID);
     /// Waits for the game and log connections.
     static void WaitForImportantSendsToComplete();
+    /// For a game that is closing: after that many seconds no exchange waits for its server any longer, and every
+    /// later one fails at once. What was not sent stays on the device for the next start.
+    static void GiveUpOnServersAfter(float seconds);
 
     virtual ~WendraServerConnection();
 

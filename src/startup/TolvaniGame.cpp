@@ -40,6 +40,9 @@ namespace WendraGame {
 
 namespace {
 
+/// Of the three seconds in which a closing game ends.
+constexpr float QUIT_SERVER_PATIENCE_SECONDS = 1.5f;
+
 /// While it lives, the game and log connections run their calls on the thread that queues them.
 struct InlineUploads {
     InlineUploads() { Set(true); }
@@ -198,6 +201,8 @@ void TolvaniGame::OnQuit() {
 
 void TolvaniGame::HandleQuit() {
     Log::Info("Game quitting");
+    // A server that trickles or holds its answer must not keep the window open: the upload waits on the device.
+    WendraServerConnection::GiveUpOnServersAfter(QUIT_SERVER_PATIENCE_SECONDS);
     PlayerHandler::ReportAnalyticsGameTime();
     SendPlayerDataToServerInMainThread();
     if (const Ref<ConnectionShutDown> connections = FindComponent<ConnectionShutDown>()) DestroyNow(connections);

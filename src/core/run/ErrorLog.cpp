@@ -4,6 +4,7 @@
 #include "core/run/Game.h"
 #include "core/run/VersionInfo.h"
 #include "core/util/DateTimeExtensions.h"
+#include "engine/Engine.h"
 #include "engine/base/Text.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Platform.h"
@@ -172,11 +173,13 @@ Routine ErrorLog::SendErrorsAfterWait(float timeToWait) {
 }
 
 void ErrorLog::SendErrorsWithoutWaiting() {
+    // A run that is ending waits for no server: the report goes as far as it gets before the process ends.
+    const int patience = Game::Exited() || Engine::IsQuitting() ? 0 : SEND_PATIENCE_MILLISECONDS;
     const std::optional<WebRequest> request = SendErrors(LaunchConfig::Instance());
-    if (request && request->Wait(SEND_PATIENCE_MILLISECONDS) && request->Succeeded()) Log::Info("Error log sent");
+    if (request && request->Wait(patience) && request->Succeeded()) Log::Info("Error log sent");
     if (sendingToServerRightNow) {
         Log::Info("Waiting for error log to be sent");
-        sendingToServerRightNow->Wait(SEND_PATIENCE_MILLISECONDS);
+        sendingToServerRightNow->Wait(patience);
     }
 }
 

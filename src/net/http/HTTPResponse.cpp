@@ -30,6 +30,8 @@ void ReadPart(std::string_view part, const std::function<void()>& read) {
         read();
     } catch (const DeadlineException&) {
         throw;
+    } catch (const GivenUpException&) {
+        throw;
     } catch (const Exception&) {
         Log::Error("Error reading {}", part);
         throw;

@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <future>
 #include <netdb.h>
 #include <netinet/tcp.h>
@@ -18,6 +19,18 @@ namespace WendraGame {
 namespace {
 
 constexpr size_t TLS_RECORD_BYTES = 16 * 1024;
+/// How often a wait looks whether the game has given up on its servers.
+constexpr auto GIVE_UP_POLL = std::chrono::milliseconds(50);
+
+std::atomic<NetworkStream::Clock::rep> givingUpAt{NetworkStream::Clock::time_point::max().time_since_epoch().count()};
+
+NetworkStream::Clock::time_point GivingUpAt() {
+    return NetworkStream::Clock::time_point(NetworkStream::Clock::duration(givingUpAt.load()));
+}
+
+void ThrowIfGivenUp() {
+    if (NetworkStream::GivenUp()) throw GivenUpException("The game is closing and no longer waits for the server");
+}
 
 using AddressList = std::shared_ptr<addrinfo>;
 
@@ -32,7 +45,7 @@ AddressList LookUp(const std::string& host, int port, int family, NetworkStream:
     });
     std::future<AddressList> answer = lookUp.get_future();
     std::thread(std::move(lookUp)).detach();
-    return answer.wait_until(until) == std::future_status::ready ? answer.get() : nullptr;
+    return answer.wait_until(std::min(until, GivingUpAt())) == std::future_status::ready ? answer.get() : nullptr;
 }
 
 /// Reading the system's certificates is slow, so the result is kept.
@@ -75,6 +88,16 @@ void ThrowUnlessTransient() {
 
 }
 
+void NetworkStream::GiveUpAt(Clock::time_point when) {
+    const Clock::rep wanted = when.time_since_epoch().count();
+    for (Clock::rep known = givingUpAt.load(); wanted < known && !givingUpAt.compare_exchange_weak(known, wanted);)
+        ;
+}
+
+bool NetworkStream::GivenUp() {
+    return Clock::now() >= GivingUpAt();
+}
+
 NetworkStream::~NetworkStream() {
     Close();
 }
@@ -89,15 +112,17 @@ NetworkStream::Clock::time_point NetworkStream::After(Seconds wait) {
 
 bool NetworkStream::Await(short events, Clock::time_point until) const {
     for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+        ThrowIfGivenUp();
         if (now >= until) return false;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min(until, deadline) - now);
         pollfd watched{.fd = socket, .events = events};
-        if (poll(&watched, 1, static_cast<int>(left.count())) > 0) return true;
+        if (poll(&watched, 1, static_cast<int>(std::min(left, GIVE_UP_POLL).count())) > 0) return true;
     }
     throw DeadlineException("The exchange took too long");
 }
 
 bool NetworkStream::Connect(const std::string& host, int port, Family family, Seconds wait) {
+    ThrowIfGivenUp();
     const Clock::time_point until = After(wait);
     const AddressList addresses =
         LookUp(host, port, family == Family::IPv4 ? AF_INET : AF_INET6, std::min(until, deadline));

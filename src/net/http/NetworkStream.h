@@ -13,6 +13,11 @@ struct ssl_st;
 
 namespace WendraGame {
 
+/// The game is closing and waits for no server: see NetworkStream::GiveUpAt.
+struct GivenUpException : IOException {
+    using IOException::IOException;
+};
+
 /// The time allowed for a whole exchange has run out.
 struct DeadlineException : Exception {
     using Exception::Exception;
@@ -28,6 +33,11 @@ public:
 
     /// `transferWait` is the longest silence while reading or writing.
     NetworkStream(Clock::time_point deadline, Seconds transferWait) : deadline(deadline), transferWait(transferWait) {}
+
+    /// From that time on, every stream, open or yet to be opened, fails at once with an IOException: for a game that
+    /// is closing, which must not wait for a server that trickles or holds its answer. Never moved later.
+    static void GiveUpAt(Clock::time_point when);
+    static bool GivenUp();
     ~NetworkStream();
     NetworkStream(const NetworkStream&) = delete;
 
