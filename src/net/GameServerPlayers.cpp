@@ -5,6 +5,7 @@
 #include "net/GameServer.h"
 #include "net/protocol/WendraRequestPacket.h"
 #include "net/protocol/WendraResponsePacket.h"
+#include "player/PassCodeRecord.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "player/User.h"
@@ -46,7 +47,7 @@ struct Profile {
         player.SetLatestMinilogOnServer(latestMinilog);
         player.SetCreatedTimeStamp(created);
         player.SetProfileLoadedFromServerTimeStamp(DateTime::UtcNow());
-        player.SetPassCode(passCode);
+        PassCodeRecord::TakeFromServer(player, passCode, stateTimeStamp);
         player.SetShared(isShared);
         player.SetCurrentKnownServerDataVersion(dataVersion);
     }

@@ -1,5 +1,7 @@
 #include "accounts/UserSettings.h"
+#include "player/PassCodeRecord.h"
 #include "player/PlayerGroup.h"
+#include "player/PlayerHandler.h"
 #include "support/Files.h"
 #include "support/servers/ServerFixture.h"
 
@@ -201,6 +203,22 @@ TEST_F(AccountTest, AStudyIsListedPageByPageAndResumed) {
     EXPECT_EQ(servers.Count(Command::GET_PLAYER_IDS_RESEARCH), 4);
     EXPECT_EQ(list("study.txt"), std::tuple(Status::OK, everyone, false));
     EXPECT_EQ(servers.Count(Command::GET_PLAYER_IDS_RESEARCH), 5);
+}
+
+TEST_F(AccountTest, AnEmptyCodeInAProfileOlderThanTheDevicesCodeLeavesIt) {
+    const int64_t aino = servers.Data()->AddPlayer(userID, "Aino");
+    SignIn();
+    const std::shared_ptr<Player> player = PlayerHandler::LoadPlayer(aino);
+    PassCodeRecord::SetOnDevice(*player, "1_0203");
+    const auto refreshWithStateOf = [&](TimeSpan sinceTheCode) {
+        servers.Data()->players.at(aino).state = ServerData::GameState{.timeStamp = DateTime::UtcNow() + sinceTheCode};
+        EXPECT_EQ(Call(game(), [&](auto done) { game().UpdatePlayerProfiles({player}, done); }), Status::OK);
+        return player->passCode().value_or("");
+    };
+    EXPECT_EQ(refreshWithStateOf(TimeSpan::FromSeconds(-3600)), "1_0203") << "the server's profile is older";
+    EXPECT_EQ(refreshWithStateOf(TimeSpan::FromSeconds(3600)), "") << "removed elsewhere since";
+    servers.Data()->players.at(aino).passCode = "0_1234";
+    EXPECT_EQ(refreshWithStateOf(TimeSpan::FromSeconds(-3600)), "0_1234") << "a code from the server always counts";
 }
 
 }

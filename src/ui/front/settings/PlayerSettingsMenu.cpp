@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Description.h"
 #include "net/GameServer.h"
+#include "player/PassCodeRecord.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerProgress.h"
@@ -323,7 +324,7 @@ void PlayerSettingsMenu::PerformSetPlayerPIN(std::shared_ptr<Player> player, PIN
             if (Game::IsDebugBuild) Log::Info("Pass code was the same, skipping update..");
             return;
         }
-        player->SetPassCode(code->empty() ? std::nullopt : code);
+        PassCodeRecord::SetOnDevice(*player, code->empty() ? std::nullopt : code);
         if (isUnsaved) return;
         PlayerHandler::SavePlayerToDisk(*player);
         if (!UserHandler::Instance().CurrentUser()->isLocal()) SendPassCode(player, previousCode);
