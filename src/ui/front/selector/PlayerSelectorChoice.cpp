@@ -13,6 +13,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/ThreadPool.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
@@ -154,10 +155,13 @@ Routine PlayerSelector::LoadSelectedPlayer(std::shared_ptr<Player> player) {
 
     // A server that trickles or holds its answer does not keep the child from playing: after a while the refresh is
     // left to finish in the background, and the child plays on what the device holds.
+    // By whichever clock runs faster: a run of the robots drives the game's, and must not spend its watchdog's time
+    // on a server.
     const auto patience = TrueClock::Now() + std::chrono::seconds(REFRESH_PATIENCE_SECONDS);
+    const double drivenPatience = Time::realTime + REFRESH_PATIENCE_SECONDS;
     bool gaveUp = false;
     while (PlayerAlreadySelected() && MustWaitForPlayerLoad()) {
-        if ((gaveUp = TrueClock::Now() >= patience)) break;
+        if ((gaveUp = TrueClock::Now() >= patience || Time::realTime >= drivenPatience)) break;
         co_await RealSeconds(0.1);
     }
     // The refresh still holds the game server's only worker, and a load queued behind it would wait as long.
