@@ -1,5 +1,6 @@
 #include "core/LaunchConfig.h"
 #include "core/files/DataStorage.h"
+#include "core/run/ErrorLog.h"
 #include "engine/Engine.h"
 #include "engine/base/DateTime.h"
 #include "engine/canvas/widgets/Button.h"
@@ -195,6 +196,17 @@ TEST_F(Runtime, TwoErrorsInTwoSecondsMakeOneReport) {
     for (const auto& entry : nlohmann::json::parse(form.find("log")->second.content))
         if (entry["type"] == "Error" && entry.contains("trace")) errors.push_back(entry["log"]);
     EXPECT_EQ(errors, (std::vector<std::string>{"planted one", "planted two"}));
+}
+
+TEST_F(Runtime, TheErrorLogKeepsOnlyItsLatestEntriesThroughALongRun) {
+    const int lines = static_cast<int>(ErrorLog::KEPT_ENTRIES) + 100;
+    for (int line = 0; line < lines; ++line)
+        ErrorLog::LogWithoutConsole(fmt::format("line {}", line));
+    // Asking for them all adds the current player, which lets one more old line go.
+    const nlohmann::json kept = nlohmann::json::parse(game->GetErrorLog(0));
+    ASSERT_EQ(kept.size(), ErrorLog::KEPT_ENTRIES);
+    EXPECT_EQ(kept.front()["log"], "line 101");
+    EXPECT_EQ(kept[kept.size() - 2]["log"], fmt::format("line {}", lines - 1));
 }
 
 TEST_F(Runtime, AReportThatFailsIsNotCalledSent) {

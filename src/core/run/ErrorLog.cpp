@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <execinfo.h>
 #include <mutex>
 
@@ -79,7 +80,13 @@ struct ErrorLog::Store {
     std::mutex mutex;
     bool open = false;
     bool mustSendToServer = false;
-    std::vector<Entry> logs;
+    std::deque<Entry> logs;
+
+    /// A game left running for days would otherwise keep every line it ever logged.
+    void Add(Entry entry) {
+        if (logs.size() >= ErrorLog::KEPT_ENTRIES) logs.pop_front();
+        logs.push_back(std::move(entry));
+    }
 
     bool HasBeenSent(const std::string& logString, const std::string& stacktrace) const {
         return std::ranges::any_of(logs, [&](const Entry& entry) {
@@ -108,7 +115,7 @@ void ErrorLog::OnDestroy() {
 void ErrorLog::LogActual(std::string message, LogType type) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
-    if (store.open && !Game::Exited()) store.logs.push_back({std::move(message), {}, type});
+    if (store.open && !Game::Exited()) store.Add({std::move(message), {}, type});
 }
 
 void ErrorLog::LogInfo(std::string message) {
@@ -125,7 +132,7 @@ void ErrorLog::LogHandler(const LogEntry& entry, Ref<ErrorLog> reporter) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
     if (!store.open || Game::Exited() || (!store.logs.empty() && store.logs.back().logString == entry.text)) return;
-    store.logs.push_back({entry.text, trace, entry.type});
+    store.Add({entry.text, trace, entry.type});
 
     if (!IsError(entry.type) || store.HasBeenSent(entry.text, trace) || std::exchange(store.mustSendToServer, true))
         return;
@@ -142,7 +149,8 @@ std::string ErrorLog::GetErrorLog(int limitToLastCount) {
         limitToLastCount < 1 ? store.logs.size() : std::min<size_t>(limitToLastCount, store.logs.size());
 
     auto entries = nlohmann::ordered_json::array();
-    for (const Store::Entry& entry : std::span(store.logs).last(count)) {
+    for (const Store::Entry& entry :
+         std::ranges::subrange(store.logs.end() - static_cast<std::ptrdiff_t>(count), store.logs.end())) {
         nlohmann::ordered_json& object = entries.emplace_back();
         object["type"] = NameOf(entry.sent && IsError(entry.type) ? LogType::Warning : entry.type);
         object["time"] = entry.time.ToString("yyyy-MM-dd HH:mm:ss:fff");
