@@ -401,7 +401,8 @@ TEST_F(MapScreenTest, ASolidDecorationKnockedLooseFallsFreeAndIsNoLongerSaved) {
     EXPECT_TRUE(body->useGravity);
     EXPECT_EQ(body->sceneObject->layer, Layers::Index("3D"));
     EXPECT_FALSE(solid->ShouldSave());
-    for (const MapLevelProgress::Pawn& pawn : *Last().GetProgress().decoratorPawns)
+    const MapLevelProgress saved = Last().GetProgress();
+    for (const MapLevelProgress::Pawn& pawn : *saved.decoratorPawns)
         if (pawn.id == name) EXPECT_NE(Cell(pawn.row, pawn.column), solid->Positioner()->GetPosition());
 }
 

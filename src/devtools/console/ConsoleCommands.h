@@ -70,7 +70,8 @@ private:
 /// The commands of the table. Each file of commands makes its own.
 namespace ConsoleCommandSet {
 
-std::unique_ptr<ConsoleCommands::BaseCommand> List(std::shared_ptr<const ConsoleCommands::CommandMap> commands);
+/// Holds the table weakly, since the table holds it.
+std::unique_ptr<ConsoleCommands::BaseCommand> List(std::weak_ptr<const ConsoleCommands::CommandMap> commands);
 std::unique_ptr<ConsoleCommands::BaseCommand> Exit(DefaultDelegate exitDelegate);
 std::unique_ptr<ConsoleCommands::BaseCommand> Fps();
 std::unique_ptr<ConsoleCommands::BaseCommand> SoundTest();

@@ -118,12 +118,15 @@ std::string StartSceneReply(const Parameters& parameters) {
 
 }
 
-std::unique_ptr<ConsoleCommands::BaseCommand> List(std::shared_ptr<const ConsoleCommands::CommandMap> commands) {
+std::unique_ptr<ConsoleCommands::BaseCommand> List(std::weak_ptr<const ConsoleCommands::CommandMap> commands) {
     return std::make_unique<NamedCommand>(
         "list",
         "[string] List available commands.\n\tList only commands starting with str with $str.\n\tParams: players, "
         "cards, scenes.",
-        [commands](const Parameters& parameters) { return List(*commands, parameters); });
+        [commands](const Parameters& parameters) {
+            const std::shared_ptr<const ConsoleCommands::CommandMap> table = commands.lock();
+            return table ? List(*table, parameters) : std::string();
+        });
 }
 
 std::unique_ptr<ConsoleCommands::BaseCommand> Exit(DefaultDelegate exitDelegate) {

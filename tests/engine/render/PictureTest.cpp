@@ -6,6 +6,8 @@
 namespace WendraGame {
 namespace {
 
+using namespace std::literals;
+
 using testing::HasSubstr;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
@@ -43,11 +45,11 @@ TEST(Picture, APngReadsBackPixelForPixelWithTheBottomRowFirst) {
 
 TEST(Picture, OnlyPngIsDecodedWhateverElseTheBytesCouldBe) {
     const std::string_view others[] = {
-        "P55 3.655{",                           // a 16-bit grey map that ends early
-        "\xFF\xD8\xFF\xC4\x00\x05\x00\x01\x01", // a JPEG whose first table runs out
-        std::string_view("\0\0\x0A\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF\x20\0\xFF\x01\x02\x03", 24), // a vast RLE TGA
-        std::string_view("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x20\0\x01\x02\x03\x04", 22),     // a whole 1x1 TGA
-        "GIF89a\x01\0\x01\0",
+        "P55 3.655{",                                                             // a 16-bit grey map that ends early
+        "\xFF\xD8\xFF\xC4\x00\x05\x00\x01\x01"sv,                                 // a JPEG whose first table runs out
+        "\0\0\x0A\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF\x20\0\xFF\x01\x02\x03\x04"sv, // a vast RLE TGA
+        "\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x20\0\x01\x02\x03\x04"sv,         // a whole 1x1 TGA
+        "GIF89a\x01\0\x01\0"sv,
         "",
     };
     for (const std::string_view bytes : others)

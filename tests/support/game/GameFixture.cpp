@@ -23,6 +23,13 @@
 #include <fmt/ranges.h>
 #include <fstream>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WENDRA_ADDRESS_SANITIZER 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 namespace WendraGame {
 namespace {
 
@@ -59,6 +66,9 @@ void GameFixture::ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& po
 }
 
 double GameFixture::ResidentMemoryMiB() {
+#if WENDRA_ADDRESS_SANITIZER
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024 * 1024);
+#endif
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;

@@ -54,7 +54,8 @@ protected:
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, double limit = 60);
     /// What `pose` reads stays as it is through two seconds of a pause, and moves on within one after it.
     void ExpectAPauseHolds(const std::function<std::vector<Vec3>()>& pose);
-    /// The process's resident memory, for tests that play level after level.
+    /// The memory that the process holds, for tests that play level after level: its resident set, or, under the
+    /// address sanitizer, which keeps freed blocks resident for a while to catch their later use, the heap in use.
     static double ResidentMemoryMiB();
     /// Starts a level with `start` and plays it right to its end, `count` times; the resident memory after each.
     std::vector<double> ResidentAfterLevels(int count, const std::function<void()>& start);

@@ -11,8 +11,6 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
-#include <fstream>
-
 namespace WendraGame {
 namespace {
 
@@ -266,21 +264,13 @@ TEST_F(MemoryGameTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     EXPECT_EQ(game().correctTrialsInLevel(), 3);
 }
 
-/// The resident set in MiB.
-double ResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 TEST_F(MemoryGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
     std::vector<double> resident;
     for (int level = 0; level < 10; ++level) {
         StartLevel("Practice:First memory");
         PlayEveryBoard();
         LeaveLevel();
-        resident.push_back(ResidentMiB());
+        resident.push_back(ResidentMemoryMiB());
     }
     fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
     // From the third level on, once the game's pictures, sounds and pools have all been made.

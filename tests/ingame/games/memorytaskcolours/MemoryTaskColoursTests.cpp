@@ -11,8 +11,6 @@
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/motion/PulseAnimation.h"
 
-#include <fstream>
-
 namespace WendraGame {
 namespace {
 
@@ -222,14 +220,6 @@ TEST_F(MemoryTaskColoursTest, AShippedLevelIsTappedBackToItsSummary) {
     EXPECT_EQ(playedLevels().GetTimesTried("Practice:Colour memory"), 1);
 }
 
-/// The resident set in MiB.
-double ResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 TEST_F(MemoryTaskColoursTest, TenLevelsInARowLeaveTheMemoryFlat) {
     std::vector<double> resident;
     for (int level = 0; level < 10; ++level) {
@@ -242,7 +232,7 @@ TEST_F(MemoryTaskColoursTest, TenLevelsInARowLeaveTheMemoryFlat) {
             WaitUntil([&] { return trial().trialState() != TrialState::Active; }, "the trial's end");
         }
         LeaveLevel();
-        resident.push_back(ResidentMiB());
+        resident.push_back(ResidentMemoryMiB());
     }
     fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
     EXPECT_LT(resident.back() - resident[2], 4.0);

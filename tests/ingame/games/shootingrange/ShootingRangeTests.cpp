@@ -25,8 +25,9 @@ protected:
         std::string content;
         for (const char letter : letters)
             content += fmt::format("{}\n", letter);
+        constexpr std::string_view DISTRACTORS = "mtklrn";
         for (int i = 0; i < extra; ++i)
-            content += fmt::format("{} itemType=\"DISTRACTOR\"\n", "mtkl"[i]);
+            content += fmt::format("{} itemType=\"DISTRACTOR\"\n", DISTRACTORS.at(i));
         StartLevelText(
             fmt::format("template: ShootingRangeGame\ncontentType: Letters\nadaptation: "
                         "PseudoRandomAdaptation\nminItems: {}\nmaxItems: {}\nadaptationParams: itemOccurs=1\n"

@@ -7,8 +7,6 @@
 #include "support/game/GameFixture.h"
 #include "ui/objects/GameObjectExtensions.h"
 
-#include <fstream>
-
 namespace WendraGame {
 namespace {
 
@@ -144,13 +142,6 @@ TEST_F(TrainGameTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 400);
 }
 
-double ResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 TEST_F(TrainGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
     std::vector<double> resident;
     for (int level = 0; level < 10; ++level) {
@@ -158,7 +149,7 @@ TEST_F(TrainGameTest, TenLevelsInARowLeaveTheMemoryFlat) {
         while (WaitForAnswers())
             PlayTrial(false);
         LeaveLevel();
-        resident.push_back(ResidentMiB());
+        resident.push_back(ResidentMemoryMiB());
     }
     fmt::print("resident after each level, MiB: {}\n", fmt::join(resident, " "));
     EXPECT_LT(resident.back() - resident[2], 4.0);
