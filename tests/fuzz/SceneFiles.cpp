@@ -4,13 +4,17 @@
 #include "engine/base/Exceptions.h"
 #include "engine/resources/DataNode.h"
 
+#include <unordered_set>
+
 namespace WendraGame::Fuzz {
 
 namespace {
 
-/// Asks each node for everything a loader asks for, so that every reading path runs.
-void Walk(const DataNode& node) {
-    if (node.IsScalar()) {
+/// Asks each node for everything a loader asks for, so that every reading path runs. What a scalar reads as depends on
+/// its text alone, so each text is read once: aliases may copy one scalar a hundred thousand times, and a refusal
+/// costs an exception, which would make the walk, not the loader, what times out.
+void Walk(const DataNode& node, std::unordered_set<std::string>& read) {
+    if (node.IsScalar() && read.insert(node.text).second) {
         for (const auto read : {+[](const DataNode& n) { n.AsBool(); }, +[](const DataNode& n) { n.AsInteger(); },
                                 +[](const DataNode& n) { n.AsNumber(); }}) {
             try {
@@ -20,13 +24,14 @@ void Walk(const DataNode& node) {
         }
     }
     for (const DataNode& item : node.items)
-        Walk(item);
+        Walk(item, read);
 }
 
 }
 
 void Run(std::span<const std::uint8_t> bytes) {
-    Walk(DataNode::Parse(std::string(AsText(bytes)), "fuzz.yaml"));
+    std::unordered_set<std::string> read;
+    Walk(DataNode::Parse(std::string(AsText(bytes)), "fuzz.yaml"), read);
 }
 
 std::vector<Input> Seeds() {
