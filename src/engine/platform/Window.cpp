@@ -10,6 +10,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace WendraGame {
 
 namespace {
@@ -68,6 +71,28 @@ bool FellBackOnBlindDriver() {
     return (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
+bool DisplayIsNamed() {
+    const auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value && *value;
+    };
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+/// Starts video on the display, which may turn a connection away for a moment: an X server does so while it resets
+/// after its last client has gone, and SDL then falls back on a driver that shows nothing. A display that is named is
+/// tried for a few seconds before the game gives up on it.
+void StartVideoOnTheDisplay() {
+    constexpr int ATTEMPTS = 30;
+    constexpr auto BETWEEN_ATTEMPTS = std::chrono::milliseconds(100);
+    StartVideo();
+    for (int attempt = 1; attempt < ATTEMPTS && FellBackOnBlindDriver() && DisplayIsNamed(); ++attempt) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::this_thread::sleep_for(BETWEEN_ATTEMPTS);
+        StartVideo();
+    }
+}
+
 void CreateWindowAndContext(const std::string& title, int width, int height, Uint32 flags) {
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_OPENGL | flags);
@@ -120,7 +145,7 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    StartVideo();
+    StartVideoOnTheDisplay();
     if (FellBackOnBlindDriver()) {
         SDL_ClearError();
         Fail("The game needs a display, and none was found.");
