@@ -260,6 +260,14 @@ TEST_P(PirateAspects, TheAnswersStayReadableAndInSightFromStartToEnd) {
             EXPECT_TRUE(letters.x >= 0 && letters.y >= 0 && letters.Max().x <= float(Screen::Width()) &&
                         letters.Max().y <= float(Screen::Height()))
                 << answer->text->text << " is cut at " << size;
+            // The captain's balloon, farther off, stays in sight beside the answers.
+            const Ref<SceneObject> envelope = answer->sceneObject->FindDescendant("Balloon");
+            const Rect captain = GameObjectExtensions::GetScreenRect(
+                game<PirateGame>().pirateCaptain->sceneObject->FindDescendant("Balloon"), *Camera::Main());
+            const Rect answerEnvelope = GameObjectExtensions::GetScreenRect(envelope, *Camera::Main());
+            const Rect shared = answerEnvelope.Intersection(captain);
+            EXPECT_LT(shared.width * shared.height, 0.1f * captain.width * captain.height)
+                << answer->text->text << " covers the captain at " << size;
         }
     };
     harness.Run(0.5);
