@@ -130,7 +130,9 @@ void LevelSummaryCorrectAndWrong::ActivatePotion(Image& potion) {
 void LevelSummaryCorrectAndWrong::OnFeedback() {
     if (fanfareSoundEnd) SoundEngine::Instance()->Play(fanfareSoundEnd);
     endButton->SetActive(true);
-    onFanfare.Raise();
+    // The confetti and the mascot's dance are for a level that went well: at least as many right answers as wrong.
+    const int right = correctTally->Count();
+    if (right > 0 && right >= wrongTally->Count()) onFanfare.Raise();
 }
 
 void LevelSummaryCorrectAndWrong::ClosePressed() {

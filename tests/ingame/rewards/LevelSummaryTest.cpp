@@ -3,6 +3,7 @@
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "engine/base/Text.h"
+#include "engine/particles/ParticleSystem.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "ingame/levelsummary/SummaryFeedback.h"
 #include "ingame/levelsummary/TreasureHeap.h"
@@ -64,6 +65,19 @@ TEST_F(Summary, TheChestHoldsTheCoinsThatArePaidAlsoWhenNoAnswerWasRight) {
         EXPECT_EQ(TextOf("Amount"), std::to_string(coins));
         EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), coins);
         if (correct == 0 && wrong > 0) harness.SaveScreenshot("SummaryAssessmentCoins");
+        harness.Press(KeyCode::Escape);
+        ASSERT_TRUE(ClosesWithin(4));
+    }
+}
+
+TEST_F(Summary, ThrowsConfettiOnlyForALevelThatWentWell) {
+    for (const auto [correct, wrong, confetti] :
+         {std::tuple(9, 2, true), std::tuple(5, 5, true), std::tuple(1, 9, false), std::tuple(0, 2, false)}) {
+        SCOPED_TRACE(fmt::format("{} right, {} wrong", correct, wrong));
+        Show("LevelSummaryCorrectAndWrong", {.answersCorrect = correct, .answersWrong = wrong, .rewardCoins = 3});
+        ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }, 40));
+        harness.Run(0.2);
+        EXPECT_EQ(harness.Find("Confetti")->GetComponent<ParticleSystem>()->IsPlaying(), confetti);
         harness.Press(KeyCode::Escape);
         ASSERT_TRUE(ClosesWithin(4));
     }
