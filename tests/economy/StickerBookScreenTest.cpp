@@ -130,6 +130,7 @@ TEST_F(StickerBookScreenTest, TheFifthStickerOpensANewPageThatTurnsAndKeepsItsSt
     const Ref<SceneObject> newPage = book->newPageButton->sceneObject;
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(newPage->ActiveSelf()) << i;
+        EXPECT_FALSE(book->newPagePriceTag->ActiveSelf()) << "no price beside a hidden button, " << i;
         const Ref<StickerObject> sticker = Waiting();
         ASSERT_TRUE(sticker);
         // Dragged into the page's upper left corner and beyond it: it comes back inside the edge.
@@ -139,6 +140,7 @@ TEST_F(StickerBookScreenTest, TheFifthStickerOpensANewPageThatTurnsAndKeepsItsSt
         harness.Run(0.3);
     }
     EXPECT_TRUE(newPage->ActiveSelf());
+    EXPECT_TRUE(book->newPagePriceTag->ActiveSelf());
     EXPECT_EQ(PlacedOnPage(), 5);
     const Rect area = book->stickerObjectContainer->LocalRect();
     for (const ProtoStickerBook::ProtoSticker& placed : book->Book()->pages()[0].stickers) {

@@ -418,6 +418,8 @@ void StickerBookModule::UpdateNewPagePriceTag() {
         newPageButton->sceneObject->SetActive(full);
         if (full) newPageButton->SetInteractable(true);
     }
+    // A price is shown only beside the button that pays it.
+    if (newPagePriceTag) newPagePriceTag->SetActive(full);
     if (nextBackgroundImage) nextBackgroundImage->color = full ? Color(1, 1, 1, 1) : PREVIEW_LOCKED;
 }
 
