@@ -520,10 +520,16 @@ void MapPathManager::BakeNavMesh(bool asyncBake) {
 
 void MapPathManager::BakeNavMesh(float maxDelay) {
     if (scheduleBakeTime <= 0 || maxDelay < scheduleBakeTime) scheduleBakeTime = std::max(maxDelay, 0.0001f);
+    if (navMeshSurf) gathersWhenScheduled = navMeshSurf->Gathers();
 }
 
 void MapPathManager::OnUpdate() {
     if (scheduleBakeTime <= 0) return;
+    // A bake that took its sources since the last request has what was asked for.
+    if (navMeshSurf && navMeshSurf->Gathers() > gathersWhenScheduled) {
+        scheduleBakeTime = 0;
+        return;
+    }
     scheduleBakeTime -= Time::deltaTime;
     if (scheduleBakeTime <= 0) BakeNavMesh(true);
 }

@@ -109,7 +109,8 @@ public:
 
     /// At once, or in the background once a mesh exists.
     void BakeNavMesh(bool asyncBake);
-    /// Within at most that many seconds; requests within the delay give one bake.
+    /// Within at most that many seconds; requests within the delay give one bake, and none when another bake takes
+    /// its sources meanwhile.
     void BakeNavMesh(float maxDelay);
     bool NavMeshBaked() const;
     /// The map on the same object.
@@ -147,6 +148,8 @@ private:
 
     Ref<SceneObject> pathLineHolder;
     float scheduleBakeTime = 0;
+    /// The surface's count of gathers when the last scheduled bake was asked for.
+    int gathersWhenScheduled = 0;
     mutable Ref<AdventureMap> map;
 };
 

@@ -145,22 +145,26 @@ TEST_P(MapWalkableArea, EveryPathIsWalkableEndToEndWhereverTheAreaIsBakedAroundT
     EXPECT_EQ(cuts, 0) << "of " << bakes << " bakes";
 }
 
-class MapHop : public GameFixture {
+/// Opens one map by itself, with a figure on it.
+class OneMap : public GameFixture {
 protected:
-    void OpenForest() {
-        harness.StartSceneText(R"(
-- {name: Module, tag: GameController, AdventureMapLevelSelector: {questAssets: adventuremap/QuestAssets, mapScenes: {defaultSceneAssets: [MapForest]}}}
-)");
+    void Open(std::string_view map) {
+        harness.StartSceneText(fmt::format(R"(
+- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{questAssets: adventuremap/QuestAssets, mapScenes: {{defaultSceneAssets: [{}]}}}}}}
+)",
+                                           map));
         WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
         harness.Run(3);
     }
 };
 
+class MapHop : public OneMap {};
+
 // The quest region at the far side of the forest is reached only past the levels on the path from its junction and its
 // first gate. A tap on its end gate from the start portal lies beyond the walkable area baked around the figure;
 // hopping there would set the figure down behind them, where it could never walk back to the portal that leads on.
 TEST_F(MapHop, TheFigureHopsToAFarTapOnlyAlongOpenWaysNeverPastALevelStillToPlay) {
-    OpenForest();
+    Open("MapForest");
     AdventureMap& map = *AdventureMap::Instance();
     MapPathManager& paths = *map.GetComponent<MapPathManager>();
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
@@ -195,7 +199,7 @@ TEST_F(MapHop, TheFigureHopsToAFarTapOnlyAlongOpenWaysNeverPastALevelStillToPlay
 // from where the ground was baked, a tap that the ground in place leads nowhere near is planned again on ground baked
 // around the figure in the background, and the figure gets there.
 TEST_F(MapHop, AFarTapIsPlannedAgainOnGroundBakedAroundTheFigureInTheBackground) {
-    OpenForest();
+    Open("MapForest");
     AdventureMap& map = *AdventureMap::Instance();
     MapPathManager& paths = *map.GetComponent<MapPathManager>();
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
@@ -220,6 +224,37 @@ TEST_F(MapHop, AFarTapIsPlannedAgainOnGroundBakedAroundTheFigureInTheBackground)
     ASSERT_TRUE(avatar.NavigateTo(at, gate->GetComponent<MapObjectClickable>()));
     EXPECT_TRUE(local.IsBaking()) << "the tap waited for a bake";
     EXPECT_TRUE(harness.RunUntil([&] { return distance() < 4; }, 40)) << "stopped " << distance() << " units short";
+}
+
+class MapBakes : public OneMap {};
+
+// A bake asked for within a delay is one bake for all the requests within it, and none when another bake takes its
+// sources after the last request: that bake has what they asked for.
+TEST_F(MapBakes, ABakeWithinADelayIsDroppedWhenAnotherTakesItsSourcesAfterTheRequest) {
+    Open("MapMeadow");
+    MapPathManager& paths = *AdventureMap::Instance()->GetComponent<MapPathManager>();
+    NavMeshSurface& surface = *paths.navMeshSurf;
+    // The delays run out, and the bakes they start end.
+    const auto settle = [&] {
+        harness.Run(1);
+        return harness.RunUntil([&] { return !surface.IsBaking(); });
+    };
+    ASSERT_TRUE(settle());
+    const int before = surface.Gathers();
+    paths.BakeNavMesh(0.5f);
+    paths.BakeNavMesh(0.3f);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(surface.Gathers(), before + 1) << "two requests within the delay";
+
+    paths.BakeNavMesh(0.5f);
+    surface.UpdateNavMeshAsync();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(surface.Gathers(), before + 2) << "a bake that took its sources after the request";
+
+    surface.UpdateNavMeshAsync();
+    paths.BakeNavMesh(0.5f);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(surface.Gathers(), before + 4) << "a bake that took its sources before the request";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));

@@ -150,6 +150,7 @@ bool NavMeshSurface::IsBaking() const {
 
 std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     const auto started = std::chrono::steady_clock::now();
+    ++gathers;
     collectingSources.Raise(true);
     auto job = std::make_shared<NavBakeJob>();
     job->volume = VolumeOf(*this);

@@ -32,6 +32,8 @@ public:
     bool IsBaking() const;
     /// Whether a mesh has been baked and is in place.
     bool HasData() const;
+    /// How many bakes have gathered their sources so far: a bake that gathered after a change has that change.
+    int Gathers() const { return gathers; }
     /// Milliseconds that the last finished bake took, sources gathered and mesh built.
     double LastBakeMilliseconds() const { return lastBakeMilliseconds; }
 
@@ -71,6 +73,7 @@ private:
     bool bakeAgain = false;
     bool runningSuperseded = false;
     double lastBakeMilliseconds = 0;
+    mutable int gathers = 0;
 };
 
 /// Decides how the renderers on its object and below it go into a bake: left out, or as ground of one area.
