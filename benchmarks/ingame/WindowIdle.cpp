@@ -1,9 +1,11 @@
-// The screens of the window a family sees, each left alone for 20 seconds once it waits for the child, in an X window
-// drawn by the software rasteriser and run by the game's own loop on real clocks: how much of a core the game takes
-// there, to set beside what the idle benchmark measures with no window. The X server is the one that DISPLAY named when
-// the program started, or else an Xvfb started here on a free display; with neither, every screen is skipped.
+// The screens of the window a family sees (the selectors, the map, the four games that move all the time and a few
+// still ones), each left alone for 20 seconds once it waits for the child, in an X window drawn by the software
+// rasteriser and run by the game's own loop on real clocks: how much of a core the game takes there, to set beside what
+// the idle benchmark measures with no window. The X server is the one that DISPLAY named when the program started, or
+// else an Xvfb started here on a free display; with neither, every screen is skipped.
 #include "IdleCpu.h"
 #include "TrialReady.h"
+#include "adventuremap/AdventureMapLevelSelector.h"
 #include "engine/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gpu/Device.h"
@@ -40,9 +42,17 @@ const std::vector<WindowScreen>& Screens() {
         {"PlayerSelector", nullptr},
         {"DeskLevelSelector", nullptr},
         {"ListLevelSelector", nullptr},
+        {"AdventureMapLevelSelector",
+         [] {
+             return AdventureMapLevelSelector::HasInstance() && AdventureMapLevelSelector::Instance()->EnableInputs();
+         }},
         {"BalloonGame"},
+        {"BubbleGame"},
         {"ClassicGame"},
+        {"FlowGame"},
+        {"HurdlingGame"},
         {"LadderGame"},
+        {"TrainGame"},
     };
     return screens;
 }
