@@ -8,6 +8,7 @@
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 
 #include <fmt/ranges.h>
 
@@ -254,6 +255,11 @@ TEST_P(PictureLocationShapes, TheShippedLevelIsPlayedToItsEndWithEverythingInVie
             location().activeTrial() ? SceneObject::Find("LevelCanvas/Hint/Text")->GetComponent<Label>() : nullptr;
         ASSERT_TRUE(hint);
         EXPECT_GE(hint->fontSize / 720.0f, 0.06f * 0.9f);
+        // The objects are what a child of five looks for and grabs: each on a token a tenth of the screen high.
+        for (const Ref<PictureLocationGameItem>& item : FindComponents<PictureLocationGameItem>()) {
+            const Rect token = ScreenRectOf(*item->sceneObject->FindChild("Token")->GetComponent<RectTransform>());
+            EXPECT_GE(token.height / float(GetParam().y), 0.1f) << item->sceneObject->name << " at " << shape;
+        }
         for (const Slot& slot : location().backs) {
             const Vec2 middle = harness.ScreenPointOf(slot.o);
             EXPECT_GT(middle.x, 0);
