@@ -291,6 +291,25 @@ TEST_F(StreamStatsTest, EachLevelShowsItsTriesTimeAndScoreAndTheListsSortByTheir
     EXPECT_EQ(Stars().State(), StarsLevelSelector::StarsLevelSelectorState::LevelView);
 }
 
+TEST_F(StreamStatsTest, TheLevelsSortBackToTheStreamsOrderAfterThePanelIsOpenedAgain) {
+    Played("Letters:Once", 3, 1, START, 125.4f);
+    Played("Letters:Thrice", 4, 0, START + 1000, 40);
+    OpenPanel();
+    harness.Click("StreamStats/Board/Levels/Header/ByTime");
+    ASSERT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Spelling", "Thrice", "Once"}));
+    harness.Press(KeyCode::Escape);
+    harness.Run(0.2);
+
+    // The rows come back in the order the sort left them, each showing the level of its new place.
+    OpenPanel();
+    ASSERT_TRUE(Panel().sceneObject->ActiveSelf());
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+    harness.Click("StreamStats/Board/Levels/Header/ByName");
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+    harness.Click("StreamStats/Board/Levels/Header/ByName");
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Spelling", "Thrice", "Once", "Never"}));
+}
+
 TEST_F(StreamStatsTest, ItemsGatherThePracticeTrialsOfTheStreamAndAPressedBlockShowsItsAnswer) {
     Played("Letters:Once", 2, 2, START, 30, {Trial("s", "s"), Trial("ka", "ka"), Trial("s", "a"), Trial("ka", "sa")});
     Played("Letters:Thrice", 1, 0, START + 1000, 30, {Trial("a", "a")});

@@ -56,16 +56,14 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 
 /// Row i of the holder: its i-th child, shown, or a new copy of the template.
 template <class Row>
-Ref<Row> RowAt(const Ref<SceneObject>& holder, const Ref<Row>& prefab, size_t i, bool* created = nullptr) {
+Ref<Row> RowAt(const Ref<SceneObject>& holder, const Ref<Row>& prefab, size_t i) {
     const std::vector<Ref<SceneObject>> children = holder->Children();
     if (i < children.size()) {
         children[i]->SetActive(true);
-        if (created) *created = false;
         return children[i]->GetComponent<Row>();
     }
     const Ref<Row> row = Clone(prefab, holder);
     row->sceneObject->SetActive(true);
-    if (created) *created = true;
     return row;
 }
 
@@ -445,9 +443,9 @@ void StreamStats::FillLevels() {
     const std::shared_ptr<Player> player = PlayerHandler::CurrentPlayer();
     const LevelList& levels = stream->streamLevels;
     for (size_t i = 0; i < levels.size(); ++i) {
-        bool created = false;
-        const Ref<LevelStats> row = RowAt(levelStatsHolder, levelStatsPrefab, i, &created);
-        if (created) row->index = static_cast<int>(i);
+        // A reused row may have been moved by a sort, so its place in the stream is given again at every fill.
+        const Ref<LevelStats> row = RowAt(levelStatsHolder, levelStatsPrefab, i);
+        row->index = static_cast<int>(i);
         row->SetLevel(player, *levels[i]);
     }
     HideFrom(levelStatsHolder, levels.size());
