@@ -5,6 +5,7 @@
 #include "engine/base/Palette.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
@@ -156,6 +157,37 @@ TEST_F(Climbing, APauseHoldsTheLimbsAndTheBodyWhereTheyAre) {
         return at;
     };
     ExpectAPauseHolds(pose);
+    PlayToTheEnd();
+    ExpectTheSummary();
+}
+
+TEST_F(Climbing, EachWireRunsFromTheBodyIntoItsLimbBeforeAndAfterAClimb) {
+    Start("");
+    const Climber& climber = *climbing().monkeyRobot;
+    const auto expectJoined = [&](std::string_view when) {
+        const Bounds now = climber.body->GetComponent<MeshRenderer>()->WorldBounds();
+        std::vector<Bounds> ends;
+        for (const Ref<Transform>& limb :
+             {climber.monkeyLeftHand, climber.monkeyRightHand, climber.monkeyLeftLeg, climber.monkeyRightLeg})
+            ends.push_back(limb->GetComponent<MeshRenderer>()->WorldBounds());
+        int wires = 0;
+        for (const Ref<LineRenderer>& wire : climber.sceneObject->GetComponentsInChildren<LineRenderer>()) {
+            ASSERT_FALSE(wire->positions.empty()) << when;
+            ++wires;
+            EXPECT_TRUE(now.Contains(wire->positions.front())) << when << ": a wire starts off the body";
+            EXPECT_TRUE(
+                std::ranges::any_of(ends, [&](const Bounds& end) { return end.Contains(wire->positions.back()); }))
+                << when << ": a wire ends short of its limb";
+        }
+        EXPECT_EQ(wires, 8) << "a wire and its shadow for each limb";
+    };
+    harness.Run(1);
+    expectJoined("on the first grips");
+    harness.SaveScreenshot("ClimbingWires");
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(1);
+    expectJoined("after a climb");
     PlayToTheEnd();
     ExpectTheSummary();
 }
