@@ -16,6 +16,7 @@
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "economy/cards/Card.h"
+#include "economy/coins/CoinCounterNew.h"
 #include "economy/inventory/InventoryActivator.h"
 #include "economy/inventory/InventoryCard.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -74,6 +75,8 @@ void AdventureMapLevelSelector::Describe(Description<AdventureMapLevelSelector>&
     d.Field("zoomSound", &AdventureMapLevelSelector::zoomSound);
     d.Field("loadingCamera", &AdventureMapLevelSelector::loadingCamera);
     d.Field("loadingIcon", &AdventureMapLevelSelector::loadingIcon);
+    d.Field("audioListener", &AdventureMapLevelSelector::audioListener);
+    d.Field("coinCounter", &AdventureMapLevelSelector::coinCounter);
     d.Field("buttonsHolder", &AdventureMapLevelSelector::buttonsHolder);
     d.Field("chooseShopDialog", &AdventureMapLevelSelector::chooseShopDialog);
     d.Field("singleShopInventory", &AdventureMapLevelSelector::singleShopInventory);
@@ -128,6 +131,7 @@ void AdventureMapLevelSelector::OnCreate() {
         inventoryActivator->InventoryOpenedListeners.Add(this, [this] { InventoryOpenedOrClosed(true); });
         inventoryActivator->InventoryClosedListeners.Add(this, [this] { InventoryOpenedOrClosed(false); });
     }
+    if (coinCounter) coinCounter->CanAnimate = false;
     if (loadingIcon) loadingIcon->SetActive(true);
     Load();
     if (debugButtons) {
@@ -210,6 +214,7 @@ Routine AdventureMapLevelSelector::LoadMapScene(std::string mapSceneName) {
         Log::Error("Map scene {} is already loaded!", mapSceneName);
         co_return;
     }
+    if (audioListener) audioListener->SetActive(true);
     SetEnableInputs(false);
     const SceneLoad load = Scenes::Load(mapSceneName, LoadMode::Additive);
     co_await load;
@@ -235,6 +240,7 @@ Routine AdventureMapLevelSelector::LoadMapScene(std::string mapSceneName) {
         StartRoutine(LoadMapScene(*fallback));
         co_return;
     }
+    if (audioListener) audioListener->SetActive(false);
     ShowMapCamera(false);
     Scenes::SetActive(load.Result());
     currentMap = AdventureMap::Instance();

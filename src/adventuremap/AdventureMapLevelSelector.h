@@ -16,6 +16,7 @@ namespace WendraGame {
 class AdventureMap;
 class Camera;
 class Card;
+class CoinCounterNew;
 class CollectibleRewards;
 class InventoryActivator;
 class InventoryHandler;
@@ -120,6 +121,10 @@ public:
     AudioClipPtr zoomSound;
     Ref<SceneObject> loadingCamera;
     Ref<SceneObject> loadingIcon;
+    /// Heard by while a map scene loads, which brings its own listener with its camera.
+    Ref<SceneObject> audioListener;
+    /// Its counting is off here: the gems that fly to the figure count it on one by one.
+    Ref<CoinCounterNew> coinCounter;
     Ref<SceneObject> buttonsHolder;
     /// Its menu opening and its Escape follow the inputs.
     Ref<SceneObject> menuButton;

@@ -454,6 +454,27 @@ TEST_F(MapFallback, AMapThatFailsToLoadIsReplacedByOneThatBecomesTheCurrentMap) 
     EXPECT_EQ(AdventureMap::Instance()->SaveName, "1_MapMeadow");
 }
 
+TEST_F(MapFallback, TheScreensOwnEarsListenOnlyWhileAMapLoadsAndItsCoinsDoNotCountThemselves) {
+    BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+    Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
+    bool listenedWhileLoading = false;
+    WaitUntil(
+        [&] {
+            const AdventureMapLevelSelector* module = AdventureMapLevelSelector::Instance();
+            if (module && !AdventureMap::HasInstance() && module->audioListener)
+                listenedWhileLoading |= module->audioListener->ActiveSelf();
+            return AdventureMap::HasInstance();
+        },
+        "a map");
+    harness.Step();
+    const AdventureMapLevelSelector& module = *AdventureMapLevelSelector::Instance();
+    EXPECT_TRUE(listenedWhileLoading);
+    ASSERT_TRUE(module.audioListener);
+    EXPECT_FALSE(module.audioListener->ActiveSelf()) << "the map's camera brings its own";
+    ASSERT_TRUE(module.coinCounter);
+    EXPECT_FALSE(module.coinCounter->CanAnimate);
+}
+
 TEST_F(MapFallback, EachSceneIsTriedOnceAndThenTheChildIsTold) {
     harness.ExpectError("Map scene Nowhere couldn't be loaded!");
     harness.ExpectError("Map scene Elsewhere couldn't be loaded!");
