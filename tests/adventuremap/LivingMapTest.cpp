@@ -43,6 +43,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
@@ -412,12 +413,25 @@ TEST_F(LivingMapTest, TheLastStarOfAMapShowsItsCountAndABannerThatGivesPointsAnd
     // A set of its own: the map's random nodes may hold stars too.
     star->GetComponent<MapCollectibleNode>()->collectibleID = "onlystar";
     const int score = progress().GetSetting<int32_t>(ProgressID::score, 0);
+    const Vec3 spot = star->transform->Position();
     harness.Tap(star->FindChild("Star"));
     WaitUntil([] { return !FindComponents<MapText>().empty(); }, "the count over the star");
     const Ref<MapText> count = FindComponents<MapText>().front();
-    EXPECT_EQ(count->label->GetComponent<CanvasLabel>()->text, "1/1");
+    EXPECT_EQ(count->label->text, "1/1");
+    EXPECT_TRUE(count->picture->sceneObject->ActiveSelf()) << "the star's picture is on the sign";
+    // A sign in the world at the star's spot, whose rising part eases up to 1.5 above it.
+    EXPECT_LT(glm::distance(count->transform->Position(), spot), 0.01f);
+    const float startHeight = count->popupPart->LocalPosition().y;
     harness.Run(0.5);
     harness.SaveScreenshot("LivingMap_StarFound");
+    EXPECT_GT(count->popupPart->LocalPosition().y, startHeight + 0.5f);
+    harness.Run(2);
+    EXPECT_NEAR(count->popupPart->LocalPosition().y, 1.5f, 0.05f);
+    EXPECT_NEAR(count->popupPart->LocalPosition().x, 0, 0.01f);
+    harness.Run(2.4);
+    EXPECT_TRUE(count) << "the sign stays for five seconds";
+    harness.Run(0.2);
+    EXPECT_FALSE(count);
     EXPECT_FALSE(Map().FindMapObjectByID(starID));
     const std::string key = *AdventureState::Instance()->CurrentMapInstance() + "-onlystar";
     const int32_t found = progress().GetFromDictionary<std::string, int32_t>(ProgressID::CollectiblesFromMap, key);
@@ -859,7 +873,7 @@ TEST_F(LivingMapTest, AFoundMushroomSaysTheNextOfItsLinesAndPopsIntoAFindOfTheMa
         harness.Run(0.8);
     }
     WaitUntil([] { return !FindComponents<MapText>().empty(); }, "the mushroom to pop into a find");
-    EXPECT_EQ(FindComponents<MapText>().front()->label->GetComponent<CanvasLabel>()->text, "1/1");
+    EXPECT_EQ(FindComponents<MapText>().front()->label->text, "1/1");
     const int32_t said = progress().GetFromDictionary<bool, int32_t>(ProgressID::HideAndSeekMushroomTalk, false);
     EXPECT_EQ(said, 2) << "the tap after the first said nothing";
     WaitUntil([] { return !FindComponents<CollectibleCompletionBanner>().empty(); }, "the banner");

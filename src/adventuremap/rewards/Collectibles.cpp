@@ -28,11 +28,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
+#include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "player/Player.h"
@@ -124,45 +126,33 @@ void MapCollectibleNode::Collect() {
 }
 
 void MapText::Describe(Description<MapText>& d) {
-    d.Field("body", &MapText::body);
+    d.Field("popupPart", &MapText::popupPart);
     d.Field("label", &MapText::label);
     d.Field("picture", &MapText::picture);
-    d.Field("riseSpeed", &MapText::riseSpeed);
-    d.Field("lifetime", &MapText::lifetime);
 }
 
-void MapText::ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
-                       const std::shared_ptr<Sprite>& sprite, Vec3 worldPos) {
-    if (!textTemplate) return;
+Ref<MapText> MapText::ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
+                               const std::shared_ptr<Sprite>& sprite, Vec3 worldPos) {
+    if (!textTemplate) return {};
     const Ref<SceneObject> shown = Clone(textTemplate);
+    shown->transform->SetPosition(worldPos);
     const Ref<MapText> mapText = shown->GetComponent<MapText>();
-    if (!mapText) return;
-    mapText->worldPos = worldPos;
-    if (mapText->label)
-        if (const Ref<CanvasLabel> label = mapText->label->GetComponent<CanvasLabel>()) label->text = text;
-    if (mapText->picture) {
-        const Ref<Image> image = mapText->picture->GetComponent<Image>();
-        if (image && sprite) image->sprite = sprite;
-        mapText->picture->SetActive(image && sprite);
+    if (mapText && mapText->picture) {
+        if (sprite) mapText->picture->sprite = sprite;
+        mapText->picture->sceneObject->SetActive(sprite != nullptr);
     }
+    if (mapText && mapText->label) mapText->label->text = text;
     shown->SetActive(true);
-    mapText->OnLateUpdate();
+    return mapText;
 }
 
-void MapText::OnLateUpdate() {
-    age += Time::deltaTime;
-    if (age >= lifetime) {
-        Destroy(sceneObject);
-        return;
-    }
-    const Ref<Camera> camera = AdventureMap::Instance() ? AdventureMap::Instance()->MapCamera() : Ref<Camera>();
-    const Ref<Canvas> canvas = GetComponent<Canvas>();
-    if (camera && canvas && body) {
-        const Vec3 screen = camera->WorldToScreenPoint(worldPos + Vec3(0, 3, 0));
-        body->SetAnchoredPosition(Vec2(screen) / canvas->ScaleFactor() + Vec2(0, age * riseSpeed));
-    }
-    if (const Ref<CanvasGroup> group = GetComponent<CanvasGroup>())
-        group->alpha = std::clamp((lifetime - age) / 0.5f, 0.0f, 1.0f);
+void MapText::OnStart() {
+    Destroy(sceneObject, LIFETIME);
+}
+
+void MapText::OnUpdate() {
+    if (popupPart)
+        popupPart->SetLocalPosition(Math::Slerp(popupPart->LocalPosition(), POPUP_HEIGHT, 2 * Time::deltaTime));
 }
 
 void CollectibleRewards::Describe(Description<CollectibleRewards>& d) {

@@ -19,9 +19,11 @@ class AvatarNavigator;
 class CanvasGroup;
 class CanvasLabel;
 class CoinCounterNew;
+class Label;
 class Material;
 class ParticleSystem;
 class RectTransform;
+class SpriteRenderer;
 struct SoundSet;
 struct Sprite;
 
@@ -48,26 +50,26 @@ public:
     std::string allFoundBannerName;
 };
 
-/// The text that floats up from a spot on the map and fades: "2/4" over a found mushroom.
+/// A sign that pops up out of a spot on the map, "2/4" beside the picture of a found mushroom, and is gone after
+/// five seconds. Its rising part eases up to 1.5 above the spot.
 class MapText : public Component {
 public:
     static void Describe(Description<MapText>& d);
 
-    static void ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
-                         const std::shared_ptr<Sprite>& sprite, Vec3 worldPos);
+    /// A copy of the template at `worldPos`, showing `text` and the picture, or no picture when there is none.
+    static Ref<MapText> ShowText(const Ref<SceneObject>& textTemplate, const std::string& text,
+                                 const std::shared_ptr<Sprite>& sprite, Vec3 worldPos);
 
-    Ref<RectTransform> body;
-    Ref<SceneObject> label;
-    Ref<SceneObject> picture;
-    float riseSpeed = 60;
-    float lifetime = 2;
+    static constexpr float LIFETIME = 5;
+    static inline const Vec3 POPUP_HEIGHT{0, 1.5f, 0};
+
+    Ref<Transform> popupPart;
+    Ref<Label> label;
+    Ref<SpriteRenderer> picture;
 
 protected:
-    void OnLateUpdate() override;
-
-private:
-    Vec3 worldPos{0};
-    float age = 0;
+    void OnStart() override;
+    void OnUpdate() override;
 };
 
 /// The coins the child earns, shown as gems: a burst flies out of a spot, lands around the figure, hovers, and is
