@@ -15,6 +15,7 @@
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
 #include "engine/tween/Tween.h"
@@ -364,6 +365,14 @@ PlaceOnTerrain::Placement PlaceOnTerrain::GetTerrainPlacement(Vec3 start, LayerM
     placement.found = !missed;
     placement.normal = missed ? Math::UP : Math::Normalized(normals);
     return placement;
+}
+
+Vec3 PlaceOnTerrain::SpawnPoint(Vec3 position, const SceneObject& original) {
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast({position + Vec3(0, 5, 0), Math::DOWN}, 50, LayerMask::Only(Layers::Index("Terrain")));
+    if (!hit) return position;
+    const Ref<PlaceOnTerrain> placement = original.GetComponent<PlaceOnTerrain>();
+    return placement ? hit->point + placement->offset : hit->point;
 }
 
 void PlaceOnTerrain::OnUpdate() {

@@ -143,6 +143,9 @@ public:
     /// Nine rays straight down in a grid `spacing` apart. The point and layer are those under the middle ray; the
     /// normal is the mean of all nine, or straight up, and the placement not found, when any ray misses.
     static Placement GetTerrainPlacement(Vec3 start, LayerMask mask, float spacing);
+    /// Where a copy of `original` made at `position` stands: on the terrain straight below (or above, within 5),
+    /// lifted by the template's own offset when it carries this component. Unchanged off the terrain.
+    static Vec3 SpawnPoint(Vec3 position, const SceneObject& original);
 
     Vec3 offset{0, 0.1f, 0};
     LayerMask terrainLayer{0};

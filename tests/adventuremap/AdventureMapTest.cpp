@@ -7,9 +7,12 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapDecoration.h"
+#include "adventuremap/MapNodes.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/NavMeshSpace.h"
+#include "adventuremap/quests/QuestState.h"
 #include "adventuremap/rewards/Collectibles.h"
+#include "adventuremap/spawns/RandomSpawns.h"
 #include "avatar/BaseAvatar.h"
 #include "avatar/TimedAvatarScaler.h"
 #include "avatar/model/NewAvatarCustomization.h"
@@ -33,10 +36,12 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "levelselector/map/MapCard.h"
 #include "shell/Tolvani.h"
@@ -769,6 +774,34 @@ TEST_F(AdventureMapTest, AnOpenInventoryRestsTheMapUntilItCloses) {
     EXPECT_TRUE(camera->sceneObject->ActiveSelf());
     EXPECT_TRUE(Avatar()->sceneObject->ActiveSelf());
     EXPECT_EQ(drawn(), before);
+}
+
+TEST_F(AdventureMapTest, ASpawnOnANodeAndAQuestsObjectStandOnTheGroundRaisedByTheirTemplatesOwnOffset) {
+    // A level node that asks to stand a little above the ground.
+    const Ref<SceneObject> raised = Clone(Map().levelNodeTemplate);
+    raised->SetActive(false);
+    raised->AddComponent<PlaceOnTerrain>()->offset = Vec3(0, 0.6f, 0);
+    const Ref<SceneObject> spawner = Map().GetComponent<MapNodeManager>()->FindRandomNodes(false).front()->sceneObject;
+    const std::optional<RaycastHit> ground = Physics::Raycast(
+        {spawner->transform->Position() + Vec3(0, 5, 0), Math::DOWN}, 50, LayerMask::Only(Layers::Index("Terrain")));
+    ASSERT_TRUE(ground);
+    const Vec3 expected = ground->point + Vec3(0, 0.6f, 0);
+
+    const Ref<SceneObject> shipped = Map().levelNodeTemplate;
+    Map().levelNodeTemplate = raised;
+    Ref<SceneObject> spawned;
+    EXPECT_TRUE(MapRandomNode::DoSpawn(spawner, spawned, RandomNodeSpawnType{}, Map(), true));
+    Map().levelNodeTemplate = shipped;
+    ASSERT_TRUE(spawned);
+    EXPECT_LT(glm::distance(spawned->transform->Position(), expected), 1e-3f);
+
+    harness.ExpectError("needs to have QuestObject-script!");
+    QuestState::Quest quest;
+    const Ref<SceneObject> questObject = quest.SpawnQuestObject(raised, *spawner->transform, Map());
+    ASSERT_TRUE(questObject);
+    EXPECT_LT(glm::distance(questObject->transform->Position(), expected), 1e-3f);
+    harness.Run(0.5);
+    EXPECT_LT(glm::distance(spawned->transform->Position(), expected), 1e-3f) << "and stays there";
 }
 
 TEST_F(AdventureMapTest, ResettingTheMapAfterAYesStartsTheAdventureAgainFromTheFirstMap) {

@@ -3,6 +3,7 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
+#include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapNodes.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/MapSerialization.h"
@@ -16,8 +17,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
-#include "engine/physics/Physics.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "player/Player.h"
 #include "player/PlayerHandler.h"
@@ -187,11 +186,7 @@ Ref<SceneObject> QuestState::Quest::SpawnIntro(const Transform& spawner, Adventu
 
 Ref<SceneObject> QuestState::Quest::SpawnQuestObject(const Ref<SceneObject>& original, const Transform& spawner,
                                                      AdventureMap& map) {
-    Vec3 position = spawner.Position();
-    if (const std::optional<RaycastHit> hit =
-            Physics::Raycast({position + Vec3(0, 5, 0), Math::DOWN}, 50, LayerMask::Only(Layers::Index("Terrain")))) {
-        position = hit->point;
-    }
+    const Vec3 position = PlaceOnTerrain::SpawnPoint(spawner.Position(), *original);
     const Ref<SceneObject> object = DynamicMapObject::InstantiateTemplate(original, &map);
     if (map.levelNodesHolder) object->SetParent(map.levelNodesHolder->sceneObject, Keep::LocalPose);
     object->transform->SetPosition(position);

@@ -2,6 +2,7 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureState.h"
+#include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/PetNode.h"
 #include "adventuremap/quests/QuestAssets.h"
@@ -10,11 +11,9 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/physics/Physics.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/FlagsField.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "ingame/EventScheduler.h"
 #include "player/Player.h"
@@ -283,10 +282,7 @@ bool MapRandomNode::DoSpawn(const Ref<SceneObject>& spawner, Ref<SceneObject>& s
         original = map.levelNodeTemplate;
         if (!original) throw InvalidOperationException("The map has no level node template");
     }
-    if (const std::optional<RaycastHit> hit =
-            Physics::Raycast({position + Vec3(0, 5, 0), Math::DOWN}, 50, LayerMask::Only(Layers::Index("Terrain"))))
-        position = hit->point;
-    spawnedObject = InstantiateSpawn(spawner, position, original, map);
+    spawnedObject = InstantiateSpawn(spawner, PlaceOnTerrain::SpawnPoint(position, *original), original, map);
     return levelOrNothing;
 }
 
