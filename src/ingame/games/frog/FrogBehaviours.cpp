@@ -2,12 +2,15 @@
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
@@ -15,6 +18,7 @@
 #include "ingame/games/frog/FrogGame.h"
 #include "ingame/games/frog/FrogProps.h"
 #include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/level/LevelControls.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 
@@ -254,6 +258,57 @@ Routine FrogGameCinematic::LevelEndCinematic() {
     co_await Seconds(2);
     module->frogHopping = false;
     endCinematicPlaying = false;
+}
+
+Routine FrogGameCinematic::CreateCinematicSkipButton() {
+    skipButton = Instantiate(SKIP_BUTTON_RESOURCE, FindLevelCanvas());
+    if (!skipButton) co_return;
+    if (const Ref<Button> button = skipButton->GetComponent<Button>())
+        button->onClick.Add(this, &FrogGameCinematic::SkipClicked);
+    while (skipButton && startCinematicPlaying)
+        co_await NextFrame();
+    if (skipButton) Destroy(skipButton);
+}
+
+void FrogGameCinematic::SkipClicked() {
+    if (skipButton) Destroy(skipButton);
+    StartRoutine(SkipCinematic());
+}
+
+Routine FrogGameCinematic::SkipCinematic() {
+    startCinematicPlaying = false;
+    co_await EndOfFrame();
+    if (module && module->character) {
+        const Ref<Transform> holder = module->character->transform;
+        holder->SetPosition({module->characterStartX, module->characterYInGame, holder->Position().z});
+        holder->SetRotation(Math::Euler(module->characterRotationInGame));
+        holder->SetLocalScale(module->characterScaleInGame);
+        StopTweens(module->character);
+    }
+    const auto setY = [](const Ref<SceneObject>& object, float y) {
+        if (!object) return;
+        const Vec3 at = object->transform->Position();
+        object->transform->SetPosition({at.x, y, at.z});
+    };
+    if (module) {
+        setY(module->frontGround, module->frontGroundY);
+        setY(module->bgGrass, module->bgGrassY);
+        setY(module->frog, module->frogYInGame);
+    }
+    if (const Ref<AudioSource> audio = GetComponent<AudioSource>()) audio->Stop();
+    if (cinematicEndListener) cinematicEndListener();
+}
+
+Routine FrogGameCinematic::MusicFadeOut(float fadeTime) {
+    const Ref<AudioSource> audio = GetComponent<AudioSource>();
+    if (!audio) co_return;
+    const float from = audio->volume;
+    for (float elapsed = 0; elapsed < fadeTime; elapsed += Time::deltaTime) {
+        audio->volume = Math::Lerp(from, 0.0f, elapsed / fadeTime);
+        co_await NextFrame();
+        if (!audio) co_return;
+    }
+    audio->volume = 0;
 }
 
 }

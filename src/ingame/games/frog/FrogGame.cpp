@@ -100,6 +100,12 @@ void FrogGame::Describe(Description<FrogGame>& d) {
     d.Field("frontSpeed", &FrogGame::frontSpeed);
     d.Field("frontGround", &FrogGame::frontGround);
     d.Field("bgGrass", &FrogGame::bgGrass);
+    d.Field("characterYInGame", &FrogGame::characterYInGame);
+    d.Field("frogYInGame", &FrogGame::frogYInGame);
+    d.Field("frontGroundY", &FrogGame::frontGroundY);
+    d.Field("bgGrassY", &FrogGame::bgGrassY);
+    d.Field("characterRotationInGame", &FrogGame::characterRotationInGame);
+    d.Field("characterScaleInGame", &FrogGame::characterScaleInGame);
     d.Field("boingSound", &FrogGame::boingSound);
     d.Field("croakSound", &FrogGame::croakSound);
     d.Field("burb", &FrogGame::burb);

@@ -45,6 +45,8 @@ public:
 
     Ref<SceneObject> frog;
     Ref<SceneObject> character;
+    Ref<SceneObject> frontGround;
+    Ref<SceneObject> bgGrass;
     FrogFrames frogFrame = FrogFrames::IDLE;
     bool frogHopping = false;
     Vec3 frogMoveDirection{0};
@@ -53,6 +55,13 @@ public:
     float frogHoppingTime = 3;
     float characterEndX = -1;
     float characterStartX = 0;
+    /// The pose of the game after an opening sequence, set in the scene; skipping the sequence puts it in place.
+    float characterYInGame = 0;
+    float frogYInGame = 0;
+    float frontGroundY = 0;
+    float bgGrassY = 0;
+    Vec3 characterRotationInGame{0};
+    Vec3 characterScaleInGame{0};
     std::vector<Ref<SceneObject>> flowers;
     std::vector<Ref<SceneObject>> previousFlowers;
     std::vector<Ref<Transform>> beesBeingEaten;
@@ -90,8 +99,6 @@ private:
     float tongueSpeed = 8;
     float beeStruggleSpeed = 30;
     float frontSpeed = 2.5f;
-    Ref<SceneObject> frontGround;
-    Ref<SceneObject> bgGrass;
     std::shared_ptr<AudioClip> boingSound;
     std::shared_ptr<AudioClip> croakSound;
     std::shared_ptr<AudioClip> munch;
@@ -173,15 +180,26 @@ public:
     static void Describe(Description<FrogGameCinematic>& d);
 
     Routine LevelEndCinematic();
+    /// A button over an opening sequence that skips it; it goes away by itself when the sequence ends.
+    Routine CreateCinematicSkipButton();
+    /// Ends an opening sequence at once, with the scene in the pose of the game.
+    Routine SkipCinematic();
+    /// Fades the sequence's own sound to silence over `fadeTime` seconds.
+    Routine MusicFadeOut(float fadeTime);
+
+    static constexpr const char* SKIP_BUTTON_RESOURCE = "graphics/controls2/SkipButton_old";
 
     Ref<ParticleSystem> burbBubbles;
     std::shared_ptr<AudioClip> cheering;
+    bool startCinematicPlaying = false;
     bool endCinematicPlaying = false;
 
 private:
     void OnCreate() override;
+    void SkipClicked();
 
     Ref<FrogGame> module;
+    Ref<SceneObject> skipButton;
 };
 
 }

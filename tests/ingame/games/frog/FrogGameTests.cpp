@@ -1,9 +1,12 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
+#include "engine/tween/Tween.h"
 #include "ingame/games/frog/FlowerPlacement.h"
 #include "ingame/games/frog/FrogGame.h"
 #include "ingame/items/factories/BaseItemFactory.h"
@@ -218,6 +221,63 @@ TEST_F(FrogGameTest, TheFrogCatchesTheChosenBeeAndHopsOnOneStepATrialToTheSummar
     EXPECT_NEAR(frog().character->transform->Position().x, frog().characterEndX, 0.01f);
     LeaveLevel();
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+TEST_F(FrogGameTest, AnOpeningSequencesSkipButtonLeavesTheSceneInTheGamesPoseAndItsSoundFadesAway) {
+    StartLetters();
+    FrogGame& game = frog();
+    FrogGameCinematic& cinematic = *game.cinematic;
+    const auto skipButtons = [] {
+        std::vector<Ref<SceneObject>> found;
+        for (const Ref<Button>& button : FindComponents<Button>())
+            if (button->sceneObject->name == "SkipCinematicButton") found.push_back(button->sceneObject);
+        return found;
+    };
+    // Unused, the button goes when the sequence ends by itself.
+    cinematic.startCinematicPlaying = true;
+    cinematic.StartRoutine(cinematic.CreateCinematicSkipButton());
+    harness.Run(0.3);
+    ASSERT_EQ(skipButtons().size(), 1u);
+    cinematic.startCinematicPlaying = false;
+    harness.Run(0.1);
+    EXPECT_TRUE(skipButtons().empty());
+
+    // A sequence has the avatar walking in small and turned away, over raised grounds and a raised frog.
+    const Ref<Transform> holder = game.character->transform;
+    const float z = holder->Position().z;
+    holder->SetPosition({3, 0.4f, z});
+    holder->SetLocalScale(Vec3(0.3f));
+    holder->SetRotation(Math::Euler(0, 90, 0));
+    TweenPosition(holder, {4, 1, z}, 10);
+    for (const Ref<SceneObject>& raised : {game.frontGround, game.bgGrass, game.frog})
+        raised->transform->SetPosition(raised->transform->Position() + Vec3(0, 0.5f, 0));
+    const Ref<AudioSource> sound = cinematic.GetComponent<AudioSource>();
+    ASSERT_TRUE(sound);
+    sound->volume = 0.8f;
+    bool ended = false;
+    cinematic.cinematicEndListener = [&] { ended = true; };
+    cinematic.startCinematicPlaying = true;
+    cinematic.StartRoutine(cinematic.CreateCinematicSkipButton());
+    cinematic.StartRoutine(cinematic.MusicFadeOut(1));
+    harness.Run(0.5);
+    EXPECT_NEAR(sound->volume, 0.4f, 0.05f) << "half way through the fade";
+    ASSERT_EQ(skipButtons().size(), 1u);
+    harness.Click(skipButtons().front());
+    harness.Run(0.1);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(cinematic.startCinematicPlaying);
+    EXPECT_TRUE(skipButtons().empty());
+    EXPECT_NEAR(glm::distance(holder->Position(), Vec3(game.characterStartX, game.characterYInGame, z)), 0, 1e-4f)
+        << "the avatar stands where the game has it, no longer moving";
+    EXPECT_NEAR(glm::distance(holder->LocalScale(), game.characterScaleInGame), 0, 1e-4f);
+    EXPECT_NEAR(Math::Angle(holder->Rotation(), Math::Euler(game.characterRotationInGame)), 0, 0.01f);
+    EXPECT_FLOAT_EQ(game.frontGround->transform->Position().y, game.frontGroundY);
+    EXPECT_FLOAT_EQ(game.bgGrass->transform->Position().y, game.bgGrassY);
+    EXPECT_FLOAT_EQ(game.frog->transform->Position().y, game.frogYInGame);
+    EXPECT_FALSE(sound->IsPlaying());
+    harness.Run(0.6);
+    EXPECT_EQ(sound->volume, 0) << "the fade ends in silence";
+    EXPECT_EQ(game.characterYInGame, -0.72f) << "the scene's own layout is the game's pose";
 }
 
 TEST_F(FrogGameTest, EveryWrongAnswerModeLetsTheChildReachTheTargetOrEndsTheTrial) {
