@@ -3,11 +3,17 @@
 #include "economy/stickers/StickerShop.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
+#include "support/TemporaryHome.h"
 #include "support/game/PlayerFixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace WendraGame {
 namespace {
@@ -220,6 +226,44 @@ TEST_F(StickerBookScreenTest, AStoredPageBeyondTheBookOpensItsLastPage) {
     EXPECT_EQ(book->CurrentPageNumber(), 0);
     EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::LastVisitedStickerBookPage, -1), 0);
     EXPECT_FALSE(book->nextPageButton->sceneObject->ActiveSelf());
+}
+
+TEST_F(StickerBookScreenTest, TheCameraGlidesInFromItsStartWhileTheShippedPicturesAreLoaded) {
+    harness.StartScene("StickerBook");
+    ASSERT_TRUE(harness.RunUntil([] { return static_cast<bool>(GameModule::FindModule<StickerBookModule>()); }));
+    book = GameModule::FindModule<StickerBookModule>();
+    const Ref<Transform> camera = Camera::Main()->transform;
+    ASSERT_TRUE(book->cameraStartPos);
+    EXPECT_LT(glm::distance(camera->LocalPosition(), book->cameraStartPos->LocalPosition()), 0.01f) << "placed at once";
+    EXPECT_LT(Math::Angle(camera->LocalRotation(), book->cameraStartPos->LocalRotation()), 0.1f);
+    ASSERT_TRUE(harness.RunUntil([this] { return book->AllowInputs(); }));
+    harness.Run(1);
+    EXPECT_NE(camera->LocalPosition(), book->cameraStartPos->LocalPosition()) << "on its way";
+    harness.Run(1.1);
+    EXPECT_NEAR(glm::distance(camera->LocalPosition(), Vec3(0, 0, -10)), 0, 1e-4f);
+    EXPECT_NEAR(Math::Angle(camera->LocalRotation(), Math::Euler(0, 0, 0)), 0, 0.01f);
+
+    ASSERT_TRUE(book->stickerCollection) << "the scene leaves the pictures to the resource";
+    EXPECT_EQ(book->stickerCollection->stickers.size(), 8u);
+    EXPECT_EQ(book->stickerCollection->stickers.front().id, 1);
+    EXPECT_TRUE(book->stickerCollection->stickers.front().sprite);
+}
+
+TEST(StickerBookWithoutPictures, StaysShutAndSaysWhy) {
+    Harness harness;
+    PlayerSession session;
+    harness.ExpectError("Could not load sticker collection from Resources/Stickers.asset!");
+    // A world with the screen alone, and none of the shipped resources.
+    const std::filesystem::path layer = TemporaryHome::Path() / "bare-book";
+    std::filesystem::create_directories(layer / "scenes");
+    std::ofstream(layer / "scenes/BareBook.yaml") << "- {name: Book, tag: GameController, StickerBookModule: {}}";
+    Resources::SetBaseLayers({layer.string()});
+    harness.StartScene("BareBook");
+    harness.Run(1);
+    const Ref<StickerBookModule> book = GameModule::FindModule<StickerBookModule>();
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->AllowInputs());
+    EXPECT_FALSE(book->Book()) << "no book is opened";
 }
 
 class SquareStickerBook : public StickerBookScreenTest {

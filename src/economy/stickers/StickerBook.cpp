@@ -83,6 +83,10 @@ void StickerData::Describe(Description<StickerData>& d) {
     d.Field("id", &StickerData::id);
 }
 
+void StickerCollection::Describe(Description<StickerCollection>& d) {
+    d.Field("stickers", &StickerCollection::stickers);
+}
+
 std::shared_ptr<StickerBook> StickerBook::Of(const PlayerProgress& progress) {
     return progress.GetSetting(ProgressID::stickerBook, std::make_shared<StickerBook>());
 }

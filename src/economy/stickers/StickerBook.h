@@ -48,12 +48,21 @@ public:
     std::vector<StickerInfo> stickers;
 };
 
-/// The stickers' pictures by identifier, from the resource "Stickers"; its order is the sticker shop's.
+/// A sticker's picture.
 struct StickerData {
     static void Describe(Description<StickerData>& d);
 
     std::shared_ptr<Sprite> sprite;
     int32_t id = 0;
+};
+
+/// The stickers' pictures by identifier, the resource "Stickers"; its order is the sticker shop's.
+struct StickerCollection {
+    static constexpr std::string_view RESOURCE = "Stickers";
+
+    static void Describe(Description<StickerCollection>& d);
+
+    std::vector<StickerData> stickers;
 };
 
 /// The player's sticker book: its pages with the stickers placed on them, and the stickers still to be placed, the

@@ -15,8 +15,10 @@
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Codec.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -210,6 +212,7 @@ void StickerBookModule::Describe(Description<StickerBookModule>& d) {
     d.Field("smokeEffect", &StickerBookModule::smokeEffect);
     d.Field("swipeArea", &StickerBookModule::swipeArea);
     d.Field("stickerShop", &StickerBookModule::stickerShop);
+    d.Field("cameraStartPos", &StickerBookModule::cameraStartPos);
     d.Operation("ToggleShop", &StickerBookModule::ToggleShop);
     d.Operation("TurnPage", &StickerBookModule::TurnPage);
     d.Operation("BuyPage", &StickerBookModule::BuyPage);
@@ -242,8 +245,7 @@ Routine StickerBookModule::StartUp() {
     const Ref<StickerBookModule> self = this;
     allowInputs = false;
     newPagePriceAdjusted = ShopContents::ConvertCardPrice(newPagePrice, {}, CardPriceCategory::NORMAL, true);
-    for (const StickerData& entry : stickerCollection)
-        stickerSprites[entry.id] = entry.sprite;
+    if (!LoadStickerPictures()) co_return;
     PlayerProgress* progress = Progress();
     if (!progress) co_return;
     stickerbook = StickerBook::Of(*progress);
@@ -263,9 +265,31 @@ Routine StickerBookModule::StartUp() {
     LoadPage(stickerObjectContainer, pageBackground, currentPageNumber);
     CheckPages(currentPageNumber);
     UpdateNewPagePriceTag();
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 cameraPosition = camera ? camera->transform->LocalPosition() : Vec3(0);
+    const Vec3 cameraAngles = camera ? camera->transform->LocalEulerAngles() : Vec3(0);
+    if (camera && cameraStartPos) {
+        camera->transform->SetLocalPosition(cameraStartPos->LocalPosition());
+        camera->transform->SetLocalEulerAngles(cameraStartPos->LocalEulerAngles());
+    }
     co_await LoadLatestPendingSticker();
     if (!self) co_return;
     allowInputs = true;
+    if (camera && cameraStartPos) {
+        TweenLocalPosition(camera->transform, cameraPosition, CAMERA_GLIDE_SECONDS).Ease(Ease::CubicInOut);
+        TweenLocalRotation(camera->transform, cameraAngles, CAMERA_GLIDE_SECONDS).Ease(Ease::CubicInOut);
+    }
+}
+
+bool StickerBookModule::LoadStickerPictures() {
+    if (!stickerCollection) stickerCollection = Codec::LoadDataAsset<StickerCollection>(StickerCollection::RESOURCE);
+    if (!stickerCollection) {
+        Log::Error("Could not load sticker collection from Resources/Stickers.asset!");
+        return false;
+    }
+    for (const StickerData& entry : stickerCollection->stickers)
+        stickerSprites[entry.id] = entry.sprite;
+    return true;
 }
 
 void StickerBookModule::LoadPage(Ref<RectTransform> layer, Ref<Image> background, int pageNumber) {

@@ -115,7 +115,8 @@ public:
     const std::shared_ptr<StickerBook>& Book() const { return stickerbook; }
     Ref<StickerObject> PendingObject() const { return pendingObject; }
 
-    std::vector<StickerData> stickerCollection;
+    /// The resource "Stickers" unless the scene gives its own.
+    std::shared_ptr<StickerCollection> stickerCollection;
     std::vector<std::shared_ptr<Sprite>> backgroundTextures;
     std::string stickerPrefab;
     Ref<RectTransform> stickerObjectContainer;
@@ -141,12 +142,18 @@ public:
     /// Swipes over it turn the page.
     Ref<SwipeEventTrigger> swipeArea;
     Ref<StickerShop> stickerShop;
+    /// The camera glides in from here, in its parent's space, as the screen opens.
+    Ref<Transform> cameraStartPos;
+
+    static constexpr float CAMERA_GLIDE_SECONDS = 2;
 
 protected:
     void OnCreate() override;
 
 private:
     Routine StartUp();
+    /// Whether the pictures are there; the screen stays shut without them.
+    bool LoadStickerPictures();
     void LoadPage(Ref<RectTransform> layer, Ref<Image> background, int pageNumber);
     std::shared_ptr<Sprite> FindBackground(const std::string& name) const;
     Ref<StickerObject> CreateSticker(Ref<RectTransform> parent, int32_t stickerID, Vec3 position, float scale);

@@ -68,7 +68,9 @@ Routine StickerShop::StartShop() {
 }
 
 Routine StickerShop::LoadStickers() {
-    const std::vector<StickerData>& collection = mainModule->stickerCollection;
+    static const std::vector<StickerData> NONE;
+    const std::vector<StickerData>& collection =
+        mainModule->stickerCollection ? mainModule->stickerCollection->stickers : NONE;
     stickers.assign(collection.size(), nullptr);
     const int32_t highestPrice = std::max(0, StickersMap::Instance().HighestPrice());
     for (size_t i = 0; i < collection.size(); i++) {
