@@ -12,6 +12,8 @@ ROOT = Path(__file__).resolve().parent.parent
 LANGUAGES = ("en", "fi")
 HEADER = "# Written by tools/make_quests.py from tools/quests.yaml; change that list instead.\n"
 # The speaker markers of a dialogue text, as the conversation panel reads them.
+# Where a text parts for the children who read sentences and those who do not yet.
+SPLIT = "+++"
 MARKER = re.compile(r"\[(?:L|P|R|C|@INTRO)(?::[^\]]*)?\]", re.IGNORECASE)
 TEXT_FIELDS = {
     "intro": "introTexts",
@@ -31,6 +33,13 @@ def lines_of(text):
         return [text]
     parts = MARKER.split(text)[1:]
     return [re.sub(r"<[^>]*>", "", part).replace("\\n", " ").strip() for part in parts]
+
+
+def reading_parts(text):
+    """The parts of a text split by reading level ("+++" after its first character), each spoken by clips of its own:
+    the key's for the first part, and the key with "_part" and the part's number for each later one."""
+    parts = text.split(SPLIT) if text.find(SPLIT) >= 1 else [text]
+    return [("" if number == 0 else f"_part{number}", part) for number, part in enumerate(parts)]
 
 
 def as_list(value):
@@ -67,8 +76,9 @@ def make(source):
             if "\n" in text:
                 raise SystemExit(f"{key} ({language}): a text is one line; '\\n' breaks it in the panel")
             texts[language].append(f"{key}={text}")
-            for index, line in enumerate(lines_of(text), start=1):
-                speech[language][f"{key}_{index}"] = line
+            for suffix, part in reading_parts(text):
+                for index, line in enumerate(lines_of(part), start=1):
+                    speech[language][f"{key}{suffix}_{index}"] = line
         return f"@{key}"
 
     catalogue = []

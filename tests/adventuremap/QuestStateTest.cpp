@@ -12,6 +12,7 @@
 #include "shell/settings/QuestChooser.h"
 #include "support/Harness.h"
 #include "support/game/PlayerFixture.h"
+#include "ui/conversation/ConversationSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,34 @@ std::shared_ptr<QuestAssets> Catalogue() {
         catalogue->questAssets.push_back(quest);
     }
     return catalogue;
+}
+
+class ShippedQuestTalk : public PlayerFixture {};
+
+TEST_F(ShippedQuestTalk, TheFoxTellsABeginnerTheShortStoryAndAReaderOfSentencesTheWholeOneEachReadAloud) {
+    harness.StartSceneText("- template: GUI/Conversation/ConversationPanel");
+    harness.Run(0.1);
+    const Ref<ConversationSystem> talk = ConversationSystem::Instance();
+    ASSERT_TRUE(talk);
+    const auto told = [&] {
+        std::vector<std::string> clips;
+        for (const DialogueLine& line : talk->DialogueLines)
+            clips.push_back(line.speech);
+        return clips;
+    };
+    QuestTexts::DisplayQuestText("@quest_fox_socks_intro", {}, {}, {});
+    EXPECT_TRUE(talk->Enabled());
+    EXPECT_EQ(told(), (std::vector<std::string>{"sound/quests/quest_fox_socks_intro_1",
+                                                "sound/quests/quest_fox_socks_intro_2"}));
+    talk->CloseConversation();
+    harness.Run(1);
+
+    progress().SetSetting(ProgressID::readingLevelSetting, ReadingLevelSetting::Fluency);
+    QuestTexts::DisplayQuestText("@quest_fox_socks_intro", {}, {}, {});
+    EXPECT_EQ(told(), (std::vector<std::string>{
+                          "sound/quests/quest_fox_socks_intro_part1_1", "sound/quests/quest_fox_socks_intro_part1_2",
+                          "sound/quests/quest_fox_socks_intro_part1_3", "sound/quests/quest_fox_socks_intro_part1_4"}));
+    EXPECT_EQ(harness.CountLogged("reading level split"), 0);
 }
 
 TEST(QuestChooserSettings, AnEditionThatNamesNoChooserBeginsTheFirstQuestWithoutAFilter) {

@@ -20,6 +20,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -610,14 +611,22 @@ TEST_P(QuestCatalogue, EveryQuestHasItsFiguresItsTextsAndEachLineSpoken) {
             ASSERT_TRUE(text.starts_with('@')) << text;
             const std::string key = text.substr(1);
             ASSERT_TRUE(Language::Has(key, QuestTexts::SHEET)) << key;
-            const std::optional<std::vector<DialogueLine>> lines =
-                Dialogue::ParseLines(Language::Get(key, QuestTexts::SHEET));
-            ASSERT_TRUE(lines) << key;
-            for (size_t i = 0; i < lines->size(); ++i)
-                EXPECT_TRUE(Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, static_cast<int>(i) + 1)))
-                    << key << " line " << i + 1;
-            EXPECT_FALSE(Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, static_cast<int>(lines->size()) + 1)))
-                << key << ": the spoken lines follow the text";
+            // Each part of a text split by reading level is a text of its own, read by its own clips.
+            const std::string whole = Language::Get(key, QuestTexts::SHEET);
+            const size_t split = whole.find("+++");
+            const std::vector<std::string> parts = split != std::string::npos && split >= 1
+                                                       ? Text::Split(whole, std::string_view("+++"))
+                                                       : std::vector<std::string>{whole};
+            for (int part = 0; part < std::ssize(parts); ++part) {
+                const std::optional<std::vector<DialogueLine>> lines = Dialogue::ParseLines(parts[part]);
+                ASSERT_TRUE(lines) << key;
+                for (size_t i = 0; i < lines->size(); ++i)
+                    EXPECT_TRUE(Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, part, static_cast<int>(i) + 1)))
+                        << key << " part " << part << " line " << i + 1;
+                EXPECT_FALSE(
+                    Resources::Exists<AudioClip>(QuestTexts::SpeechOf(key, part, static_cast<int>(lines->size()) + 1)))
+                    << key << ": the spoken lines follow the text";
+            }
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "UIFixture.h"
+#include "content/choosers/LevelChooser.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "shell/settings/GameSettings.h"
+#include "shell/settings/LevelSelectionSettings.h"
 #include "ui/conversation/ConversationCamera.h"
 #include "ui/conversation/ConversationEvent.h"
 #include "ui/conversation/ConversationSystem.h"
@@ -138,6 +141,57 @@ TEST_F(Conversation, TextsAreCutIntoLinesOfASideWithTheirTriggers) {
         }
         EXPECT_EQ(lines, expected) << text;
     }
+}
+
+/// A chooser that knows whether the child reads sentences, and nothing else.
+class ReadingChooser : public LevelChooser {
+public:
+    explicit ReadingChooser(bool reads) : reads(reads) {}
+    LevelList FindNextPlayLevels(int, IGenericModuleChooser&, const LevelNames&) override { return {}; }
+    bool CanRead(ContentType content) override { return content == ContentType::Sentences && reads; }
+
+private:
+    bool reads;
+};
+
+TEST_F(Conversation, AReadingLevelSplitGivesItsFirstPartToAChildWhoDoesNotReadSentencesAndItsLastToOneWhoDoes) {
+    struct Case {
+        std::string text;
+        std::string beginner, reader; // the lines' texts, and "title" when the title shows
+    };
+    // A title is taken out of the whole text before the split, and each part is then read as a text of its own,
+    // which hides it again: in front of the split and after it alike.
+    const Case cases[] = {
+        {"[R]Hi![L]Hello!+++[R]Good morning, friend![L]Good morning!", "Hi!|Hello!|",
+         "Good morning, friend!|Good morning!|"},
+        {"one+++two+++three", "one|", "three|"},
+        {"(title=Soup)[R]short+++[R]long", "short|", "long|"},
+        {"[R]short+++(title=Soup)[R]long", "short|", "long|"},
+        {"(title=Soup)[R]no split", "title|no split|", "title|no split|"},
+    };
+    const std::shared_ptr<LevelChooser> shipped = GameSettings::levelSelection->levelChooser;
+    const auto lines = [this](const std::string& text) {
+        EXPECT_TRUE(system().ParseDialogue(text)) << text;
+        std::string shown = system().title->ActiveSelf() ? "title|" : "";
+        for (const DialogueLine& line : system().DialogueLines)
+            shown += line.text + "|";
+        return shown;
+    };
+    for (const auto& [text, beginner, reader] : cases) {
+        GameSettings::levelSelection->levelChooser = std::make_shared<ReadingChooser>(false);
+        EXPECT_EQ(lines(text), beginner) << text;
+        EXPECT_EQ(system().ReadingPart(), 0);
+        GameSettings::levelSelection->levelChooser = std::make_shared<ReadingChooser>(true);
+        EXPECT_EQ(lines(text), reader) << text;
+    }
+    EXPECT_EQ(system().ReadingPart(), 0) << "a text without a split";
+    lines("one+++two+++three");
+    EXPECT_EQ(system().ReadingPart(), 2) << "the middle part is never shown";
+    GameSettings::levelSelection->levelChooser = shipped;
+
+    // A chooser that cannot tell gives the first part, and says so.
+    EXPECT_EQ(lines("first+++second"), "first|");
+    EXPECT_EQ(harness.CountLogged("Conversation includes reading level split, but game does not implement it."), 1);
 }
 
 TEST_F(Conversation, NothingOpensWithoutLines) {

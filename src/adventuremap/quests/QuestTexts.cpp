@@ -16,8 +16,9 @@
 
 namespace WendraGame::QuestTexts {
 
-std::string SpeechOf(std::string_view key, int line) {
-    return fmt::format("{}{}_{}", SPEECH_FOLDER, key, line);
+std::string SpeechOf(std::string_view key, int part, int line) {
+    if (part == 0) return fmt::format("{}{}_{}", SPEECH_FOLDER, key, line);
+    return fmt::format("{}{}_part{}_{}", SPEECH_FOLDER, key, part, line);
 }
 
 std::string PlayerNameAsPlainText() {
@@ -52,7 +53,7 @@ void DisplayQuestText(std::string text, Ref<SceneObject> left, Ref<SceneObject> 
         // A text of the sheet is read aloud line by line, where its clips exist.
         if (!key.empty())
             for (size_t i = 0; i < conversation->DialogueLines.size(); ++i) {
-                const std::string clip = SpeechOf(key, static_cast<int>(i) + 1);
+                const std::string clip = SpeechOf(key, conversation->ReadingPart(), static_cast<int>(i) + 1);
                 if (Resources::Exists<AudioClip>(clip)) conversation->DialogueLines[i].speech = clip;
             }
         if (!left && AvatarNavigator::Instance()) left = AvatarNavigator::Instance()->sceneObject;

@@ -11,9 +11,10 @@ namespace WendraGame {
 namespace QuestTexts {
 
 constexpr std::string_view SHEET = "Quests";
-/// Where the clips that read the sheet's texts aloud are: "<key>_<line>", the lines counted from 1.
+/// Where the clips that read the sheet's texts aloud are: "<key>_<line>", the lines counted from 1. The parts of a
+/// text split by reading level ("+++") have their own: "<key>_part<n>_<line>" for the part after the n-th split.
 constexpr std::string_view SPEECH_FOLDER = "sound/quests/";
-std::string SpeechOf(std::string_view key, int line);
+std::string SpeechOf(std::string_view key, int part, int line);
 /// Stands for the child's name in a quest text.
 constexpr std::string_view PLAYER_MARK = "#player";
 

@@ -113,6 +113,13 @@ void ConversationSystem::SetTitle(const std::optional<std::string>& text) {
 }
 
 bool ConversationSystem::ParseDialogue(std::string text) {
+    return ParseReadingPart(std::move(text), 0);
+}
+
+// Each part is parsed as a text of its own: its title step comes first, so a title taken out of the whole text
+// before the split is hidden again, whichever part it stood in.
+bool ConversationSystem::ParseReadingPart(std::string text, int part) {
+    readingPart = part;
     SetTitle(std::nullopt);
     auto [titleText, rest] = Dialogue::TakeTitle(text);
     if (titleText) SetTitle(titleText);
@@ -124,7 +131,8 @@ bool ConversationSystem::ParseDialogue(std::string text) {
         } catch (const NotSupportedException&) {
             Log::Warning("Conversation includes reading level split, but game does not implement it.");
         }
-        return ParseDialogue(sentences ? rest.substr(split + LEVEL_SPLIT.size()) : rest.substr(0, split));
+        if (sentences) return ParseReadingPart(rest.substr(split + LEVEL_SPLIT.size()), part + 1);
+        return ParseReadingPart(rest.substr(0, split), part);
     }
     return ParsePart(std::move(rest));
 }

@@ -32,7 +32,10 @@ public:
     static Ref<ConversationSystem> Instance() { return instance; }
 
     /// Replaces the lines by those of `text` and sets the title; false, with no lines, when the text is invalid.
+    /// A text split by "+++" gives its first part to a child who cannot read sentences yet and its last to one who can.
     bool ParseDialogue(std::string text);
+    /// Which part of the last text parsed is shown, counted from 0 by its "+++" splits.
+    int ReadingPart() const { return readingPart; }
     /// Either may be none. Call it after parsing and before beginning.
     void SetParticipantPortraits(Ref<SceneObject> left, Ref<SceneObject> right);
     /// Opens the panel on the first line; false, with nothing changed, when there are no lines. `onEnd` is called
@@ -102,6 +105,7 @@ protected:
 private:
     static inline Ref<ConversationSystem> instance;
 
+    bool ParseReadingPart(std::string text, int part);
     bool ParsePart(std::string text);
     bool CanReadSentences() const;
     void Hyphenate();
@@ -117,6 +121,7 @@ private:
     void SetBlocking(bool blocking);
 
     int currentDialogueIndex = -1;
+    int readingPart = 0;
     TalkingSide talkingPortraitSide = TalkingSide::Left;
     Vec2 origExitButtonPos;
     Vec2 contentPivot;
