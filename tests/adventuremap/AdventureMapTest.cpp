@@ -47,6 +47,7 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
+#include "support/game/Wardrobe.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/input/GInput.h"
 #include "ui/menus/MenuManager.h"
@@ -802,6 +803,12 @@ TEST_F(AdventureMapTest, ASpawnOnANodeAndAQuestsObjectStandOnTheGroundRaisedByTh
     EXPECT_LT(glm::distance(questObject->transform->Position(), expected), 1e-3f);
     harness.Run(0.5);
     EXPECT_LT(glm::distance(spawned->transform->Position(), expected), 1e-3f) << "and stays there";
+}
+
+TEST_F(AdventureMapTest, TheInventorysOwnFigureTriesACrownOnAndOffWhileTheMapsFigureRests) {
+    ASSERT_TRUE(Module().inventoryActivator);
+    TryOnTheCrown(harness, progress(), *Module().inventoryActivator, "AdventureMap_Wardrobe");
+    EXPECT_TRUE(Avatar()->sceneObject->ActiveSelf()) << "the map's figure is back";
 }
 
 TEST_F(AdventureMapTest, ResettingTheMapAfterAYesStartsTheAdventureAgainFromTheFirstMap) {

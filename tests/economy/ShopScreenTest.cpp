@@ -31,6 +31,7 @@
 #include "shell/RobotClicks.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
+#include "support/game/Wardrobe.h"
 #include "ui/controls/ScreenSwitches.h"
 #include "ui/menus/MenuManager.h"
 
@@ -666,6 +667,12 @@ void UseABagFromOwnedCards(Harness& harness, PlayerSession& session, const std::
     harness.Run(0.3);
     EXPECT_EQ(inventory->SelectedItem(), inventory->CurrentItems()[0]);
     EXPECT_EQ(grid->Children().size(), tiles);
+}
+
+TEST_F(ShopScreenTest, TheInventorysOwnFigureTriesACrownOnAndOffWhileTheStreetsFigureStepsAside) {
+    Open();
+    ASSERT_TRUE(shop->inventoryActivator);
+    TryOnTheCrown(harness, progress(), *shop->inventoryActivator, "Shop_Wardrobe");
 }
 
 TEST_F(ShopScreenTest, OwnedCardsShowOneTileForEachKindAndAUsedBagLeavesOneFewer) {

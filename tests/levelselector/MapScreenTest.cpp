@@ -7,6 +7,7 @@
 #include "economy/cards/CardsMap.h"
 #include "economy/cards/TreasureChest.h"
 #include "economy/coins/CoinCounterNew.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "economy/inventory/InventoryCard.h"
 #include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -34,6 +35,7 @@
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "support/game/Wardrobe.h"
 #include "ui/layout/ZoomFill.h"
 #include "ui/limits/ExtraActivityLimits.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -161,6 +163,13 @@ protected:
         return FindComponent<FootstepPath>();
     }
 };
+
+TEST_F(MapScreenTest, TheInventorysOwnFigureTriesACrownOnAndOffWhileThePawnStepsAside) {
+    Open();
+    const Ref<InventoryActivator> activator = FindComponent<InventoryActivator>();
+    ASSERT_TRUE(activator);
+    TryOnTheCrown(harness, progress(), *activator, "MapScreen_Wardrobe");
+}
 
 TEST_F(MapScreenTest, AChosenLevelIsWalkedToAndStartedAndItsBatchIsFollowedByTheNext) {
     Open();

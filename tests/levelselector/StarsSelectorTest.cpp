@@ -4,6 +4,7 @@
 #include "core/run/Game.h"
 #include "economy/PlayerInventory.h"
 #include "economy/cards/TreasureChest.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
@@ -18,6 +19,7 @@
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "support/game/Wardrobe.h"
 #include "ui/menus/ParentalGate.h"
 
 namespace WendraGame {
@@ -160,6 +162,12 @@ TEST_F(StarsSelectorTest, TheStreamButtonsStepOnlyThroughStreamsWithLevelsAndANe
 
     PlayerHandler::SetCurrentPlayer(CreateSavedPlayer("Bea", -102));
     EXPECT_TRUE(StarsLevelSelector::currentStreamName.empty());
+}
+
+TEST_F(StarsSelectorTest, TheInventorysOwnFigureTriesACrownOnAndOff) {
+    Open();
+    ASSERT_TRUE(Stars().inventoryActivator);
+    TryOnTheCrown(harness, progress(), *Stars().inventoryActivator, "Stars_Wardrobe");
 }
 
 TEST_F(StarsSelectorTest, TheRobotOpensTheStreamToPlayAndStartsItsNextLevel) {

@@ -59,6 +59,7 @@ public:
     /// Takes the module avatar's look for the inventory's own avatar, when both are there; false without a module
     /// avatar.
     bool FindModuleAvatar();
+    Ref<PlayerAvatar> ModuleAvatar() const { return moduleAvatar; }
     /// The test robot's mark on the exit button, found or added on first use; empty without an exit button.
     Ref<Component> GetExitButtonRobot();
 

@@ -105,8 +105,8 @@ void InventoryEquipPopup::OnItemEquip(bool equipped) {
     if (!sceneObject->ActiveInHierarchy() || !currentItem) return;
     if (SoundEngine::HasInstance()) SoundEngine::Instance()->PlayClickEffect();
     if (onEquipAction) onEquipAction(currentItem, equipped);
-    if (!equipped || !colorChooser || !colorChooser->avatar) return;
-    if (const auto face = colorChooser->avatar->GetComponentInChildren<BaseAvatarExpressions>())
+    if (!equipped || !inventoryHandler || !inventoryHandler->panelAvatar) return;
+    if (const auto face = inventoryHandler->panelAvatar->GetComponentInChildren<BaseAvatarExpressions>())
         face->SetRandomHappyExpression(BaseAvatarExpressions::DEFAULT_EXPRESSION_DURATION);
 }
 

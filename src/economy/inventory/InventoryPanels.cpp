@@ -1,7 +1,9 @@
 #include "economy/inventory/InventoryPanels.h"
 
+#include "avatar/PlayerAvatar.h"
 #include "core/run/Game.h"
 #include "economy/cards/Card.h"
+#include "economy/inventory/InventoryActivator.h"
 #include "economy/inventory/InventoryCard.h"
 #include "economy/inventory/InventoryContents.h"
 #include "economy/inventory/InventoryHandler.h"
@@ -9,17 +11,63 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/CanvasLabel.h"
 #include "shell/settings/GameSettings.h"
 
+#include <algorithm>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(InventoryInfoPanelSwitcher);
 WENDRA_COMPONENT(InventoryBottomPanel);
+WENDRA_COMPONENT(InventoryFigure);
 WENDRA_COMPONENT(TooltipPanel);
 WENDRA_COMPONENT(CardUseHandler);
+
+void InventoryFigure::Describe(Description<InventoryFigure>& d) {
+    d.Field("stageTemplate", &InventoryFigure::stageTemplate);
+    d.Field("pictureSize", &InventoryFigure::pictureSize);
+}
+
+void InventoryFigure::OnCreate() {
+    if (!stageTemplate) return;
+    stage = Clone(stageTemplate);
+    avatar = stage->GetComponentInChildren<PlayerAvatar>(Inactive::Include);
+    if (const Ref<Camera> camera = stage->GetComponentInChildren<Camera>(Inactive::Include)) {
+        camera->targetTexture = RenderTexture::Create(static_cast<int>(pictureSize.x), static_cast<int>(pictureSize.y));
+        if (const Ref<RawImage> picture = GetComponent<RawImage>()) picture->texture = camera->targetTexture;
+    }
+    const Ref<InventoryHandler> inventory = GetComponentInParent<InventoryHandler>();
+    if (!inventory || !avatar) return;
+    if (!inventory->panelAvatar) inventory->panelAvatar = avatar;
+    for (const Ref<InventoryActivator>& activator : FindComponents<InventoryActivator>(Inactive::Include))
+        if (activator->inventory == inventory && !activator->inventoryAvatar) activator->inventoryAvatar = avatar;
+}
+
+void InventoryFigure::OnEnable() {
+    if (!stage) return;
+    stage->SetActive(true);
+    KeepOtherLightsOff();
+}
+
+void InventoryFigure::OnDisable() {
+    if (stage) stage->SetActive(false);
+}
+
+void InventoryFigure::OnDestroy() {
+    if (stage) Destroy(stage);
+}
+
+void InventoryFigure::KeepOtherLightsOff() const {
+    const uint32_t own = LayerMask::Only(stage->layer).bits;
+    const std::vector<Ref<Light>> stageLights = stage->GetComponentsInChildren<Light>();
+    for (const Ref<Light>& light : FindComponents<Light>())
+        if (std::ranges::find(stageLights, light) == stageLights.end()) light->cullingMask.bits &= ~own;
+}
 
 void InventoryBottomPanel::Describe(Description<InventoryBottomPanel>& d) {
     d.Field("buttonsPanel", &InventoryBottomPanel::buttonsPanel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/cards/BaseInventory.h"
+#include "engine/base/Math.h"
 #include "engine/input/PointerEvent.h"
 
 namespace WendraGame {
@@ -10,6 +11,7 @@ class CanvasLabel;
 class Image;
 class InventoryHandler;
 class InventoryItem;
+class PlayerAvatar;
 class RectTransform;
 
 /// The inventory's info panel has two halves: the large card for the cards tab, and the figure with its pet for the
@@ -25,6 +27,35 @@ public:
     Ref<SceneObject> avatarRelated;
     Ref<SceneObject> colorChooser;
     Ref<SceneObject> wearableEquipPopup;
+};
+
+/// The child's own figure in the inventory's info panel, which the wearables are put on while the inventory is open.
+/// It stands on a stage far from everything else, on a layer of its own, and the stage's camera films it into this
+/// picture. It is the inventory's `panelAvatar` and its activator's `inventoryAvatar` unless the scene gives others,
+/// and, being the only figure tagged "Player" that is shown meanwhile, the one that a wearable card dresses.
+class InventoryFigure : public Component {
+public:
+    static void Describe(Description<InventoryFigure>& d);
+
+    Ref<PlayerAvatar> Avatar() const { return avatar; }
+
+    /// Cloned as a root object of the scene the inventory opens in.
+    Ref<SceneObject> stageTemplate;
+    /// Of the picture, in pixels.
+    Vec2 pictureSize{512, 640};
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    /// Only the stage's own light shines on the figure.
+    void KeepOtherLightsOff() const;
+
+    Ref<SceneObject> stage;
+    Ref<PlayerAvatar> avatar;
 };
 
 /// The bar along the inventory's bottom edge: as wide as the inventory, and as tall as its row of buttons with
