@@ -1,9 +1,12 @@
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
+#include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
+#include "adventuremap/MapNodes.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/nodes/EconomyNodes.h"
+#include "adventuremap/quests/QuestState.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "content/GameLevel.h"
 #include "devtools/robots/AdventureMapRobot.h"
@@ -103,6 +106,71 @@ TEST_F(MapRobot, RestsAnObjectLongerWithEveryTapAndAShopAMinuteEachTime) {
     robot->SetEnabled(true);
     robot->SetEnabled(false);
     EXPECT_NEAR(restsFor(*other), 5, 0.1);
+}
+
+TEST_F(MapRobot, NeverTakesTheWayBackAndForgetsTheQuestObjectOnceNearItOrGone) {
+    AdventureMap& map = *AdventureMap::Instance();
+    const auto clickableOf = [&](int32_t id) {
+        const Ref<IdentifiableMapObject> object = map.FindMapObjectByID(id);
+        return object ? object->GetComponentInChildren<MapObjectClickable>(Inactive::Include) : nullptr;
+    };
+    const Ref<MapObjectClickable> back = clickableOf(map.startPortalID);
+    const Ref<MapObjectClickable> on = clickableOf(map.endPortalID);
+    ASSERT_TRUE(back && on);
+    EXPECT_TRUE(AdventureMapRobot::IsBackPortal(*back));
+    EXPECT_FALSE(AdventureMapRobot::IsBackPortal(*on));
+
+    // A quest object beside the figure counts as visited at the robot's first look.
+    const Ref<MapNode> near =
+        map.GetComponent<MapNodeManager>()->FindClosestNode(AvatarNavigator::Instance()->transform->Position());
+    ASSERT_TRUE(near);
+    AvatarNavigator::Instance()->Warp(near->transform->Position() + Vec3(1, 0, 1), true, false);
+    harness.Run(0.5);
+    AdventureMapRobot::GoingToQuestObjectPathNode = near->mapObjectID;
+    RobotOn();
+    WaitUntil([] { return AdventureMapRobot::GoingToQuestObjectPathNode == 0; }, "the quest object to be reached", 10);
+    EXPECT_EQ(harness.CountLogged("Visited quest object " + near->sceneObject->name), 1);
+    // One that is no longer on the map is forgotten without a word.
+    AdventureMapRobot::GoingToQuestObjectPathNode = 987654;
+    WaitUntil([] { return AdventureMapRobot::GoingToQuestObjectPathNode == 0; }, "the lost quest object", 10);
+    EXPECT_EQ(harness.CountLogged("Visited quest object"), 1);
+}
+
+TEST_F(MapRobot, HeadsForTheWayOnOrAShuffledPlaceOfItsQuestThatIsOnTheMap) {
+    AdventureMap& map = *AdventureMap::Instance();
+    AdventureMapRobot::GoingToQuestObjectPathNode = 0;
+    EXPECT_EQ(AdventureMapRobot::WalkingTarget(), map.endPortalID) << "no quest: the way on";
+    EXPECT_EQ(AdventureMapRobot::GoingToQuestObjectPathNode, 0);
+
+    // A quest whose things are all found sends the robot to its giver or its end gate, whichever the draw puts first
+    // and the map has.
+    const std::vector<Ref<MapRandomNode>> nodes = map.GetComponent<MapNodeManager>()->FindRandomNodes(false);
+    ASSERT_GE(nodes.size(), 2u);
+    const int32_t giver = nodes[0]->GetComponent<MapNode>()->mapObjectID;
+    const int32_t gate = nodes[1]->GetComponent<MapNode>()->mapObjectID;
+    const auto quest = std::make_shared<QuestState::Quest>();
+    quest->questBeginNodeID = giver;
+    quest->endGateNodeID = gate;
+    AdventureState::Instance()->GetQuestState().CurrentMapQuests().activeQuest = quest;
+    std::set<int32_t> drawn;
+    for (int draw = 0; draw < 30; ++draw) {
+        AdventureMapRobot::GoingToQuestObjectPathNode = 0;
+        const int32_t target = AdventureMapRobot::WalkingTarget();
+        EXPECT_EQ(AdventureMapRobot::GoingToQuestObjectPathNode, target) << "and headed for";
+        drawn.insert(target);
+    }
+    EXPECT_EQ(drawn, (std::set<int32_t>{giver, gate}));
+    EXPECT_EQ(AdventureMapRobot::WalkingTarget(), AdventureMapRobot::GoingToQuestObjectPathNode)
+        << "kept until it is reached";
+    AdventureMapRobot::GoingToQuestObjectPathNode = 0;
+    quest->endGateNodeID = 987654;
+    for (int draw = 0; draw < 10; ++draw) {
+        AdventureMapRobot::GoingToQuestObjectPathNode = 0;
+        EXPECT_EQ(AdventureMapRobot::WalkingTarget(), giver) << "a place not on the map is passed over";
+    }
+    EXPECT_GE(harness.CountLogged("Going to quest object " + std::to_string(giver)), 10);
+    AdventureMapRobot::GoingToQuestObjectPathNode = 0;
+    AdventureState::Instance()->GetQuestState().CurrentMapQuests().activeQuest = nullptr;
 }
 
 TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {

@@ -14,10 +14,11 @@ class MapObjectClickable;
 struct MapPath;
 class Transform;
 
-/// Walks the adventure map as a child would: answers banners, chests and talks, visits the shops and sticker books
-/// near the way, taps the nearest level node and picks one of its levels, and once no level node is left on the map,
-/// walks along the paths to the portal that leads on. Of the levels that a level node offers it takes one of a kind of
-/// game it has played least in the run, so that a run meets every kind of game that the chooser offers it.
+/// Walks the adventure map as a child would: answers banners, chests and talks, taps the nearest thing in view that
+/// it has not tapped lately, and when nothing is in view walks on: to the place its quest sends it, or else to the
+/// portal that leads on, straight when it can and along the paths when it cannot. It never takes the way back. Of the
+/// levels that a level node offers it takes one of a kind of game it has played least in the run, so that a run meets
+/// every kind of game that the chooser offers it.
 class AdventureMapRobot : public Robot {
 public:
     /// Which of the offered levels the robot plays: one of a kind of game chosen least in the run, at random among
@@ -33,10 +34,17 @@ public:
     /// else five seconds more with every tap since the robot last came onto the map.
     static bool VisitedRecently(const MapObjectClickable& clickable);
     static void RememberVisit(const MapObjectClickable& clickable);
+    /// Whether it is the portal by which the map was entered.
+    static bool IsBackPortal(const MapObjectClickable& clickable);
+    /// Where to walk when nothing is in view: the quest object already headed for; with a quest under way, one of
+    /// its places, drawn at random and then headed for; else the portal that leads on. 0 for nowhere.
+    static int32_t WalkingTarget();
 
     /// The object tapped last whose tap has not yet taken effect, and the wait for it so far.
     Ref<MapObjectClickable> WaitingToClick;
     float WaitingToClickTimer = 0;
+    /// The map object of the quest that the robot is heading for, 0 for none; kept for the run.
+    static inline int32_t GoingToQuestObjectPathNode = 0;
 
 private:
     void OnEnable() override;
@@ -44,27 +52,21 @@ private:
     Routine RunRobot(double delay);
     /// One look at the map; gives the pause before the next.
     double Pass();
+    /// Forgets the quest object once the figure has come near it, or when it is gone.
+    static void CheckQuestObjectReached(const AvatarNavigator& avatar);
     /// A screen over the map that wants an answer first; false when there is none.
     bool ServeScreens();
-    bool Step();
-    /// A chest near the way that the robot has not visited lately, or a shop, shopkeeper or sticker book that it has
-    /// not visited in the run, if any; and until it has opened a sticker book, a place that still hides what it holds.
-    /// A shop or sticker book is sought out from anywhere on the map for a while.
-    static Ref<MapObjectClickable> Errand(const AvatarNavigator& avatar);
-    /// Whether it is a shop or sticker book that the run has not visited, first sought out less than a minute ago.
-    static bool DrawsFromAfar(const MapObjectClickable& clickable);
-    /// Walks on along the paths towards the goal when nothing can be tapped; true when a walk started.
-    static bool WalkTowards(const AvatarNavigator& avatar, int32_t goalID);
+    /// Gives the pause of the pass, without the one that every pass ends with.
+    double Step();
+    /// The nearest thing in view to tap, if any.
+    static Ref<MapObjectClickable> NearestToClick(const AvatarNavigator& avatar);
+    /// Gives the pause of the pass.
+    static double WalkTowards(AvatarNavigator& avatar, int32_t targetID);
     void Click(const Ref<MapObjectClickable>& target);
     void WaitClickListener();
     void ClearWaitingToClick();
-    /// With a quest under way: the quest's figure, key place or gate to go to next, if any.
-    static Ref<MapObjectClickable> QuestTarget(const AvatarNavigator& avatar, int32_t& id);
-    /// A far goal is walked to by way of the nodes on the paths' route to it; false when there is no such route.
-    static bool StepAlongTheRoute(Vec3 here, Vec3 goal, Ref<MapObjectClickable>& target);
 
     static int32_t MapObjectIDOf(const MapObjectClickable& clickable);
-    static bool Resting(const Ref<MapObjectClickable>& clickable) { return clickable && VisitedRecently(*clickable); }
 
     RoutineHandle robotRoutine;
     /// How often each shop, shopkeeper and sticker book was visited, kept for the run; how often each map object was
@@ -72,12 +74,6 @@ private:
     static inline std::map<int32_t, int> VisitedTimes;
     static inline std::map<int32_t, int> tapsThisStay;
     static inline std::map<int32_t, double> recentVisits;
-    /// Since when (real seconds) the robot has sought out each shop or sticker book that it has not yet visited.
-    static inline std::map<int32_t, double> headingSince;
-    /// Whether the robot has tapped a sticker book in the run.
-    static inline bool openedStickerBook = false;
-    /// When each quest object was last clicked, in game seconds; kept for the whole run.
-    static inline std::map<int32_t, float> lastQuestClicks;
 };
 
 }
