@@ -230,7 +230,8 @@ void Player::UpdateProgressOverviewTimes() {
     summary.SetLastPlayedTimeStamp(neverPlayedHere ? LoadedServerDataTimeStamp() : lastPlayed);
     summary.SetTotalLevelTime(
         std::max({analysis->TotalLevelTimeMS(), summary.totalLevelTime(), MiniLogs()->GetTotalPlayTimeMS()}));
-    summary.SetTotalPlayTime(analysis->TotalGameTimeMS());
+    // The time in levels is part of the time played, whichever measure saw more of it.
+    summary.SetTotalPlayTime(std::max(analysis->TotalGameTimeMS(), summary.totalLevelTime()));
     summary.SaveToDisk(playerID());
 }
 

@@ -265,7 +265,8 @@ TEST_F(ManagingInEnglish, TheCourseWithoutStatisticsShowsTheBasics) {
     harness.SaveScreenshot("PlayerManager_EN");
     OpenCardOf("Maya");
     const std::string lastPlayed = DateTime::UtcNow().AddDays(-3).ToLocalTime().ToString("dd.MM.yyyy");
-    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Basic information", "Time played | 0m", "Time in levels | 55m",
+    // The levels' minutes are minutes played too, though no scene time was recorded with them.
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Basic information", "Time played | 55m", "Time in levels | 55m",
                                                     "Last played | " + lastPlayed, "Created | 03.01.2024"}));
     EXPECT_FALSE(SceneObject::Find("Card/Stats/Viewport/Content")->GetComponentInChildren<GraphRowBehaviour>())
         << "this course keeps no daily minutes";
