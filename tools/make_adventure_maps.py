@@ -15,6 +15,10 @@ ROOT = Path(__file__).resolve().parent.parent
 SIZE = 130.0
 GRID = 53
 STRIP_RADIUS = 1.5
+# The map camera looks down at the figure at this angle, from the side of lower z.
+CAMERA_ELEVATION = 36
+# Tall decoration and how far its crown reaches out from its trunk, per unit of its size.
+TALL_DECOR = {"tree": (5.1, 2.0), "pine": (5.7, 2.0), "palm": (4.4, 2.8)}
 
 LOOKS = {
     "meadow": {
@@ -60,6 +64,27 @@ def path_points(a, b, c_from, c_to, step=1.5):
 
 def distance_to_ways(x, z, ways):
     return min(math.hypot(x - px, z - pz) for px, _, pz in ways)
+
+
+def hides_a_place(kind, size, x, z, places):
+    """Whether a tall piece of decoration at (x, z) stands in the camera's sight of something on one of the places:
+    a chest, a stall or the mark over a place must show whole from the figure's side of the way."""
+    if kind not in TALL_DECOR:
+        return False
+    top, reach = (v * size for v in TALL_DECOR[kind])
+    rise = math.tan(math.radians(CAMERA_ELEVATION))
+    for px, pz in places:
+        # What stands on a place is up to 1.3 units wide on each side; the sight line from its foot rises towards
+        # the camera, along lower z.
+        dx = abs(x - px)
+        width = reach + 1.3
+        if dx >= width:
+            continue
+        half = math.sqrt(width * width - dx * dx)
+        nearest = max(0.0, (pz - z) - half)
+        if pz - z + half > 0 and nearest * rise < top:
+            return True
+    return False
 
 
 def heights(look, ways, rng):
@@ -275,7 +300,7 @@ def make(spec_path):
                          "ambient": "#C9D6E8", "groundAmbient": "#B9A9A0"},
          "children": [
              {"name": "Navigation", "NavMeshSurface": {"size": [80, 30, 80], "layers": {"except": ["UI"]}},
-              "LocalizedNavMesh": {"followTransform": "Avatar"}},
+              "LocalizedNavMesh": {"followTransform": "Avatar", "updateDistanceThreshold": 20}},
              {"name": "Level Nodes", "SaveableMapObject": {"mapObjectID": spec["seed"] * 1000 + 999, "isStationary": True},
               "LevelPathState": {"scriptSaveID": "levelPaths"}},
              {"name": "_NavMeshPaths_", "children": strips},
@@ -298,7 +323,7 @@ def make(spec_path):
          "Camera": {"fieldOfView": 38, "farClip": 400, "backgroundColor": look["sky"],
                     "cullingMask": {"except": ["MapIris"]}},
          "ColliderRaycaster": {"eventMask": {"except": ["IgnoreRaycast", "UI"]}},
-         "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": 36, "target": "Avatar",
+         "MapCamera": {"orbitDistance": 26, "orbitAngleVertical": CAMERA_ELEVATION, "target": "Avatar",
                        "avatarNavMeshAgent": "Avatar"},
          # Turns the map's billboards, and hides those that the camera cannot see.
          "MapBillboardManager": {}},
@@ -317,6 +342,7 @@ def make(spec_path):
     if look.get("room"):
         objects += room_objects(look)
     decor = []
+    places = [tuple(n["at"]) for n in spec["nodes"] if n["kind"] in ("random", "portal")]
     for k in range(400 if look["decor"] else 0):
         x, z = rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4), rng.uniform(-SIZE / 2 + 4, SIZE / 2 - 4)
         away = distance_to_ways(x, z, ways)
@@ -324,7 +350,11 @@ def make(spec_path):
         if away < 6 or away > 26 or room or (look.get("sea") and z > 16) or len(decor) >= (24 if look.get("room") else 150):
             continue
         kind = rng.choice(look["decor"])
-        decor.append((x, z, rng.randrange(360), decor_shapes(kind, rng, look)))
+        turn = rng.randrange(360)
+        shapes = decor_shapes(kind, rng, look)
+        if hides_a_place(kind, 1.25, x, z, places):
+            continue
+        decor.append((x, z, turn, shapes))
     # One mesh for each patch of the ground: a draw call a patch, and patches out of view are not drawn.
     patches = {}
     for x, z, turn, shapes in decor:

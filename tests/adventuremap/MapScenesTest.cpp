@@ -4,12 +4,14 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
+#include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
 
@@ -25,19 +27,68 @@ struct Shot {
 class MapScenesTest : public testing::WithParamInterface<Shot>, public GameFixture {
 protected:
     MapScenesTest() : GameFixture(GameID::Pimora, GetParam().width, GetParam().height) {}
+
+    void StartMap() {
+        harness.StartSceneText(fmt::format(R"(
+- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{questAssets: adventuremap/QuestAssets, mapScenes: {{defaultSceneAssets: [{}]}}}}}}
+)",
+                                           GetParam().map));
+        WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
+        harness.Run(3);
+    }
 };
 
 TEST_P(MapScenesTest, EveryMapIsLaidOutWithItsWayOnOpenAndTheFigureOnIt) {
-    harness.StartSceneText(fmt::format(R"(
-- {{name: Module, tag: GameController, AdventureMapLevelSelector: {{questAssets: adventuremap/QuestAssets, mapScenes: {{defaultSceneAssets: [{}]}}}}}}
-)",
-                                       GetParam().map));
-    WaitUntil([] { return AdventureMap::HasInstance() && AvatarNavigator::HasInstance(); }, "the map");
-    harness.Run(3);
+    StartMap();
     EXPECT_FALSE(FindComponents<MapLevelNode>().empty());
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
     EXPECT_TRUE(Navigation::SamplePosition(avatar.transform->Position(), 0.5f, AvatarNavigator::WalkableMask()));
     harness.SaveScreenshot(fmt::format("AdventureMap_{}_{}x{}", GetParam().map, GetParam().width, GetParam().height));
+}
+
+/// Whether the segment from `from`, `length` long along the unit `direction`, passes through the triangle.
+bool Crosses(Vec3 from, Vec3 direction, float length, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 ab = b - a, ac = c - a;
+    const Vec3 p = glm::cross(direction, ac);
+    const float det = glm::dot(ab, p);
+    if (std::abs(det) < 1e-7f) return false;
+    const Vec3 t = from - a;
+    const float u = glm::dot(t, p) / det;
+    if (u < 0 || u > 1) return false;
+    const Vec3 q = glm::cross(t, ab);
+    const float v = glm::dot(direction, q) / det;
+    if (v < 0 || u + v > 1) return false;
+    const float along = glm::dot(ac, q) / det;
+    return along > 0 && along < length;
+}
+
+// Chests, stalls and the marks over the places the child is yet to find stand on the random nodes; seen from the
+// map camera, no tree of the decoration stands in front of one.
+TEST_P(MapScenesTest, NoTreeStandsBetweenTheCameraAndAPlaceOnTheWay) {
+    if (GetParam().width != 1280) GTEST_SKIP() << "the camera's angle is the same at every size";
+    StartMap();
+    const Vec3 towardsCamera = -Camera::Main()->transform->Forward();
+    const float distance = Camera::Main()->GetComponent<MapCamera>()->orbitDistance;
+    std::vector<Vec3> triangles;
+    if (const Ref<SceneObject> decoration = harness.Find("Decoration"))
+        for (const Ref<MeshRenderer>& patch : decoration->transform->GetComponentsInChildren<MeshRenderer>()) {
+            const Mesh& mesh = *patch->PosedMesh();
+            for (std::uint32_t index : mesh.triangles)
+                triangles.push_back(patch->transform->TransformPoint(mesh.vertices[index]));
+        }
+    const auto places = FindComponents<MapRandomNode>(Inactive::Include);
+    ASSERT_FALSE(places.empty());
+    for (const Ref<MapRandomNode>& place : places) {
+        const Vec3 foot = place->transform->Position();
+        for (const Vec3& offset : {Vec3(0, 0.4f, 0), Vec3(-1, 0.4f, 0), Vec3(1, 0.4f, 0), Vec3(0, 1.3f, 0)}) {
+            const Vec3 from = foot + offset;
+            bool hidden = false;
+            for (size_t i = 0; i + 2 < triangles.size() && !hidden; i += 3)
+                hidden = Crosses(from, towardsCamera, distance, triangles[i], triangles[i + 1], triangles[i + 2]);
+            EXPECT_FALSE(hidden) << place->sceneObject->name
+                                 << fmt::format(" at {}, seen from {} above it", foot, offset);
+        }
+    }
 }
 
 class TerrainCulling : public GameFixture {
