@@ -5,6 +5,7 @@
 #include "adventuremap/MapCamera.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
+#include "engine/input/EventSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
@@ -308,6 +309,46 @@ TEST_F(MapBakes, ABakeWithinADelayIsDroppedWhenAnotherTakesItsSourcesAfterTheReq
     EXPECT_EQ(surface.Gathers(), before + 4) << "a bake that took its sources before the request";
 }
 
+// A hop sets the figure down beside the far level node that was tapped, in the hole that the node's obstacle cuts
+// in the walkable area. From there a tap on the bush off the next junction must still carry it to the bush, and the
+// walk must end, or the figure would stand walking on the spot.
+TEST_F(MapHop, AfterAHopOntoAFarLevelNodeATapOnABushWalksThereAndEnds) {
+    Open("MapForest");
+    AdventureMap& map = *AdventureMap::Instance();
+    MapPathManager& paths = *map.GetComponent<MapPathManager>();
+    AvatarNavigator& avatar = *AvatarNavigator::Instance();
+    for (const MapPath& path : paths.paths)
+        path.SetNavMeshWalkable();
+    for (const Ref<MapLevelNode>& level : FindComponents<MapLevelNode>())
+        level->GetComponent<NavMeshObstacle>()->SetEnabled(false);
+    MapPath& onward = *paths.GetPathBetween(2003, 2005);
+    const Ref<SceneObject> node = DynamicMapObject::InstantiateTemplate(map.levelNodeTemplate, &map);
+    node->SetParent(map.levelNodesHolder->sceneObject, Keep::LocalPose);
+    node->GetComponent<MapLevelNode>()->SetOwnerPath(onward);
+    node->transform->SetPosition(onward.GetPathPoint(onward.fromID == 2003 ? 0.1f : 0.9f));
+    LocalizedNavMesh::Instance()->UpdateNavMeshWithPosition(avatar.transform->Position());
+    harness.Run(1);
+    const auto flatDistance = [&](Vec3 at) {
+        const Vec3 here = avatar.transform->Position();
+        return glm::length(Vec2(at.x - here.x, at.z - here.z));
+    };
+    ASSERT_TRUE(LocalizedNavMesh::Instance()->IsBeyondTheBakedArea(node->transform->Position()));
+    ASSERT_TRUE(paths.OpenWaysJoin(avatar.transform->Position(), node->transform->Position()));
+    // Where a tap on the node sends the figure: a step short of it, on the side it comes from.
+    const Vec3 at = node->transform->Position();
+    const Vec3 toFigure = avatar.transform->Position() - at;
+    avatar.NavigateTo(at + Math::Normalized(Vec3(toFigure.x, 0, toFigure.z)), node->GetComponent<MapObjectClickable>());
+    harness.Run(2);
+    ASSERT_LT(flatDistance(at), 3) << "the figure hopped";
+
+    const Ref<IdentifiableMapObject> bush = map.FindMapObjectByID(2008);
+    ASSERT_TRUE(bush);
+    EventSystem::Click(bush->sceneObject);
+    const bool arrived = harness.RunUntil([&] { return flatDistance(bush->transform->Position()) < 4.5f; }, 30);
+    EXPECT_TRUE(arrived) << "the figure stands " << flatDistance(bush->transform->Position()) << " from the bush";
+    EXPECT_TRUE(harness.RunUntil([&] { return !avatar.IsMoving(); }, 10)) << "the walk ends";
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,6 +358,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Shot{"MapShore", 1024, 768}, Shot{"MapShore", 1280, 720}, Shot{"MapShore", 1600, 720},
                     Shot{"MapCabin", 1024, 768}, Shot{"MapCabin", 1280, 720}, Shot{"MapCabin", 1600, 720}),
     [](const auto& info) { return fmt::format("{}_{}x{}", info.param.map, info.param.width, info.param.height); });
-
 }
 }
