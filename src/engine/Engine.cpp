@@ -119,11 +119,15 @@ bool Draw() {
     return true;
 }
 
-/// Driven frames take next to no time, so without this a job would seem to last for minutes of game time.
+/// Driven frames take next to no time, so without this a job would seem to last for minutes of game time. A job
+/// whose result the game's course depends on ends within its frame, so that a run gives the same result on a loaded
+/// machine as on an idle one.
 void LetWorkersCatchUp() {
     const GameLock::Release unlocked;
+    if (!options.drivenClocks) return;
+    ThreadPool::WaitForFrameJobs();
     const auto limit = Clock::now() + WORKER_PATIENCE;
-    while (options.drivenClocks && !ThreadPool::IsIdle() && Clock::now() < limit)
+    while (!ThreadPool::IsIdle() && Clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 

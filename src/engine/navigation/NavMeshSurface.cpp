@@ -196,7 +196,8 @@ void NavMeshSurface::UpdateNavMeshAsync() {
         return;
     }
     running = Gather();
-    ThreadPool::Run([job = running] {
+    // Where the figures can walk decides where they go, so on driven clocks the bake is in place on the next frame.
+    ThreadPool::RunWithinTheFrame([job = running] {
         {
             GameLock::Release release;
             try {

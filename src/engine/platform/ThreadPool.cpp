@@ -23,9 +23,10 @@ public:
         return pool;
     }
 
-    void Add(std::function<void()> job) {
+    void Add(std::function<void()> job, bool withinTheFrame) {
         const std::lock_guard lock(mutex);
-        jobs.push_back(std::move(job));
+        jobs.push_back({std::move(job), withinTheFrame});
+        unfinishedWithinTheFrame += withinTheFrame;
         if (++unfinished > threads.size() && threads.size() < MOST_THREADS)
             threads.emplace_back([this](std::stop_token stop) { Work(stop); });
         jobAdded.notify_one();
@@ -41,6 +42,11 @@ public:
         jobFinished.wait(lock, [this] { return unfinished == 0; });
     }
 
+    void WaitForFrameJobs() {
+        std::unique_lock lock(mutex);
+        jobFinished.wait(lock, [this] { return unfinishedWithinTheFrame == 0; });
+    }
+
     void EndThreads() {
         std::vector<std::jthread> ending;
         std::unique_lock lock(mutex);
@@ -52,12 +58,13 @@ private:
     void Work(std::stop_token stop) {
         std::unique_lock lock(mutex);
         while (jobAdded.wait(lock, stop, [this] { return !jobs.empty(); })) {
-            std::function<void()> job = std::move(jobs.front());
+            Job job = std::move(jobs.front());
             jobs.pop_front();
             lock.unlock();
-            RunJob(job);
+            RunJob(job.run);
             lock.lock();
             --unfinished;
+            unfinishedWithinTheFrame -= job.withinTheFrame;
             jobFinished.notify_all();
         }
     }
@@ -72,19 +79,30 @@ private:
         job = nullptr; // what it captured is game state too
     }
 
+    struct Job {
+        std::function<void()> run;
+        bool withinTheFrame;
+    };
+
     std::mutex mutex;
     std::condition_variable_any jobAdded;
     std::condition_variable jobFinished;
-    std::deque<std::function<void()>> jobs;
+    std::deque<Job> jobs;
     std::vector<std::jthread> threads;
     /// Queued or running.
     size_t unfinished = 0;
+    /// Those of them that a driven frame waits for.
+    size_t unfinishedWithinTheFrame = 0;
 };
 
 }
 
 void Run(std::function<void()> job) {
-    Pool::Instance().Add(std::move(job));
+    Pool::Instance().Add(std::move(job), false);
+}
+
+void RunWithinTheFrame(std::function<void()> job) {
+    Pool::Instance().Add(std::move(job), true);
 }
 bool IsIdle() {
     return Pool::Instance().IsIdle();
@@ -93,6 +111,11 @@ bool IsIdle() {
 void WaitUntilIdle() {
     const GameLock::Release release;
     Pool::Instance().WaitUntilIdle();
+}
+
+void WaitForFrameJobs() {
+    const GameLock::Release release;
+    Pool::Instance().WaitForFrameJobs();
 }
 
 void Shutdown() {

@@ -141,6 +141,19 @@ TEST_F(NavigationTest, ABakeAskedForWhileAnotherRunsFollowsItWithTheLaterSources
     EXPECT_FALSE(Navigation::SamplePosition({10, 0, 0}, 0.5f));
 }
 
+TEST_F(NavigationTest, ABakeInTheBackgroundIsInPlaceOnTheDrivenFrameAfterItWasAskedForHoweverLongItTakes) {
+    Fields();
+    const Ref<NavMeshSurface> surface = Surface();
+    // Fine cells make the bake last many frames' worth of time.
+    surface->cellSize = 0.1f;
+    surface->UpdateNavMeshAsync();
+    harness.Step();
+    EXPECT_TRUE(surface->IsBaking());
+    harness.Step();
+    EXPECT_FALSE(surface->IsBaking());
+    EXPECT_TRUE(Navigation::SamplePosition({-10, 0, 0}, 0.5f));
+}
+
 TEST_F(NavigationTest, AnAgentWalksBrakesToAStandstillAndKeepsWalkingAcrossANewMesh) {
     Fields();
     strip->area = 4;

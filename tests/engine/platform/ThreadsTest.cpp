@@ -3,11 +3,13 @@
 #include "engine/platform/GameLock.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/ThreadPool.h"
+#include "support/Harness.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <latch>
+#include <thread>
 #include <vector>
 
 namespace WendraGame {
@@ -64,6 +66,30 @@ TEST(Threads, JobsMayWaitForEachOtherAndFailAlone) {
     }
     ThreadPool::Shutdown();
     EXPECT_EQ(exceptions, 3);
+}
+
+TEST(Threads, ADrivenFrameWaitsForTheJobsWithinItHoweverSlowButNotForOthers) {
+    Harness harness;
+    std::atomic<bool> slowJobDone = false;
+    std::atomic<bool> otherJobDone = false;
+    std::latch letOtherJobEnd(1);
+    ThreadPool::RunWithinTheFrame([&] {
+        const GameLock::Release slow;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        slowJobDone = true;
+    });
+    ThreadPool::Run([&] {
+        const GameLock::Release slow;
+        letOtherJobEnd.wait();
+        otherJobDone = true;
+    });
+    harness.Step();
+    // However loaded the machine, the slow job's result is there on the next frame.
+    EXPECT_TRUE(slowJobDone);
+    EXPECT_FALSE(otherJobDone);
+    letOtherJobEnd.count_down();
+    ThreadPool::Shutdown();
+    EXPECT_TRUE(otherJobDone);
 }
 
 TEST(Threads, PostedCallsRunInOrderAndTheirOwnPostsWait) {
