@@ -223,5 +223,33 @@ TEST_F(Treasure, AHandHoldsTheFixedCardsFirstAndNeverMoreThanItsCount) {
     EXPECT_LT(colors, 35);
 }
 
+TEST_F(Treasure, AHandNeverDealsOneStickerTwiceWhileTheCatalogueHasOthers) {
+    const Ref<TreasureCardsMenu> menu = SceneObject::Create("Menu")->AddComponent<TreasureCardsMenu>();
+    const std::vector<StickerInfo> catalogue = StickersMap::Instance().stickers;
+    ASSERT_GE(catalogue.size(), 4u);
+    const auto stickersOf = [](const std::vector<Ref<Card>>& hand) {
+        std::vector<std::string> names;
+        for (const Ref<Card>& card : hand)
+            if (const Ref<StickerCard> sticker = card->GetComponent<StickerCard>())
+                names.push_back(sticker->stickerInfo.spriteName);
+        return names;
+    };
+    // (stickers in the catalogue, cards in the hand): with fewer stickers than cards, every one shows before any
+    // repeats and the hand is still full.
+    for (const auto& [kept, total] : {std::pair<size_t, int>{catalogue.size(), 4}, {4, 4}, {2, 4}}) {
+        StickersMap::Instance().stickers.assign(catalogue.begin(), catalogue.begin() + static_cast<long>(kept));
+        for (int opening = 0; opening < 100; opening++) {
+            const std::vector<Ref<Card>> hand = menu->PrepareCards({.totalCards = total, .moneyCardID = 0});
+            std::vector<std::string> names = stickersOf(hand);
+            EXPECT_GE(hand.size(), static_cast<size_t>(total));
+            std::ranges::sort(names);
+            const auto distinct =
+                static_cast<size_t>(std::ranges::distance(names.begin(), std::ranges::unique(names).begin()));
+            EXPECT_EQ(distinct, std::min(names.size(), kept)) << kept << " stickers, opening " << opening;
+        }
+    }
+    StickersMap::Instance().stickers = catalogue;
+}
+
 }
 }

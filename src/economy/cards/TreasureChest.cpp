@@ -102,21 +102,28 @@ std::vector<Ref<Card>> TreasureCardsMenu::PrepareCards(const TreasureContents& c
             Log::Info("Added money bag reward");
         }
     }
-    // An empty sticker catalogue leaves the hand short rather than drawing from nothing.
+    // An empty sticker catalogue leaves the hand short rather than drawing from nothing. One hand never shows the
+    // same sticker twice while the catalogue has others to give.
+    std::vector<std::string> dealt;
     while (cards.size() < total) {
-        const std::optional<StickerInfo> sticker = GetRandomSticker();
+        const std::optional<StickerInfo> sticker = GetRandomSticker(dealt);
         const Ref<Card> card = sticker ? CreateStickerCard(*sticker) : nullptr;
         if (!card) break;
         cards.push_back(card);
+        dealt.push_back(sticker->spriteName);
         Log::Info("Added sticker reward {}", sticker->spriteName);
     }
     return cards;
 }
 
-std::optional<StickerInfo> TreasureCardsMenu::GetRandomSticker() const {
+std::optional<StickerInfo> TreasureCardsMenu::GetRandomSticker(const std::vector<std::string>& dealt) const {
     const std::vector<StickerInfo>& stickers = StickersMap::Instance().stickers;
     if (stickers.empty()) return std::nullopt;
-    return stickers[Random::Index(stickers.size())];
+    std::vector<const StickerInfo*> fresh;
+    for (const StickerInfo& sticker : stickers)
+        if (std::ranges::find(dealt, sticker.spriteName) == dealt.end()) fresh.push_back(&sticker);
+    if (fresh.empty()) return stickers[Random::Index(stickers.size())];
+    return *fresh[Random::Index(fresh.size())];
 }
 
 Ref<Card> TreasureCardsMenu::CreateStickerCard(const StickerInfo& sticker) {

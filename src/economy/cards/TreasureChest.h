@@ -48,8 +48,9 @@ public:
     ColorCardInfo GetRandomColorCard() const;
     /// A reward item of the catalogue, or the empty record.
     CardInfo GetRandomItemCard() const;
-    /// A sticker of the catalogue, each as likely; none when the catalogue is empty.
-    std::optional<StickerInfo> GetRandomSticker() const;
+    /// A sticker of the catalogue, each as likely, among those not yet `dealt` in this hand (among them all once
+    /// every one has been); none when the catalogue is empty.
+    std::optional<StickerInfo> GetRandomSticker(const std::vector<std::string>& dealt) const;
     /// A card of its own for the sticker, kept under the menu until the hand is stored.
     Ref<Card> CreateStickerCard(const StickerInfo& sticker);
     void InvokeCloseListener();
