@@ -37,12 +37,16 @@ TEST(AssetPipeline, AChangedWordRemakesOnlyItsOwnClipAndARecordingReplacesOne) {
 TEST(AssetPipeline, OnlyTheWordsOfLevelsAreSpokenAndNeverAComment) {
     PutFile("assets/languages/sv/voice.yaml", "{espeak: sv, items: sound}");
     PutFile("assets/languages/sv/levels/levels.txt",
-            "; the levels\n#A:One\ncontent: file: levels/pairs.txt\n#A:Temple\ntemplate: TempleGame\ncontent:\nworm\n");
+            "; the levels\n#A:One\ncontent: file: levels/pairs.txt\n#A:Temple\ntemplate: TempleGame\ncontent:\nworm\n"
+            "#A:Free\ntemplate: FreestyleForming\ncontent:\ns o l | [s]ol [l]os\n");
     PutFile("assets/languages/sv/levels/pairs.txt", "; Pairs of words: the short, then the long\nsol bil\n");
     // A list that is no levels file, whose comments begin with "#".
     PutFile("assets/languages/sv/levels/places.txt", "# The places, \"Easy:\" a simple one\n-house\nPic: house\n");
     EXPECT_THAT(BuildAssets(), HasSubstr("exit 0"));
-    EXPECT_EQ(FileContent("out/languages/sv/resources.txt"), "sound/bil.ogg\nsound/sol.ogg\nsound/streams/A.ogg\n");
+    // The letters to build with, and each word to find with them.
+    EXPECT_EQ(
+        FileContent("out/languages/sv/resources.txt"),
+        "sound/bil.ogg\nsound/l.ogg\nsound/los.ogg\nsound/o.ogg\nsound/s.ogg\nsound/sol.ogg\nsound/streams/A.ogg\n");
 }
 
 TEST(AssetPipeline, ADrawingGetsItsSpriteSettingsAndAFaultNamesItsFile) {

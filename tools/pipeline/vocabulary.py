@@ -15,6 +15,9 @@ class Level:
         """Whether its content is words to say. The temple game's content names its symbols, which it never says."""
         return not re.search(r"^template:\s*TempleGame\b", self.settings, re.MULTILINE)
 
+    def is_free_forming(self):
+        return bool(re.search(r"^template:\s*FreestyleForming\b", self.settings, re.MULTILINE))
+
     def is_spelled_out(self):
         """Whether each line gives the parts of one word, as the writing game and the join demonstration take them."""
         writing = "template: WordForming" in self.settings and not re.search(r"\badaptation:", self.settings)
@@ -32,6 +35,9 @@ def items(source, texts):
             category = _CATEGORY.match(line)
             if category:
                 line = category.group(1)
+            if level.is_free_forming():
+                # The letters to build with, then the words to find, with the letters shown of them in brackets.
+                line = line.replace("[", "").replace("]", "").replace("|", " ")
             answers = re.sub(r'\w+="[^"]*"|\(.*?\)|\[.*?\]|[{}*"]', "", line).split("|")[0].lower()
             parts = re.split(r"[,\s]+", answers.strip())
             words = parts + ["".join(parts)] if level.is_spelled_out() else parts
