@@ -14,13 +14,18 @@ from .jobs import AssetError
 from .synthesis import RATE, Utterance
 
 LOUDNESS = 0.12  # as heard, in the measure of shaping.loudness
-FLOOR = 0.008  # -42 dBFS: what is quieter at a clip's start is heard as a late start, not as speech
 HOLD_SECONDS = 0.5
 RELEASE_SECONDS = 0.09
 STOP_SECONDS = 0.17  # a stop on its own lasts at least this long, so that a child hears it
 BURST_SECONDS = 0.012
+SHORTEST_RELEASE_SECONDS = 0.03  # enough to know the colour of a release
+VOICED_BURST_SECONDS = 0.02  # with no breath after it, a burst must last longer for its colour to be heard
 BURST_GAIN = 1.4  # at the loudest of the burst, against the vowel after it
 BREATH_GAIN = 0.25
+PREVOICE_SECONDS = 0.06
+PREVOICE_GAIN = 0.3
+PLACE_CONTRAST = 1.5
+BURST_CONTRAST = 3.5  # a burst is too short to be heard as a pitch, so its colour may be deeper still
 PAUSE_SECONDS = 0.3
 
 
@@ -51,8 +56,9 @@ def _utterances(voice, line):
 
 def _sentences(parts):
     pause = np.zeros(int(PAUSE_SECONDS * RATE))
-    pieces = [piece for part in parts for piece in (pause, _finished(part.samples, 0.002, 0.01, LOUDNESS))]
-    return np.concatenate(pieces[1:])
+    pieces = [piece for part in parts for piece in (pause, _finished(part.samples, 0.002, 0.01, LOUDNESS, part))]
+    # Each sentence is as loud as the others; the whole is as loud as every other clip.
+    return shaping.levelled(np.concatenate(pieces[1:]), LOUDNESS) if len(parts) > 1 else pieces[1]
 
 
 def _sound(voice, phones, spoken):
@@ -70,38 +76,68 @@ def _sound(voice, phones, spoken):
     if first == last and phones[last] in voice.get("held", "").split():
         return _finished(shaping.held(middle, length), 0.025, 0.12, LOUDNESS)
     if first == last and phones[last] in voice.get("stops", {}):
-        following = spoken.samples[end:]
-        return _finished(_stop(voice["stops"][phones[last]], following), 0.001, 0.1, LOUDNESS)
+        stop, following = spoken.samples[start:end], spoken.samples[end:]
+        voiced = phones[last] in voice.get("prevoiced", "").split()
+        return _finished(_stop(voice["stops"][phones[last]], stop, following, voiced), 0.001, 0.1, LOUDNESS)
     # Anything else cannot be heard without the first moment of what follows it.
     released = spoken.samples[start : end + int(RELEASE_SECONDS * RATE)]
     return _finished(released, 0.002, RELEASE_SECONDS * 0.7, LOUDNESS)
 
 
-def _stop(setting, following):
-    """A burst of noise in the stop's own band, breath for as long as the voice waits, then a short neutral vowel.
+def _stop(breath_seconds, stop, following, prevoiced=False):
+    """The voice's own release of the stop, breath for as long as the voice waits, then a short neutral vowel.
 
-    The voices have hardly any release of their own before the voice starts, and without one p sounds like b."""
-    low, high, breath_seconds = (float(value) for value in setting)
-    burst_length, breath_length = int(BURST_SECONDS * RATE), int(breath_seconds * RATE)
+    Where a stop is made, the lips, the ridge behind the teeth or the soft palate, shapes the spectrum of its release
+    and the first moment of the vowel, so both are the voice's own. Said on its own, the voice hardly waits before
+    the vowel, and a p without its breath sounds like a b: the breath is noise of the release's colour. Where a
+    language voices its b, d and g before they open, they keep the voice of their closure."""
+    breath_length = int(float(breath_seconds) * RATE)
+    burst_length = int((BURST_SECONDS if breath_length or prevoiced else VOICED_BURST_SECONDS) * RATE)
     vowel = following[: max(int(RELEASE_SECONDS * RATE), int(STOP_SECONDS * RATE) - burst_length - breath_length)]
     level = shaping.loudness(vowel)
-    noise = np.random.default_rng(0).standard_normal(burst_length * 8)
-    band = np.fft.rfftfreq(len(noise), 1 / RATE)
-    noise = np.fft.irfft(np.fft.rfft(noise) * ((band >= low) & (band <= high)), len(noise))
+    release, closure = _release(stop), np.zeros(0)
+    if prevoiced:
+        # Heard through the cheeks, the voice of a closure is low and faint.
+        closure = _below(shaping.held(stop, int(PREVOICE_SECONDS * RATE)), 500)
+        closure = audio.faded(closure * PREVOICE_GAIN * audio.rms(vowel) / audio.rms(closure), RATE, 0.01, 0.002)
     times = np.arange(burst_length) / RATE
-    burst = noise[:burst_length] / audio.rms(noise) * np.exp(-times / (BURST_SECONDS / 4))
+    length = max(len(release), burst_length + breath_length)
+    burst = _above(shaping.hissed(release, length, BURST_CONTRAST), 500)[:burst_length]
+    burst *= np.exp(-times / (BURST_SECONDS / 4))
     burst *= BURST_GAIN * level / np.abs(burst).max()
-    # Breath is the vowel without its voice: noise of the vowel's colour.
     breath = np.zeros(0)
     if breath_length:
-        breath = shaping.hissed(vowel, breath_length)
+        breath = _above(shaping.hissed(release, length, PLACE_CONTRAST, seed=1), 500)[burst_length : burst_length + breath_length]
         breath *= BREATH_GAIN * level / audio.rms(breath) * np.linspace(1, 0.6, breath_length)
-    return np.concatenate([burst, breath, audio.faded(vowel, RATE, 0.004, 0.001)])
+    burst = audio.faded(burst, RATE, 0.0005, 0.001)
+    return np.concatenate([closure, burst, breath, audio.faded(vowel, RATE, 0.004, 0.001)])
 
 
-def _finished(samples, fade_in, fade_out, loudness):
+def _above(samples, hertz):
+    """Without what lies below the pitch: a release has no voice, and noise as low as a voice would buzz like one."""
+    pitches = np.fft.rfftfreq(len(samples), 1 / RATE)
+    return np.fft.irfft(np.fft.rfft(samples) * np.clip((pitches - hertz / 2) / (hertz / 2), 0, 1), len(samples))
+
+
+def _below(samples, hertz):
+    pitches = np.fft.rfftfreq(len(samples), 1 / RATE)
+    return np.fft.irfft(np.fft.rfft(samples) * np.clip((2 * hertz - pitches) / hertz, 0, 1), len(samples))
+
+
+def _release(stop):
+    """From where the closure of a stop ends, in the last rise of its loudness, to where the vowel starts."""
+    size = int(0.0025 * RATE)
+    frames = stop[len(stop) % size :].reshape(-1, size)
+    powers = 10 * np.log10(np.mean(frames**2, axis=1) + 1e-15)
+    closed = np.flatnonzero(powers < np.percentile(powers, 10) + 10)
+    begin = len(stop) % size + (closed[-1] + 1) * size if len(closed) else 0
+    return stop[min(begin, len(stop) - int(SHORTEST_RELEASE_SECONDS * RATE)) :]
+
+
+def _finished(samples, fade_in, fade_out, loudness, spoken=None):
+    """Evenly loud, from what is heard first to what is heard last. `spoken` labels where the voice starts a word."""
     if not samples.any():
         raise AssetError("the voice says nothing for it")
     loud = shaping.levelled(samples, loudness)
-    started = shaping.started(shaping.trimmed(loud), FLOOR)
+    started = shaping.started(loud, spoken.boundaries[0] if spoken and spoken.boundaries else 0)
     return shaping.levelled(audio.faded(started, RATE, fade_in, fade_out), loudness)
