@@ -1,7 +1,11 @@
+#include <fstream>
+#include <functional>
 #include <regex>
 
 #include "content/GameLevels.h"
+#include "content/Pronunciations.h"
 #include "core/ResourceList.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "support/Files.h"
 #include "support/game/PlayerFixture.h"
@@ -162,6 +166,116 @@ TEST_F(EnglishCourse, EveryWordUsesOnlyTheSpellingsTaughtByItsLevelOrBefore) {
             }
         }
     }
+}
+
+TEST_F(EnglishCourse, EveryWordSoundsAsItsSpellingsTeachOrIsTaughtBySight) {
+    const LevelList levels = GameLevels::Instance().GetLevelList();
+    const auto placeOf = [&](const std::string& name) {
+        const auto level = std::ranges::find(levels, Text::Trim(name), &GameLevel::FullName);
+        EXPECT_NE(level, levels.end()) << name;
+        return size_t(level - levels.begin());
+    };
+    // The words learnt by sight, with the place of the level that teaches them.
+    std::map<std::string, size_t> bySight;
+    for (const std::string& row : Text::SplitLines(Resources::Load<TextAsset>("levels/tricky_words")->text)) {
+        if (Text::Trim(row).empty() || row.starts_with(";")) continue;
+        const std::vector<std::string> sides = Text::Split(row, "=");
+        ASSERT_EQ(sides.size(), 2u) << row;
+        for (const std::string& word : Text::SplitWords(sides[1]))
+            bySight.emplace(word, placeOf(sides[0]));
+    }
+    // Words that the voice is given another spelling for, because it says them otherwise; chosen by ear.
+    std::set<std::string> respelled;
+    std::ifstream respellings(Platform::ExecutableFolder() /
+                              "../../assets/languages/en/sound/phonics/words.speech.yaml");
+    for (std::string row; std::getline(respellings, row);)
+        if (!row.starts_with("#") && Text::Contains(row, ":")) respelled.insert(Text::Trim(Text::Split(row, ":")[0]));
+    ASSERT_TRUE(respelled.contains("dog"));
+
+    // What each spelling of the course says, in the voice's own names of sounds.
+    const std::map<std::string, std::vector<std::string>> sounds = {
+        {"a", {"ae"}},    {"e", {"eh"}},   {"i", {"ih"}},   {"o", {"aa"}},      {"u", {"ah"}},        {"b", {"b"}},
+        {"c", {"k"}},     {"d", {"d"}},    {"f", {"f"}},    {"g", {"g"}},       {"h", {"hh"}},        {"j", {"jh"}},
+        {"k", {"k"}},     {"l", {"l"}},    {"m", {"m"}},    {"n", {"n", "ng"}}, {"p", {"p"}},         {"r", {"r"}},
+        {"s", {"s"}},     {"t", {"t"}},    {"v", {"v"}},    {"w", {"w"}},       {"x", {"k s"}},       {"y", {"y"}},
+        {"z", {"z"}},     {"ck", {"k"}},   {"ff", {"f"}},   {"ll", {"l"}},      {"ss", {"s"}},        {"zz", {"z"}},
+        {"gg", {"g"}},    {"qu", {"k w"}}, {"sh", {"sh"}},  {"ch", {"ch"}},     {"th", {"th", "dh"}}, {"ng", {"ng"}},
+        {"ai", {"ey"}},   {"ee", {"iy"}},  {"igh", {"ay"}}, {"oa", {"ow"}},     {"oo", {"uw", "uh"}}, {"ar", {"aa r"}},
+        {"or", {"ao r"}}, {"ow", {"aw"}},  {"oi", {"oy"}}};
+    const std::set<std::string> vowels = {"a", "e", "i", "o", "u"};
+
+    // Whether the spellings, read in order, say the word's sounds. An unstressed vowel of a longer word may weaken
+    // to a neutral one, a final s after a consonant may buzz as in "dogs", and a doubled letter says one sound.
+    const auto saysIt = [&](const std::vector<std::string>& spellings, const std::vector<Syllable>& syllables) {
+        std::vector<std::pair<std::string, bool>> heard; // each sound, and whether it may weaken
+        for (const Syllable& syllable : syllables)
+            for (const std::string& sound : syllable.sounds)
+                heard.emplace_back(sound, !syllable.stressed && syllables.size() > 1);
+        std::set<std::pair<size_t, size_t>> tried;
+        const std::function<bool(size_t, size_t)> from = [&](size_t spelling, size_t sound) {
+            if (spelling == spellings.size()) return sound == heard.size();
+            if (!tried.emplace(spelling, sound).second) return false;
+            const std::string& written = spellings[spelling];
+            std::vector<std::vector<std::string>> ways;
+            for (const std::string& way : sounds.at(written))
+                ways.push_back(Text::SplitWords(way));
+            const bool vowel = vowels.contains(written);
+            if (vowel && sound < heard.size() && heard[sound].second)
+                for (const char* weak : {"ax", "ih", "ah"})
+                    ways.push_back({weak});
+            if (written == "s" && spelling + 1 == spellings.size() && spelling > 0 &&
+                !vowels.contains(spellings[spelling - 1]))
+                ways.push_back({"z"});
+            if (spelling > 0 && spellings[spelling - 1] == written) ways.push_back({});
+            for (const std::vector<std::string>& way : ways) {
+                if (sound + way.size() > heard.size()) continue;
+                bool same = true;
+                for (size_t i = 0; i < way.size(); ++i)
+                    same = same && heard[sound + i].first == way[i];
+                if (same && from(spelling + 1, sound + way.size())) return true;
+            }
+            return false;
+        };
+        return from(0, 0);
+    };
+
+    std::set<std::string> checked;
+    for (size_t place = 0; place < levels.size(); ++place) {
+        if (levels[place]->analysisSettings().levelIntention == LevelIntention::ASSESSMENT_LEVEL) continue;
+        for (const std::string& line : levels[place]->contentRawData) {
+            if (Text::Trim(line) == "group:" || Text::Trim(line).starts_with("frame ")) continue;
+            if (Text::Contains(line, "itemType=\"MODEL\"") && Text::Contains(line, "image=")) continue;
+            for (const std::string& piece : ReadPieces(ReadableLine(*levels[place], line))) {
+                const std::string word = Text::ToLower(Text::Trim(piece, ".,!?:;\""));
+                // A spelling on its own is said as its sound, from the list of sounds.
+                if (word.empty() || sounds.contains(word) || respelled.contains(word)) continue;
+                if (!checked.insert(word).second) continue;
+                if (const auto sight = bySight.find(word); sight != bySight.end()) {
+                    EXPECT_LE(sight->second, place) << word << " in " << levels[place]->FullName()
+                                                    << " comes before the level that teaches it by sight";
+                    continue;
+                }
+                const auto pronounced = Pronunciations().find(word);
+                // A piece that is no word, as the blocks of one, says the sounds of its spellings.
+                if (pronounced == Pronunciations().end()) continue;
+                std::vector<std::string> spellings;
+                for (size_t at = 0; at < word.size();) {
+                    size_t length = std::min<size_t>(3, word.size() - at);
+                    while (length > 0 && !sounds.contains(word.substr(at, length)))
+                        --length;
+                    if (length == 0) break;
+                    spellings.push_back(word.substr(at, length));
+                    at += length;
+                }
+                std::string said;
+                for (const Syllable& syllable : pronounced->second)
+                    said += Text::Join(" ", syllable.sounds) + (syllable.stressed ? "' " : " ");
+                EXPECT_TRUE(saysIt(spellings, pronounced->second))
+                    << word << " in " << levels[place]->FullName() << " is said " << said;
+            }
+        }
+    }
+    EXPECT_GT(checked.size(), 300u);
 }
 
 TEST_F(FinnishCourse, NothingInAListWalkedInOrderComesBeforeTheLettersItNeeds) {
