@@ -132,7 +132,7 @@ protected:
 TEST_F(DialogueEnglish, TheCourseLevelIsPlayedWithRightAndWrongAnswersToItsEnd) {
     LaunchLevel("Reading on:Read and pick");
     ASSERT_TRUE(WaitForAnswers());
-    EXPECT_TRUE(dialogue().dialogueText->text.starts_with("Tom has a red kite.")) << dialogue().dialogueText->text;
+    EXPECT_TRUE(dialogue().dialogueText->text.starts_with("Tom has a red ship.")) << dialogue().dialogueText->text;
     Play("WRWR");
     EXPECT_FALSE(WaitForAnswers());
     EXPECT_EQ(game().correctTrialsInLevel(), 2);

@@ -127,9 +127,9 @@ TEST_F(QuizTest, ACutAwayShowsAfterAnAnswerAndHidesWhenTheNextQuestionComes) {
 
 TEST_F(QuizTest, TheWordGroupsAskForWordsOfAGroupUnderItsQuestionAndEndInTheSummary) {
     const std::map<std::string, std::set<std::string>> groups{
-        {"Find all the animals!", {"cat", "dog", "pig", "hen"}},
-        {"Find all the food!", {"jam", "bun", "egg", "nut"}},
-        {"Find all the parts of the body!", {"leg", "arm", "hip", "lip", "chin"}},
+        {"Tap the animals!", {"cat", "dog", "pig", "hen"}},
+        {"Tap the food!", {"jam", "bun", "egg", "nut"}},
+        {"Tap the parts of a man!", {"leg", "arm", "hip", "lip", "chin"}},
     };
     const std::shared_ptr<GameLevel> next = NextAfterTheLevelsBefore("Reading on:Word groups");
     ASSERT_EQ(next->FullName(), "Reading on:Word groups");
