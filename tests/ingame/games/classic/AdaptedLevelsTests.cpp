@@ -58,7 +58,9 @@ TEST_F(AdaptedLevels, QuickSyllablesTeachEachSyllableReadAtOnceAndPraiseAFirstQu
     harness.SaveScreenshot("quicksyllables-trial");
     PlayToTheEnd();
     float learned = 0;
-    for (const std::string& syllable : {"sa", "si", "su", "na", "ni", "nu", "se", "ne"})
+    // The first syllables of the list, which the level walks from the top.
+    for (const std::string& syllable :
+         {"aa", "ai", "ii", "sa", "si", "as", "is", "sai", "saa", "sii", "ais", "siis", "su", "us", "ui", "au"})
         learned += PlayerKnowledge::GetItemKnowledge(syllable);
     EXPECT_EQ(learned, static_cast<float>(game().correctTrialsInLevel())) << "each syllable read right at once";
     EXPECT_EQ(game().wrongTrialsInLevel(), 1);
