@@ -1,4 +1,5 @@
 #include "adaptation/tasks/FlashingWordsAdaptation.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/presentation/FramePresentation.h"
 #include "engine/routine/Time.h"
@@ -130,6 +131,16 @@ TEST_F(FlashingWordsTest, AWordOf35MillisecondsStandsForTheFramesAskedAfterTheMa
     EXPECT_EQ(flash().lastFramesShown, 2);
     EXPECT_NEAR(flash().lastSecondsShown, 2.0 / 60, 1e-6);
     EXPECT_TRUE(flash().answerPanel->sceneObject->ActiveSelf());
+}
+
+// The dots of a mask are spread to the width of the word; one dot has no gap to spread.
+TEST_F(FlashingWordsTest, ASingleLetterIsMaskedByOneDotWithoutSpacing) {
+    StartLevelText(
+        "template: FlashingWords\ntrialCount: 3\nadaptationParams: contentFile=levelfiles/one-letter-words.txt\n");
+    ASSERT_EQ(Text::Length(adaptation().CurrentTarget().word), 1) << adaptation().CurrentTarget().word;
+    ASSERT_TRUE(Answer(true));
+    WaitUntil([&] { return flash().wordText->Enabled() && flash().wordText->text == "\u2022"; }, "the mask", 5);
+    EXPECT_EQ(flash().wordText->characterSpacing, 0);
 }
 
 TEST_F(FlashingWordsTest, AWrongTapEndsTheTrialAndTappingAtRandomShortensTheTimeMore) {
