@@ -11,6 +11,7 @@
 #include "support/game/ScreenCheck.h"
 
 #include <fmt/ranges.h>
+#include <set>
 
 namespace WendraGame {
 namespace {
@@ -115,6 +116,23 @@ TEST_F(PictureLocationTest, ALevelIsPlayedByPointerWithAWrongDropToItsSummary) {
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
     LeaveLevel();
     EXPECT_EQ(progress().GetSetting(ProgressID::PictureLocationGameIndex, 0.0f), 4);
+}
+
+// The places fill the grid's rows: a grid of four columns shows eight places for seven, the last from the spare ones,
+// and every object stands on a place of its own.
+TEST_F(PictureLocationTest, TheGridIsFilledWithPlacesAndEveryObjectHasOneOfItsOwn) {
+    Start(4);
+    const std::vector<Ref<PictureLocationGameItem>> items = location().Items();
+    ASSERT_FALSE(items.empty());
+    const glm::ivec2 cells = FindComponent<PictureLocationContents>()->GuessGridCount(
+        static_cast<int>(std::max(location().backs.size(), items.size())));
+    EXPECT_EQ(location().backs.size(), static_cast<size_t>(cells.x * cells.y)) << "a grid without holes";
+    std::set<const Slot*> taken;
+    for (const Ref<PictureLocationGameItem>& item : items) {
+        ASSERT_TRUE(item->slot) << item->sceneObject->name;
+        EXPECT_TRUE(taken.insert(item->slot).second) << item->sceneObject->name;
+    }
+    ExpectSlotsAgree();
 }
 
 TEST_F(PictureLocationTest, TenLevelsInARowLeaveTheMemoryFlat) {
