@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -42,11 +41,8 @@ TEST(TheProgram, StartsEverySceneWithoutAnError) {
     fs::create_directories(pictures);
     const std::string listing = RunGame("--scene NoSuchScene").output;
     const std::vector<std::string> scenes = Text::Split(Text::Trim(listing.substr(listing.find("are: ") + 5)), ", ");
-    // The backdrops need a game's camera. They have tests of their own.
-    const std::set<std::string> dependent{"Boat", "Farm", "FarmNight", "Mountains", "Park", "ParkNight"};
     ASSERT_GT(scenes.size(), 10u);
     for (const std::string& scene : scenes) {
-        if (dependent.contains(scene)) continue;
         const Outcome run =
             RunGame(fmt::format("--scene {0} --after 2 --screenshot '{1}/{0}.png'", scene, pictures.string()));
         EXPECT_EQ(run.exitCode, 0) << scene;
