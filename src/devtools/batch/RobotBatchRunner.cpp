@@ -33,6 +33,8 @@ namespace RobotRunner {
 namespace {
 
 constexpr float EXIT_DELAY = 5;
+/// Where the game starts when nothing else is asked for.
+constexpr const char* START_SCENE = "SponsorScreen";
 
 std::mutex logMutex;
 std::deque<LogEntry> lastLogEntries;
@@ -126,7 +128,13 @@ void RobotBatchRunner::OnCreate() {
 }
 
 void RobotBatchRunner::OnStart() {
-    if (!IsBatchMode() || isRunning || exitRequested) return;
+    if (!IsBatchMode() && !isRunning) {
+        // Opened in a window, where the robots would play among the family's own players: the game starts as usual.
+        Log::Info("The robots play only in a batch run (--batch); starting the game");
+        Scenes::Load(START_SCENE);
+        return;
+    }
+    if (isRunning || exitRequested) return;
     isRunning = true;
     runStart = Time::time;
     currentReport.startTime = TrueNow();
