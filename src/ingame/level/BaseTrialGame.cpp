@@ -3,6 +3,7 @@
 
 #include "adaptation/AdaptationBase.h"
 #include "content/params/ModuleParams.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -30,8 +31,12 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "ui/layout/ScenePositions.h"
+
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/lighting/LightmapManager.h"
+#include <algorithm>
+#include <array>
+#include <span>
 
 namespace WendraGame {
 namespace {
@@ -123,6 +128,15 @@ void BaseTrialGame::OnDestroy() {
 
 void BaseTrialGame::ApplyFeedbackTestSettings(GameLevel& level) const {
     if (const Ref<FeedbackTestSettings> settings = GetComponent<FeedbackTestSettings>()) settings->ApplySettings(level);
+}
+
+void BaseTrialGame::AddTestLetters(GameLevel& level, int count) {
+    static constexpr std::array FINNISH{"a", "i", "s", "u", "n", "e", "l", "o", "m", "t", "k", "r"};
+    static constexpr std::array ENGLISH{"s", "a", "t", "p", "i", "n", "m", "d", "g", "o", "c", "k"};
+    const bool finnish = LaunchConfig::Instance().Locale == LanguageCode::FI;
+    const std::span<const char* const> letters = finnish ? std::span(FINNISH) : std::span(ENGLISH);
+    level.settings->analysisSettings.contentType = ContentType::Letters;
+    level.contentRawData.assign(letters.begin(), letters.begin() + std::clamp<int>(count, 1, std::ssize(letters)));
 }
 
 void BaseTrialGame::InitLevel() {

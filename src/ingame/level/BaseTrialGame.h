@@ -318,6 +318,9 @@ protected:
     /// The level to play when the scene is started directly. Pass it through ApplyFeedbackTestSettings.
     virtual std::shared_ptr<GameLevel> GetLevelForTesting() = 0;
     void ApplyFeedbackTestSettings(GameLevel& level) const;
+    /// Gives a test level the first letters that the edition's course teaches, up to `count` of them, one a line:
+    /// letters that have their sounds, in the edition's own language.
+    static void AddTestLetters(GameLevel& level, int count);
 
     // The hooks of the level's course, empty in the base. Each runs after the base's own work of that step.
 

@@ -713,7 +713,7 @@ std::shared_ptr<GameLevel> BalloonGame::GetLevelForTesting() {
     items.itemCountMultiplier = 1;
     level->settings->moduleSettings.AddModuleParam(ModuleParams::RequireMinimumItemCount, true);
     level->settings->rewardSettings.scoreMeterProgressType = ScoreMeterProgressType::CORRECT_AND_INCORRECT;
-    level->AddTestItems(items.maxItems);
+    AddTestLetters(*level, items.maxItems);
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -450,8 +450,15 @@ std::shared_ptr<GameLevel> BubbleGame::GetLevelForTesting() {
     settings.minItems = 3;
     settings.itemCountMultiplier = 1;
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    for (const char* line :
-         {"myös | möys vain niin näin", "l | i j", "a | u i o", "m | n l k", "voin | vian vain niin"})
+    // A word among its own letters mixed up, letters among letters of their shape or sound, and a word among words
+    // one letter apart.
+    const bool finnish = LaunchConfig::Instance().Locale == LanguageCode::FI;
+    const std::initializer_list<const char*> lines =
+        finnish ? std::initializer_list<const char*>{"myös | möys vain niin näin", "l | i j", "a | u i o", "m | n l k",
+                                                     "voin | vian vain niin"}
+                : std::initializer_list<const char*>{"pot | top opt pit", "b | d p", "e | a i o", "m | n w h",
+                                                     "ten | tin tan net"};
+    for (const char* line : lines)
         level->AddContentRawData(line);
     level->settings->passSettings.levelTimeOut = 0;
     level->settings->moduleSettings.AddModuleParam(ModuleParams::bubblingDuration, 10.0f);

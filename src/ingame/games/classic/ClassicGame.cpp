@@ -91,7 +91,7 @@ std::shared_ptr<GameLevel> ClassicGame::GetLevelForTesting() {
     } else {
         level = std::make_shared<GameLevel>("ClassicGame");
         level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-        level->AddTestItems(TEST_ITEM_COUNT);
+        AddTestLetters(*level, TEST_ITEM_COUNT);
     }
     ApplyFeedbackTestSettings(*level);
     return level;

@@ -1,6 +1,7 @@
 #include "ingame/games/dialogue/DialogueGame.h"
 
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
@@ -34,11 +35,28 @@ void DialogueGame::SetUpGame() {
 std::shared_ptr<GameLevel> DialogueGame::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("DialogueGame");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->settings->instructionSettings.instructionsText = "Read the text and choose a good title for it.";
+    const bool finnish = LaunchConfig::Instance().Locale == LanguageCode::FI;
+    level->settings->instructionSettings.instructionsText =
+        finnish ? "Lue teksti ja valitse sille hyvä otsikko." : "Read the text and choose a good title for it.";
     level->settings->instructionSettings.instructionSounds = "sound/instructions/dialogue";
     level->adaptationSettings().adaptation = AdaptationType::GroupedSetsAdaptation;
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::noItemSounds, true);
+    if (finnish) {
+        level->contentRawData = {
+            "group:",
+            R"(Siili asuu metsän reunalla pensaiden alla ja lehtikasoissa. Päivällä se nukkuu pesässään.\n\nYöllä se lähtee syömään. Se pitää eniten madoista ja etanoista. itemType="MODEL")",
+            "Päivä meren rannalla",
+            "Miten pesä rakennetaan",
+            R"(Siilin koti ja ruoka target="true")",
+            "group:",
+            R"(Mitä mehiläiset tekevät? itemType="MODEL")",
+            "maitoa",
+            R"(hunajaa target="true")",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"(The hedgehog lives at the edge of the wood under hedges and heaps of leaves. By day it sleeps in its nest.\n\nAt night it comes out to eat. It likes worms and snails best. itemType="MODEL")",

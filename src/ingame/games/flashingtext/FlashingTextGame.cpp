@@ -1,6 +1,7 @@
 #include "ingame/games/flashingtext/FlashingTextGame.h"
 
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/scene/Description.h"
@@ -76,6 +77,23 @@ std::shared_ptr<GameLevel> FlashingTextGame::GetLevelForTesting() {
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::noItemSounds, true);
     level->moduleSettings().AddModuleParam(ModuleParams::TrialType, TrialType::Dialog);
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI) {
+        level->contentRawData = {
+            "group:",
+            R"(kissa itemType="PREVIEW")",
+            R"(Mikä se oli? itemType="MODEL")",
+            R"(eläin target="true")",
+            "ruoka",
+            "lelu",
+            "group:",
+            R"(Aurinko on kuuma. itemType="PREVIEW")",
+            R"(Onko se totta? itemType="MODEL")",
+            R"(<color=#1A7A2E>kyllä</color> target="true")",
+            "<color=#B3261E>ei</color>",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"(cat itemType="PREVIEW")",

@@ -2,6 +2,7 @@
 
 #include "avatar/motion/AnimatorLookAtTarget.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -117,6 +118,34 @@ std::shared_ptr<GameLevel> FlashlightGame::GetLevelForTesting() {
         ModuleParams::FlashlightSize, std::uniform_real_distribution(SPOTLIGHT_MIN_SIZE, SPOTLIGHT_MAX_SIZE)(random));
     level->moduleSettings().AddModuleParam(ModuleParams::FlashlightHeight,
                                            std::uniform_real_distribution(0.5f, 1.0f)(random));
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI) {
+        level->contentRawData = {
+            "group:",
+            R"(Aurinko on kuuma. itemType="PREVIEW")",
+            R"(Onko se totta? itemType="MODEL")",
+            R"(kyllä target="true")",
+            "ei",
+            "group:",
+            R"(Kala osaa lentää. itemType="PREVIEW")",
+            R"(Onko se totta? itemType="MODEL")",
+            "kyllä",
+            R"(ei target="true")",
+            "group:",
+            R"(Näetkö lepakon? itemType="PREVIEW")",
+            R"(Mikä oli kysymys? itemType="MODEL")",
+            R"(Näetkö lepakon? target="true")",
+            "Nukkuuko lepakko?",
+            "group:",
+            R"(Tomi ja hänen koiransa menivät lampun kanssa luolaan, ja sen perältä he löysivät laatikollisen kultaa. itemType="PREVIEW")",
+            R"(Mitä he löysivät? itemType="MODEL")",
+            R"(kultaa target="true")",
+            "kissan",
+            "hatun",
+            "sängyn",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"(The sun is hot. itemType="PREVIEW")",

@@ -298,7 +298,7 @@ std::shared_ptr<GameLevel> FlowGame::GetLevelForTesting() {
     adaptation.maxItems = 8;
     adaptation.itemCountMultiplier = 2;
     level->settings->rewardSettings.scoreMeterProgressType = ScoreMeterProgressType::CORRECT_AND_INCORRECT;
-    level->AddTestItems(adaptation.maxItems);
+    AddTestLetters(*level, adaptation.maxItems);
     ApplyFeedbackTestSettings(*level);
     return level;
 }

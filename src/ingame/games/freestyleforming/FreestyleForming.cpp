@@ -2,6 +2,7 @@
 
 #include "adaptation/tasks/FreestyleFormingAdaptation.h"
 #include "content/FreeStyleItemKnownChecker.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -237,7 +238,10 @@ Routine FreestyleForming::PlayEndingAnimationRoutine() {
 std::shared_ptr<GameLevel> FreestyleForming::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("FreestyleForming");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {"a i e | [a]ie [e]i", "s a u | [s]au [u]s"};
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {"a i e | [a]ie [e]i", "s a u | [s]au [u]s"};
+    else
+        level->contentRawData = {"a t p | [a]t [p]at", "s i t | [s]it [i]t"};
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -2,6 +2,8 @@
 
 #include "adaptation/Trial.h"
 #include "avatar/face/EyeFollower.h"
+#include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -505,7 +507,9 @@ Routine FrogGame::PlayEndingAnimationRoutine() {
 std::shared_ptr<GameLevel> FrogGame::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("FrogGame");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->AddTestItems(4);
+    level->adaptationSettings().adaptation = AdaptationType::PseudoRandomAdaptation;
+    level->adaptationSettings().AddAdaptationParam(PseudoRandomAdaptationParams::itemOccurs, 2);
+    AddTestLetters(*level, 5);
     ApplyFeedbackTestSettings(*level);
     return level;
 }

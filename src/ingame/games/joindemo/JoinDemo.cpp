@@ -1,5 +1,6 @@
 #include "ingame/games/joindemo/JoinDemo.h"
 
+#include "core/LaunchConfig.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/RectTransform.h"
@@ -219,7 +220,11 @@ void JoinDemo::NextTrial() {
 std::shared_ptr<GameLevel> JoinDemo::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("JoinDemo");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {"ui ai oi", "lumi,ukko"};
+    // Three two-letter words, each joined from its letters, and a word joined from two words.
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {"ui ai oi", "lumi,ukko"};
+    else
+        level->contentRawData = {"at in up", "sun,set"};
     return level;
 }
 

@@ -46,7 +46,7 @@ std::shared_ptr<GameLevel> LadderGame::GetLevelForTesting() {
     settings.AddAdaptationParam(PseudoRandomAdaptationParams::itemOccurs, 3);
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
     level->settings->rewardSettings.scoreMeterProgressType = ScoreMeterProgressType::CORRECT_AND_INCORRECT;
-    level->AddTestItems(settings.trialCount);
+    AddTestLetters(*level, settings.maxItems);
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -1,6 +1,7 @@
 #include "ingame/games/lettersoundtest/LetterSoundTest.h"
 
 #include "adaptation/Trial.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Description.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
@@ -13,7 +14,6 @@ namespace WendraGame {
 namespace {
 
 constexpr float INSTRUCTIONS_DELAY = 0.2f;
-constexpr int TEST_ITEM_COUNT = 8;
 
 }
 
@@ -59,7 +59,10 @@ void LetterSoundTest::InstructionsPlayed() {
 std::shared_ptr<GameLevel> LetterSoundTest::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("LetterSoundTest-Feedback");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->AddTestItems(TEST_ITEM_COUNT);
+    // The letters that the course's own test opens with, rather than whatever sounds the folder holds.
+    level->settings->analysisSettings.contentType = ContentType::Letters;
+    level->contentRawData = {LaunchConfig::Instance().Locale == LanguageCode::FI ? "a, i, s, u, n, e, l, o, m, t, k, r"
+                                                                                 : "s, a, t, p, i, n, m, d"};
     ApplyFeedbackTestSettings(*level);
     return level;
 }

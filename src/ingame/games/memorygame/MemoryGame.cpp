@@ -3,6 +3,7 @@
 #include "adaptation/AdaptationBase.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Text.h"
@@ -49,6 +50,18 @@ std::shared_ptr<GameLevel> MemoryGame::GetLevelForTesting() {
     level->settings->trialSettings.imageFolder = "graphics/memorygame";
     level->settings->adaptationSettings.AddAdaptationParam(MemoryGameAdaptationParams::firstTrialPairs, 2);
     level->settings->adaptationSettings.AddAdaptationParam(MemoryGameAdaptationParams::lastTrialPairs, 4);
+    if (LaunchConfig::Instance().Locale != LanguageCode::FI) {
+        level->contentRawData = {R"(wolf image="wolf" sound="wolf")",
+                                 R"(donkey image="donkey" sound="donkey")",
+                                 R"(rabbit image="rabbit" sound="rabbit")",
+                                 R"(goat image="goat" sound="goat")",
+                                 R"(bear image="bear" sound="bear")",
+                                 R"(fish image="fish")",
+                                 R"(crab image="crab")",
+                                 R"(cat image="cat")"};
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {R"(susi image="wolf" sound="susi")",
                              R"(aasi image="donkey" sound="aasi")",
                              R"(jänis image="rabbit" sound="jänis")",

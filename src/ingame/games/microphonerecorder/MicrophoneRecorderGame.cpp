@@ -1,5 +1,6 @@
 #include "ingame/games/microphonerecorder/MicrophoneRecorderGame.h"
 
+#include "core/LaunchConfig.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -167,8 +168,14 @@ void MicrophoneRecorderGame::ShowVolume(float volume) {
 std::shared_ptr<GameLevel> MicrophoneRecorderGame::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("MicrophoneRecorderGame");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {R"(text="Kissa istuu ikkunalla ja katsoo pihalle. Pihalla hyppii kaksi pientä lintua.")",
-                             R"(text="Aurinko paistaa.")"};
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {
+            R"(text="Kissa istuu ikkunalla ja katsoo pihalle. Pihalla hyppii kaksi pientä lintua.")",
+            R"(text="Aurinko paistaa.")"};
+    else
+        level->contentRawData = {
+            R"(text="The cat sits at the window and looks out at the yard. Two little birds hop in the yard.")",
+            R"(text="The sun is shining.")"};
     return level;
 }
 

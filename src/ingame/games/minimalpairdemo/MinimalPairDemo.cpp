@@ -1,5 +1,6 @@
 #include "ingame/games/minimalpairdemo/MinimalPairDemo.h"
 
+#include "core/LaunchConfig.h"
 #include "core/ResourceList.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "engine/base/Log.h"
@@ -121,9 +122,13 @@ void MinimalPairDemo::ForwardClick() {
 std::shared_ptr<GameLevel> MinimalPairDemo::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("MinimalPairDemo");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+    // The word pictures of the course, so that the pictures named are found.
     level->settings->trialSettings.imageFolder = "graphics/picturematching";
-    level->contentRawData = {"ku{k}a | ku{kk}a(kukka)", "ki{s}a | ki{ss}a(kissa)", "tu{l}i | tu{ll}i",
-                             "ma{t}o | ma{tt}o"};
+    // A pair is one line of two words; a name in brackets is the word's picture.
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {"ku{k}a ku{kk}a(kukka)", "ki{s}a ki{ss}a(kissa)", "tu{l}i tu{ll}i", "ma{t}o ma{tt}o"};
+    else
+        level->contentRawData = {"ca{t}(cat) ca{p}", "pi{g}(pig) pi{n}(pin)", "be{d} be{t}", "ha{t} ha{m}"};
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -54,15 +54,23 @@ std::shared_ptr<GameLevel> PictureIdentificationGame::GetLevelForTesting() {
     level->settings->trialSettings.soundFolder.clear();
     level->adaptationSettings().AddAdaptationParam(SoundAssemblyAdaptationParams::itemOccurs, 3);
     ApplyFeedbackTestSettings(*level);
+    // A picture and its word among words that look like it.
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI) {
+        level->contentRawData = {
+            "group:", R"(model image="worm" itemType="MODEL")", R"(mato sound="mato" target="true")", "maito", "matto",
+            "group:", R"(model image="tree" itemType="MODEL")", R"(puu sound="puu" target="true")",   "suu",   "luu",
+        };
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"(model image="worm" itemType="MODEL")",
-        R"(worm sound="mato" target="true")",
+        R"(worm sound="worm" target="true")",
         R"(bee text="bee")",
         "bird",
         "group:",
         R"(model image="tree" itemType="MODEL")",
-        R"(tree sound="puu" target="true")",
+        R"(tree sound="tree" target="true")",
         "true",
         "trumpet",
     };

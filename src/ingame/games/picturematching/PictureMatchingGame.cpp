@@ -2,6 +2,7 @@
 
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
+#include "core/LaunchConfig.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -40,7 +41,10 @@ void PictureMatchingGame::Describe(Description<PictureMatchingGame>& d) {
 std::shared_ptr<GameLevel> PictureMatchingGame::GetLevelForTesting() {
     const auto level = std::make_shared<GameLevel>("PictureMatchingGame");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {"takki", "lusikka", "kissa", "kukka", "makkara", "päärynä", "potta"};
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {"takki", "lusikka", "kissa", "kukka", "makkara", "päärynä", "potta"};
+    else
+        level->contentRawData = {"cat", "dog", "hat", "sun", "pig", "bed", "cup"};
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -396,7 +396,7 @@ std::shared_ptr<GameLevel> PirateGame::GetLevelForTesting() {
     items.minItems = 2;
     items.itemCountMultiplier = 1;
     items.trialCount = 6;
-    level->AddTestItems(items.maxItems);
+    AddTestLetters(*level, items.maxItems);
     ApplyFeedbackTestSettings(*level);
     Log::Info("Using adaptation: {}", items.adaptation);
     return level;

@@ -3,6 +3,7 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Exceptions.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/widgets/Button.h"
@@ -45,14 +46,38 @@ void QuestionnaireGame::Describe(Description<QuestionnaireGame>& d) {
 std::shared_ptr<GameLevel> QuestionnaireGame::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("FluencyTest");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+    const bool finnish = LaunchConfig::Instance().Locale == LanguageCode::FI;
     level->settings->instructionSettings.instructionsText =
-        "Lue lause ja vastaa, onko lause totta vai ei. Yritä saada mahdollisimman monta oikeaa vastausta ennen kuin "
-        "aika loppuu!";
+        finnish ? "Lue lause ja vastaa, onko lause totta vai ei. Yritä saada mahdollisimman monta oikeaa vastausta "
+                  "ennen kuin aika loppuu!"
+                : "Read the sentence and answer whether it is true or not. Try to give as many right answers as you "
+                  "can before the time runs out!";
     level->settings->instructionSettings.instructionSounds = "sound/instructions/truesentence";
     level->adaptationSettings().adaptation = AdaptationType::GroupedSetsAdaptation;
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrderItems, true);
     level->adaptationSettings().practiceTrialsInBeginning = 1;
+    if (!finnish) {
+        level->contentRawData = {
+            "group:",
+            R"("You can drink milk." itemType="MODEL")",
+            R"("Right." target="true" sound="")",
+            R"("Wrong.")",
+            "group:",
+            R"("A ball is round." itemType="MODEL")",
+            R"("Right." target="true" sound="")",
+            R"("Wrong.")",
+            "group:",
+            R"("A break." itemType="MODEL")",
+            R"("Let's go on..." image="-" target="true" sound="")",
+            "group:",
+            R"("A square is round." itemType="MODEL")",
+            R"("Right.")",
+            R"("Wrong." target="true" sound="")",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"("Maitoa voi juoda." itemType="MODEL")",

@@ -3,6 +3,7 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
@@ -76,6 +77,15 @@ std::shared_ptr<GameLevel> SectionPicking::GetLevelForTesting() {
     level->adaptationSettings().adaptation = AdaptationType::SentenceAdaptation;
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::playItemSounds, false);
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI) {
+        level->contentRawData = {
+            "Virhe* korjaa lause oikeaksi.",
+            "Merkitse kolmas* sana!",
+            "Merkitse kaikki sanat*, jotka ovat ennen välimerkkejä*. Oikein*: ehkä*?",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "Mistake* make the sentence correct.",
         "Mark the third* word!",

@@ -3,6 +3,7 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "core/run/Game.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
@@ -208,13 +209,23 @@ std::shared_ptr<GameLevel> SegmentationTask::GetLevelForTesting() {
     level->adaptationSettings().adaptation = AdaptationType::SentenceAdaptation;
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::playItemSounds, false);
-    level->contentRawData = {
-        "Das Gespenst hat Angst vor Spinnen.",
-        "One space!",
-        "Mark the spaces with the pins!",
-        "Just a sentence\\non two lines.",
-        "This is a quite long sentence which should result in several lines of text.",
-    };
+    // A sentence, a sentence of two words, an instruction, one broken over two lines, and one of several lines.
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {
+            "Kummitus pelkää hämähäkkejä.",
+            "Yksi väli!",
+            "Merkitse välit nastoilla!",
+            "Vain lause\\nkahdella rivillä.",
+            "Tämä on aika pitkä lause, jonka pitäisi jakautua usealle tekstiriville.",
+        };
+    else
+        level->contentRawData = {
+            "The ghost is afraid of spiders.",
+            "One space!",
+            "Mark the spaces with the pins!",
+            "Just a sentence\\non two lines.",
+            "This is a quite long sentence which should result in several lines of text.",
+        };
     ApplyFeedbackTestSettings(*level);
     return level;
 }

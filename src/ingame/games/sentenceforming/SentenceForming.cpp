@@ -1,6 +1,7 @@
 #include "ingame/games/sentenceforming/SentenceForming.h"
 
 #include "adaptation/Trial.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Text.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -112,15 +113,28 @@ void SentenceForming::RecordItemMistake() {
 std::shared_ptr<GameLevel> SentenceForming::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("SentenceForming");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {
-        "le lou{p} jou{e} |",
-        "elle est au li{t} |",
-        "h e v o n e n |",
-        "ha* jo si ko |",
-        "j'ai dit non !* |",
-        "dans ma valise\\, il y a une trousse et une brosse à cheveux |",
-        "le prince, charmant*, part, sur, son cheval, brun | par, tsur",
-    };
+    // Words with a marked letter, a word of its letters, one of its syllables, a sentence with a mark, one with an
+    // escaped comma, and one of groups with two that do not belong.
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {
+            "kis{s}a juo mai{t}oa |",
+            "koira on pihalla |",
+            "h e v o n e n |",
+            "ha* jo si ko |",
+            "minä sanoin ei !* |",
+            "laukussani on penaali\\, kynä ja hiusharja |",
+            "prinssi, komea*, ratsastaa, mustalla, hevosella | ratsasti, musta",
+        };
+    else
+        level->contentRawData = {
+            "the do{g} ru{n}s |",
+            "she is in bed |",
+            "h o r s e |",
+            "rab* bit |",
+            "I said no !* |",
+            "in my bag\\, there is a pen and a brush |",
+            "the prince, kind*, rides, on, his horse, brown | rode, hors",
+        };
     ApplyFeedbackTestSettings(*level);
     return level;
 }

@@ -4,6 +4,7 @@
 #include "adaptation/tasks/SoundAssemblyAdaptation.h"
 #include "content/GameLevel.h"
 #include "content/params/AdaptationParams.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/BaseSoundEngine.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/base/Exceptions.h"
@@ -46,6 +47,21 @@ std::shared_ptr<GameLevel> SoundAssemblyGame::GetLevelForTesting() {
     level->settings->instructionSettings.instructionSounds = "sound/instructions/assemble";
     level->adaptationSettings().adaptation = AdaptationType::SoundAssemblyAdaptation;
     level->adaptationSettings().AddAdaptationParam(SoundAssemblyAdaptationParams::itemOccurs, 3);
+    if (LaunchConfig::Instance().Locale != LanguageCode::FI) {
+        level->contentRawData = {
+            "group:",
+            R"(cat image="graphics/picturematching/cat" sound="cat")",
+            R"(dog image="graphics/picturematching/dog" sound="dog")",
+            R"(sun image="graphics/picturematching/sun" sound="sun")",
+            R"(pig image="graphics/picturematching/pig" sound="pig")",
+            "group:",
+            R"(pen image="graphics/picturematching/pen" sound="pen")",
+            R"(nut image="graphics/picturematching/nut" sound="nut")",
+            R"(cup image="graphics/picturematching/cup" sound="cup")",
+        };
+        ApplyFeedbackTestSettings(*level);
+        return level;
+    }
     level->contentRawData = {
         "group:",
         R"(kala image="graphics/picturematching/kala" sound="kala|ka-la")",

@@ -160,8 +160,9 @@ std::shared_ptr<GameLevel> StarGame::GetLevelForTesting() {
     } else {
         level = std::make_shared<GameLevel>("StarGame");
         level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
+        level->adaptationSettings().adaptation = AdaptationType::PseudoRandomAdaptation;
         level->adaptationSettings().trialCount = TEST_TRIALS;
-        level->AddTestItems(4);
+        AddTestLetters(*level, 5);
     }
     ApplyFeedbackTestSettings(*level);
     return level;

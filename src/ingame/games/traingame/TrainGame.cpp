@@ -2,6 +2,7 @@
 
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
+#include "core/LaunchConfig.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Random.h"
@@ -61,8 +62,10 @@ std::shared_ptr<GameLevel> TrainGame::GetLevelForTesting() {
     const auto level = std::make_shared<GameLevel>("TrainGame");
     level->adaptationSettings().adaptation = AdaptationType::PseudoRandomAdaptation;
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = Random::Chance(0.5f) ? std::vector<std::string>{"A", "E", "I", "U"}
-                                                 : std::vector<std::string>{"mato", "susi", "aasi"};
+    const std::vector<std::string> words = LaunchConfig::Instance().Locale == LanguageCode::FI
+                                               ? std::vector<std::string>{"mato", "susi", "aasi"}
+                                               : std::vector<std::string>{"cat", "dog", "pig"};
+    level->contentRawData = Random::Chance(0.5f) ? std::vector<std::string>{"A", "E", "I", "U"} : words;
     ApplyFeedbackTestSettings(*level);
     return level;
 }

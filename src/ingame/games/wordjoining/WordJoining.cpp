@@ -1,5 +1,6 @@
 #include "ingame/games/wordjoining/WordJoining.h"
 
+#include "core/LaunchConfig.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -193,7 +194,10 @@ Routine WordJoining::PlayEndingAnimationRoutine() {
 
 std::shared_ptr<GameLevel> WordJoining::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("TolvaniSynonyms");
-    level->contentRawData = {"iso, suuri", "pieni, pikku", "nopea, vikkelä"};
+    if (LaunchConfig::Instance().Locale == LanguageCode::FI)
+        level->contentRawData = {"iso, suuri", "pieni, pikku", "nopea, vikkelä"};
+    else
+        level->contentRawData = {"big, large", "small, little", "fast, quick"};
     ApplyFeedbackTestSettings(*level);
     return level;
 }

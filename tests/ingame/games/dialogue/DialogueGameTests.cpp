@@ -95,7 +95,7 @@ TEST_F(DialogueTest, StartedDirectlyTheRobotPlaysItsTestLevelToTheEnd) {
     harness.StartScene("DialogueGame");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(harness.CountLogged("Started level"), 1);
-    EXPECT_TRUE(dialogue().dialogueText->text.starts_with("The hedgehog lives")) << dialogue().dialogueText->text;
+    EXPECT_TRUE(dialogue().dialogueText->text.starts_with("Siili asuu")) << dialogue().dialogueText->text;
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 120);
 }

@@ -218,7 +218,7 @@ TEST_F(SentenceTest, StartedDirectlyTheRobotPlaysItsTestLevelToTheEnd) {
     harness.StartScene("SentenceForming");
     ASSERT_TRUE(WaitForWords());
     EXPECT_EQ(harness.CountLogged("Started level"), 1);
-    EXPECT_EQ(forming().modelSentence, "le|loup|joue");
+    EXPECT_EQ(forming().modelSentence, "kissa|juo|maitoa");
     Tolvani::TolvaniInstance()->SetTestRobotActive(true);
     WaitUntil([&] { return game().levelEnded(); }, "the level's end", 240);
 }
