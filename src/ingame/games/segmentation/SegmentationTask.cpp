@@ -205,6 +205,13 @@ std::shared_ptr<GameLevel> SegmentationTask::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("SegmentationTask");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
     level->settings->instructionSettings.instructionSounds = "sound/instructions/segment";
+    // The spoken instructions take several seconds before the first sentence; their words are shown meanwhile.
+    level->settings->instructionSettings.instructionsText =
+        LaunchConfig::Instance().Locale == LanguageCode::FI
+            ? "Lauseen sanat ovat kiinni toisissaan. Laita nuppineula jokaiseen kohtaan, jossa sana loppuu. Paina "
+              "sitten vihreää merkkiä."
+            : "The words of the sentence are stuck together. Put a pin where each word ends. Then touch the green "
+              "tick.";
     level->settings->moduleSettings.AddModuleParam(ModuleParams::fontSize, 1.0f);
     level->adaptationSettings().adaptation = AdaptationType::SentenceAdaptation;
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::fixedOrder, true);
