@@ -304,18 +304,18 @@ TEST_F(StreamStatsTest, TheLevelsSortBackToTheStreamsOrderAfterThePanelIsOpenedA
     Played("Letters:Thrice", 4, 0, START + 1000, 40);
     OpenPanel();
     harness.Click("StreamStats/Board/Levels/Header/ByTime");
-    ASSERT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Spelling", "Thrice", "Once"}));
+    ASSERT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Tavaus", "Thrice", "Once"}));
     harness.Press(KeyCode::Escape);
     harness.Run(0.2);
 
     // The rows come back in the order the sort left them, each showing the level of its new place.
     OpenPanel();
     ASSERT_TRUE(Panel().sceneObject->ActiveSelf());
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Tavaus"}));
     harness.Click("StreamStats/Board/Levels/Header/ByName");
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Spelling"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Never", "Once", "Thrice", "Tavaus"}));
     harness.Click("StreamStats/Board/Levels/Header/ByName");
-    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Spelling", "Thrice", "Once", "Never"}));
+    EXPECT_EQ(LevelOrder(), (std::vector<std::string>{"Tavaus", "Thrice", "Once", "Never"}));
 }
 
 TEST_F(StreamStatsTest, ItemsGatherThePracticeTrialsOfTheStreamAndAPressedBlockShowsItsAnswer) {

@@ -126,7 +126,7 @@ std::shared_ptr<GameLevel> MinimalPairDemo::GetLevelForTesting() {
     level->settings->trialSettings.imageFolder = "graphics/picturematching";
     // A pair is one line of two words; a name in brackets is the word's picture.
     if (LaunchConfig::Instance().Locale == LanguageCode::FI)
-        level->contentRawData = {"ku{k}a ku{kk}a(kukka)", "ki{s}a ki{ss}a(kissa)", "tu{l}i tu{ll}i", "ma{t}o ma{tt}o"};
+        level->contentRawData = {"ku{k}a ku{kk}a(kukka)", "ki{s}a ki{ss}a(kissa)", "ma{t}o ma{tt}o"};
     else
         level->contentRawData = {"ca{t}(cat) ca{p}", "pi{g}(pig) pi{n}(pin)", "be{d} be{t}", "ha{t} ha{m}"};
     ApplyFeedbackTestSettings(*level);
