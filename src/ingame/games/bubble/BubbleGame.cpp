@@ -559,10 +559,7 @@ void BubbleGameItemBehaviour::MarkSelectedItem(Ref<BaseTrialObject> trialObject)
     bubble->SetIgnoreDisabledGreyout(true);
     bubble->SetBackSprite(game->highlightedBubbleSprite);
     bubble->SetBackSpriteColor(game->correctBubbleColor);
-    if (bubble->text) {
-        bubble->text->color = Color::WHITE.WithAlpha(bubble->text->color.a);
-        PaintLetters(*bubble->text, {Color::WHITE, Color::WHITE, Color::WHITE, Color::WHITE});
-    }
+    bubble->PaintLetters(Color::WHITE);
 }
 
 }

@@ -65,11 +65,20 @@ void BubbleTrialObject::Mark(const std::shared_ptr<Sprite>& highlightedBubbleSpr
     if (Hilighted) return;
     if (hilight) {
         SetBackSprite(highlightedBubbleSprite);
-        if (text) text->color = Color::WHITE.WithAlpha(text->color.a);
+        // The marked face is deep water: its letters must be light, gradient and all.
+        PaintLetters(Color::WHITE);
         if (pulse) pulse->SetEnabled(true);
     }
     if (Body) Body->gravityScale = defaultGravity * MARKED_GRAVITY;
     Hilighted = true;
+}
+
+void BubbleTrialObject::PaintLetters(Color color) {
+    if (!text) return;
+    text->color = color.WithAlpha(text->color.a);
+    const int count = static_cast<int>(text->GetLayout().characters.size());
+    for (int i = 0; i < count; ++i)
+        text->SetCharacterColor(i, color);
 }
 
 void BubbleTrialObject::Explode(bool correct, float delay) {

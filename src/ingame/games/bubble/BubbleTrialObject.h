@@ -29,6 +29,8 @@ public:
     /// Glides to the funnel and shrinks away; the game hears of it at the end.
     void VacuumToFunnel(Vec3 funnelPos);
     void StopTweens();
+    /// Every letter in one colour, whatever gradient it was given; its alpha stays the letters' own.
+    void PaintLetters(Color color);
 
     float appearAnimDuration = 0.5f;
     int scaleTweenID = 0;

@@ -133,14 +133,20 @@ TEST_F(BubbleGameTest, SevenRightAndThreeWrongPassATrialAndSevenRightAndFourMiss
 TEST_F(BubbleGameTest, AChildWhoTapsOnlyRightBubblesIsPaidForThemAndSeesEveryTargetThatFloatsAwayPulse) {
     // A slow child: a right bubble every two seconds, never a wrong one, so that targets float away.
     StartLevel("Practice:Letters Bubbles");
-    int unmarkedEscapes = 0, escapes = 0;
+    int unmarkedEscapes = 0, escapes = 0, darkLettersOnDeepWater = 0;
     const auto watch = [&] {
-        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles) {
+            // The marked face is dark: every letter on it is light, whatever gradient it was drawn with.
+            if (bubble && bubble->Hilighted && bubble->text)
+                for (int i = 0; i < std::ssize(bubble->text->GetLayout().characters); ++i)
+                    for (const Color& corner : bubble->text->CharacterColors(i))
+                        darkLettersOnDeepWater += std::min({corner.r, corner.g, corner.b}) < 0.9f;
             if (bubble && bubble->IsTarget() && bubble->transform->Position().y > bubbles().topMargin) {
                 ++escapes;
                 const Ref<Component> pulse = bubble->GetComponent<PulseAnimation>();
                 unmarkedEscapes += !bubble->Hilighted || !pulse || !pulse->Enabled();
             }
+        }
         return false;
     };
     int trials = 0;
@@ -154,6 +160,7 @@ TEST_F(BubbleGameTest, AChildWhoTapsOnlyRightBubblesIsPaidForThemAndSeesEveryTar
     }
     EXPECT_GT(escapes, 0) << "the child was slow enough to let targets go";
     EXPECT_EQ(unmarkedEscapes, 0) << "every target that floated away pulsed first";
+    EXPECT_EQ(darkLettersOnDeepWater, 0) << "the letters of a marked bubble are white";
     EXPECT_EQ(counts().WrongClicks, 0);
 
     const Ref<SceneObject> counter = harness.Find("CoinCollector");
