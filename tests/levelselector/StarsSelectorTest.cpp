@@ -22,6 +22,8 @@
 #include "support/game/Wardrobe.h"
 #include "ui/menus/ParentalGate.h"
 
+#include <gmock/gmock.h>
+
 namespace WendraGame {
 namespace {
 
@@ -364,6 +366,12 @@ TEST_F(StreamStatsTest, ItemsGatherThePracticeTrialsOfTheStreamAndAPressedBlockS
     EXPECT_FALSE(tip.sceneObject->ActiveSelf());
 }
 
+/// Two boxes share more than the pixel that rounding may give to boxes that only meet.
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect shared = a.Intersection(b);
+    return shared.width > 1 && shared.height > 1;
+}
+
 /// What a parent sees of the stars selector at each shape of screen, in both courses.
 class StarsTour : public testing::WithParamInterface<ScreenShape>, public StarsSelectorTest {
 protected:
@@ -373,16 +381,40 @@ protected:
 TEST_P(StarsTour, TheStreamsAndALevelViewWithItsChests) {
     Open();
     PassStream(0);
+    PassStream(1);
     Stars().InitStreamView();
     harness.Run(0.5);
     std::string name = fmt::format("tour-Stars-Streams-{}", GetParam().name);
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), name, Edges::MayBePassed);
     harness.SaveScreenshot(name);
-    Stars().InitLevelView(Stream(0)->DeepCopy());
+    Stars().InitLevelView(Stream(1)->DeepCopy());
     harness.Run(0.5);
     name = fmt::format("tour-Stars-Levels-{}", GetParam().name);
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), name, Edges::MayBePassed);
     harness.SaveScreenshot(name);
+
+    // Nothing stands over the grid of levels, so every level is whole where it is shown and a tap on it starts it.
+    const Rect grid = ScreenRectOf(*harness.Find("LevelView/Grid")->GetComponent<RectTransform>());
+    for (const char* control : {"BackButton", "CoinCounter", "LevelView/Title", "LevelView/StarCount",
+                                "LevelView/StatsButton", "LevelView/Previous", "LevelView/Next", "InventoryButton",
+                                "AvatarButton", "PetsButton", "ShopButton", "StickerBookButton"}) {
+        const Ref<SceneObject> object = SceneObject::Find(control);
+        if (!object) continue;
+        EXPECT_FALSE(Overlap(ScreenRectOf(*object->GetComponent<RectTransform>()), grid))
+            << control << " stands over the levels";
+    }
+    // A level's count of passes keeps off its picture.
+    int counts = 0;
+    std::vector<std::string> covered;
+    for (const Ref<StarsLevelButton>& level : Stars().LevelButtons()) {
+        if (!level->timesPlayedText->sceneObject->ActiveInHierarchy()) continue;
+        ++counts;
+        const Rect icon = ScreenRectOf(*level->levelIcon->sceneObject->GetComponent<RectTransform>());
+        const Rect tries = ScreenRectOf(*level->timesPlayedText->sceneObject->GetComponent<RectTransform>());
+        if (Overlap(icon, tries)) covered.push_back(level->sceneObject->name);
+    }
+    EXPECT_THAT(covered, testing::IsEmpty()) << "the levels whose count of passes covers their picture";
+    EXPECT_GT(counts, 0) << "the passed levels show how often they were passed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StarsTour, EveryEditionAndShape(), ShapeName);
