@@ -39,6 +39,8 @@ void BubbleTrialObject::OnCreate() {
     pulse = GetComponent<PulseAnimation>();
     if (text) textObject = text->sceneObject;
     if (Body) defaultGravity = Body->gravityScale;
+    // A mark or a burst changes the face; the pooled bubble comes back with the template's.
+    baseSprite = BackSprite();
 }
 
 void BubbleTrialObject::OnDestroy() {
