@@ -1,15 +1,26 @@
 #include "content/GameLevels.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/widgets/Selectable.h"
+#include "engine/input/Raycaster.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "engine/text/Label.h"
 #include "ingame/games/bubble/BubbleGame.h"
 #include "ingame/games/bubble/BubbleTrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/scorebar/ScoreBarRadial.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/motion/PulseAnimation.h"
 
@@ -133,10 +144,14 @@ TEST_F(BubbleGameTest, SevenRightAndThreeWrongPassATrialAndSevenRightAndFourMiss
 TEST_F(BubbleGameTest, AChildWhoTapsOnlyRightBubblesIsPaidForThemAndSeesEveryTargetThatFloatsAwayPulse) {
     // A slow child: a right bubble every two seconds, never a wrong one, so that targets float away.
     StartLevel("Practice:Letters Bubbles");
-    int unmarkedEscapes = 0, escapes = 0, darkLettersOnDeepWater = 0;
+    int unmarkedEscapes = 0, escapes = 0, darkLettersOnDeepWater = 0, wrongFaces = 0;
+    const std::shared_ptr<Sprite> plainFace = Resources::Load<Sprite>("games/bubble/bubble");
     const auto watch = [&] {
         for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles) {
-            // The marked face is dark: every letter on it is light, whatever gradient it was drawn with.
+            // The marked face is dark: every letter on it is light, whatever gradient it was drawn with. Only a
+            // mark gives it, and a bubble that the pool gives again comes with the pale face.
+            if (bubble && !bubble->Hilighted && GameObjectExtensions::IsClickable(bubble->sceneObject))
+                wrongFaces += bubble->BackSprite() != plainFace;
             if (bubble && bubble->Hilighted && bubble->text)
                 for (int i = 0; i < std::ssize(bubble->text->GetLayout().characters); ++i)
                     for (const Color& corner : bubble->text->CharacterColors(i))
@@ -161,6 +176,7 @@ TEST_F(BubbleGameTest, AChildWhoTapsOnlyRightBubblesIsPaidForThemAndSeesEveryTar
     EXPECT_GT(escapes, 0) << "the child was slow enough to let targets go";
     EXPECT_EQ(unmarkedEscapes, 0) << "every target that floated away pulsed first";
     EXPECT_EQ(darkLettersOnDeepWater, 0) << "the letters of a marked bubble are white";
+    EXPECT_EQ(wrongFaces, 0) << "a bubble has the marked face only while it is marked";
     EXPECT_EQ(counts().WrongClicks, 0);
 
     const Ref<SceneObject> counter = harness.Find("CoinCollector");
@@ -284,6 +300,69 @@ TEST_P(BubbleGameShapeTest, LettersAreLargeAndTheJarAndHornStayInView) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BubbleGameShapeTest,
                          testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720}));
+
+struct BubbleScreens : testing::WithParamInterface<Resolution>, BubbleGameTest {
+    BubbleScreens() : BubbleGameTest(GetParam().width, GetParam().height) {}
+};
+
+/// The bubbles rise out of the sand in front of them, above the controls that lie on it: no letter that shows is
+/// ever under a control, and a tap on the sand never reaches a bubble hidden there.
+TEST_P(BubbleScreens, NoLetterThatShowsIsEverUnderAControl) {
+    StartLevel("Practice:Letters Bubbles");
+    const Ref<SceneObject> floor = harness.Find("Floor");
+    const Bounds sand = floor->GetComponent<Collider2D>()->WorldBounds();
+    // Only sand drawn over the bubbles hides them.
+    const bool inFront = floor->GetComponent<Renderer>()->sortingLayer > SortingLayer::Items;
+    const float sandTop = inFront ? Camera::Main()->WorldToScreenPoint(sand.Max()).y : 0;
+    std::vector<std::pair<std::string, Rect>> controls;
+    const Rect screen{0, 0, float(GetParam().width), float(GetParam().height)};
+    std::vector<Ref<SceneObject>> shownControls{harness.Find("CoinCollector"),
+                                                FindComponent<ScoreBarRadial>()->sceneObject};
+    for (const Ref<Selectable>& control : FindComponents<Selectable>())
+        if (control->IsActiveAndEnabled() && control->GetComponentInParent<Canvas>())
+            shownControls.push_back(control->sceneObject);
+    for (const Ref<SceneObject>& control : shownControls)
+        if (const Ref<RectTransform> rect = control->GetComponent<RectTransform>())
+            if (const Rect box = ScreenRectOf(*rect); box.width * box.height < 0.2f * screen.width * screen.height)
+                controls.emplace_back(control->name, box);
+    ASSERT_GE(controls.size(), 3u);
+    int covered = 0, frames = 0, hiddenTaps = 0;
+    const auto watch = [&] {
+        ++frames;
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles) {
+            if (!bubble || !bubble->text) continue;
+            const Bounds ink = bubble->text->WorldTextBounds();
+            Rect shown = Rect::FromMinMax(Vec2(Camera::Main()->WorldToScreenPoint(ink.Min())),
+                                          Vec2(Camera::Main()->WorldToScreenPoint(ink.Max())));
+            shown = shown.Intersection(Rect::FromMinMax({shown.x, sandTop}, {shown.Max().x, 1e6f}));
+            if (shown.width <= 0 || shown.height <= 0) continue;
+            for (const auto& [name, rect] : controls) {
+                const Rect shared = shown.Intersection(rect);
+                if (shared.width > 1 && shared.height > 1 && covered++ < 5)
+                    ADD_FAILURE() << name << " covers " << bubble->text->text;
+            }
+        }
+        return false;
+    };
+    for (int trials = 0; trials < 2 && WaitForAnswers(); ++trials) {
+        static_cast<void>(harness.RunUntil(watch, 8));
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
+            if (bubble && Camera::Main()->WorldToScreenPoint(bubble->transform->Position()).y < sandTop - 4) {
+                const Vec2 under = Camera::Main()->WorldToScreenPoint(bubble->transform->Position());
+                const std::vector<PointerHit> hits = ColliderRaycaster::CastThrough(Camera::Main(), under);
+                hiddenTaps += !hits.empty() && hits.front().object != floor;
+            }
+        harness.SaveScreenshot(fmt::format("bubble-rising-{}x{}", GetParam().width, GetParam().height));
+        trial().EndTrial();
+    }
+    EXPECT_GT(frames, 400);
+    EXPECT_EQ(covered, 0);
+    EXPECT_EQ(hiddenTaps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BubbleScreens,
+                         testing::Values(Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
 
 }
 }
