@@ -4,6 +4,7 @@
 #include "avatar/PlayerAvatar.h"
 #include "avatar/PlayerAvatarSettings.h"
 #include "avatar/customization/ColorChoosers.h"
+#include "engine/canvas/Image.h"
 #include "engine/scene/Scenes.h"
 #include "shell/GameConstants.h"
 #include "shell/Tolvani.h"
@@ -34,6 +35,15 @@ protected:
         return swatch->GetComponent<ColorSelectionButton>()->colorUnlock.prefabID;
     }
 
+    /// The colour that the row's picture of the hair, the shirt or the trousers is shown in.
+    Color PictureColor(const std::string& row) const {
+        return harness.Find("Choosers/" + row)->GetComponent<BaseColorChooser>()->picture->color;
+    }
+
+    Color SwatchColor(const std::string& row, int index) const {
+        return harness.Find(fmt::format("{}/Colors/Color_{}", row, index))->GetComponent<Image>()->color;
+    }
+
     bool Reaches(std::string_view scene) {
         return harness.RunUntil([&] { return Scenes::Active()->name == scene; });
     }
@@ -44,7 +54,16 @@ protected:
 TEST_F(Customization, RegistersThePlayerOnceWithTheChosenColors) {
     ASSERT_TRUE(Reaches("PlayerAvatarCustomization"));
     harness.SaveScreenshot("Customization");
+    // Each row's picture shows what the figure wears, and follows each choice.
+    for (const char* row : {"Hair", "Shirt", "Trousers"}) {
+        const Ref<SceneObject> worn = harness.Find(fmt::format("{}/Colors", row))->FindDescendant("Mark")->Parent();
+        EXPECT_EQ(PictureColor(row), worn->GetComponent<Image>()->color) << row;
+    }
     const int32_t hair = Choose("Hair", 2), shirt = Choose("Shirt", 0), trousers = Choose("Trousers", 1);
+    EXPECT_EQ(PictureColor("Hair"), SwatchColor("Hair", 2));
+    EXPECT_EQ(PictureColor("Shirt"), SwatchColor("Shirt", 0));
+    EXPECT_EQ(PictureColor("Trousers"), SwatchColor("Trousers", 1));
+    EXPECT_NE(PictureColor("Shirt"), PictureColor("Trousers"));
     harness.Drag(harness.ScreenPointOf(harness.Find("Strip")), {1279, 300});
     harness.Drag({320, 360}, {270, 360});
     harness.Run(0.5);

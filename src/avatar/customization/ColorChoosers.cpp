@@ -58,6 +58,7 @@ void BaseColorChooser::Describe(Description<BaseColorChooser>& d) {
     d.Field("selectionHighlight", &BaseColorChooser::selectionHighlight);
     d.Field("colorChooseButtonPrefab", &BaseColorChooser::colorChooseButtonPrefab);
     d.Field("colorsHolder", &BaseColorChooser::colorsHolder);
+    d.Field("picture", &BaseColorChooser::picture);
 }
 
 void BaseColorChooser::OnStart() {
@@ -85,6 +86,7 @@ ColorUnlock BaseColorChooser::GetDefaultColor() const {
 }
 
 void BaseColorChooser::SetColor(const ColorUnlock& color) {
+    if (picture) picture->color = color.color;
     if (!avatar || !avatar->playerAvatarSettings()) return;
     PlayerAvatarSettings& look = *avatar->playerAvatarSettings();
     switch (Type()) {

@@ -5,6 +5,7 @@
 
 namespace WendraGame {
 
+class Image;
 class Player;
 class PlayerAvatar;
 
@@ -43,6 +44,8 @@ public:
 
     Ref<PlayerAvatar> avatar;
     std::shared_ptr<Player> playerData;
+    /// Optional: a picture of what the chooser colours, drawn in white and greys, shown in the colour chosen.
+    Ref<Image> picture;
 
 protected:
     virtual ColorChooserType Type() const = 0;
