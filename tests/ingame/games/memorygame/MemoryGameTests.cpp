@@ -329,6 +329,10 @@ TEST_P(MemoryGameScreenTest, TheLargestBoardShowsReadableWordsThatNothingCuts) {
                 glm::distance(rect.LocalToScreen(Vec2(0)), rect.LocalToScreen(Vec2(0, 0.71f * word.fontSize)));
             EXPECT_GE(capital / static_cast<float>(Screen::Height()), 0.06f) << word.text;
             EXPECT_LE(word.TextBounds().size.x, rect.Size().x + 1) << word.text;
+            // A word keeps air between it and the card's rim, as on a printed card.
+            EXPECT_LE(rect.LocalToScreen(Vec2(word.TextBounds().size.x, 0)).x - rect.LocalToScreen(Vec2(0)).x,
+                      0.82f * box.width)
+                << word.text;
         }
         if (Cards().size() >= 8) harness.SaveScreenshot(Name(fmt::format("board{}", board)));
     });
