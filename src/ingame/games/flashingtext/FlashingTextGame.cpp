@@ -4,6 +4,8 @@
 #include "core/LaunchConfig.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/EventScheduler.h"
@@ -19,6 +21,10 @@ namespace {
 
 /// Seconds after a trial's end, beyond the framework's delay, before its answers go.
 constexpr float ANSWERS_LINGER = 1;
+/// Pixels between a panel and the figure or the screen's edge, as a share of the screen's height.
+constexpr float PANEL_AIR = 0.02f;
+/// A panel narrows to no less than this share of its own width; beyond that it stays as it is.
+constexpr float NARROWEST_PANEL = 0.7f;
 
 }
 
@@ -62,6 +68,31 @@ void FlashingTextGame::SetUpGame() {
         speedAdjuster->SetFixedValue(fixed);
     if (trialPanel) trialPanel->SetActive(false);
     HideAnswerPanels();
+    for (const Ref<SceneObject>& panel : {trialPanel, dialogContainer, imageSelection})
+        if (const Ref<RectTransform> rect = panel ? panel->GetComponent<RectTransform>() : nullptr)
+            panelLayouts.push_back({rect, rect->AnchoredPosition(), rect->Size()});
+}
+
+/// On a squarer screen the panels would reach over the child's figure, who stands at the left and looks on: they
+/// then begin to its right and narrow as far as they must, keeping to the screen.
+void FlashingTextGame::KeepPanelsClearOfTheFigure() {
+    const std::optional<Rect> figure = CharacterOnScreen();
+    const float air = PANEL_AIR * static_cast<float>(Screen::Height());
+    for (const PanelLayout& layout : panelLayouts) {
+        RectTransform& rect = *layout.rect;
+        rect.SetSize(layout.size);
+        rect.SetAnchoredPosition(layout.position);
+        if (!figure) continue;
+        const Rect local = rect.LocalRect();
+        const float left = rect.LocalToScreen(local.Min()).x, right = rect.LocalToScreen(local.Max()).x;
+        const float perUnit = (right - left) / local.width;
+        const float from = figure->Max().x + air;
+        const float to = std::min(right, static_cast<float>(Screen::Width()) - air);
+        const bool overFigure = left < figure->Max().x && right > figure->x;
+        if (!overFigure || perUnit <= 0 || to - from < NARROWEST_PANEL * (right - left)) continue;
+        rect.SetSize({(to - from) / perUnit, layout.size.y});
+        rect.SetAnchoredPosition(layout.position + Vec2(((from + to) - (left + right)) / 2 / perUnit, 0));
+    }
 }
 
 void FlashingTextGame::StartGame() {
@@ -133,6 +164,7 @@ std::optional<TrialItems> FlashingTextGame::GenerateTrial() {
     }
 
     trialBehaviour()->trialAnimPlaying = true;
+    KeepPanelsClearOfTheFigure();
     trialPanel->SetActive(true);
     countdown->Activate(true);
     trialText->SetEnabled(false);

@@ -8,6 +8,7 @@ namespace WendraGame {
 
 class Countdown;
 class Label;
+class RectTransform;
 class UIItemFactory;
 
 /// Fast reading: after a countdown a word, a sentence or a short passage shows on a card for a time worked out from its
@@ -52,11 +53,19 @@ private:
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
 
     void UpdateTrialSpeed();
+    void KeepPanelsClearOfTheFigure();
     void ShowText();
     void HideText();
     void HideAnswerPanels();
 
     std::unique_ptr<ReadingSpeedAjuster> speedAdjuster;
+    /// Each panel's place and size as the scene lays it out, in its parent's units.
+    struct PanelLayout {
+        Ref<RectTransform> rect;
+        Vec2 position;
+        Vec2 size;
+    };
+    std::vector<PanelLayout> panelLayouts;
     int trialSerial = 0;
 };
 

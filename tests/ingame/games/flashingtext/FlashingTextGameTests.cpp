@@ -1,3 +1,4 @@
+#include "engine/canvas/RectTransform.h"
 #include "engine/text/Label.h"
 #include "ingame/games/flashingtext/FlashingTextGame.h"
 #include "ingame/items/objects/TextAnswerObjects.h"
@@ -97,12 +98,29 @@ protected:
 TEST_P(FlashingTextAspect, TheCardAndTheDialogAreTidy) {
     const std::string size = GetParam().name;
     LaunchLevel(GetParam().edition == GameID::Pimora ? "Fluency:Flashing text" : "Reading on:Flashing text");
-    WaitUntil([&] { return text().trialText->Enabled(); }, "the text");
+    // The child looks on from beside the panels, never from under them.
+    const auto expectFigureInSight = [&](const Ref<SceneObject>& panel) {
+        const std::optional<Rect> figure = game().CharacterOnScreen();
+        ASSERT_TRUE(figure);
+        const Rect box = ScreenRectOf(*panel->GetComponent<RectTransform>());
+        const Rect shared = box.Intersection(*figure);
+        EXPECT_FALSE(shared.width > 0 && shared.height > 0) << panel->name;
+        EXPECT_GE(box.x, 0) << panel->name;
+        EXPECT_LE(box.Max().x, static_cast<float>(GetParam().width)) << panel->name;
+    };
+    WaitUntil([&] { return text().trialText->Enabled() && text().trialPanel->ActiveInHierarchy(); }, "the text");
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the text");
+    expectFigureInSight(text().trialPanel);
     harness.SaveScreenshot("flashingtext-" + size + "-reading");
     ASSERT_TRUE(WaitForAnswers());
     harness.Run(0.5); // the rows have dealt
     ExpectTidyScreen(Vec2(GetParam().width, GetParam().height), "the answers");
+    expectFigureInSight(text().dialogContainer);
+    const Rect dialog = ScreenRectOf(*text().dialogContainer->GetComponent<RectTransform>());
+    for (const Ref<BaseTrialObject>& row : game().ShownTrialObjects()) {
+        const Rect box = ScreenRectOf(*row->GetComponent<RectTransform>());
+        EXPECT_TRUE(box.x >= dialog.x && box.Max().x <= dialog.Max().x) << row->text->text << " leaves the dialog";
+    }
     for (const Ref<BaseTrialObject>& row : game().ShownTrialObjects())
         EXPECT_GE(CapitalShare(*row->text), 0.06f) << row->text->text;
     harness.SaveScreenshot("flashingtext-" + size + "-answers");
