@@ -26,6 +26,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Codec.h"
 #include "engine/scene/SceneObject.h"
@@ -34,6 +35,7 @@
 #include "support/game/GameFixture.h"
 #include "ui/conversation/ConversationSystem.h"
 #include "ui/conversation/DialogueLine.h"
+#include "ui/objects/GameObjectExtensions.h"
 
 #include <algorithm>
 #include <set>
@@ -184,7 +186,9 @@ protected:
     }
 
     /// Plays the quest from the first map's gate to its open lock by taps alone.
-    void PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut = nullptr);
+    /// `atTheOpenLock` looks at the lock, opened, with the figure still beside it.
+    void PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut = nullptr,
+                    const std::function<void(Ref<SceneObject>)>& atTheOpenLock = {});
 
     std::shared_ptr<ChooseByID> chooser = std::make_shared<ChooseByID>("fox_socks");
     std::shared_ptr<QuestChooser> savedChooser;
@@ -322,7 +326,8 @@ TEST_F(QuestTest, ATwoKeyQuestOverFiveKeyPlacesIsPlayedByPointerOverARestartToIt
 namespace WendraGame {
 namespace {
 
-void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut) {
+void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots, Ref<SceneObject>* lockOut,
+                           const std::function<void(Ref<SceneObject>)>& atTheOpenLock) {
     chooser->id = questID;
     // The levels on the way to the gate have been played, as after coming back from each.
     const auto on = [](const Ref<MapLevelNode>& node, int32_t a, int32_t b) {
@@ -408,6 +413,7 @@ void QuestTest::PlayByTaps(const std::string& questID, const std::string& shots,
     WaitUntil([&] { return opened() && Module().EnableInputs(); }, "the way to open");
     harness.Run(4);
     harness.SaveScreenshot(shots + "_Open");
+    if (atTheOpenLock) atTheOpenLock(lock);
     // The way on behind the gate is open, and its first level node offers its levels.
     Ref<MapLevelNode> beyond;
     for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
@@ -478,8 +484,24 @@ TEST_F(QuestTest, ALostLambFoundByTapsSleepsInItsPenAndIsStillThereAfterARestart
 }
 
 TEST_F(QuestTest, ASleepyTreeAcrossTheWayWakesAtTheEndOfAQuestAndStaysAwakeAfterARestart) {
+    // Awake, it waves its branch over no part of the child who stands at the way.
+    const auto branchClearOfTheChild = [&](const Ref<SceneObject>& tree) {
+        const Ref<BaseAvatar> body = AvatarNavigator::Instance()->GetComponentInChildren<BaseAvatar>();
+        const Ref<MeshRenderer> branch =
+            tree->FindChild("Awake")->FindDescendant("Leafy")->GetComponent<MeshRenderer>();
+        int covering = 0;
+        for (int frame = 0; frame < 100; frame += 5) {
+            harness.Step(5);
+            const Rect figure = GameObjectExtensions::GetScreenRect(body->sceneObject, *Camera::Main());
+            for (const Vec3& vertex : branch->mesh->vertices) {
+                const Vec3 seen = Camera::Main()->WorldToScreenPoint(branch->transform->TransformPoint(vertex));
+                covering += figure.Contains(Vec2(seen));
+            }
+        }
+        EXPECT_EQ(covering, 0);
+    };
     Ref<SceneObject> lock;
-    PlayByTaps("squirrel_tree", "Quest_Tree", &lock);
+    PlayByTaps("squirrel_tree", "Quest_Tree", &lock, branchClearOfTheChild);
     ASSERT_TRUE(lock);
     const auto awake = [](const Ref<SceneObject>& tree) {
         return tree->FindChild("Awake")->ActiveSelf() && !tree->FindChild("Asleep")->ActiveSelf();
