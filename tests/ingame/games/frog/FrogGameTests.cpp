@@ -10,9 +10,11 @@
 #include "ingame/games/frog/FlowerPlacement.h"
 #include "ingame/games/frog/FrogGame.h"
 #include "ingame/items/factories/BaseItemFactory.h"
+#include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 
+#include <cmath>
 #include <set>
 
 namespace WendraGame::froggame {
@@ -219,6 +221,30 @@ TEST_F(FrogGameTest, TheFrogCatchesTheChosenBeeAndHopsOnOneStepATrialToTheSummar
     harness.Run(3);
     harness.SaveScreenshot("frog-end");
     EXPECT_NEAR(frog().character->transform->Position().x, frog().characterEndX, 0.01f);
+    LeaveLevel();
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+/// A level whose count is guessed from the time it should take, with too little time for one trial, starts with no
+/// trials left. Should trials come after all (speed-clicking gives extra ones), the child has no steps to share out
+/// and stays where it stands.
+TEST_F(FrogGameTest, ALevelThatBeganWithNoTrialsLeftKeepsTheChildStandingWhereItIs) {
+    LoadLevels("#Test:Level\ntemplate: FrogGame\ncontentType: Letters\nadaptation: LetterAdaptation\n"
+               "passSettings.desiredContentTime: 1\nminItems: 3\nmaxItems: 3\ncontent:\ns\na\nt\np\nn");
+    LaunchLevel("Test:Level");
+    ASSERT_EQ(frog().trialCountBehaviour()->GetTrialsLeft(true), 0);
+    frog().trialCountBehaviour()->GiveExtraTrial(2);
+    const Vec3 standing = frog().character->transform->Position();
+
+    for (int trial = 0; trial < 2; ++trial) {
+        TapFlower(true);
+        WaitForTheTrialToEnd();
+        harness.Run(frog().frogHoppingTime);
+        const Vec3 at = frog().character->transform->Position();
+        ASSERT_TRUE(std::isfinite(at.x)) << "trial " << trial;
+        EXPECT_EQ(at, standing);
+    }
+    WaitUntil([&] { return frog().levelEnded(); }, "the level's end");
     LeaveLevel();
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
