@@ -6,6 +6,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/base/Palette.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/platform/Preferences.h"
@@ -178,6 +179,51 @@ TEST_F(Managing, ArchivingAsksFirstAndRestoringFromTheArchiveAsksNothing) {
     EXPECT_EQ(Cards(), "Aino Onni ");
     ArchivedPlayers::ResetArchivedList();
     EXPECT_FALSE(ArchivedPlayers::IsArchived(onni)) << "the restore was saved";
+}
+
+/// A whole class, one child archived: the cards follow each sort in both directions, and the note of the archived
+/// child, which is no card and so equal to every card, neither stops a card on its way nor leaves the end.
+TEST_F(Managing, AWholeClassFollowsEverySortAndTheArchiveNoteStaysLast) {
+    struct Child {
+        const char* name;
+        int minutes;
+        int daysAgo;
+    };
+    const std::vector<Child> children{{"Veeti", 30, 4}, {"Aino", 12, 3},   {"Onni", 95, 1},    {"Lumi", 7, 9},
+                                      {"Eetu", 61, 2},  {"Helmi", 44, 12}, {"Niilo", 3, 6},    {"Sofia", 88, 0},
+                                      {"Iida", 25, 15}, {"Toivo", 50, 7},  {"Ella", 71, 5},    {"Oliver", 18, 11},
+                                      {"Pihla", 9, 20}, {"Leo", 66, 8},    {"Kerttu", 39, 14}, {"Eino", 80, 10},
+                                      {"Aada", 14, 18}, {"Vilho", 55, 13}, {"Siiri", 22, 16},  {"Mikael", 47, 17},
+                                      {"Venla", 5, 19}, {"Urho", 99, 21}};
+    std::vector<Child> shown;
+    for (const Child& child : children) {
+        const std::shared_ptr<Player> player = AddChild(child.name, child.minutes, child.daysAgo);
+        if (std::string_view(child.name) == "Urho")
+            ArchivedPlayers::SetArchived(player->playerID(), true);
+        else
+            shown.push_back(child);
+    }
+    ArchivedPlayers::SaveArchivedPlayers();
+    const std::string note = "( + " + Format::Composite(Language::Get("playerGroups_archivedPlayersInGroup"), 1) + ") ";
+    const auto inOrder = [&](auto before) {
+        std::vector<Child> sorted = shown;
+        std::ranges::sort(sorted, before);
+        std::string names;
+        for (const Child& child : sorted)
+            names += std::string(child.name) + " ";
+        return names + note;
+    };
+
+    EnterThroughTheGate();
+    EXPECT_EQ(Cards(), inOrder([](const Child& a, const Child& b) { return Text::Compare(a.name, b.name, "fi") < 0; }));
+    harness.Click("SortButton");
+    harness.Click("Sorting/PlayTime");
+    EXPECT_EQ(Cards(), inOrder([](const Child& a, const Child& b) { return a.minutes > b.minutes; }));
+    harness.Click("Sorting/PlayTime");
+    EXPECT_EQ(Cards(), inOrder([](const Child& a, const Child& b) { return a.minutes < b.minutes; }));
+    harness.Click("Sorting/LastPlayed");
+    EXPECT_EQ(Cards(), inOrder([](const Child& a, const Child& b) { return a.daysAgo < b.daysAgo; }))
+        << "the latest first";
 }
 
 /// The same screens at 16:9, 4:3 and 20:9.
