@@ -201,6 +201,11 @@ TEST_F(Console, OpensTheSoundBrowserFromThePlayerSelectorAndTheAnalysisFromAnywh
     Open();
     EXPECT_EQ(Enter("startAnalysis"), "Loading analysis scene");
     WaitUntil([] { return Scenes::Active()->name == "Analysis" && !Game::IsLoadingNextModule(); }, "the analysis");
+    harness.Run(1);
+    Open();
+    EXPECT_EQ(Enter("soundTest"), "Sound test only available in PlayerSelector!");
+    harness.Run(1);
+    EXPECT_EQ(Scenes::Active()->name, "Analysis");
 }
 
 TEST_F(Console, CompletesACommandNameWithTab) {
