@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Scenes.h"
 #include "levelselector/BaseLevelSelector.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
@@ -28,10 +29,11 @@ namespace {
 
 class MapRobot : public GameFixture {
 protected:
-    MapRobot() {
+    explicit MapRobot(std::string firstMap = {}) {
         // The robots' hour grants no time limit on extra activities here.
         GameSettings::generalSettings.limitExtraActivitySecondsPerLevel = 0;
         BaseLevelSelector::OverrideLevelSelector(SceneName::none);
+        AdventureMapLevelSelector::FirstMap = std::move(firstMap);
         Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
         WaitUntil(
             [] {
@@ -42,6 +44,7 @@ protected:
             "the map to open");
         harness.Run(2.5);
     }
+    ~MapRobot() override { AdventureMapLevelSelector::FirstMap.clear(); }
 
     static MapPathManager& Paths() { return *AdventureMap::Instance()->GetComponent<MapPathManager>(); }
 
@@ -187,6 +190,67 @@ TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {
     EXPECT_TRUE(AvatarNavigator::Instance()->IsMoving() ||
                 harness.RunUntil([] { return AvatarNavigator::Instance()->IsMoving(); }, 1));
     EXPECT_FALSE(AdventureMapRobot::TryToFollowPath(route, route.size()));
+}
+
+class MapRobotInTheForest : public MapRobot {
+protected:
+    MapRobotInTheForest() : MapRobot("MapForest") {}
+};
+
+// The forest's paths run in rings (2002-2003-2005-2004), where a route found by searching deep may set off either way;
+// a robot that took such routes afresh from wherever it stood walked round between its first junctions for good.
+TEST_F(MapRobotInTheForest, WalksOnlyNearerItsGoalAlongTheFewestPaths) {
+    AdventureMap& map = *AdventureMap::Instance();
+    ASSERT_EQ(Scenes::Active()->name, "MapForest");
+    const auto nodesOf = [](const std::vector<MapPath*>& route, int32_t from) {
+        std::vector<int32_t> nodes{from};
+        for (const MapPath* path : route)
+            nodes.push_back(path->OtherEnd(nodes.back()));
+        return nodes;
+    };
+    struct Case {
+        int32_t from, to, goal;
+        std::vector<int32_t> nodes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {2002, 2003, 2013, {2002, 2003, 2005, 2010, 2011, 2012, 2013}},
+             {2003, 2005, 2002, {2005, 2003, 2002}},
+             {2012, 2017, 2018, {2012, 2017, 2018}},
+             {2001, 2002, 2001, {2002, 2001}},
+         }) {
+        MapPath* under = Paths().GetPathBetween(c.from, c.to);
+        ASSERT_TRUE(under);
+        const std::vector<MapPath*> route = AdventureMapRobot::RouteTowards(Paths(), *under, c.goal);
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route.front(), under);
+        // The path under the figure is walked from the end that does not lead on.
+        EXPECT_EQ(nodesOf(route, under->OtherEnd(c.nodes[1])), c.nodes) << c.from << "-" << c.to << " to " << c.goal;
+    }
+
+    // The figure near Junction 2003 heads for the far quest place 2013 pass after pass and never turns back: it comes
+    // nearer or stands where a level still to play bars the way.
+    const int32_t goal = 2013;
+    ASSERT_TRUE(map.FindMapObjectByID(goal));
+    const Vec3 goalAt = map.FindMapObjectByID(goal)->transform->Position();
+    AvatarNavigator& avatar = *AvatarNavigator::Instance();
+    avatar.Warp(Paths().GetPathBetween(2002, 2003)->GetPathPoint(0.9f), true, false);
+    harness.Run(2);
+    ASSERT_TRUE(harness.RunUntil([&] { return !Paths().navMeshSurf->IsBaking(); }));
+    const auto toGoal = [&] {
+        const Vec3 at = avatar.transform->Position();
+        return glm::distance(Vec2(at.x, at.z), Vec2(goalAt.x, goalAt.z));
+    };
+    const float start = toGoal();
+    int walks = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const float before = toGoal();
+        if (AdventureMapRobot::WalkTowards(avatar, goal) > 0) ++walks;
+        harness.Run(0.5);
+        EXPECT_TRUE(harness.RunUntil([&] { return !avatar.IsMoving(); }, 30));
+        EXPECT_LE(toGoal(), before + 1) << "pass " << pass;
+    }
+    EXPECT_GE(walks, 1);
+    EXPECT_LT(toGoal(), start - 5) << "the figure went on along 2003-2005";
 }
 
 TEST(RobotLevelChoice, TakesOfTheOfferedLevelsOneOfAKindOfGameChosenLeast) {

@@ -224,7 +224,7 @@ double AdventureMapRobot::WalkTowards(AvatarNavigator& avatar, int32_t targetID)
     AdventureMap* map = AdventureMap::Instance();
     const Ref<MapPathManager> paths = map ? map->GetComponent<MapPathManager>() : nullptr;
     if (!paths) return 0;
-    const MapPath* under = paths->GetPathAtPoint(avatar.transform->Position());
+    MapPath* under = paths->GetPathAtPoint(avatar.transform->Position());
     if (!under) {
         const Vec3 shift(static_cast<float>(Random::Range(-10, 10)), 0, static_cast<float>(Random::Range(-10, 10)));
         avatar.NavigateTo(avatar.transform->Position() + shift);
@@ -233,20 +233,40 @@ double AdventureMapRobot::WalkTowards(AvatarNavigator& avatar, int32_t targetID)
     const Ref<IdentifiableMapObject> target = targetID != 0 ? map->FindMapObjectByID(targetID) : nullptr;
     if (!target) return 0;
     if (avatar.NavigateTo(target->transform->Position())) return 0;
-    // Out of the figure's reach: along the paths, by the longer of the routes from the two ends of the path under it.
-    std::vector<MapPath*> fromStart, fromEnd;
-    paths->IsNodeReachable(under->fromID, targetID, nullptr, &fromStart);
-    paths->IsNodeReachable(under->toID, targetID, nullptr, &fromEnd);
-    const auto beginsHere = [&](const std::vector<MapPath*>& route) {
-        return !route.empty() && route.front() == under;
-    };
-    const std::vector<MapPath*>* route = &fromStart;
-    if (fromEnd.size() > fromStart.size() ||
-        (fromEnd.size() == fromStart.size() && !beginsHere(fromStart) && beginsHere(fromEnd)))
-        route = &fromEnd;
-    bool walking = route->size() >= 2 && TryToFollowPath(*route, 1);
-    if (!walking && !route->empty()) walking = TryToFollowPath(*route, 0);
+    // Out of the figure's reach: along the paths, onto the next one of the fewest that lead there.
+    const std::vector<MapPath*> route = RouteTowards(*paths, *under, targetID);
+    bool walking = route.size() >= 2 && TryToFollowPath(route, 1);
+    if (!walking && !route.empty()) walking = TryToFollowPath(route, 0);
     return walking ? 1 : 0;
+}
+
+std::vector<MapPath*> AdventureMapRobot::RouteTowards(MapPathManager& paths, MapPath& under, int32_t targetID) {
+    // The fewest paths from every node to the target, over open and closed ones alike: what bars the way is met on
+    // it and tapped there.
+    std::map<int32_t, int> hops{{targetID, 0}};
+    std::vector<int32_t> queue{targetID};
+    for (size_t i = 0; i < queue.size(); ++i)
+        for (const MapPath* path : paths.GetAllPathsForNode(queue[i]))
+            if (hops.try_emplace(path->OtherEnd(queue[i]), hops[queue[i]] + 1).second)
+                queue.push_back(path->OtherEnd(queue[i]));
+    const auto from = hops.find(under.fromID), to = hops.find(under.toID);
+    if (from == hops.end() && to == hops.end()) return {};
+    // Each step ends one path nearer, so that the walks of one pass after another cannot lead the figure round.
+    int32_t node = to == hops.end() || (from != hops.end() && from->second <= to->second) ? under.fromID : under.toID;
+    std::vector<MapPath*> route{&under};
+    while (hops[node] > 0) {
+        MapPath* next = nullptr;
+        for (MapPath* path : paths.GetAllPathsForNode(node))
+            if (const auto found = hops.find(path->OtherEnd(node));
+                found != hops.end() && found->second == hops[node] - 1) {
+                next = path;
+                break;
+            }
+        if (!next) break;
+        route.push_back(next);
+        node = next->OtherEnd(node);
+    }
+    return route;
 }
 
 bool AdventureMapRobot::TryToFollowPath(const std::vector<MapPath*>& route, size_t index) {

@@ -12,6 +12,7 @@ class AvatarNavigator;
 class GameLevel;
 class MapObjectClickable;
 struct MapPath;
+class MapPathManager;
 class Transform;
 
 /// Walks the adventure map as a child would: answers banners, chests and talks, taps the nearest thing in view that
@@ -25,6 +26,11 @@ public:
     /// those. Empty entries are passed over.
     static size_t ChooseLevel(const std::vector<std::shared_ptr<GameLevel>>& offered);
 
+    /// The fewest paths from the path under the figure to the map object `targetID`, the path under it first; empty
+    /// when none leads there.
+    static std::vector<MapPath*> RouteTowards(MapPathManager& paths, MapPath& under, int32_t targetID);
+    /// Gives the pause of the pass.
+    static double WalkTowards(AvatarNavigator& avatar, int32_t targetID);
     /// Walks the figure to a point of the route's path at `index` that lies on the ground and in view; true when a
     /// walk started.
     static bool TryToFollowPath(const std::vector<MapPath*>& route, size_t index);
@@ -60,8 +66,6 @@ private:
     double Step();
     /// The nearest thing in view to tap, if any.
     static Ref<MapObjectClickable> NearestToClick(const AvatarNavigator& avatar);
-    /// Gives the pause of the pass.
-    static double WalkTowards(AvatarNavigator& avatar, int32_t targetID);
     void Click(const Ref<MapObjectClickable>& target);
     void WaitClickListener();
     void ClearWaitingToClick();
