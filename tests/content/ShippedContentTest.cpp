@@ -30,6 +30,9 @@ struct Course {
     float shortestBreath, longestBreath;
     /// Whether b, d and g are voiced before they open, rather than told from p, t and k by breath alone.
     bool prevoiced;
+    /// How far apart a lone b is heard from a lone d and g, in the measure of `HeardApart`: as far as in the voice's
+    /// own words, or near it.
+    float lipsApart;
 };
 
 constexpr float RATE = 22050;
@@ -339,6 +342,13 @@ TEST_P(ShippedContent, ALoneStopBurstsAndIsLongEnoughToHear) {
         EXPECT_LE(breathed.Breath(), GetParam().longestBreath);
         EXPECT_GE(breathed.Breath() - plain.Breath(), 0.02f);
     }
+    // Where a stop is made is heard in its release and in how the vowel starts after it: a b opens faintly.
+    const auto clip = [](const char* letter) {
+        return Resources::Load<AudioClip>(GetParam().itemFolder + letter)->ReadSamples();
+    };
+    const std::vector<float> b = clip("b");
+    for (const char* tongue : {"d", "g"})
+        EXPECT_GE(HeardApart(b, clip(tongue)), GetParam().lipsApart) << "b and " << tongue;
 }
 
 TEST_P(ShippedContent, LettersThatSoundDifferentHaveDifferentClips) {
@@ -357,10 +367,10 @@ TEST_P(ShippedContent, LettersThatSoundDifferentHaveDifferentClips) {
 INSTANTIATE_TEST_SUITE_P(
     , ShippedContent,
     testing::Values(Course{GameID::Pimora, "fi", "sound/kirjainaanet/", "a b d e f g h i j k l m n o p r s t u v y ä ö",
-                           40, 550, 150, 0.015f, 0.04f, true},
+                           40, 550, 150, 0.015f, 0.04f, true, 6},
                     Course{GameID::WendraLearnEditable, "en", "sound/phonics/",
                            "a b c d e f g h i j l m n o p qu r s t u v w x y z sh ch th ng ai ee igh oa oo ar or ow oi",
-                           40, 240, 100, 0.04f, 1, false}),
+                           40, 240, 100, 0.04f, 1, false, 12}),
     [](const auto& info) { return info.param.language; });
 
 }

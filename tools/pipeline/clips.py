@@ -19,7 +19,6 @@ RELEASE_SECONDS = 0.09
 STOP_SECONDS = 0.17  # a stop on its own lasts at least this long, so that a child hears it
 BURST_SECONDS = 0.012
 SHORTEST_RELEASE_SECONDS = 0.03  # enough to know the colour of a release
-VOICED_BURST_SECONDS = 0.02  # with no breath after it, a burst must last longer for its colour to be heard
 BURST_GAIN = 1.4  # at the loudest of the burst, against the vowel after it
 BREATH_GAIN = 0.25
 PREVOICE_SECONDS = 0.06
@@ -89,13 +88,17 @@ def _stop(breath_seconds, stop, following, prevoiced=False):
 
     Where a stop is made, the lips, the ridge behind the teeth or the soft palate, shapes the spectrum of its release
     and the first moment of the vowel, so both are the voice's own. Said on its own, the voice hardly waits before
-    the vowel, and a p without its breath sounds like a b: the breath is noise of the release's colour. Where a
-    language voices its b, d and g before they open, they keep the voice of their closure."""
+    the vowel, and a p without its breath sounds like a b: the breath is noise of the release's colour. A b, d or
+    g that does not breathe opens faintly, and its own release says best where it is made: a b made to burst as
+    loud as a t sounds like a d. Where a language voices its b, d and g before they open, they keep the voice of
+    their closure."""
     breath_length = int(float(breath_seconds) * RATE)
-    burst_length = int((BURST_SECONDS if breath_length or prevoiced else VOICED_BURST_SECONDS) * RATE)
+    burst_length = int(BURST_SECONDS * RATE)
     vowel = following[: max(int(RELEASE_SECONDS * RATE), int(STOP_SECONDS * RATE) - burst_length - breath_length)]
     level = shaping.loudness(vowel)
     release, closure = _release(stop), np.zeros(0)
+    if not breath_length and not prevoiced:
+        return np.concatenate([audio.faded(release, RATE, 0.0005, 0.001), audio.faded(vowel, RATE, 0.004, 0.001)])
     if prevoiced:
         # Heard through the cheeks, the voice of a closure is low and faint.
         closure = _below(shaping.held(stop, int(PREVOICE_SECONDS * RATE)), 500)
