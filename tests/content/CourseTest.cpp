@@ -2,6 +2,7 @@
 #include <functional>
 #include <regex>
 
+#include "adaptation/ContentParser.h"
 #include "content/GameLevels.h"
 #include "content/Pronunciations.h"
 #include "core/ResourceList.h"
@@ -276,6 +277,41 @@ TEST_F(EnglishCourse, EveryWordSoundsAsItsSpellingsTeachOrIsTaughtBySight) {
         }
     }
     EXPECT_GT(checked.size(), 300u);
+}
+
+TEST_F(EnglishCourse, AWordLearntBySightIsAskedByItsLevelAndSaysTheWord) {
+    const LevelList levels = GameLevels::Instance().GetLevelList();
+    // A spelling on its own is said as its sound, so a word that is spelled as one needs a clip of its own.
+    std::set<std::string> spellings;
+    for (const std::string& row : Text::SplitLines(Resources::Load<TextAsset>("levels/spellings")->text))
+        if (!row.starts_with(";") && Text::Contains(row, "="))
+            for (const std::string& spelling : Text::SplitWords(Text::Split(row, "=")[1]))
+                spellings.insert(spelling);
+    ASSERT_TRUE(spellings.contains("a"));
+
+    size_t checked = 0;
+    for (const std::string& row : Text::SplitLines(Resources::Load<TextAsset>("levels/tricky_words")->text)) {
+        if (Text::Trim(row).empty() || row.starts_with(";")) continue;
+        const std::vector<std::string> sides = Text::Split(row, "=");
+        const auto level = std::ranges::find(levels, Text::Trim(sides[0]), &GameLevel::FullName);
+        ASSERT_NE(level, levels.end()) << sides[0];
+        std::map<std::string, TrialItemPtr> asked;
+        for (const std::string& line : (*level)->contentRawData)
+            if (auto item = ContentParser::ParseItem(line, ItemCase::CaseSensitive, "sound/phonics/"))
+                asked.emplace(item->name, item);
+        for (const std::string& word : Text::SplitWords(sides[1])) {
+            SCOPED_TRACE(word);
+            const auto item = asked.find(word);
+            ASSERT_NE(item, asked.end()) << "the level that teaches it by sight never asks for it";
+            ASSERT_TRUE(item->second->InitItemSound(false));
+            const std::string clip = item->second->FirstItemSound()->sounds.front();
+            if (spellings.contains(word))
+                EXPECT_NE(clip, TrialItem::FindItemSound(word, "sound/phonics/")->sounds.front())
+                    << "it says the sound of its spelling, not the word";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 12u);
 }
 
 TEST_F(FinnishCourse, NothingInAListWalkedInOrderComesBeforeTheLettersItNeeds) {
