@@ -5,6 +5,9 @@
 #include "core/run/Game.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/TrueClock.h"
+#include "engine/routine/Time.h"
 #include "net/AuthServer.h"
 #include "net/GameServer.h"
 #include "net/protocol/StatusText.h"
@@ -24,6 +27,26 @@ using namespace PlayerHandler;
 namespace {
 
 using Status = WendraStatusCode;
+
+/// How long an adult waits for a new player's registration before the player is made on this device, by whichever
+/// clock runs faster: a run of the robots drives the game's clocks, and must not spend its watchdog on a server.
+constexpr int REGISTRATION_PATIENCE_SECONDS = 10;
+
+/// A new player's registration, which the adult waits for only so long.
+struct PendingRegistration {
+    std::shared_ptr<Player> player;
+    std::vector<int64_t> groupIDs;
+    Shared<User> user;
+    RegisterPlayerCallback callback;
+    /// The server had not answered in time, or could not be reached: the player was made on this device.
+    bool local = false;
+};
+
+/// By the players' local identifiers, until the server has answered or the call was dropped. Under the game lock.
+std::map<int64_t, std::shared_ptr<PendingRegistration>>& UnderWay() {
+    static std::map<int64_t, std::shared_ptr<PendingRegistration>> pending;
+    return pending;
+}
 
 User& CurrentUser() {
     return *Adults::Instance().CurrentUser();
@@ -77,6 +100,75 @@ void CreateLocalPlayer(const std::shared_ptr<Player>& player) {
     SaveFirstRecords(*player);
 }
 
+void CallBackAsLocal(PendingRegistration& pending) {
+    pending.local = true;
+    ProgressDialogUI::CloseProgressDialog();
+    CreateLocalPlayer(pending.player);
+    const int64_t playerID = pending.player->playerID();
+    pending.callback(Status::OK, pending.player, playerID, playerID);
+}
+
+void TakeServersIdentifier(const PendingRegistration& pending, int64_t oldID, int64_t newID) {
+    if (!pending.player->ChangePlayerID(oldID, newID)) return;
+    Log::Info("Registered online player");
+    AddToUsersGroups(*pending.user, pending.player, pending.groupIDs);
+    SaveFirstRecords(*pending.player);
+}
+
+void NewPlayerAnswered(const std::shared_ptr<PendingRegistration>& pending, Status result, int64_t oldID,
+                       int64_t newID) {
+    UnderWay().erase(oldID);
+    Player& player = *pending->player;
+    if (pending->local) {
+        // A late answer: the player plays on this device already, and otherwise joins the account as a local player.
+        if (result == Status::OK) TakeServersIdentifier(*pending, oldID, newID);
+        return;
+    }
+    if (result == Status::NoConnection) {
+        Log::Warning("The server could not be reached; the new player is kept on this device");
+        return CallBackAsLocal(*pending);
+    }
+    ProgressDialogUI::CloseProgressDialog();
+    if (result == Status::OK && !player.ChangePlayerID(oldID, newID)) result = Status::IOException;
+    if (result == Status::OK) {
+        Log::Info("Registered online player");
+        AddToUsersGroups(*pending->user, pending->player, pending->groupIDs);
+        SaveFirstRecords(player);
+    } else {
+        Log::Warning("Failed to register online player");
+        DeletePlayer(pending->player);
+    }
+    pending->callback(result, pending->player, oldID, player.playerID());
+}
+
+void QueueNewPlayerRegistration(const std::shared_ptr<PendingRegistration>& pending) {
+    UnderWay()[pending->player->playerID()] = pending;
+    GameServer::Instance().QueueNetworkCall([pending] {
+        if (pending->local) {
+            // Made on this device before the call's turn came: nothing was sent, and the player joins the account
+            // as a local player.
+            UnderWay().erase(pending->player->playerID());
+            return;
+        }
+        GameServer::Instance().RegisterPlayer(pending->player, pending->groupIDs,
+                                              [pending](Status result, auto, int64_t oldID, int64_t newID) {
+                                                  NewPlayerAnswered(pending, result, oldID, newID);
+                                              });
+    });
+}
+
+Routine AwaitRegistration(std::shared_ptr<PendingRegistration> pending) {
+    const auto patience = TrueClock::Now() + std::chrono::seconds(REGISTRATION_PATIENCE_SECONDS);
+    const double drivenPatience = Time::realTime + REGISTRATION_PATIENCE_SECONDS;
+    co_await Until([pending, patience, drivenPatience] {
+        return !UnderWay().contains(pending->player->playerID()) || pending->local || TrueClock::Now() >= patience ||
+               Time::realTime >= drivenPatience;
+    });
+    if (pending->local || !UnderWay().contains(pending->player->playerID())) co_return;
+    Log::Warning("The server is slow to register the new player, who is kept on this device for now");
+    CallBackAsLocal(*pending);
+}
+
 void AskForAnotherCode(const std::shared_ptr<User>& user, const std::shared_ptr<Player>& player,
                        const std::string& refusedCode, const LocalCodeValidationResult& callback) {
     const bool wasWaiting = ProgressDialogUI::progressDialogVisible();
@@ -103,20 +195,13 @@ void RegisterNewPlayer(std::shared_ptr<Player> player, std::vector<int64_t> play
     }
 
     ProgressDialogUI::ShowProgressDialog(Language::Get("playerCreationWait", "Servers"));
-    const Shared<User> user = Adults::Instance().CurrentUser();
-    QueueRegistration(player, playerGroupsToAddTo, [=](Status result, auto, int64_t oldID, int64_t newID) {
-        ProgressDialogUI::CloseProgressDialog();
-        if (result == Status::OK && !player->ChangePlayerID(oldID, newID)) result = Status::IOException;
-        if (result == Status::OK) {
-            Log::Info("Registered online player");
-            AddToUsersGroups(*user, player, playerGroupsToAddTo);
-            SaveFirstRecords(*player);
-        } else {
-            Log::Warning("Failed to register online player");
-            DeletePlayer(player);
-        }
-        callback(result, player, oldID, player->playerID());
-    });
+    const auto pending =
+        std::make_shared<PendingRegistration>(PendingRegistration{.player = player,
+                                                                  .groupIDs = std::move(playerGroupsToAddTo),
+                                                                  .user = Adults::Instance().CurrentUser(),
+                                                                  .callback = std::move(callback)});
+    QueueNewPlayerRegistration(pending);
+    if (const Ref<Game> game = Game::Instance()) game->StartRoutine(AwaitRegistration(pending));
 }
 
 void RegisterLocalPlayer(std::shared_ptr<Player> player, int64_t oldPlayerID,
@@ -126,6 +211,11 @@ void RegisterLocalPlayer(std::shared_ptr<Player> player, int64_t oldPlayerID,
     if (player->IsRegistered()) {
         Log::Error("Player {} is not local", player->playerID());
         return MainThread::Post([=] { finish(Status::InvalidPlayerID); });
+    }
+    if (UnderWay().contains(player->playerID())) {
+        // Sent as a new player, and the server's answer is still to come.
+        Log::Warning("Cannot register player - the registration is under way");
+        return MainThread::Post([=] { finish(Status::NoConnection); });
     }
     if (!CanRegister()) {
         Log::Warning("Cannot register player - no server connection");
@@ -145,7 +235,8 @@ void RegisterLocalPlayer(std::shared_ptr<Player> player, int64_t oldPlayerID,
             Log::Warning("Failed to register online player");
             ProgressDialogUI::CloseProgressDialog();
             return MenuManager::Instance()->ShowErrorDialog(
-                "", Language::Get("playerCreationFailed", "Servers") + DescribeStatus(result), [=] { finish(result); });
+                "", Language::Get("playerCreationFailed", "Servers") + Text::Capitalize(DescribeStatus(result)) + ".",
+                [=] { finish(result); });
         }
         Log::Info("Registered online player");
         RemoveFromLocalUser(newID);

@@ -31,7 +31,9 @@ using LocalCodeValidationResult =
 using SendPlayerDataCallback = std::function<void(std::shared_ptr<Player>)>;
 
 /// For a player who has just been made. With a signed-in adult and a server, the player gets the server's identifier
-/// or, if that fails, is deleted; otherwise they join the current group as a local player.
+/// or, if the server refuses, is deleted. Otherwise, and when the server cannot be reached or is slow to answer, they
+/// join the current group as a local player, who is registered later; an answer that comes late still gives them the
+/// server's identifier.
 void RegisterNewPlayer(std::shared_ptr<Player> player, std::vector<int64_t> playerGroupsToAddTo,
                        RegisterPlayerCallback callback);
 /// Moves a stored local player to the adult's account. A refusal is shown in a dialog before the callback.

@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/servers/ServerFixture.h"
 #include "sync/PlayerSync.h"
+#include "ui/menus/ProgressDialogUI.h"
 
 namespace WendraGame {
 namespace {
@@ -20,6 +21,28 @@ protected:
         player->SetPlayerName("Aino");
         player->readOnly = true;
         return Await([&](auto done) { PlayerSync::RegisterNewPlayer(player, groupIDs, done); });
+    }
+
+    /// Starts the registration and runs until its callback: what it gave, and the identifiers.
+    std::tuple<Status, int64_t, int64_t> RegisterNewWithoutSettling() {
+        player = std::make_shared<Player>(-7);
+        player->SetPlayerName("Aino");
+        player->readOnly = true;
+        std::optional<std::tuple<Status, int64_t, int64_t>> answer;
+        PlayerSync::RegisterNewPlayer(player, {}, [&](Status status, auto, int64_t oldID, int64_t newID) {
+            answer.emplace(status, oldID, newID);
+        });
+        EXPECT_TRUE(harness.AwaitThreads([&] { return answer.has_value(); }));
+        return answer.value_or(std::tuple{Status::UnknownFailure, 0, 0});
+    }
+
+    void ExpectLocalAndSaved() {
+        EXPECT_EQ(player->playerID(), -7);
+        EXPECT_FALSE(player->readOnly);
+        EXPECT_THAT(user().CurrentGroup()->playerIDs, Contains(-7));
+        EXPECT_FALSE(PlayerProgress::LoadFromFile(-7)->isEmpty());
+        harness.Step(1); // the dialog closes at the start of a frame
+        EXPECT_FALSE(ProgressDialogUI::progressDialogVisible());
     }
 
     std::shared_ptr<Player> player;
@@ -48,6 +71,50 @@ TEST_F(RegistrationTest, ANewPlayerTakesTheServersIdentifierAndJoinsTheGroups) {
     EXPECT_EQ(Await([&](auto done) { PlayerSync::RenamePlayer(player, "Ainu", done); }), Status::OK);
     EXPECT_EQ(servers.Data()->players.at(playerID).name, "Ainu");
     EXPECT_EQ(player->playerName(), "Ainu");
+}
+
+TEST_F(RegistrationTest, ANewPlayerWhomTheServerIsSlowToRegisterPlaysOnThisDeviceAndTakesTheLateAnswer) {
+    SignIn();
+    servers.Fail(Command::REGISTER_PLAYER, Fault::Stall);
+    EXPECT_EQ(RegisterNewWithoutSettling(), std::tuple(Status::OK, -7, -7));
+    ExpectLocalAndSaved();
+    // While the first request waits for its answer, the player is not sent a second time.
+    std::optional<Status> again;
+    PlayerSync::RegisterLocalPlayer(player, -7, {}, [&](Status status, auto&&...) { again = status; });
+    ASSERT_TRUE(harness.AwaitThreads([&] { return again.has_value(); }));
+    EXPECT_EQ(again, Status::NoConnection);
+
+    servers.Recover();
+    Settle();
+    EXPECT_EQ(servers.Count(Command::REGISTER_PLAYER), 1);
+    ASSERT_TRUE(player->IsRegistered());
+    EXPECT_EQ(servers.Data()->players.at(player->playerID()).name, "Aino");
+    EXPECT_THAT(user().LoadDefaultGroup()->playerIDs, Contains(player->playerID()));
+    EXPECT_FALSE(PlayerProgress::LoadFromFile(player->playerID())->isEmpty());
+}
+
+TEST_F(RegistrationTest, ANewPlayerWhoseRegistrationWaitedTooLongIsNeverSentAndJoinsTheAccountLater) {
+    SignIn();
+    // The connection's one worker is held by another call, and the registration waits behind it.
+    servers.Fail(Command::GET_PLAYERGROUPS_AND_PLAYERS, Fault::Stall);
+    game().QueueNetworkCall([] { game().GetGroupsAndPlayers({}); });
+    EXPECT_EQ(RegisterNewWithoutSettling(), std::tuple(Status::OK, -7, -7));
+    ExpectLocalAndSaved();
+
+    servers.Recover();
+    Settle();
+    EXPECT_EQ(servers.Count(Command::REGISTER_PLAYER), 0);
+    EXPECT_EQ(player->playerID(), -7);
+    ASSERT_EQ(Await([&](auto done) { PlayerSync::RegisterLocalPlayer(player, -7, {}, done); }), Status::OK);
+    EXPECT_TRUE(player->IsRegistered());
+}
+
+TEST_F(RegistrationTest, ANewPlayerWhoseServerCannotBeReachedIsKeptOnThisDevice) {
+    SignIn();
+    harness.AllowError("Error reading");
+    servers.Fail(Command::REGISTER_PLAYER, Fault::CloseEarly, StandInServers::ALWAYS);
+    EXPECT_EQ(RegisterNewWithoutSettling(), std::tuple(Status::OK, -7, -7));
+    ExpectLocalAndSaved();
 }
 
 TEST_F(RegistrationTest, ALocalPlayerMovesToTheAccountWithAllTheirProgress) {
