@@ -10,7 +10,9 @@
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/scene/Description.h"
+#include "net/protocol/StatusText.h"
 #include "player/PlayerGroup.h"
 #include "player/PlayerHandler.h"
 #include "shell/watchers/Watchers.h"
@@ -97,7 +99,7 @@ void PlayerAvatarCustomization::RegistrationFailed(WendraStatusCode status) {
     SetEnabled(true);
     colorChoosers->sceneObject->SetActive(false);
     MenuManager::Instance()->ShowErrorDialog(
-        {}, fmt::format("{} {}", Language::Get("playerCreationFailed", "Servers"), status),
+        {}, Language::Get("playerCreationFailed", "Servers") + Text::Capitalize(DescribeStatus(status)) + ".",
         Bind(this, &PlayerAvatarCustomization::ExitModule));
 }
 
