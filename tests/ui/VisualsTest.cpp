@@ -1,14 +1,19 @@
 #include "ViewFixture.h"
+#include "core/run/Game.h"
+#include "engine/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
+#include "shell/watchers/QualityMonitor.h"
 #include "ui/visuals/cameras/CameraFrustumPlanes.h"
 #include "ui/visuals/cameras/CameraMotion.h"
 #include "ui/visuals/geometry/SpriteLineRenderer.h"
 #include "ui/visuals/lighting/LightmapManager.h"
+#include "ui/visuals/lighting/ShadowSwitches.h"
 #include "ui/visuals/motion/Interpolation.h"
 #include "ui/visuals/motion/Movers.h"
 #include "ui/visuals/motion/Orientation.h"
@@ -188,6 +193,38 @@ TEST_F(Visuals, LightingListenersHearOfRealChangesAndGoWithTheScene) {
     EXPECT_EQ(On<LightmapManager>("Lights").ActiveLightingIndex(), 2);
     Start("");
     EXPECT_FALSE(LightmapManager::OnLightingChanged.HasListeners());
+}
+
+TEST_F(Visuals, ALightDropsItsShadowsOnTheListedPlatformsAtOnceOrAtTheFirstSlowCheck) {
+    struct Case {
+        const char* platforms;
+        bool onlyWhenSlow;
+        bool monitored;
+        int framesPerSecond;
+        /// How long it runs, and whether the light still throws shadows then.
+        std::vector<std::pair<double, bool>> checks;
+    };
+    const Case cases[] = {
+        {"[Android, IOS]", false, true, 16, {{0, true}, {20, true}}},
+        {"[Linux]", false, true, 60, {{0, false}}},
+        // The monitor has its first sample after three seconds; the light looks every five.
+        {"[Linux]", true, true, 16, {{5 - 1.0 / 16, true}, {1.0 / 16, false}}},
+        {"[Linux]", true, true, 32, {{20, true}}},
+        {"[Linux]", true, false, 16, {{20, true}}},
+    };
+    for (const Case& c : cases) {
+        const std::string watch =
+            fmt::format("{{disableOnPlatforms: {}, onlyWhenAvgFPSIsLow: {}}}", c.platforms, c.onlyWhenSlow);
+        Start("- {name: Sun, Light: {shadows: true}, DisableShadowsOnPlatforms: " + watch + "}");
+        if (c.monitored) Game::PersistentObject()->AddComponent<QualityMonitor>();
+        for (const auto& [seconds, shadows] : c.checks) {
+            for (int frame = 0; frame < std::lround(seconds * c.framesPerSecond); frame++)
+                Engine::Step(1.0 / c.framesPerSecond);
+            EXPECT_EQ(On<Light>("Sun").shadows, shadows)
+                << watch << " at " << c.framesPerSecond << " frames a second, monitored: " << c.monitored;
+        }
+        if (c.monitored) DestroyNow(Game::PersistentObject()->GetComponent<QualityMonitor>());
+    }
 }
 
 }
