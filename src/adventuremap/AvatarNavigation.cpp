@@ -280,9 +280,10 @@ void LocalizedNavMesh::UpdateNavMesh(bool async) {
 bool LocalizedNavMesh::IsBeyondTheBakedArea(Vec3 point) const {
     // A margin for the agent's radius and the mesh's edge.
     constexpr float MARGIN = 2;
-    if (!navMeshSurf) return false;
-    const Vec3 centre = navMeshSurf->transform->Position() + navMeshSurf->center;
-    const Vec3 half = navMeshSurf->size * 0.5f - Vec3(MARGIN);
+    if (!navMeshSurf || !navMeshSurf->HasData()) return false;
+    const Bounds baked = navMeshSurf->BakedBounds();
+    const Vec3 centre = baked.center;
+    const Vec3 half = baked.size * 0.5f - Vec3(MARGIN);
     return std::abs(point.x - centre.x) > half.x || std::abs(point.z - centre.z) > half.z;
 }
 

@@ -96,7 +96,7 @@ public:
     /// then. The mesh in place serves until the new one replaces it.
     bool BakeAround(Vec3 point);
     bool IsBaking() const;
-    /// Whether the point lies beyond the box that the walkable area is baked in, so that no way can lead there yet.
+    /// Whether the point lies beyond the ground that the mesh in place was baked on, so that no way can lead there yet.
     bool IsBeyondTheBakedArea(Vec3 point) const;
 
     Ref<Transform> followTransform;

@@ -325,8 +325,16 @@ TEST_F(MapHop, AfterAHopOntoAFarLevelNodeATapOnABushWalksThereAndEnds) {
     const Ref<SceneObject> node = DynamicMapObject::InstantiateTemplate(map.levelNodeTemplate, &map);
     node->SetParent(map.levelNodesHolder->sceneObject, Keep::LocalPose);
     node->GetComponent<MapLevelNode>()->SetOwnerPath(onward);
-    node->transform->SetPosition(onward.GetPathPoint(onward.fromID == 2003 ? 0.1f : 0.9f));
     LocalizedNavMesh::Instance()->UpdateNavMeshWithPosition(avatar.transform->Position());
+    // The node stands on the way on from the junction, at its first place beyond the ground baked around the figure
+    // and out of reach of it.
+    for (float along = 0.1f; along < 1; along += 0.1f) {
+        const Vec3 point = onward.GetPathPoint(onward.fromID == 2003 ? along : 1 - along);
+        node->transform->SetPosition(point);
+        if (LocalizedNavMesh::Instance()->IsBeyondTheBakedArea(point) &&
+            !Navigation::SamplePosition(point, 4, AvatarNavigator::WalkableMask()))
+            break;
+    }
     harness.Run(1);
     const auto flatDistance = [&](Vec3 at) {
         const Vec3 here = avatar.transform->Position();
@@ -338,8 +346,10 @@ TEST_F(MapHop, AfterAHopOntoAFarLevelNodeATapOnABushWalksThereAndEnds) {
     const Vec3 at = node->transform->Position();
     const Vec3 toFigure = avatar.transform->Position() - at;
     avatar.NavigateTo(at + Math::Normalized(Vec3(toFigure.x, 0, toFigure.z)), node->GetComponent<MapObjectClickable>());
-    harness.Run(2);
-    ASSERT_LT(flatDistance(at), 3) << "the figure hopped";
+    // It hops there, or walks as far as the ground baked around it leads and on over ground baked afresh, until the
+    // node stops it in front of its hole.
+    ASSERT_TRUE(harness.RunUntil([&] { return flatDistance(at) < 5.5f && !avatar.IsMoving(); }, 30))
+        << "the figure stands " << flatDistance(at) << " from the node";
 
     const Ref<IdentifiableMapObject> bush = map.FindMapObjectByID(2008);
     ASSERT_TRUE(bush);

@@ -25,7 +25,8 @@ struct BakedNavMesh {
     dtNavMeshQuery* query;
 };
 
-/// What a bake needs, copied out of the scene so that a worker may build from it.
+/// What a bake needs, copied out of the scene so that a worker may build from it. The ground is baked in square tiles
+/// on a grid that is the same for every bake, so a tile whose sources did not change is taken from an earlier bake.
 struct NavBakeJob {
     struct Carve {
         NavObstacleShape shape = NavObstacleShape::Box;
@@ -38,8 +39,18 @@ struct NavBakeJob {
     };
 
     void Build();
+    float TileWidth() const;
+    /// Cells around a tile that it reads of its neighbours' ground, so that its edges meet theirs.
+    int BorderCells() const;
 
+    /// The tiles' squares and their borders, and the heights between which ground is baked.
     Bounds volume;
+    /// Cells to a tile's side, and the tiles baked: counted on the grid from the world's origin.
+    int tileCells = 64;
+    int firstTileX = 0;
+    int firstTileZ = 0;
+    int tilesX = 0;
+    int tilesZ = 0;
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
     float agentRadius = 0.5f;
@@ -55,6 +66,8 @@ struct NavBakeJob {
     std::shared_ptr<BakedNavMesh> result;
     double gatherMilliseconds = 0;
     double buildMilliseconds = 0;
+    int tilesBaked = 0;
+    int tilesReused = 0;
     std::string error;
     std::atomic<bool> done = false;
 };

@@ -100,6 +100,31 @@ Bounds VolumeOf(const NavMeshSurface& surface) {
     return {surface.transform->Position() + surface.center, surface.size};
 }
 
+/// The tiles that the box reaches into, and the volume that they and their borders take.
+void TileTheVolume(NavBakeJob& job, const Bounds& box, float tileSize) {
+    // A mesh has room for at most this many tiles; a larger box takes larger ones.
+    constexpr int MOST_TILES = 1024;
+    job.tileCells = std::max(static_cast<int>(std::round(tileSize / job.cellSize)), 8);
+    const Vec3 low = box.Min();
+    const Vec3 high = box.Max();
+    for (;;) {
+        const float width = job.TileWidth();
+        job.firstTileX = static_cast<int>(std::floor(low.x / width));
+        job.firstTileZ = static_cast<int>(std::floor(low.z / width));
+        job.tilesX = std::max(static_cast<int>(std::ceil(high.x / width)) - job.firstTileX, 1);
+        job.tilesZ = std::max(static_cast<int>(std::ceil(high.z / width)) - job.firstTileZ, 1);
+        if (job.tilesX * job.tilesZ <= MOST_TILES) break;
+        job.tileCells *= 2;
+    }
+    const float width = job.TileWidth();
+    const float border = static_cast<float>(job.BorderCells()) * job.cellSize;
+    const Vec3 from(static_cast<float>(job.firstTileX) * width - border, low.y,
+                    static_cast<float>(job.firstTileZ) * width - border);
+    const Vec3 to(static_cast<float>(job.firstTileX + job.tilesX) * width + border, high.y,
+                  static_cast<float>(job.firstTileZ + job.tilesZ) * width + border);
+    job.volume = Bounds::FromMinMax(from, to);
+}
+
 }
 
 std::vector<std::shared_ptr<BakedNavMesh>> AllNavMeshes() {
@@ -124,6 +149,7 @@ void NavMeshSurface::Describe(Description<NavMeshSurface>& d) {
     d.Field("maxSlope", &NavMeshSurface::maxSlope);
     d.Field("cellSize", &NavMeshSurface::cellSize);
     d.Field("cellHeight", &NavMeshSurface::cellHeight);
+    d.Field("tileSize", &NavMeshSurface::tileSize);
     d.Operation("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
 }
 
@@ -153,13 +179,13 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     ++gathers;
     collectingSources.Raise(true);
     auto job = std::make_shared<NavBakeJob>();
-    job->volume = VolumeOf(*this);
     job->cellSize = std::max(cellSize, 0.01f);
     job->cellHeight = std::max(cellHeight, 0.01f);
     job->agentRadius = agentRadius;
     job->agentHeight = agentHeight;
     job->maxClimb = maxClimb;
     job->maxSlope = maxSlope;
+    TileTheVolume(*job, VolumeOf(*this), tileSize);
     for (Renderer* renderer : Renderer::All()) {
         const auto* source = dynamic_cast<const MeshRenderer*>(renderer);
         if (!source || !layers.Contains(renderer->sceneObject->layer)) continue;
@@ -187,7 +213,7 @@ void NavMeshSurface::BuildNavMesh() {
         runningSuperseded = true;
         bakeAgain = false;
     }
-    Install(job->result, job->gatherMilliseconds + job->buildMilliseconds);
+    Install(*job);
 }
 
 void NavMeshSurface::UpdateNavMeshAsync() {
@@ -218,7 +244,7 @@ void NavMeshSurface::FinishBake() {
     const std::shared_ptr<NavBakeJob> job = std::move(running);
     const bool superseded = std::exchange(runningSuperseded, false);
     if (!superseded && job->error.empty())
-        Install(job->result, job->gatherMilliseconds + job->buildMilliseconds);
+        Install(*job);
     else if (!superseded)
         Log::Error("Navigation bake of {} failed: {}", sceneObject->name, job->error);
     if (bakeAgain) {
@@ -227,9 +253,13 @@ void NavMeshSurface::FinishBake() {
     }
 }
 
-void NavMeshSurface::Install(std::shared_ptr<BakedNavMesh> baked, double milliseconds) {
-    mesh = std::move(baked);
-    lastBakeMilliseconds = milliseconds;
+void NavMeshSurface::Install(const NavBakeJob& job) {
+    mesh = job.result;
+    lastBakeMilliseconds = job.gatherMilliseconds + job.buildMilliseconds;
+    const float border = static_cast<float>(job.BorderCells()) * job.cellSize;
+    bakedBounds = {job.volume.center, job.volume.size - Vec3(2 * border, 0, 2 * border)};
+    lastTilesBaked = job.tilesBaked;
+    lastTilesReused = job.tilesReused;
     NavMeshes::SurfaceChanged();
 }
 

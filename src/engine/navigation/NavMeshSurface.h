@@ -15,8 +15,8 @@ struct BakedNavMesh;
 struct NavBakeJob;
 
 /// Bakes a navigation mesh from the enabled mesh renderers that reach into its box, as they are at the moment of
-/// the call. The box is centred on the object's position plus `center`, upright whatever the object's rotation, so
-/// moving the object moves the next bake's volume.
+/// the call, in tiles that cover the box. The box is centred on the object's position plus `center`, upright whatever
+/// the object's rotation, so moving the object moves the next bake's volume.
 class NavMeshSurface : public Component {
 public:
     static void Describe(Description<NavMeshSurface>& d);
@@ -36,6 +36,13 @@ public:
     int Gathers() const { return gathers; }
     /// Milliseconds that the last finished bake took, sources gathered and mesh built.
     double LastBakeMilliseconds() const { return lastBakeMilliseconds; }
+    /// Of the tiles of the last mesh put in place: how many were baked, and how many were taken unchanged from an
+    /// earlier bake.
+    int LastTilesBaked() const { return lastTilesBaked; }
+    int LastTilesReused() const { return lastTilesReused; }
+    /// The ground that the mesh in place covers: the squares of its tiles, which reach beyond the box to whole
+    /// tiles, at the heights of the box. Empty before the first bake.
+    Bounds BakedBounds() const { return bakedBounds; }
 
     Vec3 center{0};
     Vec3 size{80, 30, 80};
@@ -51,6 +58,9 @@ public:
     /// Width and height of the voxels that a bake rasterises into.
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
+    /// The side of the square tiles that the ground is baked in, on a grid from the world's origin. A bake takes every
+    /// tile that the box reaches into, and bakes again only those whose sources changed since it was last baked.
+    float tileSize = 16;
     /// Raised with true just before a bake gathers its sources and with false just after, so that what only
     /// counts for walking may be shown for that moment.
     Event<bool> collectingSources;
@@ -65,7 +75,7 @@ private:
     friend std::vector<std::shared_ptr<BakedNavMesh>> AllNavMeshes();
 
     std::shared_ptr<NavBakeJob> Gather() const;
-    void Install(std::shared_ptr<BakedNavMesh> mesh, double milliseconds);
+    void Install(const NavBakeJob& job);
     void FinishBake();
 
     std::shared_ptr<BakedNavMesh> mesh;
@@ -73,6 +83,9 @@ private:
     bool bakeAgain = false;
     bool runningSuperseded = false;
     double lastBakeMilliseconds = 0;
+    Bounds bakedBounds;
+    int lastTilesBaked = 0;
+    int lastTilesReused = 0;
     mutable int gathers = 0;
 };
 

@@ -127,6 +127,44 @@ TEST_F(NavigationTest, ACarvingObstacleBarsTheStripUntilItIsDisabled) {
     EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD).status, NavPathStatus::Complete);
 }
 
+TEST_F(NavigationTest, OnlyTheTilesWhoseGroundOrObstaclesChangedAreBakedAgain) {
+    Fields();
+    strip->area = 4;
+    const Ref<NavMeshSurface> surface = Surface();
+    // 60 units from -30 to 30 reach into the 16-unit tiles from -32 to 32: four by four.
+    surface->BuildNavMesh();
+    EXPECT_EQ(surface->LastTilesBaked(), 16);
+    surface->BuildNavMesh();
+    EXPECT_EQ(surface->LastTilesBaked(), 0);
+    EXPECT_EQ(surface->LastTilesReused(), 16);
+
+    // A post at x 12 reaches, with the agents' radius and the tiles' borders, only the two tiles from x 0 to 16 that
+    // meet at z 0.
+    const Ref<NavMeshObstacle> post = SceneObject::Create("Post")->AddComponent<NavMeshObstacle>();
+    post->shape = NavObstacleShape::Capsule;
+    post->sceneObject->transform->SetPosition({12, 0, 0});
+    post->size = {2, 2, 2};
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    EXPECT_EQ(surface->LastTilesBaked(), 2);
+    EXPECT_FALSE(Navigation::SamplePosition({12, 0, 0}, 1.2f));
+    const NavPath round = Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD);
+    EXPECT_EQ(round.status, NavPathStatus::Complete);
+    EXPECT_GT(round.Length(), 30.1f);
+
+    // Without it, the ground is as it was before, and so are its tiles.
+    post->SetEnabled(false);
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    EXPECT_EQ(surface->LastTilesBaked(), 0);
+    EXPECT_TRUE(Navigation::SamplePosition({12, 0, 0}, 0.5f));
+
+    // A box moved by one tile bakes only the column of tiles it now reaches for the first time.
+    surface->transform->SetPosition({16, 0, 0});
+    surface->BuildNavMesh();
+    EXPECT_EQ(surface->LastTilesBaked(), 4);
+    EXPECT_EQ(surface->LastTilesReused(), 12);
+    EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD).status, NavPathStatus::Complete);
+}
+
 TEST_F(NavigationTest, ABakeAskedForWhileAnotherRunsFollowsItWithTheLaterSources) {
     Board("West", {-20, -5}, {-5, 5});
     const Ref<NavMeshSurface> surface = Surface();
