@@ -160,4 +160,27 @@ TEST_F(Letters, TheEndOfALevelDatesNewLettersAndTellsTheTeacherWhatIsNext) {
     EXPECT_EQ(player.progressOverview()->GetString("currLetters"), "b, d");
 }
 
+TEST_F(Letters, TheEndOfALevelCallsLearnedOnlyWhatTheRecordsHoldKnownAndListsTheRestAsBeingLearned) {
+    // A child who misses a letter each time it has just passed the mark: a wrong answer lowers the target, whose
+    // own answers are the only ones that refresh what the level thinks of it.
+    Know({"a", "i"}, 3.9f);
+    const SimulatedChild slipping([](const Trial& trial) {
+        return KnowledgeOf(trial.firstTarget()->name) >= 4 ? SimulatedChild::AlwaysWrong(trial)
+                                                           : SimulatedChild::AlwaysRight(trial);
+    });
+    for (int length = 2; length <= 9; ++length) {
+        SCOPED_TRACE(length);
+        Know({"a", "i"}, 3.9f);
+        const auto adaptation = Start("ai");
+        slipping.Play(*adaptation, length);
+        adaptation->EndAdaptation(nullptr, LevelResult::Passed);
+        const std::string learning = PlayerKnowledge::Learner().progressOverview()->GetString("currLetters");
+        for (const std::string letter : {"a", "i"}) {
+            const bool learned = std::ranges::count(adaptation->learnedLetters, letter) > 0;
+            if (learned) EXPECT_GE(KnowledgeOf(letter), 4) << letter << " told as learned";
+            EXPECT_FALSE(learned && Text::Contains(learning, letter)) << letter << " learned and still being learned";
+        }
+    }
+}
+
 }

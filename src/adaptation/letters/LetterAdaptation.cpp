@@ -196,6 +196,10 @@ void LetterAdaptation::TrialFinished(TrialResult result, int) {
 }
 
 void LetterAdaptation::EndAdaptation(const ProtoMiniLog*, LevelResult) {
+    // An answer refreshes only the chosen letter, but a wrong one also costs its trial's target: what the level
+    // tells the child it learned, and the teacher what comes next, go by what is recorded now.
+    for (auto& [text, letter] : letters)
+        letter.knowledge = PlayerKnowledge::GetItemKnowledge(text);
     StoreCurrentLetters();
 
     std::vector<std::string> newLetters;
