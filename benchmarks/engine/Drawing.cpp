@@ -1,4 +1,5 @@
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
@@ -128,8 +129,29 @@ void TwentyWipedBlocks(benchmark::State& state) {
     });
 }
 
+/// So many debug lines over a flat background.
+void DebugLinesOverABackground(benchmark::State& state) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true}}
+- {name: Background, position: [0, 0, 5], SpriteRenderer: {sprite: builtin/square, size: [3.6, 2]}}
+)");
+    DebugLines::Show(true);
+    for (int i = 0; i < state.range(0); i++)
+        DebugLines::Draw({Random::Range(-1.7f, 1.7f), Random::Range(-1.0f, 1.0f), 0},
+                         {Random::Range(-1.7f, 1.7f), Random::Range(-1.0f, 1.0f), 0}, Color::GREEN, 1e6f);
+    RunFrames(state, harness);
+    DebugLines::Show(false);
+}
+
 BENCHMARK(TwoThousandSpritesOfOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(TypicalGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(DebugLinesOverABackground)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(TwentyWipedBlocks)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(Meadow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -3,6 +3,7 @@
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,18 +34,6 @@ std::array<Vec3, 8> Corners(Vec3 center, Vec3 halfSize) {
 constexpr std::array<std::pair<int, int>, 12> EDGES{
     {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
 
-void DrawLine(Painter& painter, Vec2 from, Vec2 to, Color color) {
-    const Vec2 along = to - from;
-    if (glm::length(along) < 0.01f) return;
-    const Vec2 side = Vec2(-along.y, along.x) / glm::length(along) * (LINE_WIDTH / 2);
-    const Color32 shade = Color32::From(color);
-    const std::array<Vertex, 4> corners{{{Vec3(from - side, 0), {0, 0}, shade},
-                                         {Vec3(to - side, 0), {1, 0}, shade},
-                                         {Vec3(to + side, 0), {1, 1}, shade},
-                                         {Vec3(from + side, 0), {0, 1}, shade}}};
-    painter.DrawQuads({.depthTest = false}, Mat4(1), corners);
-}
-
 }
 
 void DebugBox::Describe(Description<DebugBox>& d) {
@@ -61,10 +50,12 @@ void DrawDebugBounds::ToggleView() {
     if (!Game::IsDebugBuild) return;
     if (overlay != 0) {
         Rendering::RemoveOverlay(std::exchange(overlay, 0));
+        DebugLines::Show(false);
         Log::Info("Hide debug bounds");
         return;
     }
     overlay = Rendering::AddOverlay(DrawAll);
+    DebugLines::Show(true);
     Log::Info("Show debug bounds");
 }
 
@@ -103,7 +94,7 @@ void DrawDebugBounds::DrawBox(Painter& painter, const Camera& camera, Vec3 cente
     for (const auto& [from, to] : EDGES) {
         // An edge that reaches behind the camera has no place on the screen.
         if (onScreen[from].z < camera.nearClip || onScreen[to].z < camera.nearClip) continue;
-        DrawLine(painter, Vec2(onScreen[from]), Vec2(onScreen[to]), edgeColor);
+        DebugLines::DrawSegment(painter, Vec2(onScreen[from]), Vec2(onScreen[to]), edgeColor, LINE_WIDTH);
     }
 }
 

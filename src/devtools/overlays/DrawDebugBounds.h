@@ -27,7 +27,7 @@ class DrawDebugBounds : public Component {
 public:
     static void Describe(Description<DrawDebugBounds>& d);
 
-    /// Shows or hides every outline. It does nothing in a release build.
+    /// Shows or hides every outline, and the debug lines with them. It does nothing in a release build.
     static void ToggleView();
     static bool ViewShown() { return overlay != 0; }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -157,6 +158,7 @@ TEST_F(Overlays, BoundsAreOutlinedOverThePictureOnlyWhileTheViewIsOn) {
     harness.Press(KeyCode::F5);
     harness.Step();
     ASSERT_TRUE(DrawDebugBounds::ViewShown());
+    EXPECT_TRUE(DebugLines::Shown()) << "the debug lines come with the outlines";
     const auto shown = count();
     EXPECT_GT(shown[0], 0) << "the sprite's outline";
     EXPECT_EQ(shown[1], 0) << "an outline, not a filled box";
@@ -171,6 +173,7 @@ TEST_F(Overlays, BoundsAreOutlinedOverThePictureOnlyWhileTheViewIsOn) {
     harness.Press(KeyCode::F5);
     harness.Step();
     EXPECT_FALSE(DrawDebugBounds::ViewShown());
+    EXPECT_FALSE(DebugLines::Shown());
     EXPECT_EQ(count(), (std::array{0, 0, 0}));
 }
 
