@@ -13,6 +13,7 @@
 #include "economy/shop/ShopScreen.h"
 #include "economy/stickers/StickerBookScreen.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/DebugLines.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
@@ -22,6 +23,7 @@
 #include "support/Harness.h"
 #include "support/game/GameFixture.h"
 
+#include <ranges>
 #include <set>
 
 namespace WendraGame {
@@ -44,7 +46,10 @@ protected:
             "the map to open");
         harness.Run(2.5);
     }
-    ~MapRobot() override { AdventureMapLevelSelector::FirstMap.clear(); }
+    ~MapRobot() override {
+        AdventureMapLevelSelector::FirstMap.clear();
+        DebugLines::Show(false);
+    }
 
     static MapPathManager& Paths() { return *AdventureMap::Instance()->GetComponent<MapPathManager>(); }
 
@@ -186,10 +191,26 @@ TEST_F(MapRobot, FollowsARouteFromItsFarEndOnTheGround) {
             route.push_back(path);
             break;
         }
+    DebugLines::Show(true);
+    const Vec3 figure = AvatarNavigator::Instance()->transform->Position();
     EXPECT_TRUE(AdventureMapRobot::TryToFollowPath(route, 0));
+
+    // Each point tried on the ground is marked by a green line from the figure, for a second.
+    const std::vector<DebugLines::Line> marks = DebugLines::Lines();
+    ASSERT_FALSE(marks.empty());
+    for (const DebugLines::Line& mark : marks) {
+        EXPECT_EQ(mark.from, figure);
+        EXPECT_EQ(mark.color, Color::GREEN);
+        EXPECT_TRUE(std::ranges::any_of(std::views::iota(0, 11), [&](int step) {
+            return glm::distance(mark.to, route[0]->GetPathPoint(step / 10.0f)) < 1e-4f;
+        })) << "a line ends at a tenth of the path";
+    }
+    harness.SaveScreenshot("MapRobotTriedPoints");
     EXPECT_TRUE(AvatarNavigator::Instance()->IsMoving() ||
                 harness.RunUntil([] { return AvatarNavigator::Instance()->IsMoving(); }, 1));
     EXPECT_FALSE(AdventureMapRobot::TryToFollowPath(route, route.size()));
+    harness.Run(1.1);
+    EXPECT_TRUE(DebugLines::Lines().empty());
 }
 
 class MapRobotInTheForest : public MapRobot {

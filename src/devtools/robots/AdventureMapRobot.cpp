@@ -22,6 +22,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -38,6 +39,8 @@ namespace {
 constexpr double PASS_PAUSE = 0.125;
 /// Squared distance from the figure at which the quest object it heads for counts as reached.
 constexpr float QUEST_OBJECT_REACHED = 20;
+/// How long a point of a path that the robot tried stays marked in the debug lines, in real seconds.
+constexpr float TRIED_POINT_SECONDS = 1;
 
 float SquaredDistance(Vec3 a, Vec3 b) {
     const Vec3 d = a - b;
@@ -277,7 +280,9 @@ bool AdventureMapRobot::TryToFollowPath(const std::vector<MapPath*>& route, size
     const LayerMask terrain = LayerMask::Of({"Terrain"});
     const auto tryPoint = [&](Vec3 point) {
         const auto hit = Physics::Raycast({point + Vec3(0, 20, 0), Vec3(0, -1, 0)}, 50, terrain);
-        if (!hit || (camera && !CameraFrustumPlanes::IsPointVisibleInViewPort(*camera, point))) return false;
+        if (!hit) return false;
+        DebugLines::Draw(avatar->transform->Position(), point, Color::GREEN, TRIED_POINT_SECONDS);
+        if (camera && !CameraFrustumPlanes::IsPointVisibleInViewPort(*camera, point)) return false;
         return avatar->NavigateTo(point);
     };
     const MapPath& path = *route[index];
