@@ -32,6 +32,8 @@ namespace WendraGame {
 
 namespace {
 
+/// After the curtain has lifted, in seconds, as after the instructions of other games.
+constexpr float FIRST_TRIAL_DELAY = 0.5f;
 constexpr float HIDE_DELAY = 0.66f;
 constexpr float SPACES_WAIT = 0.5f;
 constexpr float SPACES_OPEN = 0.75f;
@@ -205,13 +207,6 @@ std::shared_ptr<GameLevel> SegmentationTask::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("SegmentationTask");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
     level->settings->instructionSettings.instructionSounds = "sound/instructions/segment";
-    // The spoken instructions take several seconds before the first sentence; their words are shown meanwhile.
-    level->settings->instructionSettings.instructionsText =
-        LaunchConfig::Instance().Locale == LanguageCode::FI
-            ? "Lauseen sanat ovat kiinni toisissaan. Laita nuppineula jokaiseen kohtaan, jossa sana loppuu. Paina "
-              "sitten vihreää merkkiä."
-            : "The words of the sentence are stuck together. Put a pin where each word ends. Then touch the green "
-              "tick.";
     level->settings->moduleSettings.AddModuleParam(ModuleParams::fontSize, 1.0f);
     level->adaptationSettings().adaptation = AdaptationType::SentenceAdaptation;
     level->adaptationSettings().AddAdaptationParam(SentenceAdaptationParams::fixedOrder, true);
@@ -257,6 +252,20 @@ void SegmentationTask::StartGame() {
         trialText->fontSize = baseFontSize * fontSizeMul;
     }
     SetAllowAdjustPins(false);
+}
+
+void SegmentationTask::BackgroundSceneLoaded() {
+    instructionsPending = true;
+    trialBehaviour()->BeginNextTrialSequence(FIRST_TRIAL_DELAY);
+}
+
+void SegmentationTask::SpeakInstructionsOverTrial() {
+    SetAllowAdjustPins(false);
+    SetLevelAnimPlaying(true);
+    PlayLevelInstructionsThen(0, Bind(this, [this] {
+                                  SetLevelAnimPlaying(false);
+                                  if (!levelEnded()) SetAllowAdjustPins(true);
+                              }));
 }
 
 void SegmentationTask::TearDownGame() {
@@ -349,6 +358,7 @@ std::optional<TrialItems> SegmentationTask::GenerateTrial() {
         RestoreCorrectPins();
     else
         lastTrialCorrectPinPositions.clear();
+    if (std::exchange(instructionsPending, false)) SpeakInstructionsOverTrial();
     return items;
 }
 

@@ -74,7 +74,8 @@ public:
 
 /// A sentence is shown with its words run together, and the child gets as many pins as it has gaps between words.
 /// The child puts the pins between letters and presses the tick: right pins burst green and stay, wrong ones burst
-/// red and fly back to the tray, and after a right answer the spaces open up. A practice trial shows the spaces.
+/// red and fly back to the tray, and after a right answer the spaces open up. A practice trial shows the spaces. The
+/// level's instructions are heard over the first sentence to cut, which takes no pin until they end.
 class SegmentationTask : public BaseTrialGame, public ITextClickingModule {
 public:
     using ModuleParams = SegmentationTaskParams;
@@ -146,6 +147,7 @@ public:
 private:
     void SetUpGame() override;
     void StartGame() override;
+    void BackgroundSceneLoaded() override;
     void UpdateGame() override;
     void TearDownGame() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
@@ -163,6 +165,8 @@ private:
     void SmokePuff(Vec3 worldPoint);
     void Highlight(Vec3 worldPoint, bool correct);
     void ShowContinue();
+    /// Over the first sentence to cut: the instructions name what the child sees, and no pin moves until they end.
+    void SpeakInstructionsOverTrial();
     void OnTrialEnding();
     Ref<SentenceItemBehaviour> Answers() const;
 
@@ -173,6 +177,7 @@ private:
     std::string sentence;
     int pinsHandedOut = 0;
     bool allowAdjustPins = false;
+    bool instructionsPending = false;
     float runTogetherSpacing = 0;
     float baseFontSize = 0;
     float baseFontSizeMin = 0;

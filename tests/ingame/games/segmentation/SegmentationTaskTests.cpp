@@ -167,6 +167,30 @@ TEST_F(SegmentationTest, ASentenceOnTwoLinesIsCutByDraggedAndTappedPinsAndTheSpa
     LeaveLevel();
 }
 
+/// The instructions speak of the sentence, the pins and the tick: the child sees them all while they are said, and no
+/// pin moves before they end.
+TEST_F(SegmentationTest, TheShippedLevelsInstructionsAreHeardOverTheFirstSentenceAndItsPins) {
+    LaunchLevel("Fluency:Words apart");
+    WaitUntil([&] { return game().playingLevelInstructions(); }, "the instructions");
+    harness.Run(2);
+    ASSERT_TRUE(game().playingLevelInstructions());
+    EXPECT_TRUE(task().levelCanvas->ActiveInHierarchy());
+    EXPECT_EQ(task().originalStr(), "Koira juoksee.");
+    EXPECT_EQ(task().TrayPins().size(), 1u);
+    EXPECT_TRUE(task().applyButton->IsActiveAndEnabled());
+    harness.SaveScreenshot("segmentation-instructions");
+
+    TapGap(GapPoint(SpaceIndices().front()));
+    EXPECT_EQ(task().TrayPins().size(), 1u) << "a tap while the instructions are said moves no pin";
+    WaitForPins();
+    EXPECT_FALSE(game().playingLevelInstructions());
+    TapGap(GapPoint(SpaceIndices().front()));
+    EXPECT_TRUE(task().TrayPins().empty());
+    Apply();
+    Continue();
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
 TEST_F(SegmentationTest, OnlyGapsBetweenLettersTakePinsAndAGapHoldsOnePin) {
     StartSentences({"One space!"});
     ASSERT_EQ(task().availablePins(), 1);
