@@ -54,10 +54,6 @@ void PrintTo(const Sweep& sweep, std::ostream* out) {
 /// The developers' own screens, whose buttons and lists name what developers work with, in English.
 const std::set<std::string_view> DEVELOPER_SCENES{"Analysis", "ConnectionTest", "DeveloperTests", "SoundTest"};
 
-/// Scenes whose test level the game's rules give in English words in every edition, so that the Finnish one shows
-/// them and has no sounds for them.
-const std::set<std::string_view> ENGLISH_TEST_LEVELS{"SelectionDemo"};
-
 /// The read-aloud game is built with the microphone off, so no robot can play it through.
 const std::set<std::string_view> UNPLAYABLE_SCENES{"MicrophoneRecorderGame"};
 
@@ -138,7 +134,7 @@ protected:
 
     /// Names the texts of the other language and the developers' names (`playLevelsFirst`) that a label shows.
     void LookForForeignText() {
-        if (DEVELOPER_SCENES.contains(GetParam().scene) || InEnglishEverywhere()) return;
+        if (DEVELOPER_SCENES.contains(GetParam().scene)) return;
         const std::regex word("[A-Za-zÀ-ÿ]{3,}");
         const std::regex developerName("[a-z]+[A-Z][a-z]+[A-Za-z]*");
         for (const Ref<Label>& label : ShownLabels()) {
@@ -163,13 +159,8 @@ protected:
                 missing.insert(fmt::format("the picture {} of {}", item->image, item->name));
     }
 
-    bool InEnglishEverywhere() const {
-        return GetParam().edition == GameID::Pimora && ENGLISH_TEST_LEVELS.contains(GetParam().scene);
-    }
-
     /// What the game says when it would have played or shown something that is not there.
     void NoteMissing(const LogEntry& entry) {
-        if (InEnglishEverywhere()) return;
         static constexpr std::string_view SAYINGS[] = {"No sound for trial target",
                                                        "No item sounds for item",
                                                        "Could not find preset sound",

@@ -2,6 +2,7 @@
 
 #include "adaptation/Trial.h"
 #include "content/GameLevel.h"
+#include "core/LaunchConfig.h"
 #include "engine/base/Exceptions.h"
 #include "engine/scene/Description.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
@@ -34,7 +35,9 @@ std::optional<TrialItems> SelectionDemo::GenerateTrial() {
 std::shared_ptr<GameLevel> SelectionDemo::GetLevelForTesting() {
     auto level = std::make_shared<GameLevel>("SelectionDemo");
     level->settings->trialSettings.soundFolder = GameSettings::defaultSoundFolder();
-    level->contentRawData = {"top[mop] | map"};
+    // The Finnish course has no clips of these English words; its line is of the same shape, in its own words.
+    const bool finnish = LaunchConfig::Instance().Locale == LanguageCode::FI;
+    level->contentRawData = {finnish ? "susi[susi] | aasi" : "top[mop] | map"};
     return level;
 }
 

@@ -27,17 +27,19 @@ protected:
     }
 };
 
-TEST_P(SelectionDemoTest, StartedAloneItsTestLevelShowsTopAndMapAndAWrongTapThenTheRightOneEndsIt) {
+/// In English the words are top, spoken as mop, and map; the Finnish course has a line of the same shape of its own.
+TEST_P(SelectionDemoTest, StartedAloneItsTestLevelShowsItsTwoWordsAndAWrongTapThenTheRightOneEndsIt) {
+    const bool finnish = GetParam() == GameID::Pimora;
     harness.StartScene("SelectionDemo");
     ASSERT_TRUE(WaitForAnswers());
     EXPECT_EQ(game().currentLevel()->LevelName(), "SelectionDemo");
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"map", "top"}));
+    EXPECT_EQ(Shown(), finnish ? (std::vector<std::string>{"aasi", "susi"}) : (std::vector<std::string>{"map", "top"}));
     const TrialPtr shown = game().activeTrial();
     ASSERT_TRUE(shown);
     const auto target = std::ranges::find_if(shown->items, [](const TrialItemPtr& item) { return item->IsTarget(); });
     ASSERT_NE(target, shown->items.end());
-    EXPECT_EQ((*target)->name, "top");
-    EXPECT_EQ((*target)->presetSoundName, "mop") << "the word in brackets is the one spoken";
+    EXPECT_EQ((*target)->name, finnish ? "susi" : "top");
+    EXPECT_EQ((*target)->presetSoundName, finnish ? "susi" : "mop") << "the word in brackets is the one spoken";
     harness.SaveScreenshot(fmt::format("SelectionDemo-{}-start", GetParam()));
     ExpectTidyScreen(Vec2(1280, 720), "the garden");
 
