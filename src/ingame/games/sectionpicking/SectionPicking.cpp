@@ -26,6 +26,8 @@ namespace WendraGame {
 
 namespace {
 
+/// After the curtain has lifted, in seconds, as after the instructions of other games.
+constexpr float FIRST_TRIAL_DELAY = 0.5f;
 constexpr float CROSSES_STAY = 0.7f;
 constexpr float CORRECTED_AFTER = 0.6f;
 constexpr int PUFFS_PER_CROSS = 4;
@@ -106,6 +108,20 @@ void SectionPicking::SetUpGame() {
     SetActive(levelCanvas, false);
 }
 
+void SectionPicking::BackgroundSceneLoaded() {
+    instructionsPending = true;
+    trialBehaviour()->BeginNextTrialSequence(FIRST_TRIAL_DELAY);
+}
+
+void SectionPicking::SpeakInstructionsOverTrial() {
+    if (sectionPickHandler) sectionPickHandler->SetEnabled(false);
+    SetLevelAnimPlaying(true);
+    PlayLevelInstructionsThen(0, Bind(this, [this] {
+                                  SetLevelAnimPlaying(false);
+                                  if (!levelEnded() && sectionPickHandler) sectionPickHandler->SetEnabled(true);
+                              }));
+}
+
 void SectionPicking::TearDownGame() {
     trialEvents().TrialEndingEvent.Remove(this, &SectionPicking::OnTrialEnding);
     if (sectionPickHandler) sectionPickHandler->clickEvent.Remove(this, &SectionPicking::OnClick);
@@ -137,6 +153,7 @@ std::optional<TrialItems> SectionPicking::GenerateTrial() {
     trialText->text = Text::Replace(modelText, "*", "");
     trialText->color = defaultColor;
     trialText->ForceLayout();
+    if (std::exchange(instructionsPending, false)) SpeakInstructionsOverTrial();
     return items;
 }
 

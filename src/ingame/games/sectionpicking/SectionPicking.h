@@ -81,6 +81,7 @@ private:
 
     void SetUpGame() override;
     void TearDownGame() override;
+    void BackgroundSceneLoaded() override;
     void RecordItemMistake() override;
     std::string GetTrialInfoString() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
@@ -96,10 +97,13 @@ private:
     void ClearPicks();
     void Highlight(Vec3 worldPoint, bool correct);
     void SmokeAt(Vec3 worldPoint, float size);
+    /// Over the first sentence: the instructions ask for a word of it, and no word is picked until they end.
+    void SpeakInstructionsOverTrial();
     void OnTrialEnding();
     Ref<SentenceItemBehaviour> Answers() const;
 
     std::vector<int> selectedIndices;
+    bool instructionsPending = false;
     std::vector<CrossImage> crossImages;
     std::vector<int> correctIndices;
     std::vector<Ref<SceneObject>> crossPool;

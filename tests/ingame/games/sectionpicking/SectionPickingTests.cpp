@@ -129,6 +129,29 @@ TEST_F(SectionPickingTest, PickingTheMarkedWordShowsTheSentenceWithoutIt) {
     LeaveLevel();
 }
 
+/// The instructions ask for a word of the sentence: the child sees the sentence while they are said, and picks nothing
+/// before they end.
+TEST_F(SectionPickingTest, TheShippedLevelsInstructionsAreHeardOverTheFirstSentence) {
+    LaunchLevel("Fluency:Extra word");
+    WaitUntil([&] { return game().playingLevelInstructions(); }, "the instructions");
+    harness.Run(2);
+    ASSERT_TRUE(game().playingLevelInstructions());
+    EXPECT_TRUE(picking().levelCanvas->ActiveInHierarchy());
+    EXPECT_EQ(text().text, "Kissa juoksee kuu pihalla.");
+    EXPECT_TRUE(picking().applyButton->IsActiveAndEnabled());
+    harness.SaveScreenshot("sectionpicking-instructions");
+
+    Pick(2);
+    EXPECT_TRUE(picking().SelectedIndices().empty()) << "a tap while the instructions are said picks nothing";
+    WaitForPicking();
+    EXPECT_FALSE(game().playingLevelInstructions());
+    Pick(2);
+    EXPECT_EQ(picking().SelectedIndices(), std::vector<int>{2});
+    Apply();
+    Continue();
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
 TEST_F(SectionPickingTest, EveryMarkedPartIsPickedAndAnExtraPickIsWrong) {
     StartSentences({"Mark all the words*, that are before punctuation marks*. Correct*: maybe*?"});
     EXPECT_EQ(picking().CorrectIndices(), (std::vector<int>{3, 8, 9, 10}));
