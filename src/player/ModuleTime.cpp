@@ -75,6 +75,9 @@ void ModuleTime::FlushModuleTime() {
     if (const auto& analysis = currentPlayer->analysisData()) {
         analysis->IncreaseModuleTime(currentModule, timeMS);
         ErrorLog::LogWithoutConsole(fmt::format("Total play time: {}", analysis->TotalGameTimeSeconds()));
+        // The adult's card reads the overview, which would otherwise miss every scene that ended after a level's
+        // end or a selector's exit: a child who leaves through the pause menu would show no time played.
+        currentPlayer->UpdateProgressOverviewTimes();
     }
 }
 

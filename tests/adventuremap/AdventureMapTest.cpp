@@ -44,6 +44,10 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "levelselector/map/MapCard.h"
+#include "player/Player.h"
+#include "player/PlayerHandler.h"
+#include "player/records/AnalysisData.h"
+#include "player/records/ProgressOverview.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
@@ -912,6 +916,37 @@ TEST_F(AdventureMapTest, AGiantCardFromTheInventoryIsPlayedOverTheMapAndTheFigur
     EXPECT_FALSE(Module().revertAvatarScaleButton->ActiveInHierarchy());
     EXPECT_FALSE(TimedAvatarScaler::Find());
     EXPECT_LT(size(), before * 1.2f) << "the figure has its own size again";
+}
+
+TEST_F(AdventureMapTest, TheAdultsCardCountsTheTimeOnTheMapAndInALevelLeftThroughThePauseMenu) {
+    const std::shared_ptr<Player> aino = PlayerHandler::CurrentPlayer();
+    harness.Run(30);
+    OpenLevelMenu(NearestLevelNode());
+    harness.Click(Module().radialLevelMenu->LevelButtons()[0]);
+    WaitUntil([] { return static_cast<bool>(GameModule::FindModule<BaseTrialGame>()); }, "the level");
+    harness.Run(40);
+    // The child leaves the level, and then the map, through the pause menu, as a child does.
+    harness.Click("LevelExitButton");
+    harness.Run(0.5);
+    harness.Click("QuitButton");
+    WaitUntil([] { return AdventureMapLevelSelector::HasInstance(); }, "the map again");
+    WaitForMap();
+    harness.Run(20);
+    harness.Click("PauseButton");
+    harness.Run(0.5);
+    harness.Click("ChangePlayerButton");
+    WaitUntil([] { return !AdventureMapLevelSelector::HasInstance() && !Game::IsLoadingNextModule(); },
+              "the player selector");
+
+    // What the adult's card reads: the overview in the player's files.
+    Player onDisk(aino->playerID());
+    onDisk.LoadLocalProgressOverview(true);
+    const int64_t played = onDisk.progressOverview()->totalPlayTime();
+    const int64_t inLevels = onDisk.progressOverview()->totalLevelTime();
+    EXPECT_EQ(played, aino->analysisData()->TotalGameTimeMS());
+    EXPECT_GT(played, 90'000) << "half a minute and more on the map, twice, and forty seconds in the level";
+    EXPECT_GE(inLevels, 40'000);
+    EXPECT_GT(played, inLevels + 45'000);
 }
 
 TEST_F(AdventureMapTest, WithoutTheFigureAsItsStandInTheCameraKeepsTheTargetTheSceneGaveIt) {
