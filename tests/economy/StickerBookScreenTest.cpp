@@ -310,6 +310,8 @@ TEST_F(WideStickerBook, FitsTheScreen) {
 
 class StickerShopTest : public StickerBookScreenTest {
 protected:
+    explicit StickerShopTest(int width = 1280, int height = 720) : StickerBookScreenTest(width, height) {}
+
     Ref<StickerShop> Shop() const { return GameModule::FindModule<StickerShop>(); }
     Ref<SceneObject> Spread() const { return harness.Find("Page")->FindChild("Spread"); }
 
@@ -338,9 +340,12 @@ TEST_F(StickerShopTest, ABoughtStickerClosesTheShopAndWaitsInTheTrayWhileTooFewC
     EXPECT_FALSE(rocket->TooExpensive());
     harness.SaveScreenshot("stickershop");
 
-    // Too few coins for the crown, and just enough for the rocket, tapped twice.
+    // Too few coins for the crown: it shakes its head and stays; just enough for the rocket, tapped twice.
     harness.Click(crown->sceneObject);
+    harness.Run(0.05);
+    EXPECT_GT(std::abs(Math::DeltaAngle(crown->transform->LocalEulerAngles().z, 0)), 2) << "the refused tap shows";
     harness.Run(0.3);
+    EXPECT_EQ(crown->transform->LocalEulerAngles().z, 0);
     EXPECT_EQ(progress().CoinCount(), 6);
     EXPECT_TRUE(Shop()->IsOpen());
     harness.Click(rocket->sceneObject);
@@ -364,6 +369,44 @@ TEST_F(StickerShopTest, ABoughtStickerClosesTheShopAndWaitsInTheTrayWhileTooFewC
     EXPECT_FALSE(Shop()->IsOpen());
     EXPECT_EQ(Scenes::Active()->name, "StickerBook");
 }
+
+/// The shop on a screen of one size.
+class StickerShopShapes : public testing::WithParamInterface<std::pair<int, int>>, public StickerShopTest {
+protected:
+    StickerShopShapes() : StickerShopTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(StickerShopShapes, EveryStickerOnSaleTakesATapWhenTheCoinsSuffice) {
+    progress().ChangeCoinCount(200 - progress().CoinCount());
+    Open();
+    ASSERT_TRUE(harness.RunUntil([this] { return !Shop()->IsLoading(); }));
+    std::vector<int32_t> onSale;
+    for (const Ref<StickerObject>& sticker : Shop()->Stickers())
+        onSale.push_back(sticker->StickerID);
+    ASSERT_FALSE(onSale.empty());
+    for (const int32_t id : onSale) {
+        harness.Click("ShopButton");
+        harness.Run(0.5);
+        ASSERT_TRUE(Shop()->IsOpen());
+        const int coins = progress().CoinCount();
+        const Ref<StickerObject> sticker = ShopSticker(id);
+        harness.Tap(sticker->sceneObject);
+        harness.Run(0.3);
+        EXPECT_EQ(progress().CoinCount(), coins - sticker->Price()) << "sticker " << id << " for " << sticker->Price();
+        if (Shop()->IsOpen()) {
+            harness.Click("ShopButton");
+            harness.Run(0.5);
+            continue;
+        }
+        // The bought sticker is stuck on, so that the next one finds the tray empty.
+        harness.Click(Waiting()->sceneObject);
+        harness.Run(0.7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StickerShopShapes,
+                         testing::Values(std::pair{1280, 720}, std::pair{800, 600}, std::pair{1600, 720}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 TEST_F(StickerShopTest, ClosingWhileTheStickersAreShownStopsShowingThem) {
     Open();

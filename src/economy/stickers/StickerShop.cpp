@@ -10,6 +10,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "player/PlayerHandler.h"
 #include "player/logs/MiniLogs.h"
 #include "player/records/PlayerProgress.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr int RECENT_LEVELS = 10;
 /// Stickers made or shown in one frame, after the first.
 constexpr size_t STICKERS_PER_FRAME = 5;
+/// The shake of a sticker that the coins do not reach.
+constexpr float REFUSAL_DEGREES = 9;
+constexpr float REFUSAL_SECONDS = 0.07f;
 
 int Coins() {
     const Shared<Player>& player = PlayerHandler::CurrentPlayer();
@@ -183,6 +187,13 @@ Routine StickerShop::HandleStickerBuying(Ref<StickerObject> sticker) {
     const int32_t price = sticker->Price();
     if (!player || player->progress()->CoinCount() < price) {
         Play(failSound);
+        // A child who cannot hear the sound still sees that the tap was felt and that the coins do not reach.
+        const Ref<SceneObject> shaken = sticker->sceneObject;
+        TweenLocalRotation(shaken->transform, Vec3(0, 0, REFUSAL_DEGREES), REFUSAL_SECONDS)
+            .PingPong(4)
+            .OnComplete([shaken] {
+                if (shaken) shaken->transform->SetLocalEulerAngles(Vec3(0));
+            });
         co_return;
     }
     Play(buySound);
