@@ -25,12 +25,14 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
 #include "player/records/PlayerDataSaver.h"
 #include "shell/RobotClicks.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/PlayerFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "support/game/Wardrobe.h"
 #include "ui/controls/ScreenSwitches.h"
 #include "ui/menus/MenuManager.h"
@@ -110,6 +112,33 @@ void WearFromThePopup(Harness& harness, PlayerSession& session, int32_t cardID, 
     EXPECT_TRUE(colours->ActiveSelf());
     EXPECT_EQ(colours->GetComponent<ConfigurableColorChooser>()->colorChooserType, chooser);
     harness.SaveScreenshot(screenshot);
+}
+
+/// The travelling trader, cap and all, stands clear of the first column of cards, which are drawn over her.
+void ExpectTheTraderClearOfTheCards(Harness& harness, const std::string& screenshot) {
+    harness.StartScene("ShopScreen");
+    ASSERT_TRUE(harness.RunUntil([] {
+        const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+        return shop && shop->shopContents->AllCardsLoaded();
+    }));
+    harness.Run(3); // a whole sway of the trader
+    const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+    ASSERT_TRUE(shop->shopKeeper->ActiveInHierarchy());
+    float cardsBegin = Math::INFINITE;
+    for (const Ref<ShopCard>& tile : shop->shopContents->CurrentCards())
+        if (tile->sceneObject->ActiveInHierarchy())
+            cardsBegin = std::min(cardsBegin, ScreenRectOf(*tile->GetComponent<RectTransform>()).x);
+    float traderEnd = -Math::INFINITE;
+    const Ref<Camera> camera = Camera::Main();
+    for (const Ref<MeshRenderer>& part : shop->shopKeeper->GetComponentsInChildren<MeshRenderer>()) {
+        const Mesh* mesh = part->PosedMesh();
+        if (!mesh || !part->Enabled() || !part->sceneObject->ActiveInHierarchy()) continue;
+        const Mat4& toWorld = part->transform->LocalToWorld();
+        for (const Vec3& vertex : mesh->vertices)
+            traderEnd = std::max(traderEnd, camera->WorldToScreenPoint(Vec3(toWorld * Vec4(vertex, 1))).x);
+    }
+    harness.SaveScreenshot(screenshot);
+    EXPECT_LT(traderEnd, cardsBegin) << "the trader reaches under the first cards";
 }
 
 /// A figure sets off only for a target farther than about 0.32, so it may stop that far short of a target that
@@ -534,6 +563,18 @@ TEST_F(SquareShopScreen, WornHairOffersTheHairColours) {
 
 TEST_F(WideShopScreen, AWornCapOffersTheClothesColours) {
     WearFromThePopup(harness, session, 2010, ColorChooserType::Clothes, "InventoryPopupWide");
+}
+
+TEST_F(ShopScreenTest, TheTraderStandsClearOfTheCards) {
+    ExpectTheTraderClearOfTheCards(harness, "ShopScreenTrader");
+}
+
+TEST_F(SquareShopScreen, TheTraderStandsClearOfTheCards) {
+    ExpectTheTraderClearOfTheCards(harness, "ShopScreenTraderSquare");
+}
+
+TEST_F(WideShopScreen, TheTraderStandsClearOfTheCards) {
+    ExpectTheTraderClearOfTheCards(harness, "ShopScreenTraderWide");
 }
 
 TEST_F(ShopScreenTest, TheTraderKeepsTheStallOnlyWhereTheShopComesToTheChild) {
