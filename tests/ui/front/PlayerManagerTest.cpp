@@ -10,6 +10,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/platform/Preferences.h"
+#include "engine/text/CanvasLabel.h"
 #include "engine/text/Label.h"
 #include "player/alerts/PlayerAlerts.h"
 #include "player/logs/MiniLogs.h"
@@ -267,6 +268,19 @@ TEST_P(ManagingOnAScreen, ATeacherSeesWhatAChildConfusesWithinThreeClicks) {
     const auto graphs = SceneObject::Find("Card")->GetComponentsInChildren<GraphRowBehaviour>();
     ASSERT_GE(graphs.size(), 2u) << "the minutes and the letters learned";
     Screenshot("PlayerManagerCard");
+    // Each month heading stands over the dots and lines of high values that reach the chart's top left corner.
+    for (const Ref<GraphRowBehaviour>& graph : graphs) {
+        ASSERT_TRUE(graph->Heading());
+        EXPECT_EQ(graph->Heading()->SiblingIndex(), std::ssize(graph->sceneObject->Children()) - 1);
+        for (const GraphRowBehaviour::GraphPointI& point : graph->Points())
+            EXPECT_LT(point.bullet->SiblingIndex(), graph->Heading()->SiblingIndex());
+        EXPECT_GT(graph->Heading()->GetComponent<CanvasLabel>()->outline, 0) << "a rim keeps it readable over them";
+    }
+    harness.Scroll(harness.ScreenPointOf(SceneObject::Find("Card/Stats")), -8);
+    harness.Run(0.5);
+    Screenshot("PlayerManagerGraphs");
+    harness.Scroll(harness.ScreenPointOf(SceneObject::Find("Card/Stats")), 8);
+    harness.Run(0.5);
 
     // Hovering a day of the minutes graph tells its date and minutes.
     const Ref<GraphRowBehaviour> minutes = graphs[0];

@@ -29,6 +29,8 @@ constexpr float WIDTH = GraphRowBehaviour::TEXTURE_WIDTH;
 constexpr Color32 EVEN_BAND{234, 246, 246, 255};
 /// Room above and below the chart, for the markers at its top.
 constexpr float ROW_PADDING = 24;
+/// In ems.
+constexpr float HEADING_RIM = 0.08f;
 
 int WholeDays(DateTime from, DateTime to) {
     return static_cast<int>((to - from).TotalDays());
@@ -87,8 +89,19 @@ void GraphRowBehaviour::PopulateWithGraph(GraphData graph, float heightMultiplie
     Rendering::PaintInto(*texture, Color::WHITE, [&](Painter& painter) {
         DrawBands(painter, labelHeight, graphArea);
         AddPoints(painter, graph, labelHeight, graphArea);
+        RaiseHeading();
     });
     image->texture = texture;
+}
+
+void GraphRowBehaviour::RaiseHeading() {
+    // Over the dots and lines that pass through the corner, with a rim that keeps its letters readable there.
+    if (!heading) return;
+    const Ref<CanvasLabel> label = heading->GetComponent<CanvasLabel>();
+    label->bold = true;
+    label->outline = HEADING_RIM;
+    label->outlineColor = Color::WHITE;
+    heading->SetAsLastSibling();
 }
 
 void GraphRowBehaviour::DrawBands(Painter& painter, float labelHeight, const Rect& graphArea) {
@@ -117,9 +130,11 @@ void GraphRowBehaviour::DrawBands(Painter& painter, float labelHeight, const Rec
             } else if (monthly) {
                 text = MonthAndYear(cursor, span > 180);
             } else {
-                if (cursor == firstDate)
+                if (cursor == firstDate) {
                     AddText({x0, 0, WIDTH, labelHeight + graphArea.height}, MonthAndYear(cursor, false),
                             TextAlignment::TopLeft);
+                    heading = labels.back();
+                }
                 if (span > 20) {
                     const int k = span > 40 ? 3 : 2;
                     if (cursor.Day() % k == 1) text = std::to_string(cursor.Day());
@@ -237,6 +252,7 @@ void GraphRowBehaviour::ShowToolTip(int index) {
     focusedGraphPoint = point;
     const GraphPointI& shown = points[static_cast<size_t>(point)];
     shown.bullet->SetAsLastSibling();
+    if (heading) heading->SetAsLastSibling();
     MenuManager::Instance()->ShowTooltip(shown.tooltipText, shown.bullet->GetComponent<RectTransform>(),
                                          TooltipAnchor::AboveTargetCenter, {0, 20, 0}, false);
 }

@@ -46,6 +46,7 @@ public:
     int SlotPoint(int slot) const;
     std::vector<std::string> LabelTexts() const;
     const std::vector<GraphPointI>& Points() const { return points; }
+    Ref<SceneObject> Heading() const { return heading; }
 
     Ref<RawImage> image;
     std::shared_ptr<Material> lineMaterial;
@@ -59,6 +60,7 @@ private:
     void AddText(const Rect& rect, const std::string& text, TextAlignment alignment);
     void DrawBands(class Painter& painter, float labelHeight, const Rect& graphArea);
     void AddPoints(Painter& painter, const GraphData& graph, float labelHeight, const Rect& graphArea);
+    void RaiseHeading();
     std::string TooltipFor(const GraphPoint& point, const GraphData& graph) const;
 
     Ref<RectTransform> rectTransform;
@@ -69,6 +71,8 @@ private:
     std::vector<int> graphPoints;
     std::vector<GraphPointI> points;
     std::vector<Ref<SceneObject>> labels;
+    /// The month over a daily axis, in the chart's top left corner, where the dots of high values also go.
+    Ref<SceneObject> heading;
     Vec2 lastPointerPosition{-1};
     bool pointerOn = false;
     int focusedGraphPoint = -1;
