@@ -26,7 +26,8 @@ LOOKS = {
         "sun": "#FFF2D0", "decor": ["tree", "tree", "bush", "flowers", "flowers", "rock"], "hills": 6,
     },
     "forest": {
-        "sky": "#A9D8C8", "ground": "#4E9A5A", "low": "#3B7F4B", "path": "#C9B083", "fog": [40, 110],
+        # A light moss under the dark pines, so that the figure, the paths and the trees stand out from it.
+        "sky": "#A9D8C8", "ground": "#9CC872", "low": "#7DAE62", "path": "#E2CFA0", "fog": [40, 110],
         "sun": "#F3F0D8", "decor": ["pine", "pine", "pine", "mushroom", "bush", "rock"], "hills": 8,
     },
     "shore": {
@@ -194,9 +195,10 @@ def room_objects(look):
             {"shape": "box", "size": [5, 3, 0.3], "position": [-14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
             {"shape": "box", "size": [5, 3, 0.3], "position": [14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
         ]}},
+        # The boards run on past the open side, as far as the camera looks when the figure stands at the front.
         {"name": "Floor", "position": [0, 0.01, 0], "MeshRenderer": {"castShadows": False, "mesh": [
             {"shape": "box", "size": [58, 0.02, 2.2], "position": [0, 0, -23 + 2.4 * k],
-             "color": "#C48E55" if k % 2 else "#D9A66B"} for k in range(20)]}},
+             "color": "#C48E55" if k % 2 else "#D9A66B"} for k in range(-8, 20)]}},
         {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {"castShadows": False, "mesh": [
             {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40},
             {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
@@ -45,6 +46,15 @@ TEST_P(MapScenesTest, EveryMapIsLaidOutWithItsWayOnOpenAndTheFigureOnIt) {
     AvatarNavigator& avatar = *AvatarNavigator::Instance();
     EXPECT_TRUE(Navigation::SamplePosition(avatar.transform->Position(), 0.5f, AvatarNavigator::WalkableMask()));
     harness.SaveScreenshot(fmt::format("AdventureMap_{}_{}x{}", GetParam().map, GetParam().width, GetParam().height));
+    // The ground is light enough for the figure, its way and the trees to stand out from it.
+    const Picture picture = Rendering::Screenshot();
+    size_t dark = 0, sampled = 0;
+    for (int y = 0; y < picture.height; y += 4)
+        for (int x = 0; x < picture.width; x += 4, ++sampled) {
+            const Color32 pixel = picture.At(x, y);
+            dark += 0.2126f * pixel.r + 0.7152f * pixel.g + 0.0722f * pixel.b < 0.3f * 255;
+        }
+    EXPECT_LT(dark, sampled / 4) << "a dark map";
 }
 
 /// Whether the segment from `from`, `length` long along the unit `direction`, passes through the triangle.
@@ -358,6 +368,34 @@ TEST_F(MapHop, AfterAHopOntoAFarLevelNodeATapOnABushWalksThereAndEnds) {
     EXPECT_TRUE(arrived) << "the figure stands " << flatDistance(bush->transform->Position()) << " from the bush";
     EXPECT_TRUE(harness.RunUntil([&] { return !avatar.IsMoving(); }, 10)) << "the walk ends";
 }
+
+/// The cabin is a doll's house whose side toward the camera is open.
+class CabinFloor : public MapScenesTest {};
+
+TEST_P(CabinFloor, TheBoardsReachTheScreensBottomWhereverTheFigureStands) {
+    StartMap();
+    const Bounds floor = harness.Find("Floor")->GetComponent<MeshRenderer>()->WorldBounds();
+    AvatarNavigator& avatar = *AvatarNavigator::Instance();
+    std::vector<Vec3> stands{avatar.transform->Position()};
+    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
+        stands.push_back(node->transform->Position());
+    const Ref<Camera> camera = Camera::Main();
+    for (const Vec3& stand : stands) {
+        avatar.Warp(stand, true, true);
+        harness.Run(3);
+        for (const float x : {0.0f, GetParam().width / 2.0f, GetParam().width - 1.0f}) {
+            const Ray ray = camera->ScreenPointToRay({x, 0});
+            ASSERT_LT(ray.direction.y, 0);
+            const Vec3 ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+            EXPECT_GE(ground.z, floor.Min().z) << "past the boards below the figure at " << stand.x << ", " << stand.z;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, CabinFloor,
+                         testing::Values(Shot{"MapCabin", 1024, 768}, Shot{"MapCabin", 1280, 720},
+                                         Shot{"MapCabin", 1600, 720}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapWalkableArea, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
 
