@@ -408,6 +408,28 @@ TEST_F(AdventureMapTest, TwentyCoinsWonFlyOutOfTheNodeAsFiveGemsThatTheFigureGat
     EXPECT_EQ(gems.coinCounter->CoinCount(), coins + 20);
 }
 
+TEST_F(AdventureMapTest, TheGemCountOverTheFigureMakesWayForTheLevelMenu) {
+    const Ref<MapLevelNode> node = NearestLevelNode();
+    CollectibleRewards& gems = *Module().collectibleRewards;
+    const int coins = progress().CoinCount();
+    progress().ChangeCoinCount(38);
+    gems.SpawnCollectibles(coins, 38, node->transform->Position(), Avatar()->transform->Position(), 0.5f);
+    const Vec3 home = Avatar()->transform->Position();
+    for (int i = 0; i < 8 && !gems.FloatingCount(); ++i) {
+        Avatar()->Warp(home + Vec3(i % 2 ? 0.6f : -0.6f, 0, 0), true, false);
+        harness.Run(0.5);
+    }
+    ASSERT_TRUE(gems.FloatingCount()) << "the figure gathers gems, and their count shows over it";
+    harness.Tap(node->billboard->FindChild("Picture"));
+    WaitUntil([] { return Module().radialLevelMenu->IsOpen(); }, "the level menu");
+    for (int frame = 0; frame < 240 && Module().radialLevelMenu->IsOpen(); ++frame) {
+        harness.Step();
+        EXPECT_FALSE(gems.FloatingCount()) << "over the level buttons, frame " << frame;
+    }
+    harness.SaveScreenshot("AdventureMap_LevelMenuWhileGathering");
+    EXPECT_GT(gems.coinCounter->CoinCount(), coins) << "the screen's counter counts on";
+}
+
 TEST_F(AdventureMapTest, TheFigureCannotSetFootOnAPathThatIsStillClosed) {
     // The quest region's end gate stands on open ground; the way on beyond it opens only when its quest ends.
     const MapPath& closed = *Map().PathManager()->GetPathBetween(1018, 1019);

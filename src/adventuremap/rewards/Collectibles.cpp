@@ -4,6 +4,7 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "adventuremap/AdventureState.h"
 #include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/quests/Banners.h"
@@ -268,6 +269,7 @@ void CollectibleRewards::OnUpdate() {
     const float dt = std::min(Time::deltaTime, 0.1f);
     if (currentState == State::Waiting) return;
     const bool shown = fadingCoinCounter && fadingCoinCounter->ActiveSelf();
+    if (shown && LevelMenuOpen()) fadingCoinCounter->SetActive(false);
     if (shown && (currentState != State::Deactivating || hideTimer > 0)) SettleFadingCounter();
     if (avatarNav && glm::distance(avatarNav->transform->Position(), avatarStartPos) > 0.4f) avatarHasMoved = true;
     if (currentState == State::CollectingRewards) Simulate(dt);
@@ -382,8 +384,15 @@ void CollectibleRewards::PickedUp(Collectible& gem) {
     soundPitchCounter += 1;
 }
 
+bool CollectibleRewards::LevelMenuOpen() {
+    if (!AdventureMapLevelSelector::HasInstance()) return false;
+    const Ref<RadialLevelMenu> menu = AdventureMapLevelSelector::Instance()->radialLevelMenu;
+    return menu && menu->IsOpen();
+}
+
 void CollectibleRewards::ShowCounter() {
-    if (fadingCoinCounter) {
+    // While the child chooses a level round the figure only the screen's own counter counts on.
+    if (fadingCoinCounter && !LevelMenuOpen()) {
         fadingCoinCounter->SetActive(true);
         if (fadingCounterAnimator) fadingCounterAnimator->SetBool(VISIBLE, true);
         fadingCoinCounter->transform->SetLocalScale(Vec3(1.333f));

@@ -139,6 +139,8 @@ private:
     void TakeFadingCounter(int coins);
     void SettleFadingCounter();
     void HideFadingCounter();
+    /// The level menu opens round the figure, where the floating counter stands.
+    static bool LevelMenuOpen();
 
     std::vector<Collectible> collectibles;
     Ref<ParticleSystem> avatarEffect;
