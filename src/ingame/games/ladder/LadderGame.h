@@ -38,6 +38,9 @@ public:
     void PlayAvatarReaction(bool answerCorrect);
     /// The objects stay where they are, but no longer count as answers.
     void TakeItemsOutOfTrial();
+    /// A sign out of the trial fades where it stood, which is where the next trial's signs may stand: it takes no
+    /// taps until the factory puts it in a trial again.
+    static void TakeOutOfTrial(BaseItemFactory& factory, Ref<SceneObject> sign);
 
     /// The floor that the ghost stands on or is climbing to.
     int CurrentFloorId = 0;

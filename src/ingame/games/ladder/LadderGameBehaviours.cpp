@@ -43,7 +43,7 @@ class LadderGameItemBehaviour : public BaseItemBehaviour {
     }
 
     void DisableTrialItem(Ref<SceneObject> itemObject, float fadeTime, float delay) override {
-        baseModule->trialItemFactory()->SetTrialItemParent(itemObject, false);
+        LadderGame::TakeOutOfTrial(*baseModule->trialItemFactory(), itemObject);
         BaseItemBehaviour::DisableTrialItem(itemObject, fadeTime, delay);
     }
 

@@ -2,6 +2,7 @@
 #include "content/GameLevel.h"
 #include "core/math/VectorExtensions.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "ingame/games/ladder/LadderGame.h"
 #include "ingame/games/ladder/Props.h"
@@ -100,6 +101,8 @@ TrialItems LadderGame::ChooseItems(const Trial& trial) {
 Ref<BaseTrialObject> LadderGame::AddItem(const TrialItemPtr& item) {
     item->canClick = true;
     const Ref<BaseTrialObject> object = trialItemFactory()->CreateItem(item);
+    for (const Ref<Collider2D>& collider : object->GetComponents<Collider2D>())
+        collider->SetEnabled(true);
     EventDispatcher::RemoveEventListeners<ItemAppearEvent>(object->sceneObject);
     if (item->itemType == ItemType::SELECTION || item->itemType == ItemType::DISTRACTOR) {
         EventDispatcher::AddEventListener<MouseClickedEvent>(object->sceneObject, itemBehaviour().Get(),
@@ -279,9 +282,15 @@ void LadderGame::RiseAboveGhost(Items upper, Items lower) const {
         moveTo(sign, bottom + height * 1.5f + gap);
 }
 
+void LadderGame::TakeOutOfTrial(BaseItemFactory& factory, Ref<SceneObject> sign) {
+    factory.SetTrialItemParent(sign, false);
+    for (const Ref<Collider2D>& collider : sign->GetComponents<Collider2D>())
+        collider->SetEnabled(false);
+}
+
 void LadderGame::TakeItemsOutOfTrial() {
     for (const Ref<BaseTrialObject>& object : TrialObjects(trialItemFactory()->activeTrialObjects))
-        trialItemFactory()->SetTrialItemParent(object->sceneObject, false);
+        TakeOutOfTrial(*trialItemFactory(), object->sceneObject);
 }
 
 Routine LadderGame::HideTrialItemsAfterDelay(bool showCorrect, float) {

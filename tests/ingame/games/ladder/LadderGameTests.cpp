@@ -161,6 +161,31 @@ TEST_F(LadderGameTest, WhenTheLevelsTimeRunsOutTheGhostStaysWhereItIsAndNoBellIs
     EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 1);
 }
 
+TEST_F(LadderGameTest, ATapLowOnASignIsTakenAlsoWhereTheSignsOfTheTrialBeforeFadeAway) {
+    // The signs of a trial fade where they stood, one floor lower than the next trial's once the ghost has climbed:
+    // just where the lower edge of the next signs comes.
+    StartLevel("Words:Words Tower");
+    int trials = 0, ignored = 0;
+    while (WaitForAnswers()) {
+        if (trials++ == 6) Screen::SetResolution(1024, 768, false);
+        harness.Run(0.3);
+        const Ref<BaseTrialObject> sign = trial().GetTargetAnswerObject(true);
+        ASSERT_TRUE(sign);
+        const Bounds face = GameObjectExtensions::GetBounds(sign->sceneObject, false, false);
+        const int number = game().trialNumber();
+        harness.Tap(Vec2(Camera::Main()->WorldToScreenPoint(face.Min() + face.size * Vec3(0.5f, 0.12f, 0))));
+        if (!harness.RunUntil(
+                [&] { return game().trialNumber() != number || !GameObjectExtensions::IsClickable(sign->sceneObject); },
+                1.5)) {
+            ADD_FAILURE() << "a tap low on " << sign->text->text << " in trial " << trials << " was not taken";
+            ++ignored;
+            Play("R");
+        }
+    }
+    EXPECT_GE(trials, 10);
+    EXPECT_EQ(ignored, 0);
+}
+
 TEST_F(LadderGameTest, TheShippedLevelsOfLettersAndLongWordsCanBePlayedThrough) {
     StartLevel("Practice:Letters Ladders");
     PlayToTheEnd();
