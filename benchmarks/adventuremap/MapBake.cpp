@@ -27,18 +27,16 @@ void MeadowBake(benchmark::State& state) {
 BENCHMARK(MeadowBake)->Unit(benchmark::kMillisecond);
 
 /// A blocking bake of every tile around the figure, as the first bake of a map that no tile of was baked before: the
-/// cells' height differs by a hair at each bake, so no tile is taken from an earlier one.
+/// cells' height grows by a hair at each bake, repetitions included, so no tile is taken from an earlier one.
 void MeadowBakeAfresh(benchmark::State& state) {
     if (!OpenMeadow()) return state.SkipWithError("The map did not open");
     MapPathManager& paths = *AdventureMap::Instance()->PathManager();
     NavMeshSurface& surface = *paths.navMeshSurf;
-    const float cellHeight = surface.cellHeight;
     for (auto _ : state) {
         surface.cellHeight = std::nextafter(surface.cellHeight, 1.0f);
         paths.BakeNavMesh(false);
     }
     ReportTiles(state, surface);
-    surface.cellHeight = cellHeight;
 }
 BENCHMARK(MeadowBakeAfresh)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/MapCamera.h"
+#include "adventuremap/MapPaths.h"
 #include "core/sound/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -88,6 +89,7 @@ bool TerrainChunks::IsOutside(const Bounds& box, const std::array<Vec4, 6>& plan
 void TerrainChunks::OnCreate() {
     if (terrainChunks.empty()) CutOwnMesh();
     MeasurePieces();
+    MapPathManager::OnNavMeshCollectSurfaces.AddUnique(this, &TerrainChunks::ShowAllForBake);
     if (!mapCamera) {
         Log::Warning("Didn't find map camera, disabling chunk culling..");
         SetEnabled(false);
@@ -172,6 +174,13 @@ void TerrainChunks::OnLateUpdate() {
     lastCameraRotation = rotation;
     if (terrainChunks.size() <= 1) return;
     Cull();
+}
+
+void TerrainChunks::ShowAllForBake(bool collecting) {
+    if (!mapCamera || terrainChunks.size() <= 1) return;
+    if (!collecting) return Cull();
+    for (const Ref<SceneObject>& piece : terrainChunks)
+        if (piece) piece->SetActive(true);
 }
 
 void TerrainChunks::Cull() {

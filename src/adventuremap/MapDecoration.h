@@ -50,6 +50,9 @@ private:
     void MeasurePieces();
     void KeepCollidersApart();
     void Cull();
+    /// Every piece is there while a bake gathers the walkable ground, so that where the figure can walk does not
+    /// depend on where the camera looks.
+    void ShowAllForBake(bool collecting);
 
     std::vector<Bounds> chunkBounds;
     Vec3 lastCameraPos{-10000};

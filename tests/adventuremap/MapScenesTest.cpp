@@ -3,6 +3,7 @@
 #include "adventuremap/AvatarNavigation.h"
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapCamera.h"
+#include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
 #include "engine/input/EventSystem.h"
@@ -317,6 +318,29 @@ TEST_F(MapBakes, ABakeWithinADelayIsDroppedWhenAnotherTakesItsSourcesAfterTheReq
     paths.BakeNavMesh(0.5f);
     ASSERT_TRUE(settle());
     EXPECT_EQ(surface.Gathers(), before + 4) << "a bake that took its sources before the request";
+}
+
+// The terrain is drawn in pieces, and only those in view are there; a bake takes them all, so that where the figure can
+// walk does not change with where the camera looks, and a bake of the same ground bakes no tile again.
+TEST_F(MapBakes, WhereTheFigureCanWalkDoesNotDependOnWhereTheCameraLooks) {
+    Open("MapMeadow");
+    MapPathManager& paths = *AdventureMap::Instance()->GetComponent<MapPathManager>();
+    const Ref<TerrainChunks> terrain = FindComponent<TerrainChunks>();
+    ASSERT_TRUE(terrain);
+    paths.BakeNavMesh(false);
+    const auto shown = [&] {
+        return std::ranges::count_if(terrain->terrainChunks,
+                                     [](const Ref<SceneObject>& piece) { return piece && piece->ActiveInHierarchy(); });
+    };
+    const auto inView = shown();
+    ASSERT_LT(inView, std::ssize(terrain->terrainChunks)) << "every piece is in view";
+    // As culling would leave them when the camera looks elsewhere.
+    for (const Ref<SceneObject>& piece : terrain->terrainChunks)
+        piece->SetActive(false);
+    paths.BakeNavMesh(false);
+    EXPECT_EQ(paths.navMeshSurf->LastTilesBaked(), 0);
+    EXPECT_GT(paths.navMeshSurf->LastTilesReused(), 0);
+    EXPECT_EQ(shown(), inView) << "the pieces in view are shown again after the bake";
 }
 
 // A hop sets the figure down beside the far level node that was tapped, in the hole that the node's obstacle cuts

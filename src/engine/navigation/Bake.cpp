@@ -171,8 +171,8 @@ void CarveObstacles(rcContext& context, const NavBakeJob& job, const std::vector
     }
 }
 
-/// What one tile is baked from. The triangles and carves are in the order of their own hashes, so that the tile
-/// is the same however the scene lists its renderers and obstacles.
+/// What one tile is baked from. It is baked from its triangles and carves in the order of their own hashes, so that
+/// the tile is the same however the scene lists its renderers and obstacles.
 struct TileSources {
     int x = 0;
     int z = 0;
@@ -216,9 +216,17 @@ std::uint64_t KeyOf(const NavBakeJob& job, const rcConfig& config, const TileSou
         hash.Add(number);
     for (const int number : {job.tileCells, config.borderSize, tile.x, tile.z})
         hash.Add(number);
+    // Summed, so that the order in which the scene lists its sources does not count.
+    std::uint64_t sum = 0;
+    std::uint64_t mixed = 0;
+    for (const std::uint32_t triangle : tile.sources) {
+        const std::uint64_t one = triangleHashes[triangle];
+        sum += one;
+        mixed += (one ^ (one >> 29)) * 0xbf58476d1ce4e5b9ULL;
+    }
     hash.Add(static_cast<std::uint64_t>(tile.sources.size()));
-    for (const std::uint32_t triangle : tile.sources)
-        hash.Add(triangleHashes[triangle]);
+    hash.Add(sum);
+    hash.Add(mixed);
     hash.Add(static_cast<std::uint64_t>(tile.carves.size()));
     for (const NavBakeJob::Carve* carve : tile.carves)
         hash.Add(HashOf(*carve));
@@ -391,8 +399,6 @@ void NavBakeJob::Build() {
     for (const Carve& carve : carves)
         carveHashes.push_back(HashOf(carve));
     for (TileSources& tile : sources) {
-        std::ranges::sort(tile.sources,
-                          [&](std::uint32_t a, std::uint32_t b) { return triangleHashes[a] < triangleHashes[b]; });
         const TileArea area = AreaOf(*this, tile.x, tile.z, border);
         for (size_t i = 0; i < carves.size(); ++i)
             if (Reaches(carves[i], area, agentRadius)) tile.carves.push_back(&carves[i]);
@@ -410,6 +416,8 @@ void NavBakeJob::Build() {
         if (data) {
             ++tilesReused;
         } else {
+            std::ranges::sort(tile.sources,
+                              [&](std::uint32_t a, std::uint32_t b) { return triangleHashes[a] < triangleHashes[b]; });
             for (const std::uint32_t triangle : tile.sources) {
                 tile.triangles.insert(tile.triangles.end(), &triangles[triangle * 3], &triangles[triangle * 3] + 3);
                 tile.areas.push_back(areas[triangle]);

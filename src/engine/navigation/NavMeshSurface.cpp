@@ -118,9 +118,13 @@ void TileTheVolume(NavBakeJob& job, const Bounds& box, float tileSize) {
     }
     const float width = job.TileWidth();
     const float border = static_cast<float>(job.BorderCells()) * job.cellSize;
-    const Vec3 from(static_cast<float>(job.firstTileX) * width - border, low.y,
+    // The heights, too, go out to whole steps, so that a box that follows a figure up and down a slope still bakes
+    // its tiles from the same sources.
+    constexpr float HEIGHT_STEP = 4;
+    const Vec3 from(static_cast<float>(job.firstTileX) * width - border, std::floor(low.y / HEIGHT_STEP) * HEIGHT_STEP,
                     static_cast<float>(job.firstTileZ) * width - border);
-    const Vec3 to(static_cast<float>(job.firstTileX + job.tilesX) * width + border, high.y,
+    const Vec3 to(static_cast<float>(job.firstTileX + job.tilesX) * width + border,
+                  std::ceil(high.y / HEIGHT_STEP) * HEIGHT_STEP,
                   static_cast<float>(job.firstTileZ + job.tilesZ) * width + border);
     job.volume = Bounds::FromMinMax(from, to);
 }

@@ -165,6 +165,24 @@ TEST_F(NavigationTest, OnlyTheTilesWhoseGroundOrObstaclesChangedAreBakedAgain) {
     EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD).status, NavPathStatus::Complete);
 }
 
+// A scene opened again lists its renderers in an order of its own, and a box that follows a figure rises and falls
+// with it: neither makes the ground another.
+TEST_F(NavigationTest, TheSameGroundIsTheSameTilesInAnyOrderAndAtAnyHeightOfTheBoxWithinAStep) {
+    std::vector<Ref<MeshRenderer>> boards = {Board("West", {-20, -5}, {-5, 5}), Board("East", {5, -5}, {20, 5})};
+    const Ref<NavMeshSurface> surface = Surface();
+    surface->BuildNavMesh();
+    ASSERT_EQ(surface->LastTilesBaked(), 16);
+    for (const Ref<MeshRenderer>& board : boards)
+        Destroy(board->sceneObject);
+    harness.Step();
+    Board("East", {5, -5}, {20, 5});
+    Board("West", {-20, -5}, {-5, 5});
+    surface->transform->SetPosition({0, 1.5f, 0});
+    surface->BuildNavMesh();
+    EXPECT_EQ(surface->LastTilesBaked(), 0);
+    EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}).status, NavPathStatus::Partial);
+}
+
 TEST_F(NavigationTest, ABakeAskedForWhileAnotherRunsFollowsItWithTheLaterSources) {
     Board("West", {-20, -5}, {-5, 5});
     const Ref<NavMeshSurface> surface = Surface();
