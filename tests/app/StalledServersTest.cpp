@@ -186,17 +186,21 @@ TEST_F(StalledServers, TheWindowAndATerminationEndTheGameWithinThreeSecondsAndTh
 TEST_F(StalledServers, ARobotRunPlaysItsHourAndEndsWithZero) {
     for (const Fault fault : {Fault::Trickle, Fault::Stall}) {
         servers.FailEverything(fault);
-        const std::string folder = fmt::format("robots-{}", EnumName(fault));
-        const auto started = Clock::now();
-        Program program(servers.DeploymentFile(), {"--batch", "--seed", "1"}, nullptr, folder);
-        EXPECT_EQ(program.AwaitEnd(std::chrono::minutes(8)), 0) << EnumName(fault) << "\n" << program.Output();
-        const auto report =
-            RobotRunner::RobotReport::Deserialize(fs::path(std::getenv("HOME")) / folder / "cache/temp/report_cache" /
-                                                  (Platform::ExecutableFolder().filename().string() + ".json"));
-        ASSERT_TRUE(report) << EnumName(fault);
-        EXPECT_TRUE(report->succeeded) << EnumName(fault);
-        EXPECT_GE(report->reached.size(), 3u) << EnumName(fault) << ": the robots got to play";
-        std::cout << EnumName(fault) << ": the robots' hour took " << Seconds(Clock::now() - started).count() << " s\n";
+        // In a folder of its own the robots play as the local user; in the teacher's, her account's player selector
+        // lists from the server, and the robots' new player is registered there.
+        for (const std::string& folder : {fmt::format("robots-{}", EnumName(fault)), std::string("data")}) {
+            const std::string run = fmt::format("{} in {}", EnumName(fault), folder);
+            const auto started = Clock::now();
+            Program program(servers.DeploymentFile(), {"--batch", "--seed", "1"}, nullptr, folder);
+            EXPECT_EQ(program.AwaitEnd(std::chrono::minutes(8)), 0) << run << "\n" << program.Output();
+            const auto report = RobotRunner::RobotReport::Deserialize(
+                fs::path(std::getenv("HOME")) / folder / "cache/temp/report_cache" /
+                (Platform::ExecutableFolder().filename().string() + ".json"));
+            ASSERT_TRUE(report) << run;
+            EXPECT_TRUE(report->succeeded) << run;
+            EXPECT_GE(report->reached.size(), 3u) << run << ": the robots got to play";
+            std::cout << run << ": the robots' hour took " << Seconds(Clock::now() - started).count() << " s\n";
+        }
         servers.Recover();
     }
 }

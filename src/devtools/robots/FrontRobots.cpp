@@ -3,6 +3,7 @@
 #include "accounts/creation/BasePlayerCreationForm.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Text.h"
+#include "engine/base/TrueClock.h"
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/canvas/widgets/Toggle.h"
 
@@ -38,6 +39,8 @@ namespace {
 constexpr size_t MOST_PROFILES = 50;
 constexpr size_t FEWEST_DELETED = 5;
 constexpr float WATCHDOG_TEST_INTERVAL = 30;
+/// How long the robot waits for the server's players before it plays on what the device holds, as a child would.
+constexpr int SERVER_PATIENCE_SECONDS = 10;
 
 }
 
@@ -55,8 +58,18 @@ void PlayerSelectorRobot::OnEnable() {
 Routine PlayerSelectorRobot::RunRobot() {
     co_await Seconds(1);
     const auto selector = GameModule::FindModule<PlayerSelector>();
-    while (PlayerSelector::loadingStatus() != LoadingStatus::Loaded || selector->IsListingPlayers())
+    // By whichever clock runs faster: the run drives the game's, and a server that trickles or holds its answer would
+    // otherwise keep the robot here until its watchdog ends the run.
+    const auto patience = TrueClock::Now() + std::chrono::seconds(SERVER_PATIENCE_SECONDS);
+    const double drivenPatience = Time::realTime + SERVER_PATIENCE_SECONDS;
+    const auto waitingForServer = [&] {
+        return PlayerSelector::loadingStatus() != LoadingStatus::Loaded && TrueClock::Now() < patience &&
+               Time::realTime < drivenPatience;
+    };
+    while (waitingForServer() || selector->IsListingPlayers())
         co_await NextFrame();
+    if (PlayerSelector::loadingStatus() != LoadingStatus::Loaded)
+        Log::Info("The server is slow to list the players; the robot goes on with those on this device");
 
     PlayerStrip::Entries players = selector->strip->VisibleEntries();
     std::erase_if(players, [](const Ref<SelectablePlayer>& entry) { return !entry->PlayerData; });
