@@ -50,9 +50,25 @@ void WendraServerConnection::WaitForImportantSendsToComplete() {
     if (LogServer::hasInstance()) LogServer::Instance().WaitUntilAllCallsFinish();
 }
 
+namespace {
+
+NetworkStream::Clock::time_point After(float seconds) {
+    return NetworkStream::Clock::now() +
+           std::chrono::duration_cast<NetworkStream::Clock::duration>(NetworkStream::Seconds(seconds));
+}
+
+}
+
 void WendraServerConnection::GiveUpOnServersAfter(float seconds) {
-    NetworkStream::GiveUpAt(NetworkStream::Clock::now() + std::chrono::duration_cast<NetworkStream::Clock::duration>(
-                                                              NetworkStream::Seconds(seconds)));
+    NetworkStream::GiveUpAt(After(seconds));
+}
+
+void WendraServerConnection::GiveUpOnServersForNowAfter(float seconds) {
+    NetworkStream::GiveUpForNowAt(After(seconds));
+}
+
+void WendraServerConnection::WaitForServersAgain() {
+    NetworkStream::WaitAgain();
 }
 
 WendraServerConnection::WendraServerConnection(LaunchConfig config, ServerSettings serverSettings, std::string typeName)

@@ -49,6 +49,9 @@ public:
     /// For a game that is closing: after that many seconds no exchange waits for its server any longer, and every
     /// later one fails at once. What was not sent stays on the device for the next start.
     static void GiveUpOnServersAfter(float seconds);
+    /// The same for a game that is being put away, until WaitForServersAgain.
+    static void GiveUpOnServersForNowAfter(float seconds);
+    static void WaitForServersAgain();
 
     virtual ~WendraServerConnection();
 

@@ -40,8 +40,9 @@ namespace WendraGame {
 
 namespace {
 
-/// Of the three seconds in which a closing game ends.
-constexpr float QUIT_SERVER_PATIENCE_SECONDS = 1.5f;
+/// How long a game that is closing or being put away waits for its servers: of the three seconds in which a closing
+/// game ends.
+constexpr float SERVER_PATIENCE_SECONDS = 1.5f;
 
 /// While it lives, the game and log connections run their calls on the thread that queues them.
 struct InlineUploads {
@@ -52,6 +53,13 @@ struct InlineUploads {
         if (GameServer::hasInstance()) GameServer::Instance().ForceSingleThreaded = on;
         if (LogServer::hasInstance()) LogServer::Instance().ForceSingleThreaded = on;
     }
+};
+
+/// While it lives, a server that trickles or holds its answer holds the main thread no longer than the patience: then
+/// every exchange fails at once, and what was not sent stays on the device.
+struct ServerPatience {
+    ServerPatience() { WendraServerConnection::GiveUpOnServersForNowAfter(SERVER_PATIENCE_SECONDS); }
+    ~ServerPatience() { WendraServerConnection::WaitForServersAgain(); }
 };
 
 }
@@ -160,6 +168,7 @@ void TolvaniGame::OnSuspend(bool suspended) {
     ReportLoadTimeOnNextUpdate = false;
     PlayerHandler::ReportAnalyticsGameTime();
     if (suspended) {
+        const ServerPatience patience;
         SendPlayerDataToServerInMainThread();
     } else if (ShouldExitAfterCurrentPause()) {
         Log::Info("Game was paused for {:.1f} minutes and we're logging the player out.",
@@ -202,7 +211,7 @@ void TolvaniGame::OnQuit() {
 void TolvaniGame::HandleQuit() {
     Log::Info("Game quitting");
     // A server that trickles or holds its answer must not keep the window open: the upload waits on the device.
-    WendraServerConnection::GiveUpOnServersAfter(QUIT_SERVER_PATIENCE_SECONDS);
+    WendraServerConnection::GiveUpOnServersAfter(SERVER_PATIENCE_SECONDS);
     PlayerHandler::ReportAnalyticsGameTime();
     SendPlayerDataToServerInMainThread();
     if (const Ref<ConnectionShutDown> connections = FindComponent<ConnectionShutDown>()) DestroyNow(connections);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -83,10 +84,21 @@ public:
             if (waitpid(process, &status, WNOHANG) == process)
                 exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                Look();
         }
         return exitCode;
     }
+
+    /// Until the program has no exchange open with the servers on that port; the moment it was first seen so.
+    std::optional<Clock::time_point> AwaitNoExchanges(int port, Seconds patience) {
+        serversPort = port;
+        for (const auto end = Clock::now() + patience; Clock::now() < end && !exitCode; Look())
+            if (OpenExchanges() == 0) return Clock::now();
+        return std::nullopt;
+    }
+
+    /// The last moment at which the program was seen with an exchange open with the servers on that port.
+    std::optional<Clock::time_point> lastExchange;
 
     std::string Output() const {
         std::stringstream text;
@@ -96,11 +108,77 @@ public:
 
     pid_t process = 0;
 
+    /// From now on, whenever the test waits for it, it notes whether it has an exchange open with that port.
+    void WatchExchangesWith(int port) { serversPort = port; }
+
 private:
+    /// Its TCP connections to that port, as the system lists them.
+    int OpenExchanges() const {
+        std::set<std::string> sockets;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fmt::format("/proc/{}/fd", process), error)) {
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            if (target.starts_with("socket:[")) sockets.insert(target.substr(8, target.size() - 9));
+        }
+        constexpr std::string_view ESTABLISHED = "01";
+        int open = 0;
+        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            std::ifstream rows(table);
+            std::string row;
+            std::getline(rows, row);
+            while (std::getline(rows, row)) {
+                std::istringstream fields(row);
+                std::string slot, local, remote, state, queues, timer, retransmits, user, timeout, inode;
+                fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> user >> timeout >>
+                    inode;
+                const int port = std::stoi(remote.substr(remote.rfind(':') + 1), nullptr, 16);
+                if (state == ESTABLISHED && port == serversPort && sockets.contains(inode)) ++open;
+            }
+        }
+        return open;
+    }
+
+    /// Notes whether an exchange is open, then pauses a moment.
+    void Look() {
+        if (serversPort && OpenExchanges() > 0) lastExchange = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
     static inline int runs = 0;
     fs::path output;
     std::optional<int> exitCode;
+    int serversPort = 0;
 };
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define WENDRA_SANITIZED 1
+#endif
+#endif
+#if WENDRA_SANITIZED
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+/// The three seconds from the request to the end, on a build that runs at its own speed.
+constexpr Seconds PATIENCE(3);
+/// Of those, what the servers may take: the game's own patience with them (1.5 s), and the failing of what was under
+/// way. This is waiting, not work, and so it holds on a loaded machine and under a sanitizer too.
+constexpr Seconds SERVERS_SHARE(2.5);
+
+/// Expects the program, asked to end at that time, to end with 0: with its exchanges with the servers ended within
+/// their share, and, at a build's own speed, within the three seconds.
+void ExpectPromptEnd(Program& program, Clock::time_point asked, const std::string& what) {
+    program.lastExchange.reset();
+    EXPECT_EQ(program.AwaitEnd(Seconds(30)), 0) << what << "\n" << program.Output();
+    const double took = Seconds(Clock::now() - asked).count();
+    const double waited = program.lastExchange ? Seconds(*program.lastExchange - asked).count() : 0;
+    EXPECT_LE(waited, SERVERS_SHARE.count()) << what << ": the servers held the ending";
+    // A sanitizer's build does all of its own work several times slower, whatever the servers do.
+    if (!SANITIZED) EXPECT_LE(took, PATIENCE.count()) << what;
+    std::cout << what << " ended the game in " << took << " s, with the servers let go after " << waited << " s\n";
+}
 
 /// A teacher signed in for good, whose child Aino has played on this device since her state last reached the server.
 class StalledServers : public ServerFixture {
@@ -126,6 +204,7 @@ protected:
     std::unique_ptr<Program> StartTalking(const VirtualDisplay* display, const std::vector<std::string>& options) {
         const int before = StartRequests();
         auto program = std::make_unique<Program>(servers.DeploymentFile(), options, display);
+        program->WatchExchangesWith(ServersPort());
         const auto end = Clock::now() + std::chrono::seconds(60);
         while (StartRequests() == before && Clock::now() < end && !program->AwaitEnd(Seconds(0.1)))
             ;
@@ -133,6 +212,11 @@ protected:
         // Well into the exchange.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         return program;
+    }
+
+    int ServersPort() const {
+        const std::string address = servers.Address("/");
+        return std::stoi(address.substr(address.rfind(':') + 1));
     }
 
     std::string MarkOnServer() {
@@ -150,32 +234,50 @@ protected:
 TEST_F(StalledServers, TheWindowAndATerminationEndTheGameWithinThreeSecondsAndTheUploadWaitsForTheNextStart) {
     const VirtualDisplay& display = VirtualDisplay::Instance();
     if (display.name.empty()) GTEST_SKIP() << display.problem;
-    constexpr Seconds PATIENCE(3);
+    const std::vector<std::string> options{"--size", "640x360"};
 
     for (const Fault fault : {Fault::Trickle, Fault::Stall}) {
+        const std::string name(EnumName(fault));
         servers.FailEverything(fault);
         {
-            const auto program = StartTalking(&display, {"--size", "640x360"});
-            ASSERT_TRUE(display.CloseWindowsOf(program->process)) << EnumName(fault);
-            const auto closed = Clock::now();
-            EXPECT_EQ(program->AwaitEnd(Seconds(30)), 0) << EnumName(fault) << "\n" << program->Output();
-            const double took = Seconds(Clock::now() - closed).count();
-            EXPECT_LE(took, PATIENCE.count()) << EnumName(fault) << " window";
-            std::cout << EnumName(fault) << ": the closed window ended the game in " << took << " s\n";
+            const auto program = StartTalking(&display, options);
+            ASSERT_TRUE(display.CloseWindowsOf(program->process)) << name;
+            ExpectPromptEnd(*program, Clock::now(), name + ": the closed window");
         }
         {
-            const auto program = StartTalking(&display, {"--size", "640x360"});
+            const auto program = StartTalking(&display, options);
             kill(program->process, SIGTERM);
-            const auto terminated = Clock::now();
-            EXPECT_EQ(program->AwaitEnd(Seconds(30)), 0) << EnumName(fault) << "\n" << program->Output();
-            const double took = Seconds(Clock::now() - terminated).count();
-            EXPECT_LE(took, PATIENCE.count()) << EnumName(fault) << " SIGTERM";
-            std::cout << EnumName(fault) << ": SIGTERM ended the game in " << took << " s\n";
+            ExpectPromptEnd(*program, Clock::now(), name + ": SIGTERM");
+        }
+        {
+            // Signed in, the game has begun to send what Aino played when the server begins to stall. Put away, it
+            // saves and sends what it can, and lets the server go without holding its window.
+            servers.Recover();
+            servers.Fail(Command::SET_GAME_STATE, fault);
+            const int uploads = servers.Count(Command::SET_GAME_STATE);
+            Program program(servers.DeploymentFile(), options, &display);
+            program.WatchExchangesWith(ServersPort());
+            for (const auto end = Clock::now() + std::chrono::seconds(60);
+                 servers.Count(Command::SET_GAME_STATE) == uploads && Clock::now() < end &&
+                 !program.AwaitEnd(Seconds(0.1));)
+                ;
+            ASSERT_GT(servers.Count(Command::SET_GAME_STATE), uploads) << name << "\n" << program.Output();
+            ASSERT_TRUE(display.MinimiseWindowsOf(program.process)) << name;
+            const auto minimised = Clock::now();
+            const auto letGo = program.AwaitNoExchanges(ServersPort(), Seconds(60));
+            ASSERT_TRUE(letGo) << name << "\n" << program.Output();
+            const double held = Seconds(*letGo - minimised).count();
+            EXPECT_LE(held, SERVERS_SHARE.count()) << name << ": the server held the game that was put away";
+            std::cout << name << ": the game put away let its server go after " << held << " s\n";
+            ASSERT_TRUE(display.CloseWindowsOf(program.process)) << name;
+            ExpectPromptEnd(program, Clock::now(), name + ": the window closed after the game was put away");
         }
         servers.Recover();
     }
 
-    // With the servers well again, the next start delivers what was played.
+    // With the servers well again, the next start delivers what was played. What a stand-in carried out after the
+    // game had let it go is forgotten first, so that what arrives is what the device kept.
+    servers.Data()->players.at(aino).state.reset();
     const Program program(servers.DeploymentFile(), {"--size", "640x360"}, &display);
     for (const auto end = Clock::now() + std::chrono::seconds(60); MarkOnServer() != MARK && Clock::now() < end;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace WendraGame {
@@ -53,6 +54,27 @@ pid_t OwnerOf(Display* display, ::Window window, Atom pidAtom) {
         owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value));
     if (value) XFree(value);
     return owner;
+}
+
+/// False when the process has no window there.
+bool ForEachWindowOf(const std::string& displayName, pid_t owner, const std::function<void(Display*, ::Window)>& act) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (OwnerOf(display, children[i], pidAtom) != owner) continue;
+            act(display, children[i]);
+            found = true;
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
 }
 
 }
@@ -114,31 +136,23 @@ void VirtualDisplay::Use() const {
 }
 
 bool VirtualDisplay::CloseWindowsOf(pid_t owner) const {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display) return false;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
     bool asked = false;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            if (OwnerOf(display, children[i], pidAtom) != owner) continue;
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = children[i];
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            asked |= XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
-        }
-        if (children) XFree(children);
-    }
-    XCloseDisplay(display);
+    ForEachWindowOf(name, owner, [&](Display* display, ::Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        asked |= XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    });
     return asked;
+}
+
+bool VirtualDisplay::MinimiseWindowsOf(pid_t owner) const {
+    // With no window manager to ask, the test does what one does: it unmaps the window.
+    return ForEachWindowOf(name, owner, [](Display* display, ::Window window) { XUnmapWindow(display, window); });
 }
 
 }

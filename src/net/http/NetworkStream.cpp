@@ -22,14 +22,19 @@ constexpr size_t TLS_RECORD_BYTES = 16 * 1024;
 /// How often a wait looks whether the game has given up on its servers.
 constexpr auto GIVE_UP_POLL = std::chrono::milliseconds(50);
 
-std::atomic<NetworkStream::Clock::rep> givingUpAt{NetworkStream::Clock::time_point::max().time_since_epoch().count()};
+constexpr NetworkStream::Clock::rep NEVER = NetworkStream::Clock::time_point::max().time_since_epoch().count();
+
+/// For good, and for now.
+std::atomic<NetworkStream::Clock::rep> givingUpAt{NEVER};
+std::atomic<NetworkStream::Clock::rep> givingUpForNowAt{NEVER};
 
 NetworkStream::Clock::time_point GivingUpAt() {
-    return NetworkStream::Clock::time_point(NetworkStream::Clock::duration(givingUpAt.load()));
+    return NetworkStream::Clock::time_point(
+        NetworkStream::Clock::duration(std::min(givingUpAt.load(), givingUpForNowAt.load())));
 }
 
 void ThrowIfGivenUp() {
-    if (NetworkStream::GivenUp()) throw GivenUpException("The game is closing and no longer waits for the server");
+    if (NetworkStream::GivenUp()) throw GivenUpException("The game no longer waits for the server");
 }
 
 using AddressList = std::shared_ptr<addrinfo>;
@@ -92,6 +97,14 @@ void NetworkStream::GiveUpAt(Clock::time_point when) {
     const Clock::rep wanted = when.time_since_epoch().count();
     for (Clock::rep known = givingUpAt.load(); wanted < known && !givingUpAt.compare_exchange_weak(known, wanted);)
         ;
+}
+
+void NetworkStream::GiveUpForNowAt(Clock::time_point when) {
+    givingUpForNowAt = when.time_since_epoch().count();
+}
+
+void NetworkStream::WaitAgain() {
+    givingUpForNowAt = NEVER;
 }
 
 bool NetworkStream::GivenUp() {

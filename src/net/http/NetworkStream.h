@@ -13,7 +13,7 @@ struct ssl_st;
 
 namespace WendraGame {
 
-/// The game is closing and waits for no server: see NetworkStream::GiveUpAt.
+/// The game is closing or being put away and waits for no server: see NetworkStream::GiveUpAt.
 struct GivenUpException : IOException {
     using IOException::IOException;
 };
@@ -37,6 +37,9 @@ public:
     /// From that time on, every stream, open or yet to be opened, fails at once with an IOException: for a game that
     /// is closing, which must not wait for a server that trickles or holds its answer. Never moved later.
     static void GiveUpAt(Clock::time_point when);
+    /// The same until WaitAgain, for a game that is being put away; a later call moves the time.
+    static void GiveUpForNowAt(Clock::time_point when);
+    static void WaitAgain();
     static bool GivenUp();
     ~NetworkStream();
     NetworkStream(const NetworkStream&) = delete;
