@@ -1,9 +1,13 @@
 #include "accounts/UserHandler.h"
 #include "core/run/Game.h"
+#include "core/text/Language.h"
 #include "engine/Engine.h"
 #include "engine/base/Text.h"
 #include "engine/base/TrueClock.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Dropdown.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "net/protocol/StatusText.h"
@@ -11,9 +15,11 @@
 #include "player/PlayerHandler.h"
 #include "player/records/PlayerDataSaver.h"
 #include "player/records/PlayerProgress.h"
+#include "support/game/ScreenCheck.h"
 #include "support/servers/ServerFixture.h"
 #include "ui/front/selector/PlayerSelector.h"
 #include "ui/front/selector/PlayerStrip.h"
+#include "ui/front/selector/SelectablePlayer.h"
 #include "ui/menus/MenuManager.h"
 
 #include <thread>
@@ -104,6 +110,40 @@ TEST_F(SelectingOnline, AnAdultReadsInWordsWhatFailedAndThatPlayGoesOnOffline) {
     EXPECT_THAT(message, HasSubstr(Text::Capitalize(DescribeStatus(Status::InternalServerError))));
     expectWords(message, "the dialog", false);
     harness.SaveScreenshot("PlayerSelectorGroupsFailed");
+}
+
+TEST_F(SelectingOnline, TheAdultsNameAndTheWarningAreReadableOnEveryScreenAndKeepOffThePlayers) {
+    SignIn();
+    harness.AllowError("Failed to load player profiles");
+    // The longest words there are for what went wrong.
+    servers.Answer(Command::GET_PLAYER_PROFILES, WendraStatusCode{200}, StandInServers::ALWAYS);
+    constexpr float LEAST_LETTERS = 12; // the em, in pixels
+    for (const LanguageCode language : {LanguageCode::FI, LanguageCode::EN})
+        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 720}, std::pair{1600, 720}}) {
+            Language::SwitchLanguage(language);
+            const std::string where = fmt::format("{}x{}{}", width, height, language == LanguageCode::EN ? "en" : "");
+            Screen::SetResolution(width, height, false);
+            SelectorSync::lastServerLoad = DateTime::MIN;
+            Open();
+            for (const char* pill : {"Online", "Warning"}) {
+                const Ref<SceneObject> shown = SceneObject::Find(pill);
+                ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << where << ": " << pill;
+                Label& text = *shown->FindChild("Text")->GetComponent<Label>();
+                text.GetLayout();
+                const float pixels = text.fontSize * text.GetComponentInParent<Canvas>()->RootCanvas().ScaleFactor();
+                EXPECT_GE(pixels, LEAST_LETTERS) << where << ": " << pill << " \"" << text.text << "\"";
+            }
+            const Rect warning = ScreenRectOf(*SceneObject::Find("Warning")->GetComponent<RectTransform>());
+            for (const Ref<SelectablePlayer>& entry : FindComponents<SelectablePlayer>()) {
+                if (!entry->sceneObject->ActiveInHierarchy()) continue;
+                const Rect plate =
+                    ScreenRectOf(*entry->namePlate->sceneObject->FindChild("Board")->GetComponent<RectTransform>());
+                EXPECT_FALSE(warning.Overlaps(plate))
+                    << where << ": the warning runs into " << entry->sceneObject->Path();
+            }
+            ExpectTidyScreen(Vec2(width, height), where);
+            harness.SaveScreenshot("PlayerSelectorWarning" + where);
+        }
 }
 
 TEST_F(SelectingOnline, AChosenPlayerWaitsForTheRefreshUntilCancelled) {
