@@ -111,6 +111,17 @@ TEST_F(ConnectionTest, AnExchangeThatRunsOutOfTimeIsTriedOnceMore) {
     EXPECT_EQ(request.response->bytes.at(2), 1);
 }
 
+TEST_F(ConnectionTest, AServerThatFallsSilentIsOfflineAndNoError) {
+    ASSERT_EQ(AskTime(), Status::OK);
+    HTTPRequest::waits.transfer = 0.3f;
+    HTTPRequest::waits.secondTry = 0.3f;
+    servers.Fail(Command::GET_TIME, Fault::Stall);
+    EXPECT_EQ(AskTime(), Status::NoConnection);
+    HTTPRequest::waits = {};
+    EXPECT_GE(harness.CountLogged("Error reading status: Receiving timed out"), 1);
+    // An error would also end a robots' run; the harness fails the test on one.
+}
+
 TEST_F(ConnectionTest, FeedbackReachesItsEndpoint) {
     const WebRequest request = FeedbackSender::SendFeedback("Hyvä peli", "", Bytes(), "[]", "");
     request.Wait();

@@ -32,6 +32,9 @@ void ReadPart(std::string_view part, const std::function<void()>& read) {
         throw;
     } catch (const GivenUpException&) {
         throw;
+    } catch (const SilenceException& silence) {
+        Log::Warning("Error reading {}: {}", part, silence.what());
+        throw;
     } catch (const Exception&) {
         Log::Error("Error reading {}", part);
         throw;

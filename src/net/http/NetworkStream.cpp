@@ -188,7 +188,7 @@ int NetworkStream::PumpTls(const std::function<int()>& operation, Clock::time_po
 
 void NetworkStream::SendRaw(ByteSpan bytes) {
     while (!bytes.empty()) {
-        if (!Await(POLLOUT, After(transferWait))) throw IOException("Sending timed out");
+        if (!Await(POLLOUT, After(transferWait))) throw SilenceException("Sending timed out");
         const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0)
             ThrowUnlessTransient();
@@ -202,7 +202,7 @@ size_t NetworkStream::ReceiveRaw(std::span<uint8_t> buffer, Clock::time_point un
         if (const ssize_t received = recv(socket, buffer.data(), buffer.size(), 0); received >= 0) return received;
         ThrowUnlessTransient();
     }
-    throw IOException("Receiving timed out");
+    throw SilenceException("Receiving timed out");
 }
 
 void NetworkStream::Write(ByteSpan bytes) {

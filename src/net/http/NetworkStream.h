@@ -18,6 +18,12 @@ struct GivenUpException : IOException {
     using IOException::IOException;
 };
 
+/// The peer said nothing for longer than the stream's transfer wait: a server that is slow or holds its answer,
+/// which the game meets as being offline, not as a fault in what the server sent.
+struct SilenceException : IOException {
+    using IOException::IOException;
+};
+
 /// The time allowed for a whole exchange has run out.
 struct DeadlineException : Exception {
     using Exception::Exception;
