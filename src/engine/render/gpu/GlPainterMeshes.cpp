@@ -72,6 +72,10 @@ unsigned FeaturesOf(const Material& material) {
     // The corners' light stands for the whole surface only where it has no picture of its own and one side.
     if (material.lightPerVertex && features & LIT && !(features & (TEXTURED | SWIRL)) && !material.doubleSided)
         features |= VERTEX_LIT;
+    // Terms that would change nothing are left out, since they would cost every pixel all the same.
+    if (features & LIT && (material.HasProperty("_ColorHilight") || material.HasProperty("_ColorShadow")))
+        features |= SHADE_TINTS;
+    if (features & LIT && material.doubleSided) features |= TWO_SIDED;
     return features;
 }
 
@@ -132,7 +136,8 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (painted != whole && IsOutside(PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld))) return;
     const Lighting lighting = FindLights(drawing, shadows ? shadows->light : nullptr);
     unsigned features = FeaturesOf(material);
-    if (features & LIT && lighting.extraCount > 0) features |= EXTRA_LIGHTS;
+    if (features & LIT && lighting.extraCount > 0)
+        features |= EXTRA_LIGHTS | lighting.extraCount << EXTRA_LIGHT_COUNT_SHIFT;
     if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
     if (camera && material.fog && Environment::Current().fog) features |= FOG;
 

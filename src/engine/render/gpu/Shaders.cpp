@@ -7,9 +7,10 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {
-    "MESH",     "TEXTURED", "DISTANCE_FIELD", "OUTLINE", "CUTOUT",     "SOLID",     "LIT",         "EXTRA_LIGHTS",
-    "SHADOWED", "FOG",      "DISSOLVE",       "SWIRL",   "DEPTH_ONLY", "GREYSCALE", "EDGE_FILTER", "VERTEX_LIT"};
+constexpr std::string_view FEATURE_NAMES[] = {"MESH",       "TEXTURED",    "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
+                                              "SOLID",      "LIT",         "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
+                                              "DISSOLVE",   "SWIRL",       "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER",
+                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -128,7 +129,7 @@ uniform vec4 lightColors[MAX_EXTRA_LIGHTS]; // alpha is 1 / range squared
 
 vec3 ExtraLight(vec3 at, vec3 facing) {
     vec3 light = vec3(0.0);
-    for (int i = 0; i < MAX_EXTRA_LIGHTS; i++) {
+    for (int i = 0; i < EXTRA_LIGHT_COUNT; i++) {
         vec3 toLight = lightPlaces[i].xyz - at * lightPlaces[i].w;
         float squared = dot(toLight, toLight) + 1e-6;
         float reach = max(1.0 - squared * lightColors[i].a, 0.0);
@@ -145,8 +146,10 @@ float SunOn(vec3 facing) {
 // Sunlight wraps well around a shape, and shade deepens a colour instead of greying it. `sun` is what is left of
 // the sun after shadows.
 vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
+#if SHADE_TINTS
     base = mix(base, shadeColor.rgb, shadeColor.a * (1.0 - sun));
     base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
+#endif
     vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
 #if EXTRA_LIGHTS
     light += ExtraLight(at, facing);
@@ -277,7 +280,11 @@ void main() {
     surface.rgb = litColor;
 #endif
 #elif LIT
+#if TWO_SIDED
     vec3 facing = normalize(normal) * (gl_FrontFacing ? 1.0 : 1.0 - 2.0 * finish.z);
+#else
+    vec3 facing = normalize(normal);
+#endif
     float sun = SunOn(facing);
 #if SHADOWED
     sun = min(sun, Unshadowed());
@@ -300,8 +307,9 @@ std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
 }
 
 std::string Preamble(unsigned features) {
-    std::string text =
-        fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n", MAX_EXTRA_LIGHTS);
+    std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n"
+                                   "#define EXTRA_LIGHT_COUNT {}\n",
+                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3);
     for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
         text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
     }

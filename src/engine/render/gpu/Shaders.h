@@ -30,7 +30,14 @@ enum Feature : unsigned {
     EDGE_FILTER = 1 << 14,
     /// Lit at the corners of the triangles and blended between them; only shadows are found for each pixel.
     VERTEX_LIT = 1 << 15,
+    /// The material deepens its shade or tints its highlight with colours of its own.
+    SHADE_TINTS = 1 << 16,
+    /// Both sides show; the back may be lit as the front. A one-sided mesh never shows its back.
+    TWO_SIDED = 1 << 17,
 };
+
+/// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 
