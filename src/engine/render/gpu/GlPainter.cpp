@@ -52,10 +52,11 @@ bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> i
     return false;
 }
 
-unsigned FeaturesOf(const Brush& brush) {
+/// `texture` is the brush's, or none where it would change nothing.
+unsigned FeaturesOf(const Brush& brush, const Texture* texture) {
     unsigned features = brush.blend == BlendMode::Cutout ? CUTOUT : 0u;
     if (brush.greyscale) features |= GREYSCALE;
-    if (!brush.texture) return features;
+    if (!texture) return features;
     if (!brush.distanceField) return features | TEXTURED;
     return features | DISTANCE_FIELD | (brush.outlineWidth > 0 ? OUTLINE : 0u);
 }
@@ -193,12 +194,15 @@ void GlPainter::Flush() {
     const DriverScope scope;
     bool opaque = batchBrush.blend == BlendMode::Alpha && !batchBrush.distanceField &&
                   std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
-    if (const Texture* texture = batchBrush.texture) {
+    // A plain white picture, such as the built-in square, only costs every pixel a read.
+    const Texture* texture = batchBrush.texture;
+    if (texture && device.textures.IsPlainWhite(*texture)) texture = nullptr;
+    if (texture) {
         const Vec2 size(texture->Width(), texture->Height());
         opaque &= device.textures.Bind(*texture, batchBrush.repeat,
                                        IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
     }
-    const unsigned features = FeaturesOf(batchBrush) | (drawingStencil ? CUTOUT : 0u);
+    const unsigned features = FeaturesOf(batchBrush, texture) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);
     program.Set("worldToClip", worldToClip);
     if (features & CUTOUT) program.Set("cutoff", batchBrush.cutoff);

@@ -150,6 +150,9 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
     Picture picture = PixelsOf(texture);
     std::ranges::for_each(picture.pixels, Premultiply);
     entry.opaque = std::ranges::all_of(picture.pixels, [](Color32 pixel) { return pixel.a == 255; });
+    entry.plainWhite = entry.opaque && std::ranges::all_of(picture.pixels, [](Color32 pixel) {
+                           return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
+                       });
     if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS) texture.silhouette = FindSilhouette(picture);
     entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
     const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;

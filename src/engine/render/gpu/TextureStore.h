@@ -18,6 +18,9 @@ public:
     /// than choosing among its mipmaps.
     /// Returns whether every texel is opaque.
     bool Bind(const Texture& texture, bool repeat, bool shrunk = true);
+    /// Whether every texel is opaque white, so that drawing with the texture changes nothing that drawing without it
+    /// would draw. Sends the texture on first use, as Bind does.
+    bool IsPlainWhite(const Texture& texture) { return Find(texture).plainWhite; }
     Surface& SurfaceOf(const RenderTexture& texture);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
@@ -32,6 +35,7 @@ private:
         TextureHandle handle;
         bool mipmapped = false;
         bool opaque = false;
+        bool plainWhite = false;
         std::unique_ptr<Surface> surface;
         int lastFrame = 0;
     };
