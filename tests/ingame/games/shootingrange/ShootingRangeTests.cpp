@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 #include "ingame/games/shootingrange/ShootingRangeGame.h"
@@ -25,7 +26,7 @@ protected:
         std::string content;
         for (const char letter : letters)
             content += fmt::format("{}\n", letter);
-        constexpr std::string_view DISTRACTORS = "mtklrn";
+        constexpr std::string_view DISTRACTORS = "mtklrnpv";
         for (int i = 0; i < extra; ++i)
             content += fmt::format("{} itemType=\"DISTRACTOR\"\n", DISTRACTORS.at(i));
         StartLevelText(
@@ -145,6 +146,77 @@ TEST_F(ShootingRangeTest, TenLevelsInARowLeaveTheMemoryFlat) {
         ResidentAfterLevels(10, [&] { StartLevel("Nearly all the letters:Throwing h b f l"); });
     EXPECT_LT(resident.back() - resident[2], 4.0);
 }
+
+// Where a world box falls on the screen, in pixels from the bottom left corner.
+Rect OnScreen(const Bounds& box, Vec2 screen) {
+    const Camera& camera = *Camera::Main();
+    const Vec3 low = camera.WorldToViewportPoint(box.Min());
+    const Vec3 high = camera.WorldToViewportPoint(box.Max());
+    return Rect::FromMinMax(Vec2(std::min(low.x, high.x), std::min(low.y, high.y)) * screen,
+                            Vec2(std::max(low.x, high.x), std::max(low.y, high.y)) * screen);
+}
+
+Rect Grown(Rect rect, float by) {
+    return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
+}
+
+class RangeLayout : public testing::WithParamInterface<std::pair<int, int>>, public ShootingRangeTest {
+protected:
+    RangeLayout() : ShootingRangeTest(GameID::Pimora, GetParam().first, GetParam().second) {}
+
+    // What the child sees of a board standing up: its face and its post (the shadow behind it is no part of it).
+    static Bounds BoardBox(const ShootingTrialObject& board) {
+        std::optional<Bounds> box;
+        for (const Ref<MeshRenderer>& part : board.sceneObject->GetComponentsInChildren<MeshRenderer>()) {
+            if (!box)
+                box = part->WorldBounds();
+            else
+                box->Encapsulate(part->WorldBounds());
+        }
+        return box.value_or(Bounds{});
+    }
+};
+
+TEST_P(RangeLayout, EveryBoardStandsApartInsideTheFrameAndClearOfTheSoundButton) {
+    const Vec2 screen(static_cast<float>(GetParam().first), static_cast<float>(GetParam().second));
+    for (int count = 1; count <= 9; ++count) {
+        SCOPED_TRACE(fmt::format("{} boards", count));
+        StartRange("", "a", count - 1);
+        const std::vector<Ref<ShootingTrialObject>> boards = Boards();
+        ASSERT_EQ(std::ssize(boards), count);
+        // The frame is the wall's wooden rim; what stands in the stall stays inside its inner edge.
+        const Bounds wall = SceneObject::Find("Stall/Wall")->GetComponent<Renderer>()->WorldBounds();
+        const Rect inner = Grown(OnScreen(wall, screen), -0.05f * OnScreen(wall, screen).width);
+        const Rect view{0, 0, screen.x, screen.y};
+        const Rect button = ScreenRectOf(*harness.Find("ReplayButton")->GetComponent<RectTransform>());
+        std::vector<Rect> shown;
+        for (const Ref<ShootingTrialObject>& board : boards) {
+            ASSERT_EQ(board->rotatingItem->CurrentRotation(), RotatingItem::RotationPosition::VISIBLE);
+            const Rect box = OnScreen(BoardBox(*board), screen);
+            const std::string name = board->text->text;
+            EXPECT_GE(box.y, inner.y) << name << " below the frame";
+            EXPECT_LE(box.Max().y, inner.Max().y) << name << " over the frame's top";
+            EXPECT_GE(box.x, std::max(inner.x, view.x)) << name;
+            EXPECT_LE(box.Max().x, std::min(inner.Max().x, view.Max().x)) << name;
+            EXPECT_FALSE(box.Overlaps(button)) << name << " under the sound button";
+            for (const Rect& other : shown)
+                EXPECT_FALSE(Grown(box, 2).Overlaps(other)) << name << " touches another board";
+            shown.push_back(box);
+        }
+        auto& factory = *game().trialItemFactory().As<ShootingRangeItemFactory>();
+        for (const Ref<SceneObject>& plank : factory.planks)
+            EXPECT_FALSE(OnScreen(plank->GetComponent<Renderer>()->WorldBounds(), screen).Overlaps(button))
+                << plank->name << " under the sound button";
+        if (count == 9)
+            harness.SaveScreenshot(fmt::format("range-9-boards-{}x{}", GetParam().first, GetParam().second));
+        PlayToTheEnd();
+        LeaveLevel();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RangeLayout,
+                         testing::Values(std::pair(800, 600), std::pair(1280, 720), std::pair(1920, 1080)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 class ShootingRangeScreens : public testing::WithParamInterface<std::tuple<GameID, int, int>>,
                              public ShootingRangeTest {
