@@ -243,6 +243,34 @@ TEST_F(Drawing, ShadowsAndSmoothEdgesGoWithTheQualityLevel) {
     EXPECT_EQ(shadesAroundBall(), 2u);
 }
 
+TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, segments: 64}, material: {gloss: 0.5}}}
+- {name: Sun, rotation: [30, 45, 0], Light: {shadows: true}}
+- {name: Mark, position: [0.7, 0.7, -1], SpriteRenderer: {sprite: builtin/disc, size: 0.1, color: "#F2C14E"}}
+)");
+    for (const int level : {0, 2}) {
+        Quality::SetLevel(level);
+        harness.Find("Mark")->transform->SetPosition({0.7f, 0.7f, -1});
+        Rendering::DrawFrame();
+        const int wholeTriangles = Rendering::Statistics().triangles;
+        // The mark moves within the ball's box, beside the ball's outline.
+        harness.Find("Mark")->transform->SetPosition({0.74f, 0.72f, -1});
+        const Rect part{155, 155, 30, 30};
+        Rendering::DrawFrame(std::span(&part, 1));
+        const int partTriangles = Rendering::Statistics().triangles;
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        const Picture whole = Rendering::LastFrame();
+        // Where the edge filter meets the pixels kept from the last frame, along the part's own edge, it may differ.
+        EXPECT_TRUE(inParts.Cropped(156, 156, 28, 28).pixels == whole.Cropped(156, 156, 28, 28).pixels)
+            << Quality::Current().name;
+        if (level == 0) EXPECT_TRUE(inParts.pixels == whole.pixels);
+        EXPECT_GT(wholeTriangles, 3000) << Quality::Current().name;
+        EXPECT_LT(partTriangles, wholeTriangles / 4) << Quality::Current().name;
+    }
+}
+
 TEST_F(Drawing, TheEdgeFilterLeavesTextCrisp) {
     Start(R"(
 - {name: Board, position: [0, 0, 1], MeshRenderer: {mesh: {shape: box, size: [1.8, 1.8, 1]}, material: {shading: unlit}}}

@@ -57,6 +57,8 @@ private:
     /// The pixels of the view that a box covers; all of them when it reaches behind the camera.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     void NoteJaggedEdges(const MeshDrawing& drawing);
+    /// Draws the triangles from index `first` to before `end` that can reach into the painted area.
+    void DrawPainted(const MeshDrawing& drawing, int first, int end);
     /// Also flushes.
     void FilterJaggedEdges();
 

@@ -169,7 +169,29 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
 
     const int available = device.meshes.Bind(drawing.mesh);
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
-    if (first < end && end <= available) device.DrawTriangles(first, end - first);
+    if (first < end && end <= available) DrawPainted(drawing, first, end);
+}
+
+void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end) {
+    // A large mesh, such as the ground, reaches into every part of the screen drawn anew; only the runs of its
+    // triangles that reach into this one are sent, so the others cost no vertex work or set-up. A triangle outside the
+    // painted area draws no pixel, so the picture is the same.
+    const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
+    if (painted == whole || pieces.empty()) return device.DrawTriangles(first, end - first);
+    constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+    int runStart = first;
+    int runEnd = first;
+    for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
+        const int pieceStart = std::max(first, piece * PIECE_INDICES);
+        const int pieceEnd = std::min(end, (piece + 1) * PIECE_INDICES);
+        if (IsOutside(PixelsCovered(pieces[piece], drawing.toWorld))) continue;
+        if (pieceStart != runEnd) {
+            if (runEnd > runStart) device.DrawTriangles(runStart, runEnd - runStart);
+            runStart = pieceStart;
+        }
+        runEnd = pieceEnd;
+    }
+    if (runEnd > runStart) device.DrawTriangles(runStart, runEnd - runStart);
 }
 
 void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing) {

@@ -26,6 +26,12 @@ int MeshStore::Bind(const Mesh& mesh) {
     return entry.indexCount;
 }
 
+std::span<const Bounds> MeshStore::PiecesOf(const Mesh& mesh) const {
+    const auto found = entries.find(&mesh);
+    if (found == entries.end()) return {};
+    return found->second.pieces;
+}
+
 void MeshStore::EndFrame() {
     for (auto entry = entries.begin(); entry != entries.end();) {
         entry = ++entry->second.idleFrames > MAX_IDLE_FRAMES ? entries.erase(entry) : std::next(entry);
@@ -35,6 +41,20 @@ void MeshStore::EndFrame() {
 void MeshStore::Upload(const Mesh& mesh, Entry& entry) {
     entry.revision = mesh.Revision();
     entry.indexCount = static_cast<int>(mesh.triangles.size());
+    entry.pieces.clear();
+    constexpr int PIECE_INDICES = 3 * TRIANGLES_PER_PIECE;
+    if (entry.indexCount > PIECE_INDICES) {
+        for (int first = 0; first < entry.indexCount; first += PIECE_INDICES) {
+            Vec3 low(Math::INFINITE), high(-Math::INFINITE);
+            for (int i = first; i < std::min(first + PIECE_INDICES, entry.indexCount); i++) {
+                const std::uint32_t index = mesh.triangles[i];
+                if (index >= mesh.vertices.size()) continue;
+                low = glm::min(low, mesh.vertices[index]);
+                high = glm::max(high, mesh.vertices[index]);
+            }
+            entry.pieces.push_back(low.x <= high.x ? Bounds::FromMinMax(low, high) : Bounds{});
+        }
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, ByteSize(mesh.triangles), mesh.triangles.data(), GL_STATIC_DRAW);
 

@@ -3,6 +3,7 @@
 #include "engine/render/gpu/Handle.h"
 #include "engine/render/mesh/Mesh.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace WendraGame::gpu {
@@ -11,8 +12,14 @@ namespace WendraGame::gpu {
 /// without use, so meshes need not know of the store.
 class MeshStore {
 public:
+    /// How many triangles each box of `PiecesOf` holds.
+    static constexpr int TRIANGLES_PER_PIECE = 256;
+
     /// Returns how many of the mesh's triangle indices are there to draw.
     int Bind(const Mesh& mesh);
+    /// The local box of each run of `TRIANGLES_PER_PIECE` triangles in the order of the mesh's indices, the last run
+    /// perhaps shorter: what a part of the screen needs of a large mesh. As of the last `Bind`.
+    std::span<const Bounds> PiecesOf(const Mesh& mesh) const;
     void EndFrame();
     void Clear() { entries.clear(); }
 
@@ -22,6 +29,7 @@ private:
         Buffer vertices;
         Buffer indices;
         int indexCount = 0;
+        std::vector<Bounds> pieces;
         std::uint64_t revision = 0;
         int idleFrames = 0;
     };
