@@ -134,13 +134,16 @@ void WordFormingItem::HandleMouseUp() {
     if (!isDragging) return;
     if (!baseWritingGame->AllowInteraction) return CancelDrag();
 
+    // A quick flick ends before the pull has brought the block under the finger.
+    const Vec2 grabOffset = Vec2(transform->TransformPoint(Vec3(joint2D->anchor, 0))) - Vec2(transform->Position());
+    const Vec2 held = Vec2(PointerInWorld()) - grabOffset;
     Drop();
     rb2D->drag = 0;
     rb2D->velocity = (Vec2(rb2D->Position()) - prevPosition) * THROW_FACTOR;
     baseWritingGame->IgnoreBlockCollisions(this, true, false);
     RestoreSortingOrder();
     if (HasLeftPressPoint())
-        Dropped();
+        Dropped(held);
     else
         Tapped();
 }
@@ -158,14 +161,15 @@ void WordFormingItem::Tapped() {
     if (slot >= 0) baseWritingGame->MoveToAnswerSlot(this, slot, true, true);
 }
 
-void WordFormingItem::Dropped() {
+void WordFormingItem::Dropped(Vec2 held) {
     BaseWritingGame& game = *baseWritingGame;
     if (inSlot) {
         game.FreeSlot(this);
         game.lastChosenObject = nullptr;
     }
 
-    const int slot = game.SlotAt(Vec2(transform->Position()));
+    int slot = game.SlotAt(Vec2(transform->Position()));
+    if (slot < 0) slot = game.SlotAt(held);
     if (slot < 0) return;
     if (const Ref<WordFormingItem> occupant = game.answer[slot]) {
         if (!GameObjectExtensions::IsClickable(occupant->sceneObject)) return;

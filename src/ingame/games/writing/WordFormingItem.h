@@ -56,7 +56,8 @@ private:
     void HandleMouseUp();
     void CancelDrag();
     void Tapped();
-    void Dropped();
+    /// `held` is where the pointer holds the block's middle at the release.
+    void Dropped(Vec2 held);
     bool HasLeftPressPoint() const;
     void ReleaseJoint();
     Routine ReturnHome(float waitTime, int flight);

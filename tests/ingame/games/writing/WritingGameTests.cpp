@@ -5,6 +5,7 @@
 #include "engine/base/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
@@ -558,6 +559,39 @@ TEST_F(WritingGameTest, TheLetsPlaySoundComesBeforeEveryWord) {
     ASSERT_NE(spoken, heard.begin());
     EXPECT_TRUE(spoken[-1].ends_with("effects/naks")) << spoken[-1];
 }
+
+struct FlickCase {
+    int width, height, frames;
+    float grab; // from the block's middle towards its lower left corner, in halves of its size
+};
+
+struct WritingFlickTest : testing::WithParamInterface<FlickCase>, WritingGameTest {
+    WritingFlickTest() : WritingGameTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(WritingFlickTest, ABlockFlickedOntoItsSlotLandsThere) {
+    // The blocks stand in the row in another order than in the word, so that some fly across the screen.
+    StartWord("k,u,u,s,i");
+    for (size_t slot = 0; slot < writing().answer.size(); ++slot) {
+        const std::string part = writing().PartForSlot(slot)->PlainText();
+        SCOPED_TRACE(part);
+        const Ref<SceneObject> block = FreeBlock(part);
+        const Bounds bounds = block->GetComponent<SpriteRenderer>()->WorldBounds();
+        const Vec3 grab = bounds.Extents() * GetParam().grab;
+        const auto onScreen = [](Vec3 point) { return Vec2(Camera::Main()->WorldToScreenPoint(point)); };
+        harness.Drag(onScreen(bounds.center - grab),
+                     onScreen(writing().answerSlots[slot]->transform->Position() - grab), GetParam().frames);
+        harness.Run(0.8);
+        ASSERT_TRUE(writing().answer[slot]);
+        EXPECT_EQ(writing().answer[slot]->partText, part);
+    }
+    EXPECT_EQ(game().trialResult(), TrialResult::CorrectOnFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WritingFlickTest,
+                         testing::Values(FlickCase{800, 600, 1, 0.8f}, FlickCase{800, 600, 2, 0.8f},
+                                         FlickCase{800, 600, 2, 0}, FlickCase{1024, 768, 2, 0.8f},
+                                         FlickCase{1280, 720, 2, 0.8f}, FlickCase{1280, 720, 10, 0.8f}));
 
 TEST(WritingLayout, BlocksShareOneWidthThatFitsTheScreenAndAFinger) {
     struct Case {
