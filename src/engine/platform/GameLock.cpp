@@ -48,6 +48,11 @@ bool IsHeld() {
     return held;
 }
 
+int Waiting() {
+    // The holder's own ticket is the one served; every ticket drawn after it waits.
+    return held ? static_cast<int>(nextTicket - nowServing - 1) : 0;
+}
+
 void Sleep(int milliseconds) {
     const Release release;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

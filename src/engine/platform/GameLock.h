@@ -31,6 +31,10 @@ private:
 /// Whether the calling thread holds the lock.
 bool IsHeld();
 
+/// For the thread that holds the lock: how many other threads have asked for it and wait their turn. Each of them
+/// gets it before this thread, once it lets go, can get it again.
+int Waiting();
+
 /// Sleeps in real time without the lock.
 void Sleep(int milliseconds);
 

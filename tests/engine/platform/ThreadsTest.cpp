@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -16,27 +17,39 @@ namespace WendraGame {
 
 TEST(Threads, WorkersGetTheLockBetweenFramesThatRunFlatOut) {
     constexpr int WORKERS = 8;
-    std::atomic<int> frames = 0;
-    int finished = 0;
-    // How many frames began between a worker asking for the lock and getting it.
-    std::vector<int> framesWaited(WORKERS, -1);
-    for (int i = 0; i < WORKERS; ++i) {
-        ThreadPool::Run([&, i] {
-            const GameLock::Release askAgain;
-            const int asked = frames;
-            const GameLock::Hold hold;
-            framesWaited[i] = frames - asked;
-            ++finished;
-        });
+    // Times a worker got the lock, counted while it holds it: when its job starts, and again after it let go.
+    int acquired = 0;
+    // What a frame sees waiting has already taken its place in the queue, however long a worker took to ask.
+    int waitingAtFrameStart = 0;
+    int acquiredAtFrameStart = 0;
+    {
+        const GameLock::Hold first;
+        for (int i = 0; i < WORKERS; ++i) {
+            ThreadPool::Run([&] {
+                ++acquired;
+                {
+                    const GameLock::Release askAgain;
+                }
+                ++acquired;
+            });
+        }
+        // Held until every worker waits, so that the frames begin with all of them queued.
+        while (GameLock::Waiting() < WORKERS)
+            std::this_thread::yield();
+        waitingAtFrameStart = GameLock::Waiting();
     }
+    // For each frame, how many of the workers that waited when the frame before it began were waiting still.
+    std::vector<int> passedOver;
     for (bool done = false; !done;) {
         const GameLock::Hold frame;
-        ++frames;
-        done = finished == WORKERS;
+        passedOver.push_back(std::max(0, waitingAtFrameStart - (acquired - acquiredAtFrameStart)));
+        waitingAtFrameStart = GameLock::Waiting();
+        acquiredAtFrameStart = acquired;
+        done = acquired == 2 * WORKERS;
     }
     ThreadPool::Shutdown();
-    // A worker that asks while a frame runs gets the lock before the next frame begins.
-    EXPECT_THAT(framesWaited, testing::Each(testing::Le(1)));
+    // A worker that waits when a frame begins gets the lock before the next frame begins.
+    EXPECT_THAT(passedOver, testing::Each(0));
 }
 
 TEST(Threads, HoldAndReleaseNestInAnyOrder) {
