@@ -8,7 +8,7 @@ class PictureLocationGame;
 
 /// Closes the picture location game's intro and then moves objects as a child would, mostly to the place the
 /// sentence names and now and then to another one.
-class TestRobotPictureLocation : public TestRobot {
+class PictureLocationRobot : public TestRobot {
 protected:
     Routine TryToFindTargetAnswer() override;
 

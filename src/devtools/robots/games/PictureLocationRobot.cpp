@@ -1,4 +1,4 @@
-#include "devtools/robots/games/TestRobotPictureLocation.h"
+#include "devtools/robots/games/PictureLocationRobot.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Description.h"
@@ -7,9 +7,9 @@
 
 namespace WendraGame {
 
-WENDRA_COMPONENT(TestRobotPictureLocation);
+WENDRA_COMPONENT(PictureLocationRobot);
 
-Routine TestRobotPictureLocation::TryToFindTargetAnswer() {
+Routine PictureLocationRobot::TryToFindTargetAnswer() {
     while (IsActiveAndEnabled()) {
         const Ref<PictureLocationGame> game = Module.As<PictureLocationGame>();
         if (game && game->intro && game->intro->ActiveInHierarchy()) {
@@ -22,7 +22,7 @@ Routine TestRobotPictureLocation::TryToFindTargetAnswer() {
     }
 }
 
-void TestRobotPictureLocation::MoveAnObject(PictureLocationGame& game) {
+void PictureLocationRobot::MoveAnObject(PictureLocationGame& game) {
     const Ref<PictureLocationGameItem> target = game.TargetItem();
     PictureLocationGame::PictureLocationGameBackground* place = game.TargetBack();
     if (!target || !place || !target->movable) return;
