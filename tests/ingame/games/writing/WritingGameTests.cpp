@@ -419,7 +419,7 @@ TEST_F(WritingGameTest, TheFinnishShortAndLongWordsAreAtMostEightToALevel) {
 }
 
 TEST_F(WritingGameTest, TheFinnishShortAndLongWordsArePlayedToTheSummaryWithOrWithoutTheirPictures) {
-    // The first pair has pictures; the third, "muta" and "mutta", has none.
+    // The first pair has pictures; of the third, "muta" has one and "mutta", which cannot be drawn, none.
     for (const int pair : {0, 2}) {
         SCOPED_TRACE(pair);
         progress().SetSetting(ProgressID::AuditoryDurationWritingAdaptationIndex, 2 * pair);
