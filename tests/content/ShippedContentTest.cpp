@@ -30,8 +30,8 @@ struct Course {
     float shortestBreath, longestBreath;
     /// Whether b, d and g are voiced before they open, rather than told from p, t and k by breath alone.
     bool prevoiced;
-    /// How far apart a lone b is heard from a lone d and g, in the measure of `HeardApart`: as far as in the voice's
-    /// own words, or near it.
+    /// How far apart a stop made with the lips, a lone b or p, is heard from those made with the tongue (d and g, t
+    /// and k), in the measure of `HeardApart`: as far as in the voice's own words, or near it.
     float lipsApart;
 };
 
@@ -342,13 +342,14 @@ TEST_P(ShippedContent, ALoneStopBurstsAndIsLongEnoughToHear) {
         EXPECT_LE(breathed.Breath(), GetParam().longestBreath);
         EXPECT_GE(breathed.Breath() - plain.Breath(), 0.02f);
     }
-    // Where a stop is made is heard in its release and in how the vowel starts after it: a b opens faintly.
+    // Where a stop is made is heard in its release and in how the vowel starts after it: a b opens faintly, a p
+    // breathes with its strength low in pitch, a t high, a k in one peak between.
     const auto clip = [](const char* letter) {
         return Resources::Load<AudioClip>(GetParam().itemFolder + letter)->ReadSamples();
     };
-    const std::vector<float> b = clip("b");
-    for (const char* tongue : {"d", "g"})
-        EXPECT_GE(HeardApart(b, clip(tongue)), GetParam().lipsApart) << "b and " << tongue;
+    for (const auto& [lips, tongues] : {std::pair{"b", std::array{"d", "g"}}, {"p", std::array{"t", "k"}}})
+        for (const char* tongue : tongues)
+            EXPECT_GE(HeardApart(clip(lips), clip(tongue)), GetParam().lipsApart) << lips << " and " << tongue;
 }
 
 TEST_P(ShippedContent, LettersThatSoundDifferentHaveDifferentClips) {

@@ -26,6 +26,13 @@ PREVOICE_GAIN = 0.3
 PLACE_CONTRAST = 1.5
 BURST_CONTRAST = 3.5  # a burst is too short to be heard as a pitch, so its colour may be deeper still
 PAUSE_SECONDS = 0.3
+# How a release sounds by where it is made, in dB by pitch in Hz: the lips leave it flat and then falling, the ridge
+# behind the teeth rising to the highest pitches, the soft palate one compact peak in the middle.
+PLACES = {
+    "lips": lambda hertz: -3 * np.log2(np.maximum(hertz, 800) / 800),
+    "ridge": lambda hertz: -4 * np.log2(4000 / np.clip(hertz, 250, 4000)),
+    "palate": lambda hertz: 16 * np.exp(-0.5 * (np.log2(np.maximum(hertz, 1) / 1800) / 0.45) ** 2) - 16,
+}
 
 
 def make(batch):
@@ -77,13 +84,14 @@ def _sound(voice, phones, spoken):
     if first == last and phones[last] in voice.get("stops", {}):
         stop, following = spoken.samples[start:end], spoken.samples[end:]
         voiced = phones[last] in voice.get("prevoiced", "").split()
-        return _finished(_stop(voice["stops"][phones[last]], stop, following, voiced), 0.001, 0.1, LOUDNESS)
+        place = voice.get("places", {}).get(phones[last])
+        return _finished(_stop(voice["stops"][phones[last]], stop, following, voiced, place), 0.001, 0.1, LOUDNESS)
     # Anything else cannot be heard without the first moment of what follows it.
     released = spoken.samples[start : end + int(RELEASE_SECONDS * RATE)]
     return _finished(released, 0.002, RELEASE_SECONDS * 0.7, LOUDNESS)
 
 
-def _stop(breath_seconds, stop, following, prevoiced=False):
+def _stop(breath_seconds, stop, following, prevoiced=False, place=None):
     """The voice's own release of the stop, breath for as long as the voice waits, then a short neutral vowel.
 
     Where a stop is made, the lips, the ridge behind the teeth or the soft palate, shapes the spectrum of its release
@@ -91,7 +99,8 @@ def _stop(breath_seconds, stop, following, prevoiced=False):
     the vowel, and a p without its breath sounds like a b: the breath is noise of the release's colour. A b, d or
     g that does not breathe opens faintly, and its own release says best where it is made: a b made to burst as
     loud as a t sounds like a d. Where a language voices its b, d and g before they open, they keep the voice of
-    their closure."""
+    their closure. A made burst and breath take the spectrum of their `place` over the colour of the release: noise
+    coloured by the release alone carries the vowel's formants, which every place shares."""
     breath_length = int(float(breath_seconds) * RATE)
     burst_length = int(BURST_SECONDS * RATE)
     vowel = following[: max(int(RELEASE_SECONDS * RATE), int(STOP_SECONDS * RATE) - burst_length - breath_length)]
@@ -105,12 +114,13 @@ def _stop(breath_seconds, stop, following, prevoiced=False):
         closure = audio.faded(closure * PREVOICE_GAIN * audio.rms(vowel) / audio.rms(closure), RATE, 0.01, 0.002)
     times = np.arange(burst_length) / RATE
     length = max(len(release), burst_length + breath_length)
-    burst = _above(shaping.hissed(release, length, BURST_CONTRAST), 500)[:burst_length]
+    burst = _above(_placed(shaping.hissed(release, length, BURST_CONTRAST), place), 500)[:burst_length]
     burst *= np.exp(-times / (BURST_SECONDS / 4))
     burst *= BURST_GAIN * level / np.abs(burst).max()
     breath = np.zeros(0)
     if breath_length:
-        breath = _above(shaping.hissed(release, length, PLACE_CONTRAST, seed=1), 500)[burst_length : burst_length + breath_length]
+        breath = _placed(shaping.hissed(release, length, PLACE_CONTRAST, seed=1), place)
+        breath = _above(breath, 500)[burst_length : burst_length + breath_length]
         breath *= BREATH_GAIN * level / audio.rms(breath) * np.linspace(1, 0.6, breath_length)
     burst = audio.faded(burst, RATE, 0.0005, 0.001)
     return np.concatenate([closure, burst, breath, audio.faded(vowel, RATE, 0.004, 0.001)])
@@ -120,6 +130,15 @@ def _above(samples, hertz):
     """Without what lies below the pitch: a release has no voice, and noise as low as a voice would buzz like one."""
     pitches = np.fft.rfftfreq(len(samples), 1 / RATE)
     return np.fft.irfft(np.fft.rfft(samples) * np.clip((pitches - hertz / 2) / (hertz / 2), 0, 1), len(samples))
+
+
+def _placed(samples, place):
+    if place is None:
+        return samples
+    if place not in PLACES:
+        raise AssetError(f"a stop is made at one of {', '.join(PLACES)}, not at '{place}'")
+    pitches = np.fft.rfftfreq(len(samples), 1 / RATE)
+    return np.fft.irfft(np.fft.rfft(samples) * 10 ** (PLACES[place](pitches) / 20), len(samples))
 
 
 def _below(samples, hertz):
