@@ -249,6 +249,7 @@ TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAn
 - {name: Sun, rotation: [30, 45, 0], Light: {shadows: true}}
 - {name: Mark, position: [0.7, 0.7, -1], SpriteRenderer: {sprite: builtin/disc, size: 0.1, color: "#F2C14E"}}
 )");
+    Get<MeshRenderer>("Ball")->OwnMesh()->Changed(); // an edited mesh keeps all its segments, however small it is
     for (const int level : {0, 2}) {
         Quality::SetLevel(level);
         harness.Find("Mark")->transform->SetPosition({0.7f, 0.7f, -1});

@@ -1,10 +1,14 @@
 #include "engine/base/Exceptions.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/mesh/DetailLevels.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Codec.h"
+#include "engine/scene/Transform.h"
 #include "support/Harness.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 
 namespace WendraGame {
@@ -146,6 +150,135 @@ TEST(MeshRenderers, SkinBendsWithItsBonesAndCanBeGivenOthers) {
 
     arm->SetBones({harness.Find("Other")->transform, harness.Find("OtherLower")->transform});
     EXPECT_PRED2(isNear, arm->WorldBounds().Max(), Vec3(5.1f, 2, 0.1f));
+}
+
+/// How far each point lies from a shape's true surface.
+using Distance = std::function<float(Vec3)>;
+
+TEST(MeshDetails, ASmallShapeHasFewerSegmentsAndKeepsWithinHalfAPixelOfItsTrueSurface) {
+    const auto toSegment = [](Vec3 p, float half) {
+        return glm::distance(p, Vec3(0, Math::Clamp(p.y, -half, half), 0));
+    };
+    const auto toRod = [](Vec3 p) { return glm::distance(p, Vec3(Math::Clamp(p.x, -1.0f, 1.0f), 0, 0)); };
+    const std::pair<std::string, Distance> shapes[] = {
+        {"{shape: sphere, segments: 32}", [](Vec3 p) { return glm::length(p) - 0.5f; }},
+        {"{shape: capsule, radius: 0.2, height: 1, segments: 24}", [&](Vec3 p) { return toSegment(p, 0.3f) - 0.2f; }},
+        {"{shape: torus, radius: 0.5, thickness: 0.1, segments: 40}",
+         [](Vec3 p) { return glm::length(Vec2(glm::length(Vec2(p.x, p.z)) - 0.5f, p.y)) - 0.1f; }},
+        {"{shape: tube, radius: 0.05, path: [[-1, 0, 0], [1, 0, 0]], smooth: false, segments: 48}",
+         [&](Vec3 p) { return toRod(p) - 0.05f; }},
+    };
+    for (const auto& [yaml, distance] : shapes) {
+        SCOPED_TRACE(yaml);
+        const Mesh whole = Read(yaml);
+        ASSERT_NE(whole.Details(), nullptr);
+        EXPECT_EQ(whole.Details()->At(2000), nullptr);
+        size_t lastTriangles = whole.triangles.size();
+        for (const float pixelsPerUnit : {400.0f, 100.0f, 30.0f, 8.0f}) {
+            SCOPED_TRACE(pixelsPerUnit);
+            const Mesh* form = whole.Details()->At(pixelsPerUnit);
+            if (!form) continue;
+            const Mesh& shown = *form;
+            EXPECT_LE(shown.triangles.size(), lastTriangles);
+            lastTriangles = shown.triangles.size();
+            float farthest = 0;
+            for (size_t i = 0; i < shown.triangles.size(); i += 3) {
+                const auto corner = [&](size_t index) { return shown.vertices[shown.triangles[i + index]]; };
+                for (const Vec3& point : {(corner(0) + corner(1)) / 2.0f, (corner(1) + corner(2)) / 2.0f,
+                                          (corner(2) + corner(0)) / 2.0f, (corner(0) + corner(1) + corner(2)) / 3.0f})
+                    farthest = std::max(farthest, std::abs(distance(point)));
+            }
+            // A triangle's middle may lie a third further in than the middles of its edges.
+            EXPECT_LE(farthest * pixelsPerUnit, DetailLevels::TOLERANCE * 4 / 3);
+        }
+        EXPECT_LT(lastTriangles, whole.triangles.size());
+        EXPECT_EQ(Mesh(whole).Details(), whole.Details());
+        Mesh edited = whole;
+        edited.Changed();
+        EXPECT_EQ(edited.Details(), nullptr);
+    }
+}
+
+TEST(MeshDetails, ACoarserFormHasTheBlendShapesAndSkinRangesOfItsParts) {
+    const Mesh whole = Read(R"(
+- {shape: box, size: [1, 2, 1], follows: [Spine]}
+- {shape: sphere, position: [0, 1.5, 0], follows: [Head], material: 1, blendShapes: {Squash: {size: [1, 0.2, 1]}}}
+)");
+    const Mesh* form = whole.Details()->At(3);
+    ASSERT_NE(form, nullptr);
+    EXPECT_LT(form->triangles.size(), whole.triangles.size());
+    EXPECT_EQ(form->SubMeshCount(), 2);
+    ASSERT_EQ(form->blendShapes.size(), 1);
+    EXPECT_EQ(form->blendShapes[0].name, "Squash");
+    EXPECT_EQ(form->blendShapes[0].vertexOffsets.size(), form->vertices.size());
+    ASSERT_EQ(form->skinRanges.size(), 2);
+    EXPECT_EQ(form->skinRanges[1].first + form->skinRanges[1].count, form->vertices.size());
+    float top = 0;
+    for (size_t i = 0; i < form->vertices.size(); i++)
+        top = std::max(top, (form->vertices[i] + form->blendShapes[0].vertexOffsets[i]).y);
+    EXPECT_NEAR(top, 1.6f, 0.01f);
+}
+
+/// Whether a pixel differs strongly from a neighbour: it lies on an outline.
+bool IsOnAnEdge(const Picture& picture, int x, int y) {
+    const Color32 own = picture.At(x, y);
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            const int nx = std::clamp(x + dx, 0, picture.width - 1), ny = std::clamp(y + dy, 0, picture.height - 1);
+            const Color32 other = picture.At(nx, ny);
+            if (std::abs(own.r - other.r) + std::abs(own.g - other.g) + std::abs(own.b - other.b) > 60) return true;
+        }
+    }
+    return false;
+}
+
+TEST(MeshRenderers, AFarFigureIsDrawnWithFewerTrianglesAndLooksTheSame) {
+    Harness harness(320, 240);
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 1, -4], rotation: [10, 0, 0], Camera: {fieldOfView: 40, backgroundColor: "#3E2F63"}}
+- {name: Sun, rotation: [40, -20, 0], Light: {}}
+- name: Figure
+  position: [0, 0.2, 9]
+  children:
+    - name: Body
+      MeshRenderer:
+        materials: [{gloss: 0.4}]
+        mesh:
+          - {shape: sphere, radius: 0.5, position: [0, 1.2, 0], color: "#F2C9A0", segments: 32}
+          - {shape: sphere, size: [0.12, 0.16, 0.08], position: [0.18, 1.3, -0.44], mirror: true, color: ink, segments: 16,
+             blendShapes: {Blink: {size: [0.12, 0.02, 0.08]}}}
+          - {shape: torus, radius: 0.45, thickness: 0.06, position: [0, 0.9, 0], color: sun, segments: 40}
+        blendShapeWeights: [60]
+    - name: Arm
+      position: [0.6, 0, 0]
+      SkinnedMeshRenderer: {mesh: {shape: capsule, radius: 0.12, height: 1.2, position: [0, 0.6, 0], color: coral, segments: 28}, bones: [Upper, Lower]}
+      children: [{name: Upper, children: [{name: Lower, position: [0, 0.6, 0]}]}]
+)");
+    harness.Find("Figure/Arm/Upper/Lower")->transform->SetLocalEulerAngles({0, 0, -50});
+    const Picture coarser = Rendering::Screenshot();
+    const int coarserTriangles = Rendering::Statistics().triangles;
+    for (const char* name : {"Figure/Body", "Figure/Arm"}) {
+        const auto renderer = harness.Find(name)->GetComponent<MeshRenderer>();
+        renderer->OwnMesh()->Changed(); // an edited mesh has no coarser forms
+    }
+    const Picture whole = Rendering::Screenshot();
+    EXPECT_LT(coarserTriangles * 2, Rendering::Statistics().triangles);
+
+    int differing = 0, edges = 0;
+    for (int y = 0; y < whole.height; y++) {
+        for (int x = 0; x < whole.width; x++) {
+            const bool onAnEdge = IsOnAnEdge(whole, x, y) || IsOnAnEdge(coarser, x, y);
+            edges += IsOnAnEdge(whole, x, y);
+            const Color32 a = whole.At(x, y), b = coarser.At(x, y);
+            const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            // Light blended over larger triangles may shift a colour by a step or two inside an outline.
+            if (difference <= 16) continue;
+            differing++;
+            EXPECT_TRUE(onAnEdge) << x << ", " << y << " differs by " << difference << " away from any outline";
+        }
+    }
+    EXPECT_GT(edges, 100);
+    EXPECT_LT(differing, edges / 4);
 }
 
 }

@@ -39,6 +39,11 @@ void Mesh::Changed() {
     bounds = Bounds::FromMinMax(min, max);
 }
 
+void Mesh::SetDetails(std::shared_ptr<DetailLevels> levels) {
+    details = std::move(levels);
+    detailsRevision = revision;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Math::ZERO);
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {

@@ -11,6 +11,7 @@
 namespace WendraGame {
 
 struct DataNode;
+class DetailLevels;
 struct ReadContext;
 struct ResourceFile;
 
@@ -58,6 +59,11 @@ public:
     /// Differs after every call of Changed, and between meshes unless one is an unedited copy of the other.
     std::uint64_t Revision() const { return revision; }
 
+    /// The coarser forms of a mesh made of shapes; none once the mesh has been edited.
+    DetailLevels* Details() const { return detailsRevision == revision ? details.get() : nullptr; }
+    /// For the mesh as it is now.
+    void SetDetails(std::shared_ptr<DetailLevels> levels);
+
     std::string name;
     std::vector<Vec3> vertices;
     /// Each of these three is empty, or has an entry for every vertex.
@@ -77,6 +83,9 @@ public:
 private:
     Bounds bounds;
     std::uint64_t revision = 0;
+    /// Shared by the unedited copies of the mesh.
+    std::shared_ptr<DetailLevels> details;
+    std::uint64_t detailsRevision = 0;
 };
 
 /// Cuts a mesh into a grid of pieces over its bounds in x and z, each triangle going to the piece that holds its

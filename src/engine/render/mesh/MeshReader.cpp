@@ -1,5 +1,5 @@
 #include "engine/base/Exceptions.h"
-#include "engine/render/mesh/Shape.h"
+#include "engine/render/mesh/DetailLevels.h"
 #include "engine/scene/Description.h"
 
 namespace WendraGame {
@@ -73,7 +73,9 @@ Mesh Mesh::FromData(const DataNode& node, const ReadContext&) {
         parts.push_back(ReadPart(part));
     }
     try {
-        return BuildMesh(parts);
+        Mesh mesh = BuildMesh(parts);
+        mesh.SetDetails(std::make_shared<DetailLevels>(std::move(parts)));
+        return mesh;
     } catch (const ArgumentException& problem) {
         node.Fail(problem.what());
     }

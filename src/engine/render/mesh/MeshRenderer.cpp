@@ -1,6 +1,9 @@
 #include "engine/render/mesh/MeshRenderer.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/mesh/DetailLevels.h"
 #include "engine/scene/Description.h"
+#include "engine/scene/Transform.h"
 
 namespace WendraGame {
 
@@ -38,15 +41,43 @@ std::shared_ptr<Mesh> MeshRenderer::OwnMesh() {
 const Mesh* MeshRenderer::PosedMesh() const {
     if (!mesh) return nullptr;
     if (mesh->Revision() == 0) mesh->Changed();
-    const std::uint64_t skinKey = SkinKey();
-    if (skinKey == 0 && std::ranges::all_of(weights, [](float weight) { return weight == 0; })) return mesh.get();
+    return IsPosed() ? &Posed(*mesh, wholePose) : mesh.get();
+}
 
-    if (posedRevision != mesh->Revision() || posedSkinKey != skinKey || posedWeights != weights) {
-        posedSkinKey = skinKey;
-        posedWeights = weights;
-        Pose();
+bool MeshRenderer::IsPosed() const {
+    return SkinKey() != 0 || std::ranges::any_of(weights, [](float weight) { return weight != 0; });
+}
+
+const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
+    const Mesh* whole = PosedMesh();
+    DetailLevels* details = whole ? mesh->Details() : nullptr;
+    if (!details) return whole;
+    // Light taken at the corners would be spread over larger triangles, which the eye would see.
+    for (int subMesh = 0; subMesh < mesh->SubMeshCount(); subMesh++) {
+        if (MaterialOf(subMesh).lightPerVertex) return whole;
     }
-    return &posedMesh;
+    const Mesh* coarser = details->At(PixelsPerUnit(painter, whole->LocalBounds()));
+    if (!coarser) return whole;
+    return whole == mesh.get() ? coarser : &Posed(*coarser, coarserPose);
+}
+
+float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) const {
+    const Mat4& toWorld = transform->LocalToWorld();
+    const float stretch =
+        std::max({glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])), glm::length(Vec3(toWorld[2]))});
+    const Camera* camera = painter.CurrentCamera();
+    // Without a camera the view is in pixels.
+    if (!camera) return stretch;
+    const float pixelsHigh = painter.Size().y;
+    if (camera->orthographic) return stretch * pixelsHigh / (2 * camera->orthographicSize);
+    float nearest = Math::INFINITE;
+    const Mat4 toView = camera->transform->WorldToLocal() * toWorld;
+    const Vec3 low = bounds.Min();
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec3 point = low + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
+        nearest = std::min(nearest, Math::MultiplyPoint(toView, point).z);
+    }
+    return stretch * pixelsHigh / (2 * camera->HalfViewSize(std::max(nearest, camera->nearClip)).y);
 }
 
 int MeshRenderer::BlendShapeCount() const {
@@ -68,8 +99,9 @@ void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
 }
 
 void MeshRenderer::Draw(Painter& painter) {
-    const Mesh* posed = PosedMesh();
-    if (!posed || color.a <= 0) return;
+    if (color.a <= 0) return;
+    const Mesh* posed = DrawnMesh(painter);
+    if (!posed) return;
     for (int subMesh = 0; subMesh < posed->SubMeshCount(); subMesh++) {
         painter.DrawMesh({.mesh = *posed,
                           .subMesh = subMesh,
@@ -88,27 +120,35 @@ const Material& MeshRenderer::MaterialOf(int subMesh) const {
     return material ? *material : standard;
 }
 
-void MeshRenderer::Pose() const {
-    if (posedRevision != mesh->Revision()) {
-        posedRevision = mesh->Revision();
-        posedMesh = *mesh;
-        posedMesh.blendShapes = {};
+const Mesh& MeshRenderer::Posed(const Mesh& source, Pose& pose) const {
+    const std::uint64_t skinKey = SkinKey();
+    if (pose.source == &source && pose.revision == source.Revision() && pose.skinKey == skinKey &&
+        pose.weights == weights)
+        return pose.mesh;
+    if (pose.source != &source || pose.revision != source.Revision()) {
+        pose.source = &source;
+        pose.revision = source.Revision();
+        pose.mesh = source;
+        pose.mesh.blendShapes = {};
     }
-    posedMesh.vertices = mesh->vertices;
-    posedMesh.normals = mesh->normals;
+    pose.skinKey = skinKey;
+    pose.weights = weights;
+    pose.mesh.vertices = source.vertices;
+    pose.mesh.normals = source.normals;
 
     const auto add = [](std::vector<Vec3>& values, const std::vector<Vec3>& offsets, float amount) {
         for (size_t i = 0; i < std::min(values.size(), offsets.size()); i++) {
             values[i] += offsets[i] * amount;
         }
     };
-    for (size_t shape = 0; shape < std::min(weights.size(), mesh->blendShapes.size()); shape++) {
+    for (size_t shape = 0; shape < std::min(weights.size(), source.blendShapes.size()); shape++) {
         if (weights[shape] == 0) continue;
-        add(posedMesh.vertices, mesh->blendShapes[shape].vertexOffsets, weights[shape] / 100);
-        add(posedMesh.normals, mesh->blendShapes[shape].normalOffsets, weights[shape] / 100);
+        add(pose.mesh.vertices, source.blendShapes[shape].vertexOffsets, weights[shape] / 100);
+        add(pose.mesh.normals, source.blendShapes[shape].normalOffsets, weights[shape] / 100);
     }
-    if (posedSkinKey != 0) Skin(posedMesh);
-    posedMesh.Changed();
+    if (skinKey != 0) Skin(source, pose.mesh);
+    pose.mesh.Changed();
+    return pose.mesh;
 }
 
 }

@@ -34,19 +34,32 @@ protected:
 
     /// 0 when there is nothing to skin; else a number that changes whenever Skin would give another result.
     virtual std::uint64_t SkinKey() const { return 0; }
-    virtual void Skin(Mesh& posed) const {}
+    /// `posed` starts as a copy of `source`, which is the mesh or one of its coarser forms.
+    virtual void Skin(const Mesh& source, Mesh& posed) const {}
 
 private:
+    /// A form of the mesh with the weights and the skin of some moment.
+    struct Pose {
+        const Mesh* source = nullptr;
+        std::uint64_t revision = 0;
+        std::uint64_t skinKey = 0;
+        std::vector<float> weights;
+        Mesh mesh;
+    };
+
     const Material& MaterialOf(int subMesh) const;
-    void Pose() const;
+    bool IsPosed() const;
+    /// `source` in the pose of now, kept in `pose` until that changes.
+    const Mesh& Posed(const Mesh& source, Pose& pose) const;
+    /// The form of the mesh to draw into the painter's view: a coarser one where it is small there.
+    const Mesh* DrawnMesh(const Painter& painter) const;
+    float PixelsPerUnit(const Painter& painter, const Bounds& bounds) const;
 
     std::vector<float> weights;
     std::weak_ptr<Mesh> ownMesh;
 
-    mutable Mesh posedMesh;
-    mutable std::uint64_t posedRevision = 0;
-    mutable std::uint64_t posedSkinKey = 0;
-    mutable std::vector<float> posedWeights;
+    mutable Pose wholePose;
+    mutable Pose coarserPose;
 };
 
 /// A mesh that bends with bones. It is bound to them in the pose they have when it is loaded or first given bones,
@@ -65,7 +78,7 @@ public:
 protected:
     void OnWired() override;
     std::uint64_t SkinKey() const override;
-    void Skin(Mesh& posed) const override;
+    void Skin(const Mesh& source, Mesh& posed) const override;
 
 private:
     struct Binding;

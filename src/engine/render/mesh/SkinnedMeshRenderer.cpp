@@ -91,10 +91,29 @@ struct SkinnedMeshRenderer::Binding {
     /// From the mesh's space to each bone's.
     std::vector<Mat4> bindPoses;
     std::vector<BoneSegment> segments;
-    /// For each vertex of the mesh with that revision.
-    std::vector<Influences> influences;
-    std::uint64_t meshRevision = 0;
+    /// For each vertex of a form of the mesh, by the form's revision: the mesh itself and the coarser form drawn.
+    std::vector<std::pair<std::uint64_t, std::vector<Influences>>> influences;
+
+    const std::vector<Influences>& InfluencesOf(const Mesh& source, const std::vector<Ref<Transform>>& bones);
 };
+
+const std::vector<Influences>& SkinnedMeshRenderer::Binding::InfluencesOf(const Mesh& source,
+                                                                          const std::vector<Ref<Transform>>& bones) {
+    constexpr size_t FORMS_KEPT = 3;
+    const auto known = std::ranges::find(influences, source.Revision(), &decltype(influences)::value_type::first);
+    if (known != influences.end()) return known->second;
+    if (influences.size() == FORMS_KEPT) influences.erase(influences.begin());
+    std::vector<Influences>& made = influences.emplace_back(source.Revision(), std::vector<Influences>{}).second;
+    for (const Vec3& vertex : source.vertices) {
+        made.push_back(InfluencesAt(vertex, segments, bones.size()));
+    }
+    for (const SkinRange& range : source.skinRanges) {
+        const std::vector<BoneSegment> followed = SegmentsOf(range, segments, bones);
+        for (size_t i = range.first; i < std::min(range.first + range.count, source.vertices.size()); i++)
+            made[i] = InfluencesAt(source.vertices[i], followed, bones.size());
+    }
+    return made;
+}
 
 void SkinnedMeshRenderer::Describe(Description<SkinnedMeshRenderer>& d) {
     d.Base<MeshRenderer>();
@@ -134,28 +153,16 @@ std::uint64_t SkinnedMeshRenderer::SkinKey() const {
     return std::max<std::uint64_t>(key, 1);
 }
 
-void SkinnedMeshRenderer::Skin(Mesh& posed) const {
-    if (binding->meshRevision != mesh->Revision()) {
-        binding->meshRevision = mesh->Revision();
-        binding->influences.clear();
-        for (const Vec3& vertex : mesh->vertices) {
-            binding->influences.push_back(InfluencesAt(vertex, binding->segments, bones.size()));
-        }
-        for (const SkinRange& range : mesh->skinRanges) {
-            const std::vector<BoneSegment> followed = SegmentsOf(range, binding->segments, bones);
-            for (size_t i = range.first; i < std::min(range.first + range.count, mesh->vertices.size()); i++)
-                binding->influences[i] = InfluencesAt(mesh->vertices[i], followed, bones.size());
-        }
-    }
-
+void SkinnedMeshRenderer::Skin(const Mesh& source, Mesh& posed) const {
+    const std::vector<Influences>& influences = binding->InfluencesOf(source, bones);
     const Mat4 worldToLocal = transform->WorldToLocal();
     std::vector<Mat4> moves;
     for (size_t bone = 0; bone < bones.size(); bone++) {
         moves.push_back(bones[bone] ? worldToLocal * bones[bone]->LocalToWorld() * binding->bindPoses[bone] : Mat4(1));
     }
-    for (size_t i = 0; i < std::min(posed.vertices.size(), binding->influences.size()); i++) {
+    for (size_t i = 0; i < std::min(posed.vertices.size(), influences.size()); i++) {
         Mat4 move(0);
-        for (const Influence& influence : binding->influences[i]) {
+        for (const Influence& influence : influences[i]) {
             move += moves[influence.bone] * influence.weight;
         }
         posed.vertices[i] = move * Vec4(posed.vertices[i], 1);

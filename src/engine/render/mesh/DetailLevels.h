@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/render/mesh/Shape.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace WendraGame {
+
+/// The coarser forms of a mesh made of shapes, for where it is small on the screen. Each is built from the same
+/// shapes with fewer segments: for each shape as few as keep its surface within `TOLERANCE` pixels of the smooth
+/// surface that its normals describe, and within a small share of the shape's own size, so that no eye can tell the
+/// forms apart. Blend shapes and skin ranges are built with each form.
+///
+/// What a form costs is measured when first needed, and forms are kept with the mesh. Scales are taken in steps of a
+/// power of two, so a moving camera meets only a few forms.
+class DetailLevels {
+public:
+    /// In pixels on the screen.
+    static constexpr float TOLERANCE = 0.5f;
+
+    explicit DetailLevels(std::vector<MeshPart> parts);
+
+    /// The form to draw where a unit of the mesh is that many pixels long at its nearest; null when that is the mesh
+    /// itself, as it is wherever the mesh is large.
+    const Mesh* At(float pixelsPerUnit);
+
+    /// How far a mesh's surface may lie from the smooth surface through its corners that its normals describe, in
+    /// its units: the most by which the middle of an edge falls short of the curve between its ends.
+    static float Deviation(const Mesh& mesh);
+
+private:
+    /// The coarser choices of segments for one part, from the most to the fewest, with how far the surface of each
+    /// then lies from the smooth one, once measured. A choice too coarse for the part's size is left out.
+    struct PartSteps {
+        bool listed = false;
+        std::vector<int> segments;
+        std::vector<std::optional<float>> deviations;
+        float largestDeviation = 0;
+    };
+
+    /// The most segments that a part may lose at that scale.
+    int SegmentsAt(size_t part, float scale);
+    void ListSteps(size_t part);
+    float DeviationOf(size_t part, size_t step);
+    const Mesh* Built(const std::vector<int>& segments);
+
+    std::vector<MeshPart> parts;
+    std::vector<PartSteps> steps;
+    /// By the power of two at or above the scale.
+    std::map<int, const Mesh*> byScale;
+    std::map<std::vector<int>, std::unique_ptr<Mesh>> bySegments;
+};
+
+}
