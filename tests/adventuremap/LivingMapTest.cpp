@@ -1196,7 +1196,7 @@ TEST_F(LivingMapTest, WithSeveralShopsTheShopCardPlayedFromTheBackpackLetsTheChi
 TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndPath) {
     const Ref<SceneObject> cloud = SceneObject::Find("Cloud Shadow 1");
     ASSERT_TRUE(cloud);
-    const Ref<SceneObject> shadow = cloud->FindChild("Rim");
+    const Ref<SceneObject> shadow = cloud->FindChild("Shade");
     const Ref<MeshRenderer> renderer = shadow->GetComponent<MeshRenderer>();
     const LayerMask terrain = LayerMask::Only(Layers::Index("Terrain"));
     // How many of its points float off the ground or sink in, and how far the ground under it rises and falls.
@@ -1225,7 +1225,7 @@ TEST_F(LivingMapTest, CloudShadowsDriftOverTheMeadowLyingOnTheGroundOverHillAndP
     // One out of sight drifts without being laid on the ground, and lies on it again as soon as it comes into view.
     Ref<MeshRenderer> unseen;
     for (const char* name : {"Cloud Shadow 2", "Cloud Shadow 3"}) {
-        const Ref<MeshRenderer> disc = SceneObject::Find(name)->FindChild("Rim")->GetComponent<MeshRenderer>();
+        const Ref<MeshRenderer> disc = SceneObject::Find(name)->FindChild("Shade")->GetComponent<MeshRenderer>();
         if (!disc->IsVisible()) unseen = disc;
     }
     ASSERT_TRUE(unseen) << "a cloud's shadow lies out of the camera's view";
