@@ -342,8 +342,8 @@ TEST_P(ShippedContent, ALoneStopBurstsAndIsLongEnoughToHear) {
         EXPECT_LE(breathed.Breath(), GetParam().longestBreath);
         EXPECT_GE(breathed.Breath() - plain.Breath(), 0.02f);
     }
-    // Where a stop is made is heard in its release and in how the vowel starts after it: a b opens faintly, a p
-    // breathes with its strength low in pitch, a t high, a k in one peak between.
+    // Where a stop is made is heard in its release and in how the vowel starts after it: a b opens faintly, a p's
+    // breath falls away above the vowel's formants, a t's rises to the highest pitches, a k's gathers in one peak.
     const auto clip = [](const char* letter) {
         return Resources::Load<AudioClip>(GetParam().itemFolder + letter)->ReadSamples();
     };

@@ -26,12 +26,13 @@ PREVOICE_GAIN = 0.3
 PLACE_CONTRAST = 1.5
 BURST_CONTRAST = 3.5  # a burst is too short to be heard as a pitch, so its colour may be deeper still
 PAUSE_SECONDS = 0.3
-# How a release sounds by where it is made, in dB by pitch in Hz: the lips leave it flat and then falling, the ridge
-# behind the teeth rising to the highest pitches, the soft palate one compact peak in the middle.
+# How a release sounds by where it is made, in dB by pitch in Hz, over the colour of the voice's own release: the
+# lips leave that as it is, flat and falling above the vowel's formants; the ridge behind the teeth rises to the
+# highest pitches; the soft palate gathers it into one compact peak in the middle.
 PLACES = {
-    "lips": lambda hertz: -3 * np.log2(np.maximum(hertz, 800) / 800),
-    "ridge": lambda hertz: -4 * np.log2(4000 / np.clip(hertz, 250, 4000)),
-    "palate": lambda hertz: 16 * np.exp(-0.5 * (np.log2(np.maximum(hertz, 1) / 1800) / 0.45) ** 2) - 16,
+    "lips": lambda hertz: np.zeros_like(hertz),
+    "ridge": lambda hertz: -7 * np.log2(4000 / np.clip(hertz, 250, 4000)),
+    "palate": lambda hertz: 16 * (np.exp(-0.5 * (np.log2(np.maximum(hertz, 1) / 1800) / 0.45) ** 2) - 1),
 }
 
 
