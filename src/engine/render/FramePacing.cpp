@@ -91,10 +91,11 @@ constexpr size_t TRACED_VERTICES = 4096;
 /// far.
 constexpr float CHANGE_MARGIN = 4;
 /// Each part drawn anew costs a pass over everything drawn, so near parts are drawn as one, and there are at most
-/// this many.
-constexpr size_t MOST_AREAS = 6;
+/// this many. Small things far apart (seeds drifting over a backdrop) are drawn for less each in a part of its own
+/// than joined into a few large ones, which take in the pixels between them.
+constexpr size_t MOST_AREAS = 12;
 /// As many again are drawn apart where joining them would cover most of the screen.
-constexpr size_t MOST_SCATTERED_AREAS = 12;
+constexpr size_t MOST_SCATTERED_AREAS = 24;
 /// Parts are joined when the box around both is no larger than this many times their own areas.
 constexpr float JOINED_AREA_SLACK = 1.5f;
 /// Stands for no item of the last measure.
@@ -675,7 +676,9 @@ std::int64_t PictureProbe::BeatAt(double now) {
 bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat) {
     if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
     const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
-    if (!calm) return true;
+    // What moves less than a pixel a frame is shown in steps of a pixel or two; once it stops, what is left of its
+    // way is calm, and shown on the beat.
+    if (!calm) return pixels >= SHOWN_STEP || colour >= UNSEEN_COLOUR;
     const bool stepped = pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR;
     // What moves calmly is shown more often than this: one that waited longer was still, and starts now.
     if (stepped && seconds >= 1 / SLOWEST_RATE) return true;

@@ -121,6 +121,33 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     EXPECT_GE(inPartsCount, 25);
 }
 
+TEST_F(FramePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwn) {
+    std::string scene = R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
+- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.2, 2], color: "#3A6EA5"}}
+)";
+    // Eight seeds of 8 pixels, at least 120 pixels apart across and 70 up and down, as seeds drift over a backdrop.
+    const Vec2 places[] = {{-1.3f, -0.7f}, {-0.1f, -0.7f}, {1.1f, -0.7f}, {-0.7f, 0},
+                           {0.5f, 0},      {-1.3f, 0.7f},  {-0.1f, 0.7f}, {1.1f, 0.7f}};
+    for (size_t i = 0; i < std::size(places); i++)
+        scene +=
+            fmt::format("- {{name: Seed{}, position: [{}, {}], SpriteRenderer: {{sprite: builtin/disc, size: 0.08, "
+                        "sortingOrder: 1}}}}\n",
+                        i, places[i].x, places[i].y);
+    harness.StartSceneText(scene);
+    PictureProbe probe;
+    Begin(probe);
+    for (int frame = 0; frame < 10; frame++) {
+        harness.Step();
+        for (size_t i = 0; i < std::size(places); i++)
+            Move(fmt::format("Seed{}", i), {0.02f, frame % 2 ? 0.01f : -0.01f, 0});
+        const PictureChange change = DrawChangedParts(probe, frame);
+        EXPECT_EQ(change.areas.size(), std::size(places)) << frame;
+        // Each seed where it is and was, with the margin of smoothed edges, on the grid: at most three squares wide.
+        EXPECT_LE(AreaOf(change.areas), std::size(places) * 48 * 48) << frame;
+    }
+}
+
 TEST_F(FramePacing, ParticlesBornUnseenThatFadeInCalmlyAreShownAtTheCalmRate) {
     const Ref<ParticleSystem> sparks = harness.Find("Sparks")->GetComponent<ParticleSystem>();
     sparks->rate = 30;
@@ -167,7 +194,7 @@ TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
     for (int frame = 0; frame < 30; frame++) {
         harness.Step();
         // Lively, and breathing: the figure's shadow moves over the ground and its outline changes.
-        Move("Figure", {frame % 2 ? 0.03f : -0.02f, 0, 0.01f});
+        Move("Figure", {frame % 2 ? 0.04f : -0.03f, 0, 0.01f});
         harness.Find("Figure")->transform->SetLocalScale(Vec3(1 + 0.02f * static_cast<float>(frame % 3)));
         const PictureChange change = DrawChangedParts(probe, frame);
         ASSERT_TRUE(change.due) << frame;
@@ -210,7 +237,7 @@ TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
         // Breathing and shuffling about, with a still moment every fourth frame.
         const bool still = frame % 4 == 3;
         if (!still) {
-            Move("Figure", {frame % 2 ? 0.03f : -0.02f, 0, 0.01f});
+            Move("Figure", {frame % 2 ? 0.04f : -0.03f, 0, 0.01f});
             harness.Find("Figure")->transform->SetLocalScale(Vec3(1 + 0.02f * static_cast<float>(frame % 3)));
         }
         ASSERT_EQ(gpu::FitShadows(camera)->worldToClip, fitted) << "the map keeps its place, frame " << frame;
@@ -264,6 +291,8 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         {0.3f, 0, 1.0 / 60, 1, true, false},  // too small to see
         {0.3f, 0.004f, 5, 50, true, false},   // still too small, however long it waited
         {2, 0, 1.0 / 60, 0, false, true},     // 120 pixels a second: lively, beat or none
+        {0.8f, 0, 1.0 / 60, 0, false, false}, // 48 pixels a second, under a pixel yet: it waits a frame
+        {1.6f, 0, 2.0 / 60, 0, false, true},  // and is shown in the next
         {1, 0, 0.05, 1, false, false},        // 20 pixels a second: calm, and not yet a step
         {2, 0, 0.09, 0, false, false},        // a step, but between beats
         {2, 0, 0.09, 1, false, true},         // a step, on the next beat
@@ -365,6 +394,7 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_EQ(drawnOver(30), 0) << "nothing moves";
     EXPECT_EQ(drawnOver(2, [&] { Move("Left", {0.002f, 0, 0}); }), 0) << "0.2 pixels a frame, as yet unseen";
     EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.05f, 0, 0}); }), 30) << "5 pixels a frame";
+    EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15) << "0.8 pixels a frame: in steps of 1.6";
     EXPECT_NEAR(drawnOver(60, [&] { Move("Right", {0, 0.004f, 0}); }), PictureProbe::CALM_RATE, 2)
         << "24 pixels a second: calm";
     EXPECT_LE(drawnOver(20), 1) << "the calm motion's last step, shown within a quarter second";
