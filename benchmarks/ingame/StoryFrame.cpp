@@ -1,3 +1,5 @@
 #include "GameFrame.h"
+#include "TrialReady.h"
 
-BENCHMARK_CAPTURE(GameFrame, Story, "StoryGame")->Apply(GameFrameOptions);
+// Once the first sentence has been read aloud, while the child may tap its words or go on.
+BENCHMARK_CAPTURE(GameFrameWhen, Story, "StoryGame", WendraGame::TrialReady::SentenceRead)->Apply(GameFrameOptions);

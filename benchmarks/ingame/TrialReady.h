@@ -9,6 +9,7 @@
 #include "ingame/games/picturelocation/PictureLocationGame.h"
 #include "ingame/games/sectionpicking/SectionPicking.h"
 #include "ingame/games/segmentation/SegmentationTask.h"
+#include "ingame/games/story/StoryGame.h"
 #include "ingame/instructions/InstructionsBubble.h"
 #include "ingame/instructions/LevelInstructions.h"
 #include "ingame/level/BaseTrialGame.h"
@@ -76,6 +77,12 @@ inline bool QuestionShown() {
 inline bool SectionsPickable() {
     const Ref<SectionPicking> game = GameModule::FindModule<SectionPicking>();
     return game && game->sectionPickHandler && game->sectionPickHandler->Enabled();
+}
+
+/// The first sentence read aloud word by word, and its words waiting for the child's taps.
+inline bool SentenceRead() {
+    const Ref<StoryGame> game = GameModule::FindModule<StoryGame>();
+    return game && game->canSkip;
 }
 
 /// The child may place pins in the first sentence.
