@@ -59,21 +59,36 @@ Crossing CrossCapsule(const Ray& ray, float radius, float halfShaft) {
     return nearest;
 }
 
-Crossing CrossMesh(const Ray& ray, const TriangleTree* mesh, Vec3 scale) {
+Crossing CrossMesh(const Ray& ray, const TriangleTree* mesh, Vec3 scale, float maxDistance) {
     if (!mesh || scale.x * scale.y * scale.z == 0) return std::nullopt;
-    Crossing crossing = mesh->Raycast(ray.origin / scale, ray.direction / scale);
+    Crossing crossing = mesh->Raycast(ray.origin / scale, ray.direction / scale, maxDistance);
     if (crossing) crossing->normal /= scale;
     return crossing;
 }
 
-/// `ray` is in the solid's own space.
-Crossing Cross(const Solid& solid, const Ray& ray) {
+/// `ray` is in the solid's own space, its direction of unit length.
+Crossing Cross(const Solid& solid, const Ray& ray, float maxDistance) {
     switch (solid.kind) {
     case Solid::Kind::Box: return CrossBox(ray, solid.extents);
     case Solid::Kind::Sphere: return CrossRound(ray.origin, ray.direction, solid.extents.x);
     case Solid::Kind::Capsule: return CrossCapsule(ray, solid.extents.x, solid.extents.y - solid.extents.x);
-    default: return CrossMesh(ray, solid.mesh.get(), solid.extents);
+    default: return CrossMesh(ray, solid.mesh.get(), solid.extents, maxDistance);
     }
+}
+
+/// Whether the ray, up to `maxDistance`, meets the box: a cheap test that spares a mesh's triangles most rays.
+bool Reaches(const Ray& ray, float maxDistance, Bounds box) {
+    // Room for the rounding of a box turned into the world, so that a face on its side is never missed.
+    box.Expand(0.001f * (1 + std::max({box.size.x, box.size.y, box.size.z})));
+    const std::optional<float> entry = box.Raycast(ray);
+    return entry && *entry <= maxDistance;
+}
+
+Bounds BoundsOf(const Solid& solid) {
+    const Bounds unit{.size = Vec3(2)};
+    if (solid.kind == Solid::Kind::Sphere) return {solid.position, solid.extents * 2.0f};
+    return (solid.mesh ? solid.mesh->bounds : unit)
+        .Transformed(Math::TRS(solid.position, solid.rotation, solid.extents));
 }
 
 }
@@ -101,19 +116,17 @@ Solid Collider::Place(Solid::Kind kind, Vec3 extents) const {
 }
 
 Bounds Collider::WorldBounds() const {
-    const Solid solid = WorldSolid();
-    const Bounds unit{.size = Vec3(2)};
-    if (solid.kind == Solid::Kind::Sphere) return {solid.position, solid.extents * 2.0f};
-    return (solid.mesh ? solid.mesh->bounds : unit)
-        .Transformed(Math::TRS(solid.position, solid.rotation, solid.extents));
+    return BoundsOf(WorldSolid());
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {
     if (!IsActiveAndEnabled()) return std::nullopt;
-    const Solid solid = WorldSolid();
     const Vec3 direction = Math::Normalized(ray.direction);
+    const Solid solid = WorldSolid();
+    const bool triangles = solid.kind == Solid::Kind::Triangles || solid.kind == Solid::Kind::Hull;
+    if (triangles && !Reaches({ray.origin, direction}, maxDistance, WorldBounds())) return std::nullopt;
     const Quat inverse = glm::conjugate(solid.rotation);
-    const Crossing crossing = Cross(solid, {inverse * (ray.origin - solid.position), inverse * direction});
+    const Crossing crossing = Cross(solid, {inverse * (ray.origin - solid.position), inverse * direction}, maxDistance);
     if (!crossing || crossing->distance > maxDistance) return std::nullopt;
     return RaycastHit{this, ray.origin + direction * crossing->distance,
                       solid.rotation * Math::Normalized(crossing->normal), crossing->distance};
@@ -160,17 +173,40 @@ void MeshCollider::Describe(Description<MeshCollider>& d) {
     d.Field("convex", &MeshCollider::convex);
 }
 
-Solid MeshCollider::WorldSolid() const {
-    const Ref<MeshRenderer> renderer = mesh ? nullptr : GetComponent<MeshRenderer>();
-    const Mesh* source = renderer ? renderer->mesh.get() : mesh.get();
-    if (!source)
-        tree.reset();
-    else if (!tree || tree->revision != source->Revision())
-        tree = TriangleTree::Of(*source);
+const Mesh* MeshCollider::Source() const {
+    if (mesh) return mesh.get();
+    // The renderer is looked for only until it is found, and again once it is gone.
+    if (!renderer) renderer = GetComponent<MeshRenderer>();
+    return renderer ? renderer->mesh.get() : nullptr;
+}
 
-    Solid solid = Place(convex ? Solid::Kind::Hull : Solid::Kind::Triangles, tree ? transform->WorldScale() : Vec3(0));
-    solid.mesh = tree;
-    return solid;
+const MeshCollider::Placed& MeshCollider::Current() const {
+    const Mesh* source = Source();
+    const std::uint32_t pose = transform->Version();
+    const std::uint64_t revision = source ? source->Revision() : 0;
+    if (placed && placed->pose == pose && placed->source == source && placed->revision == revision &&
+        placed->center == center && placed->convex == convex)
+        return *placed;
+
+    std::shared_ptr<TriangleTree> tree;
+    if (source)
+        tree = placed && placed->solid.mesh && placed->source == source && placed->revision == revision
+                   ? placed->solid.mesh
+                   : TriangleTree::Of(*source);
+    Placed now{.pose = pose, .source = source, .revision = revision, .center = center, .convex = convex};
+    now.solid = Place(convex ? Solid::Kind::Hull : Solid::Kind::Triangles, tree ? transform->WorldScale() : Vec3(0));
+    now.solid.mesh = std::move(tree);
+    now.bounds = BoundsOf(now.solid);
+    placed = std::move(now);
+    return *placed;
+}
+
+Solid MeshCollider::WorldSolid() const {
+    return Current().solid;
+}
+
+Bounds MeshCollider::WorldBounds() const {
+    return Current().bounds;
 }
 
 }

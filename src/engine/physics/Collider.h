@@ -9,6 +9,7 @@ namespace WendraGame {
 
 class Collider;
 class Mesh;
+class MeshRenderer;
 class RigidBody;
 class TriangleTree;
 
@@ -91,13 +92,30 @@ public:
     static void Describe(Description<MeshCollider>& d);
 
     Solid WorldSolid() const override;
+    Bounds WorldBounds() const override;
 
     /// When none is set, the mesh that the object's renderer shows.
     std::shared_ptr<Mesh> mesh;
     bool convex = false;
 
 private:
-    mutable std::shared_ptr<TriangleTree> tree;
+    /// The solid as it was last placed, with its box in the world. Rays ask for it again and again, so it is kept
+    /// while the pose in the world, the mesh and the fields stay as they were.
+    struct Placed {
+        std::uint32_t pose = 0;
+        const Mesh* source = nullptr;
+        std::uint64_t revision = 0;
+        Vec3 center{0};
+        bool convex = false;
+        Solid solid;
+        Bounds bounds;
+    };
+
+    const Placed& Current() const;
+    const Mesh* Source() const;
+
+    mutable Ref<MeshRenderer> renderer;
+    mutable std::optional<Placed> placed;
 };
 
 }

@@ -27,7 +27,14 @@ std::optional<Hit> Nearest(const std::vector<Hit>& hits) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask) {
-    return Nearest(RaycastAll(ray, maxDistance, mask));
+    // Each hit shortens the ray for the colliders after it; of equally near ones the first stays, as in RaycastAll.
+    std::optional<RaycastHit> nearest;
+    for (const auto& [ticket, collider] : Roster<Collider>::All()) {
+        if (!mask.Contains(collider->sceneObject->layer)) continue;
+        std::optional<RaycastHit> hit = collider->Raycast(ray, nearest ? nearest->distance : maxDistance);
+        if (hit && (!nearest || hit->distance < nearest->distance)) nearest = std::move(hit);
+    }
+    return nearest;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask) {

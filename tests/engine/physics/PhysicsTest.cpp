@@ -2,6 +2,7 @@
 #include "ContactLog.h"
 #include "engine/physics/Joint.h"
 #include "engine/render/mesh/Mesh.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "support/Harness.h"
 
 namespace WendraGame {
@@ -164,6 +165,51 @@ TEST_F(PhysicsTest, RaysHitCollidersAsSoonAsTheyAreAddedMovedOrEnabled) {
     EXPECT_EQ(Physics::RaycastAll(down(0)).size(), 1u);
     ground->SetEnabled(true);
     EXPECT_TRUE(Physics::Raycast(down(0))->collider == ground);
+}
+
+TEST_F(PhysicsTest, RaysFollowAMeshThatIsEditedOrReplacedAndAShortRayMissesWhatLiesBeyondIt) {
+    const Ref<MeshCollider> ground = Ground();
+    const Ray down{{0.5f, 5, 0.5f}, Math::DOWN};
+    EXPECT_NEAR(Physics::Raycast(down)->point.y, 0, 0.0001f);
+    EXPECT_FALSE(Physics::Raycast(down, 4.9f)) << "the ground lies 5 below";
+    EXPECT_TRUE(Physics::Raycast(down, 5.01f));
+
+    for (Vec3& vertex : ground->mesh->vertices)
+        vertex.y = 1;
+    ground->mesh->Changed();
+    EXPECT_NEAR(Physics::Raycast(down)->point.y, 3, 0.0001f) << "lifted by 1, at a scale of 3";
+
+    // Without a mesh of its own, the collider takes the renderer's, also when that is replaced.
+    const Ref<SceneObject> shown = SceneObject::Create("Shown");
+    shown->transform->SetPosition({10, 0, 0});
+    const Ref<MeshRenderer> renderer = shown->AddComponent<MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(*ground->mesh);
+    shown->AddComponent<MeshCollider>();
+    const Ray overShown{{10.5f, 5, 0.5f}, Math::DOWN};
+    EXPECT_NEAR(Physics::Raycast(overShown)->point.y, 1, 0.0001f);
+    auto sunk = std::make_shared<Mesh>(*ground->mesh);
+    for (Vec3& vertex : sunk->vertices)
+        vertex.y = -2;
+    sunk->Changed();
+    renderer->mesh = sunk;
+    EXPECT_NEAR(Physics::Raycast(overShown)->point.y, -2, 0.0001f);
+}
+
+TEST_F(PhysicsTest, AMeshMadeAnewWithTheSameTrianglesTakesTheTreeOfTheOneBeforeIt) {
+    const Ref<MeshCollider> first = Ground();
+    const TriangleTree* tree = first->WorldSolid().mesh.get();
+    ASSERT_TRUE(tree);
+    DestroyNow(first->sceneObject);
+    harness.Run(1);
+
+    // As when a scene is opened again: the same triangles in a mesh of another revision.
+    const Ref<MeshCollider> again = Ground();
+    EXPECT_EQ(again->WorldSolid().mesh.get(), tree);
+    const Ref<MeshCollider> other = Ground();
+    other->mesh->vertices[0].y = 0.5f;
+    other->mesh->Changed();
+    EXPECT_NE(other->WorldSolid().mesh.get(), tree);
+    EXPECT_EQ(again->WorldSolid().mesh.get(), tree);
 }
 
 }

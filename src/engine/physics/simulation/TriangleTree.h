@@ -20,17 +20,23 @@ public:
         Vec3 normal{0};
     };
 
-    /// Shared by everyone who asks for the same revision of a mesh. Null for a mesh without triangles.
+    /// Shared by everyone who asks for a mesh of the same triangles. The trees of meshes lately gone are kept a while,
+    /// so that a scene opened again, whose meshes are made anew, finds its trees ready. Null for a mesh without
+    /// triangles.
     static std::shared_ptr<TriangleTree> Of(const Mesh& mesh);
 
     explicit TriangleTree(const Mesh& mesh);
     ~TriangleTree();
 
-    /// The first front face along the line origin + direction × distance, in the mesh's own space.
-    std::optional<Crossing> Raycast(Vec3 origin, Vec3 direction) const;
+    /// The first front face along the line origin + direction × distance, with distance at most `maxDistance`, in the
+    /// mesh's own space.
+    std::optional<Crossing> Raycast(Vec3 origin, Vec3 direction, float maxDistance = Math::INFINITE) const;
     btBvhTriangleMeshShape& Shape() const { return *shape; }
+    /// Whether it was built from these very triangles.
+    bool Holds(const Mesh& mesh) const;
+    /// Roughly what it takes of memory.
+    size_t Bytes() const;
 
-    const uint64_t revision;
     const Bounds bounds;
     const std::vector<Vec3> vertices;
 
