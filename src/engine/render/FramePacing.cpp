@@ -859,11 +859,11 @@ PictureChange PictureProbe::Measure(double now) {
             item.redrawn = true;
             continue;
         }
-        // A change too small to see may be drawn where something else is drawn anew, and the rest of the thing left
-        // as it is: the two parts differ by less than can be seen.
+        // A change of less than a pixel may be drawn where something else is drawn anew, and the rest of the thing
+        // left as it is: the two parts differ by less than a pixel.
         const std::int64_t beats = onBeat ? beat - BeatAt(was.drawnAt) : 0;
         if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0)) {
-            if (moved >= UNSEEN_PIXELS || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
+            if (moved >= SHOWN_STEP || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
             continue;
         }
         item.redrawn = true;

@@ -44,12 +44,12 @@ public:
     /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;
-    /// Changes smaller than these are not seen: a thing that moved less than this may be left where it is beside a
-    /// part of it drawn anew.
+    /// Changes smaller than these are not seen, however long they wait.
     static constexpr float UNSEEN_PIXELS = 0.5f;
     static constexpr float UNSEEN_COLOUR = 1.5f / 255;
     /// A lively motion is shown once it has gone a whole pixel: a thing that moves less than a pixel a frame is shown
-    /// on every other frame, in steps of one to two pixels, which look as smooth.
+    /// on every other frame, in steps of one to two pixels, which look as smooth. Until then it may be drawn anew only
+    /// where something else is, and left as it is elsewhere: its two parts differ by less than a pixel.
     static constexpr float SHOWN_STEP = 1;
 
     /// The calm beat that `now` (in seconds) falls in.

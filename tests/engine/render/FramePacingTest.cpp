@@ -119,6 +119,20 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     }
     // The backdrop is drawn whole only when its drift has added up to something seen, about ten times a second.
     EXPECT_GE(inPartsCount, 25);
+
+    // Drifting faster, but still under a pixel a frame, it is drawn whole on every other frame.
+    harness.Find("Backdrop")->GetComponent<SpriteRenderer>()->size = {4.4f, 2.4f};
+    harness.Find("Backdrop")->transform->SetPosition({0, 0, 0});
+    harness.Step();
+    DrawChangedParts(probe, 40);
+    inPartsCount = 0;
+    for (int frame = 41; frame < 81; frame++) {
+        harness.Step();
+        Move("Backdrop", {0.008f, 0, 0}); // 48 pixels a second
+        Move("Left", {frame % 2 ? 0.05f : -0.05f, 0, 0});
+        if (!DrawChangedParts(probe, frame).areas.empty()) inPartsCount++;
+    }
+    EXPECT_NEAR(inPartsCount, 20, 2);
 }
 
 TEST_F(FramePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwn) {
