@@ -9,9 +9,10 @@ namespace WendraGame::gpu {
 
 namespace {
 
-// The stencil's top bit is the sprite mask; the rest count the painter's masks that cover a pixel.
+// The stencil's top bit is the sprite mask, the next marks edges for their filter, and the lowest six count the
+// painter's masks that cover a pixel.
 constexpr GLuint SPRITE_MASK_BIT = 0x80;
-constexpr GLuint MASK_COUNT_BITS = 0x7F;
+constexpr GLuint MASK_COUNT_BITS = 0x3F;
 
 /// In pixels; the overlay's depth is only there so that turned or offset things are not cut.
 constexpr float PIXEL_VIEW_DEPTH = 100000;

@@ -56,11 +56,16 @@ private:
     bool IsOutside(const Rect& pixels) const;
     /// The pixels of the view that a box covers; all of them when it reaches behind the camera.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
-    void NoteJaggedEdges(const MeshDrawing& drawing);
+    /// Of the triangles from index `first` to before `end`.
+    void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
     /// Draws the triangles from index `first` to before `end` that can reach into the painted area.
     void DrawPainted(const MeshDrawing& drawing, int first, int end);
     /// Also flushes.
     void FilterJaggedEdges();
+    /// Binds a copy of what has been drawn so far around the parts, and returns where it lies for the filter.
+    Vec4 CopyAround(std::span<const Rect> parts);
+    /// Smooths the edges within the parts, which do not overlap.
+    void FilterWithin(std::span<const Rect> parts);
 
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
     void ApplyScissor(const Rect& area) const;
@@ -82,9 +87,9 @@ private:
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
-    /// The pixels around meshes whose edges are still to be filtered. That waits for what is drawn behind them, but
-    /// comes before any text, which must stay crisp. Meshes far apart keep areas of their own, so that the filter
-    /// does not run over all the screen between them.
+    /// The pixels around meshes whose edges are still to be filtered, a box for each mesh or run of a large mesh's
+    /// triangles. That waits for what is drawn behind them, but comes before any text, which must stay crisp. The
+    /// filter runs over what the boxes cover together, and not over the screen between them.
     std::vector<Rect> jagged;
 
     Brush batchBrush;

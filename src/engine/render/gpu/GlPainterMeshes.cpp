@@ -18,11 +18,51 @@ constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
 
 /// How many pixels away the edge filter looks.
 constexpr float FILTER_REACH = 5;
-/// How much more than two areas apart their joined area may cover.
-constexpr float JOINED_AREA_SLACK = 1.5f;
+/// The stencil's bit for the pixels that the edge filter is to look at.
+constexpr GLuint EDGE_BIT = 0x40;
 
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
+}
+
+/// The pixels that the rectangles cover together, as rectangles that do not overlap: the bands between their edges in
+/// y, each cut where no rectangle reaches across, a piece joined to the one below it where the two are as wide.
+std::vector<Rect> Union(std::span<const Rect> rects) {
+    std::vector<float> edges;
+    for (const Rect& rect : rects) {
+        edges.insert(edges.end(), {rect.y, rect.Max().y});
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::ranges::unique(edges).begin(), edges.end());
+    std::vector<Rect> pieces;
+    std::vector<size_t> below; // the pieces that end where this band begins
+    std::vector<Vec2> spans;
+    for (size_t band = 0; band + 1 < edges.size(); band++) {
+        const float low = edges[band], high = edges[band + 1];
+        spans.clear();
+        for (const Rect& rect : rects) {
+            if (rect.y <= low && rect.Max().y >= high) spans.push_back({rect.x, rect.Max().x});
+        }
+        std::ranges::sort(spans, {}, [](Vec2 span) { return span.x; });
+        std::vector<size_t> here;
+        for (size_t next = 0; next < spans.size();) {
+            Vec2 span = spans[next];
+            for (next++; next < spans.size() && spans[next].x <= span.y; next++) {
+                span.y = std::max(span.y, spans[next].y);
+            }
+            const auto same = std::ranges::find_if(
+                below, [&](size_t piece) { return pieces[piece].x == span.x && pieces[piece].Max().x == span.y; });
+            if (same != below.end()) {
+                pieces[*same].height = high - pieces[*same].y;
+                here.push_back(*same);
+            } else {
+                here.push_back(pieces.size());
+                pieces.push_back({span.x, low, span.y - span.x, high - low});
+            }
+        }
+        below = std::move(here);
+    }
+    return pieces;
 }
 
 /// The lights that reach one mesh.
@@ -141,8 +181,6 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
     if (camera && material.fog && Environment::Current().fog) features |= FOG;
 
-    NoteJaggedEdges(drawing);
-
     const DriverScope scope;
     if (material.texture) device.textures.Bind(*material.texture, true);
     Program& program = device.UseProgram(features);
@@ -169,7 +207,9 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
 
     const int available = device.meshes.Bind(drawing.mesh);
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
-    if (first < end && end <= available) DrawPainted(drawing, first, end);
+    if (!(first < end && end <= available)) return;
+    NoteJaggedEdges(drawing, first, end);
+    DrawPainted(drawing, first, end);
 }
 
 void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end) {
@@ -194,50 +234,89 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end) {
     if (runEnd > runStart) device.DrawTriangles(runStart, runEnd - runStart);
 }
 
-void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing) {
+void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) {
     if (surface.IsMultisampled() || Quality::Current().smoothing == Smoothing::None) return;
     const Bounds& box = drawing.mesh.LocalBounds();
-    Rect covered = PixelsCovered(box, drawing.toWorld);
+    const Rect covered = PixelsCovered(box, drawing.toWorld);
     const bool isBackdrop = box.size.z == 0 && covered == viewport;
     if (isBackdrop || covered.width <= 0 || covered.height <= 0) return;
-    // An area joins another when the two together cover little more than each alone; the joined one may then join
-    // others in turn.
-    const auto size = [](const Rect& rect) { return rect.width * rect.height; };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (auto other = jagged.begin(); other != jagged.end(); ++other) {
-            const Rect both =
-                Rect::FromMinMax(glm::min(other->Min(), covered.Min()), glm::max(other->Max(), covered.Max()));
-            if (size(both) > JOINED_AREA_SLACK * (size(*other) + size(covered))) continue;
-            covered = both;
-            jagged.erase(other);
-            joined = true;
-            break;
-        }
+    // A large mesh's edges lie within the boxes of its runs of triangles, which hug a long or curved shape far more
+    // closely than its own box.
+    const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
+    if (pieces.empty()) return jagged.push_back(covered);
+    constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+    for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
+        const Rect part = PixelsCovered(pieces[piece], drawing.toWorld);
+        if (part.width > 0 && part.height > 0) jagged.push_back(part);
     }
-    jagged.push_back(covered);
 }
 
 void GlPainter::FilterJaggedEdges() {
     Flush();
     if (jagged.empty()) return;
-    const DriverScope scope;
+    std::vector<Rect> areas;
     for (const Rect& mesh : std::exchange(jagged, {})) {
         const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(painted);
-        if (area.width <= 0 || area.height <= 0) continue; // the meshes lay outside the view
-        const Rect copied = Grown(area, FILTER_REACH).Intersection(whole);
-        const Vec2 copySize = surface.BindCopyOf(copied);
-        device.UseProgram(EDGE_FILTER).Set("copy", Vec4(1.0f / copySize, copied.Min()));
-        for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE}) {
-            glDisable(capability);
-        }
-        ApplyScissor(area);
-        glBindVertexArray(0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        device.statistics.drawCalls++;
+        if (area.width > 0 && area.height > 0) areas.push_back(area);
     }
+    if (areas.empty()) return; // the meshes lay outside the view
+    const DriverScope scope;
+    FilterWithin(Union(areas));
     ApplyScissor(clips.empty() ? viewport : clips.back());
     ApplyStencilTest();
+}
+
+Vec4 GlPainter::CopyAround(std::span<const Rect> parts) {
+    std::vector<Rect> copied;
+    for (const Rect& part : parts) {
+        copied.push_back(Grown(part, FILTER_REACH).Intersection(whole));
+    }
+    Vec2 low = copied.front().Min(), high = copied.front().Max();
+    for (const Rect& part : copied) {
+        low = glm::min(low, part.Min());
+        high = glm::max(high, part.Max());
+    }
+    const Vec2 copySize = surface.BindCopyOf(Rect::FromMinMax(low, high), copied);
+    return {1.0f / copySize, low};
+}
+
+void GlPainter::FilterWithin(std::span<const Rect> parts) {
+    const Vec4 copyPlace = CopyAround(parts);
+    std::vector<Vertex> corners;
+    for (const Rect& part : parts) {
+        const Vec2 low = part.Min(), high = part.Max();
+        for (const Vec2& corner : {low, Vec2(high.x, low.y), high, low, high, Vec2(low.x, high.y)}) {
+            corners.push_back({Vec3(corner, 0), Vec2(0), {}});
+        }
+    }
+    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE}) {
+        glDisable(capability);
+    }
+    if (!std::exchange(stencilWiped, true)) Wipe(GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    ApplyScissor(viewport);
+    glBindVertexArray(device.batchLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
+    glBufferData(GL_ARRAY_BUFFER, corners.size() * sizeof(Vertex), corners.data(), GL_STREAM_DRAW);
+    // Most pixels have no edge, and the filter leaves them as they are; a cheap first pass marks the others, and the
+    // filter runs only on the blocks of pixels with a mark, since the rasteriser skips those whose stencil test fails.
+    // The filter clears the marks it finds, so the marks' bit is clear everywhere else.
+    const Vec4 toClip(2.0f / viewport.Size(), -1.0f - 2.0f * viewport.Min() / viewport.Size());
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(EDGE_BIT);
+    for (const unsigned pass : {EDGE_MARK, EDGE_FILTER}) {
+        Program& program = device.UseProgram(pass);
+        program.Set("copy", copyPlace);
+        program.Set("toClip", toClip);
+        const bool marking = pass == EDGE_MARK;
+        glStencilFunc(marking ? GL_ALWAYS : GL_EQUAL, EDGE_BIT, EDGE_BIT);
+        glStencilOp(GL_KEEP, GL_KEEP, marking ? GL_REPLACE : GL_ZERO);
+        const GLboolean color = marking ? GL_FALSE : GL_TRUE;
+        glColorMask(color, color, color, color);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+        device.statistics.drawCalls++;
+    }
+    glStencilMask(0xFF);
 }
 
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view FEATURE_NAMES[] = {"MESH",       "TEXTURED",    "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
                                               "SOLID",      "LIT",         "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
                                               "DISSOLVE",   "SWIRL",       "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER",
-                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED"};
+                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED",      "EDGE_MARK"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -61,39 +61,55 @@ void main() {
 }
 )";
 
-// One quad over the view, without vertex data.
+// Rectangles in pixels of the surface.
 constexpr std::string_view FILTER_VERTEX = R"(
+uniform vec4 toClip; // scale and offset from pixels
+layout(location = 0) in vec3 position;
+
 void main() {
-    gl_Position = vec4(vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(position.xy * toClip.xy + toClip.zw, 0.0, 1.0);
 }
 )";
 
-constexpr std::string_view FILTER_FRAGMENT = R"(
+// What the edge filter and its marking pass share.
+constexpr std::string_view EDGE_TEST = R"(
 uniform sampler2D image;
 uniform vec4 copy; // the size of a texel, and where the copy begins on the surface
-out vec4 result;
 
-vec4 At(vec2 offset) {
-    return texture(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy);
-}
+const float EDGE_LEVEL = 0.004;
 
 // Plain reads of the pixels around this one cost a software rasteriser far less than filtered ones.
 vec4 Pixel(ivec2 at, int x, int y) {
     return texelFetch(image, clamp(at + ivec2(x, y), ivec2(0), textureSize(image, 0) - 1), 0);
 }
 
+vec4 p00, p10, p20, p01, p11, p21, p02, p12, p22;
+// The averages of the four two-by-two squares that meet at this pixel's corners, and how they change across it.
+vec4 a, b, c, d, slopeX, slopeY;
+
+void ReadAround() {
+    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
+    p00 = Pixel(at, -1, -1), p10 = Pixel(at, 0, -1), p20 = Pixel(at, 1, -1);
+    p01 = Pixel(at, -1, 0), p11 = Pixel(at, 0, 0), p21 = Pixel(at, 1, 0);
+    p02 = Pixel(at, -1, 1), p12 = Pixel(at, 0, 1), p22 = Pixel(at, 1, 1);
+    a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
+    c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
+    slopeX = b + d - a - c, slopeY = c + d - a - b;
+}
+)";
+
+constexpr std::string_view FILTER_FRAGMENT = R"(
+out vec4 result;
+
+vec4 At(vec2 offset) {
+    return texture(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy);
+}
+
 // A software rasteriser runs both sides of every branch and gains nothing by a discard, so every pixel takes the
 // same steps, and one without an edge is written back as it was. Everything that can is made of the nine pixels
 // that the edge test reads anyway.
 void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
-    vec4 p00 = Pixel(at, -1, -1), p10 = Pixel(at, 0, -1), p20 = Pixel(at, 1, -1);
-    vec4 p01 = Pixel(at, -1, 0), p11 = Pixel(at, 0, 0), p21 = Pixel(at, 1, 0);
-    vec4 p02 = Pixel(at, -1, 1), p12 = Pixel(at, 0, 1), p22 = Pixel(at, 1, 1);
-    // The averages of the four two-by-two squares that meet at this pixel's corners.
-    vec4 a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
-    vec4 c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
-    vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
+    ReadAround();
     float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
 
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
@@ -111,7 +127,15 @@ void main() {
     // Reaching past a corner would bring in a colour that does not belong here.
     vec4 stray = max(wide - max(max(a, b), max(c, d)), min(min(a, b), min(c, d)) - wide);
     vec4 smoothed = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
-    result = xx + yy < 0.004 ? p11 : smoothed;
+    result = xx + yy < EDGE_LEVEL ? p11 : smoothed;
+}
+)";
+
+// Leaves the pixels that the filter changes, and a few more, since the two may round apart near the level.
+constexpr std::string_view MARK_FRAGMENT = R"(
+void main() {
+    ReadAround();
+    if (dot(slopeX, slopeX) + dot(slopeY, slopeY) < 0.99 * EDGE_LEVEL) discard;
 }
 )";
 
@@ -301,6 +325,7 @@ void main() {
 )";
 
 std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
+    if (features & EDGE_MARK) return {FILTER_VERTEX, MARK_FRAGMENT};
     if (features & EDGE_FILTER) return {FILTER_VERTEX, FILTER_FRAGMENT};
     if (features & MESH) return {MESH_VERTEX, MESH_FRAGMENT};
     return {FLAT_VERTEX, FLAT_FRAGMENT};
@@ -343,10 +368,11 @@ void DetachShaders(GLuint program) {
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
     const auto [vertex, fragment] = SourcesOf(features);
-    const bool mesh = (features & (MESH | EDGE_FILTER)) == MESH;
+    const bool mesh = (features & (MESH | EDGE_FILTER | EDGE_MARK)) == MESH;
     std::string messages = Attach(
         id, GL_VERTEX_SHADER, Preamble(features).append(mesh && features & VERTEX_LIT ? LIGHTING : "").append(vertex));
-    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(mesh ? LIGHTING : "").append(fragment));
+    const std::string_view shared = features & (EDGE_FILTER | EDGE_MARK) ? EDGE_TEST : mesh ? LIGHTING : "";
+    messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(shared).append(fragment));
     glLinkProgram(id);
     DetachShaders(id);
     GLint linked = GL_FALSE;

@@ -34,10 +34,12 @@ enum Feature : unsigned {
     SHADE_TINTS = 1 << 16,
     /// Both sides show; the back may be lit as the front. A one-sided mesh never shows its back.
     TWO_SIDED = 1 << 17,
+    /// Keeps only the pixels that the edge filter would change, to mark them in the stencil.
+    EDGE_MARK = 1 << 18,
 };
 
 /// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
-constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 19;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 

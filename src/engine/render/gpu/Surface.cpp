@@ -68,8 +68,8 @@ void Surface::End() const {
     if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
 }
 
-Vec2 Surface::BindCopyOf(const Rect& pixels) {
-    const glm::ivec2 needed(std::ceil(pixels.width), std::ceil(pixels.height));
+Vec2 Surface::BindCopyOf(const Rect& bounds, std::span<const Rect> parts) {
+    const glm::ivec2 needed(std::ceil(bounds.width), std::ceil(bounds.height));
     if (!copy || needed.x > copySize.x || needed.y > copySize.y) {
         copySize = glm::max(copySize, needed);
         glBindTexture(GL_TEXTURE_2D, copy.emplace());
@@ -80,8 +80,12 @@ Vec2 Surface::BindCopyOf(const Rect& pixels) {
     }
     glBindTexture(GL_TEXTURE_2D, *copy);
     glBindSampler(0, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), needed.x,
-                        needed.y);
+    // Only the first copy waits for what has been drawn.
+    for (const Rect& part : parts) {
+        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
+        const glm::ivec2 offset = low - glm::ivec2(bounds.Min());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, offset.x, offset.y, low.x, low.y, high.x - low.x, high.y - low.y);
+    }
     return Vec2(copySize);
 }
 

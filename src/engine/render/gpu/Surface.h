@@ -29,10 +29,11 @@ public:
         copySize = {0, 0};
     }
 
-    /// Binds a texture whose lower left corner holds what has been drawn so far in that rectangle, and returns the
-    /// texture's size: that of the largest rectangle yet, since a filtered area is mostly far smaller than the
-    /// surface. Not for a multisampled surface.
-    Vec2 BindCopyOf(const Rect& pixels);
+    /// Binds a texture whose lower left corner stands for that of `bounds` and holds what has been drawn so far in
+    /// each of the parts, which lie within it; elsewhere it holds anything. Returns the texture's size: that of the
+    /// largest bounds yet, since a filtered area is mostly far smaller than the surface. Not for a multisampled
+    /// surface.
+    Vec2 BindCopyOf(const Rect& bounds, std::span<const Rect> parts);
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
