@@ -312,9 +312,10 @@ def make(spec_path):
         {"name": "Terrain", "layer": "Terrain",
          "NavMeshModifier": {"overrideArea": True, "area": 1},
          # The hills are too gentle to shade one another under the high sun, so the ground only takes shadows. Its
-         # gentle slopes look the same lit at the corners, which costs far less than lighting each pixel.
+         # gentle slopes look the same lit at the corners, which costs far less than lighting each pixel. It fills the
+        # view, so its outline never shows and its edges need no smoothing.
          "MeshRenderer": {"mesh": terrain, "receiveShadows": True, "castShadows": False,
-                          "materials": [{"lightPerVertex": True}]},
+                          "materials": [{"lightPerVertex": True, "smoothEdges": False}]},
          "MeshCollider": {"mesh": terrain},
          "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]},
          # Pieces out of the camera's sight are neither drawn nor shaded.

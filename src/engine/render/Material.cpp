@@ -66,6 +66,7 @@ void Material::Describe(Description<Material>& d) {
     d.Field("textureScale", &Material::textureScale);
     d.Field("doubleSided", &Material::doubleSided);
     d.Field("lightPerVertex", &Material::lightPerVertex);
+    d.Field("smoothEdges", &Material::smoothEdges);
     d.Field("depthTest", &Material::depthTest);
     d.Field("fog", &Material::fog);
     d.Field("greyscale", &Material::greyscale);

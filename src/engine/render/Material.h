@@ -80,6 +80,10 @@ public:
     /// and looks the same on a fine, gently curved surface such as rolling ground. Shadows still fall on each pixel.
     /// Only for lit, untextured, one-sided surfaces.
     bool lightPerVertex = false;
+    /// Whether the edges of the meshes that wear it are smoothed where a graphics card cannot multisample. Off for
+    /// ground that fills the view, whose outline never shows: what stands on it keeps its smooth edges, and the
+    /// filter need not run over every pixel of the ground.
+    bool smoothEdges = true;
     bool depthTest = true;
     bool fog = true;
     /// Takes the colour out of sprites and canvas images.

@@ -272,6 +272,45 @@ TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAn
     }
 }
 
+TEST_F(Drawing, TheEdgeFilterSmoothsTheOutlineOfEveryMeshButThoseOfGroundThatFillsTheView) {
+    // A and B lie close, with boxes that overlap; C lies apart; D stands on a ground whose outline needs no smoothing.
+    Start(R"(
+- {name: Ground, position: [0.45, -0.45, 1], rotation: [0, 0, 30],
+   MeshRenderer: {mesh: {shape: quad, size: 0.8}, material: {shading: unlit, color: "#33AA77", smoothEdges: false}}}
+- {name: A, position: [-0.55, 0.45, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.25}, material: {shading: unlit}}}
+- {name: B, position: [-0.15, 0.6, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.25}, material: {shading: unlit}}}
+- {name: C, position: [-0.45, -0.4, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.2}, material: {shading: unlit}}}
+- {name: D, position: [0.45, -0.45, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.12}, material: {shading: unlit}}}
+)");
+    // The left half of each ball's outline, and a corner of the ground, in pixels.
+    struct Crop {
+        std::string_view name;
+        int x, y, width, height;
+    };
+    constexpr Crop BALLS[] = {
+        {"A", 15, 115, 30, 60}, {"B", 55, 135, 30, 50}, {"C", 30, 40, 30, 40}, {"D", 128, 46, 20, 18}};
+    constexpr Crop GROUND{"Ground", 150, 85, 25, 30};
+    const auto shades = [](const Picture& picture, const Crop& crop) {
+        std::set<int> found;
+        for (const Color32 pixel : picture.Cropped(crop.x, crop.y, crop.width, crop.height).pixels) {
+            found.insert(pixel.r / 16);
+        }
+        return found.size();
+    };
+    Quality::SetLevel(0);
+    const Picture jagged = Rendering::Screenshot();
+    Quality::SetLevel(2);
+    const Picture smoothed = Rendering::Screenshot();
+    for (const Crop& ball : BALLS) {
+        EXPECT_EQ(shades(jagged, ball), 2u) << ball.name;
+        EXPECT_GT(shades(smoothed, ball), 2u) << ball.name;
+    }
+    EXPECT_GT(shades(jagged, GROUND), 1u);
+    EXPECT_TRUE(smoothed.Cropped(GROUND.x, GROUND.y, GROUND.width, GROUND.height).pixels ==
+                jagged.Cropped(GROUND.x, GROUND.y, GROUND.width, GROUND.height).pixels);
+    Quality::SetLevel(0);
+}
+
 TEST_F(Drawing, TheEdgeFilterLeavesTextCrisp) {
     Start(R"(
 - {name: Board, position: [0, 0, 1], MeshRenderer: {mesh: {shape: box, size: [1.8, 1.8, 1]}, material: {shading: unlit}}}

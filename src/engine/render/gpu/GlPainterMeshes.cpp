@@ -236,6 +236,7 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end) {
 
 void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) {
     if (surface.IsMultisampled() || Quality::Current().smoothing == Smoothing::None) return;
+    if (!drawing.material.smoothEdges) return;
     const Bounds& box = drawing.mesh.LocalBounds();
     const Rect covered = PixelsCovered(box, drawing.toWorld);
     const bool isBackdrop = box.size.z == 0 && covered == viewport;
