@@ -184,15 +184,11 @@ struct TileSources {
 };
 
 std::uint64_t HashOf(const NavBakeJob& job, size_t triangle) {
-    Hash hash;
-    hash.Add(static_cast<std::uint64_t>(job.areas[triangle]));
-    for (int corner = 0; corner < 3; ++corner) {
-        const float* vertex = &job.vertices[static_cast<size_t>(job.triangles[triangle * 3 + corner]) * 3];
-        hash.Add(vertex[0]);
-        hash.Add(vertex[1]);
-        hash.Add(vertex[2]);
-    }
-    return hash.value;
+    const auto corner = [&](int which) {
+        const float* vertex = &job.vertices[static_cast<size_t>(job.triangles[triangle * 3 + which]) * 3];
+        return Vec3(vertex[0], vertex[1], vertex[2]);
+    };
+    return NavBakeJob::TriangleHash(job.areas[triangle], corner(0), corner(1), corner(2));
 }
 
 std::uint64_t HashOf(const NavBakeJob::Carve& carve) {
@@ -351,6 +347,17 @@ std::shared_ptr<BakedNavMesh> Assemble(const NavBakeJob& job,
 
 }
 
+std::uint64_t NavBakeJob::TriangleHash(unsigned char area, Vec3 a, Vec3 b, Vec3 c) {
+    Hash hash;
+    hash.Add(static_cast<std::uint64_t>(area));
+    for (const Vec3& corner : {a, b, c}) {
+        hash.Add(corner.x);
+        hash.Add(corner.y);
+        hash.Add(corner.z);
+    }
+    return hash.value;
+}
+
 float NavBakeJob::TileWidth() const {
     return static_cast<float>(tileCells) * cellSize;
 }
@@ -376,9 +383,10 @@ void NavBakeJob::Build() {
         }
     const float width = TileWidth();
     const auto column = [&](float at) { return static_cast<int>(std::floor(at / width)); };
+    const bool hashed = hashes.size() == areas.size();
     std::vector<std::uint64_t> triangleHashes(areas.size());
     for (size_t i = 0; i < areas.size(); ++i) {
-        triangleHashes[i] = HashOf(*this, i);
+        triangleHashes[i] = hashed ? hashes[i] : HashOf(*this, i);
         Vec2 low{Math::INFINITE};
         Vec2 high{-Math::INFINITE};
         for (int corner = 0; corner < 3; ++corner) {

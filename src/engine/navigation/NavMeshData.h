@@ -38,6 +38,9 @@ struct NavBakeJob {
         float top = 0;
     };
 
+    /// What tells a triangle from every other in a tile's key: its corners in the world and its area.
+    static std::uint64_t TriangleHash(unsigned char area, Vec3 a, Vec3 b, Vec3 c);
+
     void Build();
     float TileWidth() const;
     /// Cells around a tile that it reads of its neighbours' ground, so that its edges meet theirs.
@@ -61,6 +64,8 @@ struct NavBakeJob {
     std::vector<int> triangles;
     /// The library's area of each triangle: 0 for none, else the area plus one.
     std::vector<unsigned char> areas;
+    /// Each triangle's `TriangleHash`, when the gathering had it; else the bake reckons it.
+    std::vector<std::uint64_t> hashes;
     std::vector<Carve> carves;
 
     std::shared_ptr<BakedNavMesh> result;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 namespace WendraGame {
 
@@ -35,34 +36,102 @@ int SourceAreaOf(const Renderer& renderer, int defaultArea, bool& ignored) {
     return modifier && modifier->Enabled() && modifier->overrideArea ? modifier->area : defaultArea;
 }
 
-void AddSource(NavBakeJob& job, const Mesh& mesh, const Mat4& matrix, int area) {
-    const float minUpness = std::cos(job.maxSlope * Math::DEG_TO_RAD);
-    const bool mirrored = IsMirrored(matrix);
-    const Vec3 low = job.volume.Min();
-    const Vec3 high = job.volume.Max();
-    const int base = static_cast<int>(job.vertices.size() / 3);
+/// A source's triangles as they lie in the world, with what a bake reads of each. Most bakes find most of the ground
+/// as it was at the last, so each source is turned into the world again only when its mesh or its pose changed.
+struct PlacedSource {
+    std::uint64_t revision = 0;
+    Mat4 matrix{1};
+    int area = 0;
+    float minUpness = 0;
+    /// The bake that last took it.
+    int used = 0;
+    std::vector<float> vertices;
+    /// Three vertices to a triangle.
+    std::vector<int> indices;
+    struct Triangle {
+        Vec3 min;
+        Vec3 max;
+        std::uint64_t hash;
+        unsigned char area;
+    };
+    std::vector<Triangle> triangles;
+};
+
+void Place(PlacedSource& placed, const Mesh& mesh) {
+    const bool mirrored = IsMirrored(placed.matrix);
+    placed.vertices.clear();
+    placed.vertices.reserve(mesh.vertices.size() * 3);
     for (const Vec3& vertex : mesh.vertices) {
-        const Vec3 world = Math::MultiplyPoint(matrix, vertex);
-        job.vertices.insert(job.vertices.end(), {world.x, world.y, world.z});
+        const Vec3 world = Math::MultiplyPoint(placed.matrix, vertex);
+        placed.vertices.insert(placed.vertices.end(), {world.x, world.y, world.z});
     }
     const auto at = [&](std::uint32_t index) {
-        return Vec3(job.vertices[(base + index) * 3], job.vertices[(base + index) * 3 + 1],
-                    job.vertices[(base + index) * 3 + 2]);
+        return Vec3(placed.vertices[index * 3], placed.vertices[index * 3 + 1], placed.vertices[index * 3 + 2]);
     };
+    placed.triangles.clear();
+    placed.triangles.reserve(mesh.triangles.size() / 3);
+    placed.indices.assign(mesh.triangles.begin(), mesh.triangles.begin() + mesh.triangles.size() / 3 * 3);
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
         const Vec3 a = at(mesh.triangles[i]);
         const Vec3 b = at(mesh.triangles[i + 1]);
         const Vec3 c = at(mesh.triangles[i + 2]);
-        const Vec3 min = glm::min(a, glm::min(b, c));
-        const Vec3 max = glm::max(a, glm::max(b, c));
-        if (max.x < low.x || min.x > high.x || max.z < low.z || min.z > high.z || max.y < low.y || min.y > high.y)
-            continue;
         Vec3 normal = glm::cross(b - a, c - a);
         if (mirrored) normal = -normal;
-        job.triangles.insert(job.triangles.end(), {base + static_cast<int>(mesh.triangles[i]),
-                                                   base + static_cast<int>(mesh.triangles[i + 1]),
-                                                   base + static_cast<int>(mesh.triangles[i + 2])});
-        job.areas.push_back(SourceArea(area, normal, minUpness));
+        const unsigned char area = SourceArea(placed.area, normal, placed.minUpness);
+        placed.triangles.push_back(
+            {glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)), NavBakeJob::TriangleHash(area, a, b, c), area});
+    }
+}
+
+class PlacedSources {
+public:
+    static PlacedSources& Instance() {
+        static PlacedSources sources;
+        return sources;
+    }
+
+    const PlacedSource& Of(const Renderer& renderer, const Mesh& mesh, const Mat4& matrix, int area, float minUpness) {
+        PlacedSource& placed = byRenderer[&renderer];
+        placed.used = gathers;
+        if (placed.revision == mesh.Revision() && placed.matrix == matrix && placed.area == area &&
+            placed.minUpness == minUpness && !placed.triangles.empty())
+            return placed;
+        placed.revision = mesh.Revision();
+        placed.matrix = matrix;
+        placed.area = area;
+        placed.minUpness = minUpness;
+        Place(placed, mesh);
+        return placed;
+    }
+
+    /// Forgets the sources that the last bakes did not take: their renderers are gone or out of reach.
+    void EndGather() {
+        constexpr int KEPT_GATHERS = 32;
+        if (++gathers % KEPT_GATHERS == 0)
+            std::erase_if(byRenderer, [&](const auto& entry) { return gathers - entry.second.used > KEPT_GATHERS; });
+    }
+
+private:
+    // A renderer is only looked up by its address, never followed: a new one at the address of one gone meets the
+    // check of the mesh's revision and pose.
+    std::unordered_map<const Renderer*, PlacedSource> byRenderer;
+    int gathers = 0;
+};
+
+void AddSource(NavBakeJob& job, const PlacedSource& source) {
+    const Vec3 low = job.volume.Min();
+    const Vec3 high = job.volume.Max();
+    const int base = static_cast<int>(job.vertices.size() / 3);
+    job.vertices.insert(job.vertices.end(), source.vertices.begin(), source.vertices.end());
+    for (size_t i = 0; i < source.triangles.size(); ++i) {
+        const PlacedSource::Triangle& triangle = source.triangles[i];
+        if (triangle.max.x < low.x || triangle.min.x > high.x || triangle.max.z < low.z || triangle.min.z > high.z ||
+            triangle.max.y < low.y || triangle.min.y > high.y)
+            continue;
+        job.triangles.insert(job.triangles.end(), {base + source.indices[i * 3], base + source.indices[i * 3 + 1],
+                                                   base + source.indices[i * 3 + 2]});
+        job.areas.push_back(triangle.area);
+        job.hashes.push_back(triangle.hash);
     }
 }
 
@@ -190,6 +259,7 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     job->maxClimb = maxClimb;
     job->maxSlope = maxSlope;
     TileTheVolume(*job, VolumeOf(*this), tileSize);
+    const float minUpness = std::cos(job->maxSlope * Math::DEG_TO_RAD);
     for (Renderer* renderer : Renderer::All()) {
         const auto* source = dynamic_cast<const MeshRenderer*>(renderer);
         if (!source || !layers.Contains(renderer->sceneObject->layer)) continue;
@@ -199,8 +269,10 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
         const int area = SourceAreaOf(*renderer, defaultArea, ignored);
         const Mesh* posed = source->PosedMesh();
         if (ignored || !posed) continue;
-        AddSource(*job, *posed, renderer->transform->LocalToWorld(), area);
+        AddSource(*job, PlacedSources::Instance().Of(*renderer, *posed, renderer->transform->LocalToWorld(), area,
+                                                     minUpness));
     }
+    PlacedSources::Instance().EndGather();
     for (const NavMeshObstacle* obstacle : NavMeshes::Obstacles())
         if (obstacle->carve) job->carves.push_back(CarveOf(*obstacle));
     collectingSources.Raise(false);

@@ -183,6 +183,35 @@ TEST_F(NavigationTest, TheSameGroundIsTheSameTilesInAnyOrderAndAtAnyHeightOfTheB
     EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}).status, NavPathStatus::Partial);
 }
 
+// A bake keeps what it read of each source for the next, so a source that moved, was edited or took another area
+// must be read anew.
+TEST_F(NavigationTest, GroundThatMovesIsEditedOrTakesAnotherAreaIsBakedAnewWhereItLiesNow) {
+    const Ref<MeshRenderer> east = Board("East", {5, -5}, {20, 5});
+    Board("West", {-20, -5}, {-5, 5});
+    const Ref<NavMeshSurface> surface = Surface();
+    surface->BuildNavMesh();
+    ASSERT_TRUE(Navigation::SamplePosition({10, 0, 0}, 0.5f));
+
+    east->transform->SetPosition({0, 0, 10});
+    surface->BuildNavMesh();
+    EXPECT_GT(surface->LastTilesBaked(), 0);
+    EXPECT_FALSE(Navigation::SamplePosition({10, 0, 0}, 0.5f));
+    EXPECT_TRUE(Navigation::SamplePosition({10, 0, 10}, 0.5f));
+
+    for (Vec3& vertex : east->mesh->vertices)
+        vertex.y = 2;
+    east->mesh->Changed();
+    surface->BuildNavMesh();
+    const std::optional<NavHit> lifted = Navigation::SamplePosition({10, 2, 10}, 0.5f);
+    ASSERT_TRUE(lifted);
+    EXPECT_NEAR(lifted->position.y, 2, 0.2f);
+
+    Area(east, Navigation::NOT_WALKABLE);
+    surface->BuildNavMesh();
+    EXPECT_FALSE(Navigation::SamplePosition({10, 2, 10}, 0.5f));
+    EXPECT_TRUE(Navigation::SamplePosition({-10, 0, 0}, 0.5f));
+}
+
 TEST_F(NavigationTest, ABakeAskedForWhileAnotherRunsFollowsItWithTheLaterSources) {
     Board("West", {-20, -5}, {-5, 5});
     const Ref<NavMeshSurface> surface = Surface();
