@@ -98,6 +98,9 @@ constexpr size_t MOST_AREAS = 12;
 constexpr size_t MOST_SCATTERED_AREAS = 24;
 /// Parts are joined when the box around both is no larger than this many times their own areas.
 constexpr float JOINED_AREA_SLACK = 1.5f;
+/// About what a pass over everything drawn costs, in pixels drawn: parts are also joined when the box around both takes
+/// in no more pixels than this between them.
+constexpr float PASS_PIXELS = 4096;
 /// Stands for no item of the last measure.
 constexpr std::uint32_t NEW = ~0u;
 /// A quad that moved further than this between two frames is taken for one that went and another that came.
@@ -547,18 +550,19 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
     while (boxes.size() > 1) {
         size_t bestA = 0;
         size_t bestB = 1;
-        float bestGrowth = INFINITY;
+        float bestExcess = INFINITY;
         for (size_t a = 0; a < boxes.size(); a++)
             for (size_t b = a + 1; b < boxes.size(); b++) {
-                const float growth =
-                    AreaOf(Around(boxes[a], boxes[b])) / std::max(AreaOf(boxes[a]) + AreaOf(boxes[b]), 1.0f);
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
+                const float own = AreaOf(boxes[a]) + AreaOf(boxes[b]);
+                const float excess =
+                    AreaOf(Around(boxes[a], boxes[b])) - own - std::max(PASS_PIXELS, (JOINED_AREA_SLACK - 1) * own);
+                if (excess < bestExcess) {
+                    bestExcess = excess;
                     bestA = a;
                     bestB = b;
                 }
             }
-        if (bestGrowth > JOINED_AREA_SLACK && boxes.size() <= most) break;
+        if (bestExcess > 0 && boxes.size() <= most) break;
         boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
     }

@@ -50,6 +50,24 @@ int LargestDifference(const Picture& a, const Picture& b) {
     return largest;
 }
 
+/// The probe takes the picture drawn now as what the screen shows.
+void Begin(PictureProbe& probe) {
+    Rendering::DrawFrame();
+    probe.Measure(Time::realTime);
+    probe.Keep(Time::realTime);
+}
+
+/// Draws the frame only where the probe finds it changed, and checks it against the frame drawn whole.
+PictureChange DrawChangedParts(PictureProbe& probe, int frame) {
+    const PictureChange change = probe.Measure(Time::realTime);
+    Rendering::DrawFrame(change.areas);
+    probe.Keep(Time::realTime);
+    const Picture inParts = Rendering::LastFrame();
+    Rendering::DrawFrame();
+    EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
+    return change;
+}
+
 class FramePacing : public testing::Test {
 protected:
     void SetUp() override { harness.StartSceneText(std::string(SCENE)); }
@@ -57,24 +75,6 @@ protected:
     void Move(std::string_view name, Vec3 by) {
         const Ref<SceneObject> object = harness.Find(name);
         object->transform->SetPosition(object->transform->Position() + by);
-    }
-
-    /// The probe takes the picture drawn now as what the screen shows.
-    static void Begin(PictureProbe& probe) {
-        Rendering::DrawFrame();
-        probe.Measure(Time::realTime);
-        probe.Keep(Time::realTime);
-    }
-
-    /// Draws the frame only where the probe finds it changed, and checks it against the frame drawn whole.
-    static PictureChange DrawChangedParts(PictureProbe& probe, int frame) {
-        const PictureChange change = probe.Measure(Time::realTime);
-        Rendering::DrawFrame(change.areas);
-        probe.Keep(Time::realTime);
-        const Picture inParts = Rendering::LastFrame();
-        Rendering::DrawFrame();
-        EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
-        return change;
     }
 
     Harness harness{320, 200};
@@ -135,17 +135,18 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     EXPECT_NEAR(inPartsCount, 20, 2);
 }
 
-TEST_F(FramePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwn) {
+TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnesInOne) {
+    Harness harness; // 1280x720, 360 pixels to a unit
     std::string scene = R"(
 - {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
-- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.2, 2], color: "#3A6EA5"}}
+- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.6, 2], color: "#3A6EA5"}}
 )";
-    // Eight seeds of 8 pixels, at least 120 pixels apart across and 70 up and down, as seeds drift over a backdrop.
-    const Vec2 places[] = {{-1.3f, -0.7f}, {-0.1f, -0.7f}, {1.1f, -0.7f}, {-0.7f, 0},
-                           {0.5f, 0},      {-1.3f, 0.7f},  {-0.1f, 0.7f}, {1.1f, 0.7f}};
+    // Seeds of 11 pixels drifting over a backdrop: eight of them 250 pixels or more apart, and a pair 72 apart.
+    const Vec2 places[] = {{-1.5f, -0.7f}, {-0.5f, -0.7f}, {0.5f, -0.7f}, {1.5f, -0.7f}, {-1.5f, 0.7f},
+                           {-0.5f, 0.7f},  {0.5f, 0.7f},   {1.5f, 0.7f},  {0, 0},        {0.2f, 0}};
     for (size_t i = 0; i < std::size(places); i++)
         scene +=
-            fmt::format("- {{name: Seed{}, position: [{}, {}], SpriteRenderer: {{sprite: builtin/disc, size: 0.08, "
+            fmt::format("- {{name: Seed{}, position: [{}, {}], SpriteRenderer: {{sprite: builtin/disc, size: 0.03, "
                         "sortingOrder: 1}}}}\n",
                         i, places[i].x, places[i].y);
     harness.StartSceneText(scene);
@@ -153,10 +154,14 @@ TEST_F(FramePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwn) {
     Begin(probe);
     for (int frame = 0; frame < 10; frame++) {
         harness.Step();
-        for (size_t i = 0; i < std::size(places); i++)
-            Move(fmt::format("Seed{}", i), {0.02f, frame % 2 ? 0.01f : -0.01f, 0});
+        for (size_t i = 0; i < std::size(places); i++) {
+            const Ref<SceneObject> seed = harness.Find(fmt::format("Seed{}", i));
+            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.006f, frame % 2 ? 0.003f : -0.003f, 0));
+        }
         const PictureChange change = DrawChangedParts(probe, frame);
-        EXPECT_EQ(change.areas.size(), std::size(places)) << frame;
+        // A pass over everything drawn costs more than the few pixels between the pair, but not than those between
+        // the others.
+        EXPECT_EQ(change.areas.size(), std::size(places) - 1) << frame;
         // Each seed where it is and was, with the margin of smoothed edges, on the grid: at most three squares wide.
         EXPECT_LE(AreaOf(change.areas), std::size(places) * 48 * 48) << frame;
     }
