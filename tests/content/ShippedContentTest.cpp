@@ -147,12 +147,16 @@ std::vector<float> Heard(const std::vector<float>& samples) {
     return heard;
 }
 
-/// How far apart two sounds are heard: the mean difference of their spectra, in decibels.
-float HeardApart(const std::vector<float>& one, const std::vector<float>& other) {
-    const std::vector<float> a = Heard(one), b = Heard(other);
+/// How far apart two sounds are heard, from their spectra as `Heard` gives them: the mean difference, in decibels.
+float SpectraApart(const std::vector<float>& a, const std::vector<float>& b) {
     return std::transform_reduce(a.begin(), a.end(), b.begin(), 0.f, std::plus<>(),
                                  [](float x, float y) { return std::abs(x - y); }) /
            float(a.size());
+}
+
+/// How far apart two sounds are heard.
+float HeardApart(const std::vector<float>& one, const std::vector<float>& other) {
+    return SpectraApart(Heard(one), Heard(other));
 }
 
 /// A word that is heard put together has a sound for itself, for each of its syllables and for each of its letters.
@@ -357,12 +361,14 @@ TEST_P(ShippedContent, LettersThatSoundDifferentHaveDifferentClips) {
     // the nearest of them, are farther.
     constexpr float APART = 3.f;
     const std::vector<std::string> spellings = Text::SplitWords(GetParam().sounds);
-    std::vector<std::vector<float>> clips;
+    // Each clip's spectrum once, not once for every pair.
+    std::vector<std::vector<float>> spectra;
     for (const std::string& spelling : spellings)
-        clips.push_back(Resources::Load<AudioClip>(GetParam().itemFolder + spelling)->ReadSamples());
-    for (size_t one = 0; one < clips.size(); ++one)
-        for (size_t other = one + 1; other < clips.size(); ++other)
-            EXPECT_GE(HeardApart(clips[one], clips[other]), APART) << spellings[one] << " and " << spellings[other];
+        spectra.push_back(Heard(Resources::Load<AudioClip>(GetParam().itemFolder + spelling)->ReadSamples()));
+    for (size_t one = 0; one < spectra.size(); ++one)
+        for (size_t other = one + 1; other < spectra.size(); ++other)
+            EXPECT_GE(SpectraApart(spectra[one], spectra[other]), APART)
+                << spellings[one] << " and " << spellings[other];
 }
 
 INSTANTIATE_TEST_SUITE_P(
