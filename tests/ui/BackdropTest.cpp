@@ -3,6 +3,7 @@
 #include "engine/render/FramePacing.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
@@ -41,6 +42,41 @@ TEST(Backdrops, EverySceneFillsEveryScreenAndKeepsTheAvatarAtTheSide) {
             EXPECT_NEAR(Camera::Main()->WorldToViewportPoint(feet).x, 0.1f, 0.01f);
             EXPECT_FALSE(ShowsTheCameraColour(Rendering::Screenshot()));
             harness.SaveScreenshot(fmt::format("Backdrop{}{}", name, size.width));
+        }
+    }
+}
+
+// Each sky ends a little below where its landscape turns opaque across its whole width. Drawn whole, down to the
+// bottom of the screen, it would change no pixel by more than the rounding of its own colours (1 in 255).
+TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
+    Harness harness;
+    for (const char* name : {"Farm", "FarmNight", "Park", "ParkNight", "Boat", "Mountains"}) {
+        harness.StartSceneText(GAME_SCENE);
+        Scenes::Load(name, LoadMode::Additive);
+        harness.Run(0.1);
+        SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
+        const std::shared_ptr<Sprite> ending = sky.sprite;
+        const Vec2 endingSize = sky.size;
+        ASSERT_LT(ending->UvRect().height, 0.9f) << name;
+        const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, ending->pivot);
+        for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{2560, 1440}}) {
+            SCOPED_TRACE(fmt::format("{} at {}", name, size.width));
+            Screen::SetResolution(size.width, size.height, false);
+            harness.Run(0.5);
+            const Picture shown = Rendering::Screenshot();
+            sky.sprite = whole;
+            sky.size = {endingSize.x, 2.1f};
+            const Picture drawnWhole = Rendering::Screenshot();
+            sky.sprite = ending;
+            sky.size = endingSize;
+            int differing = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    const Color32 a = shown.At(x, y);
+                    const Color32 b = drawnWhole.At(x, y);
+                    differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+                }
+            EXPECT_EQ(differing, 0);
         }
     }
 }
