@@ -285,27 +285,33 @@ TEST_F(StalledServers, TheWindowAndATerminationEndTheGameWithinThreeSecondsAndTh
     EXPECT_EQ(servers.Data()->players.at(aino).state->counter, COUNTER);
 }
 
-TEST_F(StalledServers, ARobotRunPlaysItsHourAndEndsWithZero) {
-    for (const Fault fault : {Fault::Trickle, Fault::Stall}) {
-        servers.FailEverything(fault);
-        // In a folder of its own the robots play as the local user; in the teacher's, her account's player selector
-        // lists from the server, and the robots' new player is registered there.
-        for (const std::string& folder : {fmt::format("robots-{}", EnumName(fault)), std::string("data")}) {
-            const std::string run = fmt::format("{} in {}", EnumName(fault), folder);
-            const auto started = Clock::now();
-            Program program(servers.DeploymentFile(), {"--batch", "--seed", "1"}, nullptr, folder);
-            EXPECT_EQ(program.AwaitEnd(std::chrono::minutes(8)), 0) << run << "\n" << program.Output();
-            const auto report = RobotRunner::RobotReport::Deserialize(
-                fs::path(std::getenv("HOME")) / folder / "cache/temp/report_cache" /
-                (Platform::ExecutableFolder().filename().string() + ".json"));
-            ASSERT_TRUE(report) << run;
-            EXPECT_TRUE(report->succeeded) << run;
-            EXPECT_GE(report->reached.size(), 3u) << run << ": the robots got to play";
-            std::cout << run << ": the robots' hour took " << Seconds(Clock::now() - started).count() << " s\n";
-        }
-        servers.Recover();
-    }
+/// A robots' run under servers that fail in one way. In a folder of its own the robots play as the local user; in
+/// the teacher's, her account's player selector lists from the server, and the robots' new player is registered there.
+/// Each is a test of its own: a robots' hour is a long run, the more so under a sanitizer.
+class RobotsUnderStalledServers : public StalledServers,
+                                  public testing::WithParamInterface<std::tuple<StandInServers::Fault, std::string>> {};
+
+TEST_P(RobotsUnderStalledServers, ARobotRunPlaysItsHourAndEndsWithZero) {
+    const auto& [fault, folder] = GetParam();
+    servers.FailEverything(fault);
+    const auto started = Clock::now();
+    Program program(servers.DeploymentFile(), {"--batch", "--seed", "1"}, nullptr, folder);
+    EXPECT_EQ(program.AwaitEnd(std::chrono::minutes(8)), 0) << program.Output();
+    const auto report =
+        RobotRunner::RobotReport::Deserialize(fs::path(std::getenv("HOME")) / folder / "cache/temp/report_cache" /
+                                              (Platform::ExecutableFolder().filename().string() + ".json"));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->succeeded);
+    EXPECT_GE(report->reached.size(), 3u) << "the robots got to play";
+    std::cout << "The robots' hour took " << Seconds(Clock::now() - started).count() << " s\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(, RobotsUnderStalledServers,
+                         testing::Combine(testing::Values(StandInServers::Fault::Trickle, StandInServers::Fault::Stall),
+                                          testing::Values(std::string("robots"), std::string("data"))),
+                         [](const auto& info) {
+                             return fmt::format("{}_in_{}", EnumName(std::get<0>(info.param)), std::get<1>(info.param));
+                         });
 
 }
 }
