@@ -3,6 +3,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
@@ -223,6 +225,42 @@ TEST_F(FrogGameTest, TheFrogCatchesTheChosenBeeAndHopsOnOneStepATrialToTheSummar
     EXPECT_NEAR(frog().character->transform->Position().x, frog().characterEndX, 0.01f);
     LeaveLevel();
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+// The sky's picture ends below the tall grass's opaque foot. Drawn whole it would change no pixel, on screens of any
+// shape, while the flowers wait and while the grass scrolls by.
+TEST_F(FrogGameTest, TheSkyEndsOnlyWhereTheGrassHidesIt) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    SpriteRenderer& sky = *harness.Find("Sky")->GetComponent<SpriteRenderer>();
+    const std::shared_ptr<Sprite> ending = sky.sprite;
+    ASSERT_LT(ending->UvRect().height, 0.8f);
+    const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, {0.5f, 0.5f}, ending->pixelsPerUnit);
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        SCOPED_TRACE(size.width);
+        Screen::SetResolution(size.width, size.height, false);
+        for (const bool hopping : {false, true}) {
+            if (hopping) {
+                TapFlower(true);
+                harness.Run(1.2);
+            } else {
+                harness.Run(0.2);
+            }
+            const Picture shown = Rendering::Screenshot();
+            sky.sprite = whole;
+            const Picture drawnWhole = Rendering::Screenshot();
+            sky.sprite = ending;
+            int differing = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    const Color32 a = shown.At(x, y);
+                    const Color32 b = drawnWhole.At(x, y);
+                    differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+                }
+            EXPECT_EQ(differing, 0) << (hopping ? "while the grass scrolls" : "while the flowers wait");
+        }
+        WaitForTheTrialToEnd();
+    }
 }
 
 /// A level whose count is guessed from the time it should take, with too little time for one trial, starts with no
