@@ -8,6 +8,7 @@
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "support/Harness.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/layout/ScenePositions.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,7 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
             const Picture drawnWhole = Rendering::Screenshot();
             sky.sprite = ending;
             sky.size = endingSize;
-            int differing = 0;
-            for (int y = 0; y < shown.height; ++y)
-                for (int x = 0; x < shown.width; ++x) {
-                    const Color32 a = shown.At(x, y);
-                    const Color32 b = drawnWhole.At(x, y);
-                    differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
-                }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole, 1), 0);
         }
     }
 }

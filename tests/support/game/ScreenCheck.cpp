@@ -9,6 +9,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Picture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
 
@@ -195,6 +196,17 @@ float ContrastRatio(Color a, Color b) {
 void ExpectTidyScreen(Vec2 screenSize, const std::string& where, Edges edges) {
     ExpectApart(LabelsOnShow(screenSize, where, edges), where);
     ExpectLargeTargets(screenSize, where);
+}
+
+int PixelsDifferingByMoreThan(const Picture& a, const Picture& b, int step) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Color32 p = a.At(x, y);
+            const Color32 q = b.At(x, y);
+            differing += std::abs(p.r - q.r) > step || std::abs(p.g - q.g) > step || std::abs(p.b - q.b) > step;
+        }
+    return differing;
 }
 
 }

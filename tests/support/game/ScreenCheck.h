@@ -52,4 +52,7 @@ float CapitalShare(class Label& label);
 /// The contrast of two colours as the web's accessibility rules define it, from 1 to 21.
 float ContrastRatio(struct Color a, struct Color b);
 
+/// How many pixels of two pictures of one size differ by more than `step` (of 255) in a colour channel.
+int PixelsDifferingByMoreThan(const struct Picture& a, const struct Picture& b, int step);
+
 }

@@ -15,6 +15,7 @@
 #include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 
 #include <cmath>
 #include <set>
@@ -250,14 +251,8 @@ TEST_F(FrogGameTest, TheSkyEndsOnlyWhereTheGrassHidesIt) {
             sky.sprite = whole;
             const Picture drawnWhole = Rendering::Screenshot();
             sky.sprite = ending;
-            int differing = 0;
-            for (int y = 0; y < shown.height; ++y)
-                for (int x = 0; x < shown.width; ++x) {
-                    const Color32 a = shown.At(x, y);
-                    const Color32 b = drawnWhole.At(x, y);
-                    differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
-                }
-            EXPECT_EQ(differing, 0) << (hopping ? "while the grass scrolls" : "while the flowers wait");
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole, 1), 0)
+                << (hopping ? "while the grass scrolls" : "while the flowers wait");
         }
         WaitForTheTrialToEnd();
     }
