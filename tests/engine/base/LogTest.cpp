@@ -19,12 +19,14 @@ TEST(Log, ListenersHearEveryEntryUntilRemoved) {
 
 TEST(Log, AListenerThatLogsOrThrowsHarmsNoOther) {
     int heard = 0;
-    Log::AddListener([](const LogEntry&) {
+    const int thrower = Log::AddListener([](const LogEntry&) {
         Log::Info("echo");
         throw IOException("expected by the test");
     });
-    Log::AddListener([&](const LogEntry&) { ++heard; });
+    const int counter = Log::AddListener([&](const LogEntry&) { ++heard; });
     Log::Info("once");
+    Log::RemoveListener(thrower);
+    Log::RemoveListener(counter);
     EXPECT_EQ(heard, 1);
 }
 

@@ -67,7 +67,8 @@ TEST(Threads, HoldAndReleaseNestInAnyOrder) {
 
 TEST(Threads, JobsMayWaitForEachOtherAndFailAlone) {
     int exceptions = 0;
-    Log::AddListener([&](const LogEntry&) { ++exceptions; });
+    // Removed at the end: it counts into this frame, which a later test's entries must not reach.
+    const int listener = Log::AddListener([&](const LogEntry&) { ++exceptions; });
     const GameLock::Hold hold;
     std::latch meeting(3);
     for (int i = 0; i < 3; ++i) {
@@ -78,6 +79,7 @@ TEST(Threads, JobsMayWaitForEachOtherAndFailAlone) {
         });
     }
     ThreadPool::Shutdown();
+    Log::RemoveListener(listener);
     EXPECT_EQ(exceptions, 3);
 }
 
