@@ -109,6 +109,39 @@ TEST(Meshes, CutIntoPiecesMeetWithoutASeamAndKeepEveryTriangle) {
     EXPECT_THROW(SplitIntoPieces(whole, 0, 2), ArgumentException);
 }
 
+TEST(Meshes, ReadAgainAreTheSameAsBuiltAndAnEditOfEitherTheSourceOrTheMeshIsNotServedAgain) {
+    const std::string source = R"([{shape: sphere, radius: 1, segments: 12, color: coral},
+        {shape: box, material: 1, follows: [Arm], blendShapes: {wide: {size: [2, 1, 1]}}}])";
+    const auto same = [](const Mesh& a, const Mesh& b) {
+        return a.vertices == b.vertices && a.normals == b.normals && a.colors == b.colors &&
+               a.triangles == b.triangles && a.subMeshStarts == b.subMeshStarts &&
+               a.blendShapes.size() == b.blendShapes.size() &&
+               a.blendShapes[0].vertexOffsets == b.blendShapes[0].vertexOffsets &&
+               a.skinRanges.size() == b.skinRanges.size() && a.skinRanges[0].follows == b.skinRanges[0].follows;
+    };
+    Mesh built = Read(source);
+    const Mesh asBuilt = built;
+    ASSERT_EQ(built.blendShapes.size(), 1u);
+    ASSERT_EQ(built.skinRanges.size(), 1u);
+    // What a scene's component does to its own mesh stays with it.
+    built.vertices[0] += Vec3(5, 0, 0);
+    built.Changed();
+    const Mesh again = Read(source);
+    EXPECT_TRUE(same(again, asBuilt));
+    EXPECT_FALSE(same(again, built));
+    EXPECT_EQ(again.LocalBounds().Max(), asBuilt.LocalBounds().Max());
+    EXPECT_NE(again.Details(), nullptr);
+
+    // A source that differs in one number, deep in a blend shape or only in its spelling of a key, is built anew.
+    const Mesh wider = Read(R"([{shape: sphere, radius: 1, segments: 12, color: coral},
+        {shape: box, material: 1, follows: [Arm], blendShapes: {wide: {size: [3, 1, 1]}}}])");
+    EXPECT_EQ(wider.vertices, asBuilt.vertices);
+    EXPECT_NE(wider.blendShapes[0].vertexOffsets, asBuilt.blendShapes[0].vertexOffsets);
+    EXPECT_NE(Read("{shape: sphere, radius: 2, segments: 12}").LocalBounds().size,
+              Read("{shape: sphere, radius: 1, segments: 12}").LocalBounds().size);
+    EXPECT_THROW(Read("{shape: sphere, radiuss: 1, segments: 12}"), FormatException);
+}
+
 TEST(MeshRenderers, BoundsFollowBlendShapesAndEditsAtOnce) {
     Harness harness;
     harness.StartSceneText(R"(

@@ -2,9 +2,93 @@
 #include "engine/render/mesh/DetailLevels.h"
 #include "engine/scene/Description.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace WendraGame {
 
 namespace {
+
+/// Scenes are loaded again and again, and each writes its meshes' shapes in place: building them took a tenth of a
+/// robot's hour. A built mesh is kept by what its source says, word for word, so a source that differs in anything
+/// builds anew; the caller gets a copy, which it may edit. The least recently used go once the whole passes the limit.
+class BuiltMeshes {
+public:
+    static constexpr size_t LIMIT_BYTES = 24 << 20;
+
+    static std::string KeyOf(const DataNode& node) {
+        std::string key;
+        AppendKey(key, node);
+        return key;
+    }
+
+    std::optional<Mesh> Find(const std::string& key) {
+        const std::scoped_lock lock(mutex);
+        const auto found = meshes.find(key);
+        if (found == meshes.end()) return std::nullopt;
+        found->second.lastUse = ++uses;
+        return found->second.mesh;
+    }
+
+    void Keep(std::string key, const Mesh& mesh) {
+        const std::scoped_lock lock(mutex);
+        const size_t bytes = BytesOf(mesh) + key.size();
+        if (bytes > LIMIT_BYTES) return;
+        const auto [entry, added] = meshes.try_emplace(std::move(key), Entry{mesh, bytes, ++uses});
+        if (!added) return;
+        total += bytes;
+        while (total > LIMIT_BYTES)
+            DropLeastRecentlyUsed();
+    }
+
+private:
+    struct Entry {
+        Mesh mesh;
+        size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+
+    /// Lengths go before texts, so no two trees give the same key.
+    static void AppendKey(std::string& key, const DataNode& node) {
+        const auto append = [&](std::string_view text) {
+            key += std::to_string(text.size());
+            key += ':';
+            key += text;
+        };
+        key += static_cast<char>('0' + static_cast<int>(node.kind));
+        append(node.key);
+        append(node.text);
+        key += '[';
+        for (const DataNode& item : node.items)
+            AppendKey(key, item);
+        key += ']';
+    }
+
+    /// About what the mesh and its coarser forms hold.
+    static size_t BytesOf(const Mesh& mesh) {
+        size_t bytes = mesh.vertices.size() * sizeof(Vec3) + mesh.normals.size() * sizeof(Vec3) +
+                       mesh.uvs.size() * sizeof(Vec2) + mesh.colors.size() * sizeof(Color32) +
+                       mesh.tangents.size() * sizeof(Vec4) + mesh.triangles.size() * sizeof(std::uint32_t);
+        for (const BlendShape& blendShape : mesh.blendShapes) {
+            bytes += (blendShape.vertexOffsets.size() + blendShape.normalOffsets.size()) * sizeof(Vec3);
+        }
+        return bytes * 2;
+    }
+
+    void DropLeastRecentlyUsed() {
+        const auto oldest =
+            std::ranges::min_element(meshes, {}, [](const auto& entry) { return entry.second.lastUse; });
+        total -= oldest->second.bytes;
+        meshes.erase(oldest);
+    }
+
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> meshes;
+    size_t total = 0;
+    std::uint64_t uses = 0;
+};
+
+BuiltMeshes builtMeshes;
 
 /// Sets the shape's fields that the map names. The keys of a part itself are left to the caller.
 void ReadShape(Shape& shape, const DataNode& map) {
@@ -68,6 +152,8 @@ std::shared_ptr<Mesh> Mesh::LoadResource(const ResourceFile& file) {
 }
 
 Mesh Mesh::FromData(const DataNode& node, const ReadContext&) {
+    std::string key = BuiltMeshes::KeyOf(node);
+    if (std::optional<Mesh> kept = builtMeshes.Find(key)) return std::move(*kept);
     std::vector<MeshPart> parts;
     for (const DataNode& part : node.IsList() ? std::span(node.items) : std::span(&node, 1)) {
         parts.push_back(ReadPart(part));
@@ -75,6 +161,7 @@ Mesh Mesh::FromData(const DataNode& node, const ReadContext&) {
     try {
         Mesh mesh = BuildMesh(parts);
         mesh.SetDetails(std::make_shared<DetailLevels>(std::move(parts)));
+        builtMeshes.Keep(std::move(key), mesh);
         return mesh;
     } catch (const ArgumentException& problem) {
         node.Fail(problem.what());
