@@ -162,6 +162,18 @@ TEST_F(AudioTest, AFileIsStreamedToItsEndAndLoopsOnRequest) {
     EXPECT_THROW(AudioClip("none", std::filesystem::path("/nowhere.wav")), IOException);
 }
 
+TEST_F(AudioTest, AClipOpenedAgainKnowsItsFileAsItIsNow) {
+    const std::filesystem::path path = WriteWav(Sine(600, 2));
+    EXPECT_FLOAT_EQ(AudioClip("first", path).Length(), 2);
+    EXPECT_FLOAT_EQ(AudioClip("again", path).Length(), 2);
+    WriteWav(Sine(600, 3));
+    const AudioClip rewritten("rewritten", path);
+    EXPECT_FLOAT_EQ(rewritten.Length(), 3);
+    EXPECT_EQ(rewritten.ReadSamples().size(), static_cast<size_t>(3 * RATE));
+    std::filesystem::remove(path);
+    EXPECT_THROW(AudioClip("gone", path), IOException);
+}
+
 TEST_F(AudioTest, ASceneFileStartsAShippedSoundThroughItsMixer) {
     Audio::Open(Audio::Output::Loopback);
     harness.StartSceneText("- {name: Horn, AudioSource: {clip: sound/effects/fanfare, playOnEnable: true, output: "
