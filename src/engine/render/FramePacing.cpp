@@ -11,6 +11,7 @@
 #include "engine/render/mesh/Mesh.h"
 #include "engine/scene/SceneObject.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -50,6 +51,10 @@ struct PaintedItem {
     /// For a mesh followed vertex by vertex: which revision of it was seen, and from where. Its points are the same
     /// while this is.
     std::uint64_t pose = 0;
+    /// For a mesh that shows one colour all over: its triangles' corners, as indices of its points. Moved, it changes
+    /// only the pixels that its outline passes over.
+    std::uint32_t firstCorner = 0;
+    std::uint32_t corners = 0;
 };
 
 struct PictureProbe::Snapshot {
@@ -67,6 +72,7 @@ struct PictureProbe::Snapshot {
     std::vector<Color> colours;
     /// Where casters' shadows can fall.
     std::vector<Vec2> shade;
+    std::vector<std::uint32_t> corners;
 
     void Clear() {
         shape = 0;
@@ -77,6 +83,7 @@ struct PictureProbe::Snapshot {
         texels.clear();
         colours.clear();
         shade.clear();
+        corners.clear();
     }
 };
 
@@ -96,11 +103,15 @@ constexpr float CHANGE_MARGIN = 4;
 constexpr size_t MOST_AREAS = 12;
 /// As many again are drawn apart where joining them would cover most of the screen.
 constexpr size_t MOST_SCATTERED_AREAS = 24;
-/// Parts are joined when the box around both is no larger than this many times their own areas.
-constexpr float JOINED_AREA_SLACK = 1.5f;
-/// About what a pass over everything drawn costs, in pixels drawn: parts are also joined when the box around both takes
-/// in no more pixels than this between them.
+/// About what a pass over everything drawn costs, in pixels drawn: parts are joined when the box around both takes in
+/// no more pixels than this between them. Large parts are not joined for being large: the pixels between the two
+/// sides of a ring cost far more than a pass.
 constexpr float PASS_PIXELS = 4096;
+/// An edge of an outline is followed in stretches of about this many pixels, and at most so many.
+constexpr float SWEPT_STRETCH = 16;
+constexpr int MOST_STRETCHES = 64;
+/// Points of an outline this close, in steps to a pixel, are taken for one.
+constexpr float SAME_PLACE_STEPS = 64;
 /// Stands for no item of the last measure.
 constexpr std::uint32_t NEW = ~0u;
 /// A quad that moved further than this between two frames is taken for one that went and another that came.
@@ -235,6 +246,7 @@ public:
             // how far it moved.
             Mix(static_cast<std::uint64_t>(mesh.vertices.size()));
             Mix(static_cast<std::uint64_t>(mesh.triangles.size()));
+            if (ShowsOneColour(drawing)) AddCorners(drawing);
             AddMeshPoints(mesh, toScreen);
         } else {
             Mix(mesh.Revision());
@@ -256,6 +268,43 @@ public:
                 out.colours.push_back({amount, amount, amount, amount});
             }
         EndItem();
+    }
+
+    /// Whether every pixel of the mesh gets the same colour, wherever it lies and however it is turned: no light, no
+    /// picture, one colour at every vertex, and no fog where it is.
+    bool ShowsOneColour(const MeshDrawing& drawing) const {
+        const Material& material = drawing.material;
+        if (material.shading != Shading::Unlit || material.texture) return false;
+        for (const std::string_view name : NAMED_COLOURS)
+            if (material.HasProperty(name)) return false;
+        for (const std::string_view name : NAMED_AMOUNTS)
+            if (material.HasProperty(name)) return false;
+        const std::vector<Color32>& colours = drawing.mesh.colors;
+        if (std::ranges::any_of(colours, [&](Color32 colour) { return colour != colours.front(); })) return false;
+        const Atmosphere& air = Environment::Current();
+        if (!camera || !material.fog || !air.fog) return true;
+        // Fog deepens with the distance along the view, from where it starts.
+        const Bounds box = drawing.mesh.LocalBounds().Transformed(drawing.toWorld);
+        const Vec3 forward = camera->transform->Forward();
+        const float farthest = glm::dot(forward, box.center - camera->transform->Position()) +
+                               glm::dot(glm::abs(forward), box.size / 2.0f);
+        return farthest < air.fogStart;
+    }
+
+    /// The corners of the triangles drawn, which tell the mesh's outline; a hash of them goes into its key, so that
+    /// the outline of what it is now is the outline of what it was.
+    void AddCorners(const MeshDrawing& drawing) {
+        const Mesh& mesh = drawing.mesh;
+        const auto [first, end] = mesh.SubMeshRange(drawing.subMesh);
+        if (!(0 <= first && first <= end && end <= static_cast<int>(mesh.triangles.size()))) return;
+        const auto corners = std::span(mesh.triangles).subspan(first, end - first);
+        if (std::ranges::any_of(corners, [&](std::uint32_t corner) { return corner >= mesh.vertices.size(); })) return;
+        PaintedItem& item = out.items.back();
+        item.firstCorner = static_cast<std::uint32_t>(out.corners.size());
+        item.corners = static_cast<std::uint32_t>(corners.size());
+        out.corners.insert(out.corners.end(), corners.begin(), corners.end());
+        for (const std::uint32_t corner : corners)
+            Mix(corner);
     }
 
     /// Where the mesh's vertices land, and their colours; taken from what the screen shows when the same revision
@@ -468,6 +517,89 @@ Rect Around(const Rect& a, const Rect& b) {
     return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
 }
 
+struct PlaceHash {
+    size_t operator()(const std::array<std::int32_t, 4>& place) const {
+        std::uint64_t hash = 0;
+        for (const std::int32_t part : place)
+            hash = (hash ^ static_cast<std::uint32_t>(part)) * 0x100000001b3ULL;
+        return static_cast<size_t>(hash);
+    }
+};
+
+/// Where a mesh of one colour all over changed when only its points moved: a box for each edge of its outline, around
+/// where the edge was and is, and one for each triangle that faces the other way than most, before or after. Where a
+/// pixel lies under none of those, as many triangles cover it as the outline winds around it, and that changes only
+/// where an edge of the outline passes over the pixel on its way; so the pixel shows the same colour before and after.
+/// None where many triangles face the other way, as on a closed mesh, whose box is as cheap to draw.
+template <class OnScreen>
+std::optional<std::vector<Rect>> OutlineSwept(std::span<const Vec2> before, std::span<const Vec2> after,
+                                              std::span<const std::uint32_t> corners, const OnScreen& onScreen) {
+    const size_t triangles = corners.size() / 3;
+    if (before.size() != after.size() || corners.size() % 3 != 0) return std::nullopt;
+    const auto turn = [&](std::span<const Vec2> points, size_t triangle) {
+        const Vec2 a = points[corners[3 * triangle]], b = points[corners[3 * triangle + 1]];
+        const Vec2 c = points[corners[3 * triangle + 2]];
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    float mostly = 0;
+    for (size_t triangle = 0; triangle < triangles; triangle++)
+        mostly += turn(after, triangle);
+    if (!std::isfinite(mostly)) return std::nullopt;
+    std::vector<Rect> swept;
+    size_t turned = 0;
+    for (size_t triangle = 0; triangle < triangles; triangle++) {
+        if (turn(before, triangle) * mostly >= 0 && turn(after, triangle) * mostly >= 0) continue;
+        if (++turned > triangles / 4) return std::nullopt;
+        Vec2 ends[6];
+        for (size_t corner = 0; corner < 3; corner++) {
+            ends[corner] = before[corners[3 * triangle + corner]];
+            ends[corner + 3] = after[corners[3 * triangle + corner]];
+        }
+        if (const auto area = onScreen(ends)) swept.push_back(*area);
+    }
+    // An edge inside the mesh is walked as often one way as the other by the triangles beside it; one of the outline
+    // is not. Vertices that land in one place before and after, to a small part of a pixel, are one, as along a seam.
+    std::unordered_map<std::array<std::int32_t, 4>, std::uint32_t, PlaceHash> places;
+    std::vector<std::uint32_t> same(before.size());
+    for (std::uint32_t point = 0; point < before.size(); point++) {
+        const auto near = [](float pixels) {
+            return static_cast<std::int32_t>(std::lround(pixels * SAME_PLACE_STEPS));
+        };
+        const std::array place{near(before[point].x), near(before[point].y), near(after[point].x),
+                               near(after[point].y)};
+        same[point] = places.try_emplace(place, point).first->second;
+    }
+    std::vector<std::uint64_t> edges;
+    edges.reserve(corners.size());
+    const auto edge = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
+    for (size_t first = 0; first < corners.size(); first += 3)
+        for (size_t side = 0; side < 3; side++) {
+            const std::uint32_t from = same[corners[first + side]], to = same[corners[first + (side + 1) % 3]];
+            if (from != to) edges.push_back(edge(from, to));
+        }
+    std::ranges::sort(edges);
+    for (auto walked = edges.begin(); walked != edges.end();) {
+        const auto from = static_cast<std::uint32_t>(*walked >> 32), to = static_cast<std::uint32_t>(*walked);
+        const auto next = std::upper_bound(walked, edges.end(), *walked);
+        const auto back = std::ranges::equal_range(edges, edge(to, from));
+        const bool outline = next - walked != back.end() - back.begin();
+        walked = next;
+        if (!outline) continue;
+        // A stretch of the edge, on its way, stays within the box of where the stretch was and is; a long edge is
+        // cut into short stretches, whose boxes hug its path.
+        const float length = std::fmax(glm::length(before[to] - before[from]), glm::length(after[to] - after[from]));
+        const int stretches = std::clamp(static_cast<int>(std::ceil(length / SWEPT_STRETCH)), 1, MOST_STRETCHES);
+        for (int stretch = 0; stretch < stretches; stretch++) {
+            const float start = static_cast<float>(stretch) / static_cast<float>(stretches);
+            const float end = static_cast<float>(stretch + 1) / static_cast<float>(stretches);
+            const Vec2 ends[] = {glm::mix(before[from], before[to], start), glm::mix(before[from], before[to], end),
+                                 glm::mix(after[from], after[to], start), glm::mix(after[from], after[to], end)};
+            if (const auto area = onScreen(ends)) swept.push_back(*area);
+        }
+    }
+    return swept;
+}
+
 /// The squares of the screen that changed.
 class ChangedTiles {
 public:
@@ -554,8 +686,7 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
         for (size_t a = 0; a < boxes.size(); a++)
             for (size_t b = a + 1; b < boxes.size(); b++) {
                 const float own = AreaOf(boxes[a]) + AreaOf(boxes[b]);
-                const float excess =
-                    AreaOf(Around(boxes[a], boxes[b])) - own - std::max(PASS_PIXELS, (JOINED_AREA_SLACK - 1) * own);
+                const float excess = AreaOf(Around(boxes[a], boxes[b])) - own - PASS_PIXELS;
                 if (excess < bestExcess) {
                     bestExcess = excess;
                     bestA = a;
@@ -842,6 +973,14 @@ PictureChange PictureProbe::Measure(double now) {
             if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
         } else {
             compare(0, item.points, 0, item.texels, 0, item.colours);
+            if (item.corners > 0 && faded == 0 && moved > 0 &&
+                LargestStep(texels(before, 0, item.texels), texels(after, 0, item.texels)) == 0) {
+                const auto corners = std::span(after.corners).subspan(item.firstCorner, item.corners);
+                if (auto swept = OutlineSwept(points(before, 0, item.points), points(after, 0, item.points), corners,
+                                              onScreen)) {
+                    changed.covered = std::move(*swept);
+                }
+            }
         }
         if (moved == 0 && faded == 0) continue;
         if (item.castsShadow && item.viewNumber < shadowed.size()) {

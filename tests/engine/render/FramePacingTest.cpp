@@ -274,6 +274,69 @@ TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
     Quality::SetLevel(level);
 }
 
+/// A faint shade of one colour lying on lit ground, seen from above at a slant, with a post standing in it and a
+/// bowl beside it whose inside shows on one side and whose outside on the other.
+constexpr std::string_view SHADE_SCENE = R"(
+- {name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {fieldOfView: 50}}
+- {name: Sun, rotation: [50, 30, 0], Light: {}}
+- {name: Ground, MeshRenderer: {mesh: {shape: plane, size: [12, 8]}, material: {color: meadow}}}
+- {name: Post, position: [0.3, 0.5, 0.2], MeshRenderer: {mesh: {shape: box, size: [0.2, 1, 0.2]}}}
+- name: Shade
+  position: [-0.4, 0.05, 0]
+  MeshRenderer:
+    material: {shading: unlit}
+    color: ink 0.5
+    mesh: {shape: lathe, points: [[1.6, 0], [1.1, 0], [0.5, 0], [0, 0]], segments: 24, scale: [1.4, 1, 1]}
+- name: Bowl
+  position: [1.6, 0.6, -1]
+  rotation: [60, 0, 0]
+  MeshRenderer:
+    material: {shading: unlit, doubleSided: true}
+    color: coral 0.6
+    mesh: {shape: lathe, points: [[0.5, 0.3], [0.3, 0], [0, 0]], segments: 16}
+)";
+
+TEST(OutlinePacing, AShadeOfOneColourIsDrawnAnewOnlyWhereItsOutlinePassesAndAPicturedOneWhole) {
+    Harness harness; // 1280x720
+    // Without the edge filter, which smooths the borders of a part drawn anew from what lies beyond them.
+    const int level = Quality::Level();
+    Quality::SetLevel(0);
+    // How often the shade's middle is drawn anew while it glides; each picture drawn in parts is checked against the
+    // whole.
+    const auto middleDrawn = [&](bool pictured) {
+        harness.StartSceneText(std::string(SHADE_SCENE));
+        const Ref<SceneObject> shade = harness.Find("Shade");
+        const Ref<SceneObject> bowl = harness.Find("Bowl");
+        if (pictured) {
+            Picture checks(8, 8);
+            for (int i = 0; i < 64; i++)
+                checks.pixels[i] = (i + i / 8) % 2 ? Color32{255, 255, 255, 255} : Color32{40, 40, 40, 255};
+            shade->GetComponent<MeshRenderer>()->OwnMaterial()->texture = Texture::FromPicture(std::move(checks));
+        }
+        harness.Step();
+        PictureProbe probe;
+        Begin(probe);
+        int drawn = 0;
+        for (int frame = 0; frame < 12; frame++) {
+            harness.Step();
+            // Lively: gliding, turning and growing, while the bowl rocks so that more or less of its inside shows.
+            shade->transform->SetPosition(shade->transform->Position() + Vec3(0.008f, 0, 0.006f));
+            shade->transform->SetRotation(Math::Euler(0, 0.5f * static_cast<float>(frame), 0));
+            shade->transform->SetLocalScale(Vec3(1 + 0.004f * static_cast<float>(frame)));
+            bowl->transform->SetRotation(Math::Euler(60 + 4.0f * static_cast<float>(frame % 4), 0, 0));
+            const PictureChange change = DrawChangedParts(probe, frame);
+            EXPECT_FALSE(change.areas.empty()) << frame;
+            const Vec2 middle = harness.ScreenPointOf(shade);
+            drawn += std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(middle); });
+        }
+        return drawn;
+    };
+    EXPECT_EQ(middleDrawn(false), 0);
+    // A picture moves with the shade, so all of it changes.
+    EXPECT_EQ(middleDrawn(true), 12);
+    Quality::SetLevel(level);
+}
+
 TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
     harness.StartSceneText(R"(
 - {name: Camera, tag: MainCamera, position: [0, 0, -5], Camera: {backgroundColor: black}}
