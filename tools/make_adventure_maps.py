@@ -17,6 +17,7 @@ GRID = 53
 STRIP_RADIUS = 1.5
 # The map camera looks down at the figure at this angle, from the side of lower z.
 CAMERA_ELEVATION = 36
+EVERY_PLATFORM = ["Linux", "Windows", "OSX", "Android", "IOS", "Other"]
 # Tall decoration and how far its crown reaches out from its trunk, per unit of its size.
 TALL_DECOR = {"tree": (5.1, 2.0), "pine": (5.7, 2.0), "palm": (4.4, 2.8)}
 
@@ -320,8 +321,11 @@ def make(spec_path):
          "TerrainClickHandler": {"blockingLayers": ["Terrain", "Default"]},
          # Pieces out of the camera's sight are neither drawn nor shaded.
          "TerrainChunks": {"mapCamera": "Camera", "pieceColumns": 8, "pieceRows": 8}},
+        # Shadows are a fifth of a frame without a graphics card; where the map runs under 25 frames a second the
+        # sun throws none.
         {"name": "Sun", "rotation": [48, -35, 0], "Light": {"color": look["sun"], "intensity": 1.05, "shadows": True,
-                                                            "shadowDistance": 60}},
+                                                            "shadowDistance": 60},
+         "DisableShadowsOnPlatforms": {"disableOnPlatforms": EVERY_PLATFORM, "onlyWhenAvgFPSIsLow": True}},
         {"name": "Camera", "tag": "MainCamera",
          "Camera": {"fieldOfView": 38, "farClip": 400, "backgroundColor": look["sky"],
                     "cullingMask": {"except": ["MapIris"]}},

@@ -6,16 +6,19 @@
 #include "adventuremap/MapDecoration.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/watchers/QualityMonitor.h"
 #include "support/game/GameFixture.h"
 
 namespace WendraGame {
@@ -220,6 +223,29 @@ protected:
         harness.Run(3);
     }
 };
+
+class SlowMap : public testing::WithParamInterface<const char*>, public OneMap {};
+
+// Shadows cost a map about a fifth of its frame where there is no graphics card. Each map's sun keeps them while the
+// map runs smoothly, and drops them at its first look at the frame rate once that is under 25 frames a second.
+TEST_P(SlowMap, TheSunDropsItsShadowsOnceTheMapRunsUnderTwentyFiveFramesASecond) {
+    Open(GetParam());
+    ASSERT_TRUE(QualityMonitor::HasInstance());
+    const auto sun = std::ranges::find_if(Light::All(), [](const Ref<Light>& light) { return light->shadows; });
+    ASSERT_NE(sun, Light::All().end());
+    const Ref<Light> light = *sun;
+    const auto runAt = [](int framesPerSecond, int seconds) {
+        for (int frame = 0; frame < framesPerSecond * seconds; frame++)
+            Engine::Step(1.0 / framesPerSecond);
+    };
+    runAt(60, 12);
+    EXPECT_TRUE(light->shadows);
+    // The monitor's mean is of the last ten seconds, and the sun looks at it every five.
+    runAt(20, 16);
+    EXPECT_FALSE(light->shadows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, SlowMap, testing::Values("MapMeadow", "MapForest", "MapShore", "MapCabin"));
 
 class MapHop : public OneMap {};
 
