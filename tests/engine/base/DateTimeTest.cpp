@@ -1,6 +1,7 @@
 #include "engine/base/DateTime.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/TrueClock.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,25 @@ TEST(DateTime, ADrivenClockMovesDatesAndStopwatchesOnlyWhenTold) {
     EXPECT_EQ(stopwatch.ElapsedMilliseconds(), 1500);
     WallClock::Release();
     EXPECT_NEAR(stopwatch.ElapsedSeconds(), 1.5, 10);
+}
+
+TEST(TrueClock, AHeldClockMovesOnlyWhenSkippedAndLetGoRunsOnFromThere) {
+    using namespace std::chrono_literals;
+    TrueClock::Hold();
+    const TrueClock::Clock::time_point start = TrueClock::Now();
+    for (const auto system = TrueClock::Clock::now(); TrueClock::Clock::now() == system;) {
+    }
+    EXPECT_EQ(TrueClock::Now(), start) << "the system's clock moved, the held one did not";
+    TrueClock::SkipAhead(2.5);
+    EXPECT_EQ(TrueClock::Now() - start, 2500ms);
+    TrueClock::Release();
+    const TrueClock::Clock::time_point resumed = TrueClock::Now();
+    EXPECT_GE(resumed, start + 2500ms);
+    EXPECT_LT(resumed, start + 3500ms);
+    while (TrueClock::Now() == resumed) {
+    }
+    TrueClock::SkipAhead(1);
+    EXPECT_GT(TrueClock::Now(), resumed + 1s);
 }
 
 }

@@ -208,31 +208,28 @@ TEST_F(SelectingOnline, RetriesWaitInTrueTimeHoweverFastTheGameRuns) {
     servers.Answer(Command::SET_GAME_STATE, Status::InternalServerError, StandInServers::ALWAYS);
     servers.Answer(Command::GET_PLAYERGROUPS_AND_PLAYERS, Status::NoConnection, StandInServers::ALWAYS);
     harness.AllowError("InternalServerError");
+    // True time passes only when the test skips it, and only while nothing is on its way to or from a server, so the
+    // gaps are the waits themselves, however slowly a busy machine runs the frames and the connections.
+    TrueClock::Hold();
+    constexpr double SKIP = 0.25; // true seconds at a time
     // The true seconds between the command's requests, the first of which comes at once, while the game's clocks
     // race ahead.
     const auto gaps = [&](Command command, size_t wanted) {
         const auto seconds = [](auto duration) { return std::chrono::duration<double>(duration).count(); };
         harness.StartScene("PlayerSelector");
         EXPECT_TRUE(harness.AwaitThreads([&] { return servers.Count(command) > 0; }));
+        Settle();
         auto last = TrueClock::Now();
-        // Frames, not Settle, which may take a true second.
-        const auto aMoment = [&] {
-            harness.Step(2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            harness.Step(2);
-        };
-        for (int moments = 0; moments < 10; ++moments)
-            aMoment();
         int seen = servers.Count(command);
         for (int driven = 0; driven < 5; ++driven) {
             Engine::Step(30);
-            aMoment();
+            Settle();
         }
         EXPECT_EQ(servers.Count(command), seen) << "two and a half minutes of game time, and no retry yet";
         std::vector<double> found;
         for (const auto end = last + std::chrono::seconds(40); found.size() < wanted && TrueClock::Now() < end;) {
-            TrueClock::SkipAhead(0.25);
-            aMoment();
+            TrueClock::SkipAhead(SKIP);
+            Settle();
             if (servers.Count(command) == seen) continue;
             seen = servers.Count(command);
             found.push_back(seconds(TrueClock::Now() - std::exchange(last, TrueClock::Now())));
@@ -241,17 +238,15 @@ TEST_F(SelectingOnline, RetriesWaitInTrueTimeHoweverFastTheGameRuns) {
     };
     const auto expectSchedule = [](const std::vector<double>& found, const std::vector<double>& wanted) {
         ASSERT_EQ(found.size(), wanted.size());
-        for (size_t retry = 0; retry < wanted.size(); ++retry) {
-            EXPECT_GE(found[retry], wanted[retry] - 0.3) << "retry " << retry;
-            // A busy machine makes the frames that notice a retry late.
-            EXPECT_LE(found[retry], wanted[retry] + 3) << "retry " << retry;
-        }
+        for (size_t retry = 0; retry < wanted.size(); ++retry)
+            EXPECT_NEAR(found[retry], wanted[retry], SKIP) << "retry " << retry;
     };
 
     SelectorSync::lastServerLoad = DateTime::UtcNow();
     expectSchedule(gaps(Command::SET_GAME_STATE, 3), {2, 3, 6});
     SelectorSync::lastServerLoad = DateTime::MIN;
     expectSchedule(gaps(Command::GET_PLAYERGROUPS_AND_PLAYERS, 3), {1, 4, 9});
+    TrueClock::Release();
 }
 
 TEST_F(SelectingOnline, TheGroupListSwitchesTheStripAndLeavesOutEmptyGroups) {
