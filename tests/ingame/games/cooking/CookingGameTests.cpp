@@ -3,11 +3,15 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Label.h"
 #include "ingame/games/cooking/CookingGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/conversation/ConversationSystem.h"
 
 namespace WendraGame::cookinggame {
@@ -70,6 +74,25 @@ protected:
 
     Color SoupColor() const { return cooking().GetSoupColorAverage(0, 4); }
 };
+
+// The wall behind the counter ends just below where the counter turns opaque, on every shape of screen.
+TEST_F(CookingGameTest, TheWallEndsOnlyWhereTheCounterHidesIt) {
+    StartCooking();
+    SpriteRenderer& wall = *harness.Find("Wall")->GetComponent<SpriteRenderer>();
+    const std::shared_ptr<Sprite> ending = wall.sprite;
+    ASSERT_LT(ending->UvRect().height, 0.8f);
+    const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, {0.5f, 1}, ending->pixelsPerUnit);
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        SCOPED_TRACE(size.width);
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.2);
+        const Picture shown = Rendering::Screenshot();
+        wall.sprite = whole;
+        const Picture drawnWhole = Rendering::Screenshot();
+        wall.sprite = ending;
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole, 1), 0);
+    }
+}
 
 TEST_F(CookingGameTest, NineRightAndOneWrongEndWellAndTheSoupRisesToTheBrimInTheColoursOfWhatWentIn) {
     StartCooking();
