@@ -144,6 +144,42 @@ void DebugLinesOverABackground(benchmark::State& state) {
     DebugLines::Show(false);
 }
 
+/// A picture of `width` by `height` with some grain, opaque below `opaqueRows` and fading above.
+std::shared_ptr<Texture> GrainyPicture(int width, int height, int opaqueRows) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const auto alpha = y < opaqueRows ? 255 : std::max(0, 255 - (y - opaqueRows) * 4);
+            picture.At(x, y) = {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                                static_cast<std::uint8_t>((x ^ y) & 255), static_cast<std::uint8_t>(alpha)};
+        }
+    return Texture::FromPicture(std::move(picture));
+}
+
+/// Layers over the whole 1280x720 screen: 0 none (only the clear), 1 an opaque 1280x720 picture at its own size,
+/// 2 an opaque 2048x1152 picture shrunk to the screen, 3 an untextured quad, 4 a 2048x900 landscape opaque below 40 %
+/// of its height over an untextured sky.
+void FullScreenLayers(benchmark::State& state) {
+    Harness harness;
+    harness.StartSceneText(FLAT_CAMERA);
+    const int kind = static_cast<int>(state.range(0));
+    const auto layer = [&](std::shared_ptr<Texture> texture, float z, Vec2 size, Vec3 place = {}) {
+        const auto renderer = PlaceAt({place.x, place.y, z})->AddComponent<SpriteRenderer>();
+        renderer->sprite = texture ? Sprite::Create(std::move(texture)) : Resources::Load<Sprite>("builtin/square");
+        renderer->size = size;
+        if (!texture) renderer->color = Color(0.6f, 0.8f, 0.95f);
+    };
+    const Vec2 screen(1280.0f / 360, 2);
+    if (kind == 1) layer(GrainyPicture(1280, 720, 720), 5, screen);
+    if (kind == 2) layer(GrainyPicture(2048, 1152, 1152), 5, screen);
+    if (kind == 3) layer(nullptr, 5, screen);
+    if (kind == 4) {
+        layer(nullptr, 6, screen);
+        layer(GrainyPicture(2048, 900, 360), 5, {screen.x, screen.x * 900 / 2048}, {0, -1 + screen.x * 450 / 2048, 0});
+    }
+    RunFrames(state, harness);
+}
+
 BENCHMARK(TwoThousandSpritesOfOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(TypicalGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(DebugLinesOverABackground)
@@ -153,6 +189,7 @@ BENCHMARK(DebugLinesOverABackground)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(TwentyWipedBlocks)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(FullScreenLayers)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(Meadow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }

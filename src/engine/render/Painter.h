@@ -31,6 +31,10 @@ struct Brush {
     bool greyscale = false;
     /// A cutout (and a stencil being drawn) leaves out what is less opaque than this.
     float cutoff = 0.5f;
+    /// The caller's word that every texel the triangles show is opaque, and stays so within a filtered read of the
+    /// full-size picture; a picture that is sampled from smaller levels, or a colour that is not opaque, is blended
+    /// all the same.
+    bool opaqueTexels = false;
 
     /// The texture, made by Texture::CreateAlpha, holds a signed distance: above `edge` is inside.
     bool distanceField = false;

@@ -67,19 +67,39 @@ std::vector<Vertex> BandQuads(const SpriteRenderer& renderer, Vec2 from, Vec2 to
     return corners;
 }
 
-std::vector<Vertex> SilhouetteQuads(std::span<const Vec2> silhouette, Vec2 from, Vec2 to) {
-    std::vector<Vertex> corners;
-    const auto add = [&](size_t column, float v) {
-        const Vec2 uv(static_cast<float>(column) / static_cast<float>(silhouette.size() - 1), v);
-        corners.push_back({Vec3(glm::mix(from, to, uv), 0), uv});
+/// What a silhouette leaves of a sprite: quads that need blending, and quads over opaque texels alone.
+struct SilhouetteQuads {
+    std::vector<Vertex> blended;
+    std::vector<Vertex> opaque;
+};
+
+/// Each band between two cuts is three quads stacked: below the opaque rows, on them, above them. Every band has the
+/// same corners on a cut as its neighbour, so no pixel falls between bands however the sprite is turned. The middle
+/// quad goes without blending where the opaque rows of its two cuts overlap, so that every texel between the lines
+/// that join them is opaque.
+SilhouetteQuads SilhouetteQuadsOf(std::span<const SilhouetteCut> cuts, Vec2 from, Vec2 to) {
+    SilhouetteQuads quads;
+    const auto add = [&](std::vector<Vertex>& into, size_t left, Vec2 leftV, Vec2 rightV) {
+        if (leftV.x == leftV.y && rightV.x == rightV.y) return;
+        const auto corner = [&](size_t cut, float v) {
+            const Vec2 uv(static_cast<float>(cut) / static_cast<float>(cuts.size() - 1), v);
+            into.push_back({Vec3(glm::mix(from, to, uv), 0), uv});
+        };
+        corner(left, leftV.x);
+        corner(left, leftV.y);
+        corner(left + 1, rightV.y);
+        corner(left + 1, rightV.x);
     };
-    for (size_t left = 0; left + 1 < silhouette.size(); left++) {
-        add(left, silhouette[left].x);
-        add(left, silhouette[left].y);
-        add(left + 1, silhouette[left + 1].y);
-        add(left + 1, silhouette[left + 1].x);
+    for (size_t left = 0; left + 1 < cuts.size(); left++) {
+        const SilhouetteCut& a = cuts[left];
+        const SilhouetteCut& b = cuts[left + 1];
+        const bool solid = a.opaque.x < a.opaque.y && b.opaque.x < b.opaque.y &&
+                           std::max(a.opaque.x, b.opaque.x) <= std::min(a.opaque.y, b.opaque.y);
+        add(quads.blended, left, {a.shown.x, a.opaque.x}, {b.shown.x, b.opaque.x});
+        add(solid ? quads.opaque : quads.blended, left, a.opaque, b.opaque);
+        add(quads.blended, left, {a.opaque.y, a.shown.y}, {b.opaque.y, b.shown.y});
     }
-    return corners;
+    return quads;
 }
 
 }
@@ -110,15 +130,20 @@ Vec2 SpriteRenderer::ShownSize() const {
 void SpriteRenderer::Draw(Painter& painter) {
     const Color tint = FlatColor();
     if (!sprite || !sprite->texture || tint.a <= 0) return;
+    const Brush brush = FlatBrush(sprite->texture.get());
     const auto draw = [&](std::span<const Vertex> corners) {
-        painter.DrawQuads(FlatBrush(sprite->texture.get()), transform->LocalToWorld(), corners, tint);
+        painter.DrawQuads(brush, transform->LocalToWorld(), corners, tint);
     };
     const auto [from, to] = Corners();
     const Rect uv = sprite->UvRect();
     if (drawMode != SpriteDrawMode::Simple) {
         draw(BandQuads(*this, from, to));
     } else if (uv == Rect{0, 0, 1, 1} && !sprite->texture->Silhouette().empty()) {
-        draw(SilhouetteQuads(sprite->texture->Silhouette(), from, to));
+        const SilhouetteQuads quads = SilhouetteQuadsOf(sprite->texture->Silhouette(), from, to);
+        Brush opaque = brush;
+        opaque.opaqueTexels = true;
+        painter.DrawQuads(opaque, transform->LocalToWorld(), quads.opaque, tint);
+        draw(quads.blended);
     } else {
         draw(QuadBetween(from, to, uv.Min(), uv.Max()));
     }

@@ -15,6 +15,15 @@ namespace gpu {
 class TextureStore;
 }
 
+/// Where a large picture shows anything, at one of evenly spaced u from 0 to 1, as v from its bottom to its top.
+struct SilhouetteCut {
+    /// Everything between this cut and the next on either side that is not wholly clear lies within these v.
+    Vec2 shown;
+    /// Every texel between the next cuts on either side is opaque within these v, also as far as a filtered read
+    /// reaches; none where x >= y. Drawing there without blending shows the same.
+    Vec2 opaque;
+};
+
 /// A picture that can be drawn with. One that comes from a file is decoded when it is first drawn, keeps no copy in
 /// main memory, and leaves the graphics memory again when a new scene has no use for it.
 class Texture {
@@ -42,9 +51,10 @@ public:
     /// Writes a block of a texture made by CreateAlpha. Its first row goes to row `y`, and v grows with the row.
     void WriteAlpha(int x, int y, int blockWidth, int blockHeight, std::span<const std::uint8_t> values);
 
-    /// For a large picture that has been drawn: the lowest and highest v that shows anything, at evenly spaced u
-    /// from 0 to 1. Drawing only what lies between saves filling the empty part. Otherwise empty.
-    std::span<const Vec2> Silhouette() const { return silhouette; }
+    /// For a large picture that has been drawn, whose outline or opaque part is worth following: drawing only what
+    /// it shows saves filling the empty part, and drawing its opaque part without blending saves reading what lies
+    /// behind. Otherwise empty.
+    std::span<const SilhouetteCut> Silhouette() const { return silhouette; }
 
     /// Grows whenever the pixels change, so that a picture drawn with this texture can tell that it is out of date.
     std::uint64_t Revision() const { return revision; }
@@ -69,7 +79,7 @@ private:
     /// The rows that changed since they were last sent to the graphics memory, end excluded.
     mutable int changedFrom = 0;
     mutable int changedTo = 0;
-    mutable std::vector<Vec2> silhouette;
+    mutable std::vector<SilhouetteCut> silhouette;
     std::uint64_t revision = 0;
 };
 

@@ -142,6 +142,56 @@ TEST_F(Drawing, SkippingTheEmptyPartOfALargeSpriteLosesNothing) {
     }
 }
 
+/// A landscape too large for mipmaps: opaque below its hills, with a clear hole and a half-clear patch in that part.
+Picture Landscape() {
+    Picture picture(1100, 1000);
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            const float hill = 600 + 150 * std::sin(x / 90.0f);
+            const float alpha = std::clamp((hill - y) / 4, 0.0f, 1.0f);
+            const bool hole = glm::distance(Vec2(x, y), Vec2(520, 300)) < 40;
+            const bool patch = x >= 800 && x < 860 && y >= 100 && y < 180;
+            picture.At(x, y) = {static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 2),
+                                static_cast<std::uint8_t>(x ^ y),
+                                static_cast<std::uint8_t>(hole    ? 0
+                                                          : patch ? 128
+                                                                  : std::lround(alpha * 255))};
+        }
+    }
+    return picture;
+}
+
+TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHolesIncluded) {
+    Start(R"(
+- {name: Behind, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, color: "#F00", size: 2}}
+- {name: Land, SpriteRenderer: {size: [1.76, 1.6]}}
+)");
+    const auto land = Get<SpriteRenderer>("Land");
+    land->sprite = Sprite::Create(Texture::FromPicture(Landscape()));
+    Rendering::DrawFrame(); // the outline is found when the picture is first drawn
+    for (const float turn : {0.0f, 20.0f, 90.0f}) {
+        harness.Find("Land")->transform->SetLocalEulerAngles({0, 0, turn});
+        land->drawMode = SpriteDrawMode::Simple;
+        const Picture split = Rendering::Screenshot();
+        ASSERT_EQ(Rendering::Statistics().drawCalls, 3) << "its opaque part is drawn by itself";
+        // Sliced without borders, it is one blended quad.
+        land->drawMode = SpriteDrawMode::Sliced;
+        const Picture blended = Rendering::Screenshot();
+        int differing = 0;
+        for (size_t i = 0; i < split.pixels.size(); i++) {
+            const Color32 a = split.pixels[i], b = blended.pixels[i];
+            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
+        }
+        EXPECT_EQ(differing, 0) << "turned " << turn;
+        if (turn == 0) {
+            EXPECT_THAT(Color(split.At(95, 68)), Shows(Color::RED)) << "through the hole";
+            // Half of the red behind shows through the half-clear patch.
+            EXPECT_EQ(split.At(145, 42).a, 255);
+            EXPECT_GT(split.At(145, 42).r, 180);
+        }
+    }
+}
+
 TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApart) {
     Start("- {name: Stripes, SpriteRenderer: {}}");
     Picture stripes(64, 64);

@@ -200,8 +200,9 @@ void GlPainter::Flush() {
     if (texture && device.textures.IsPlainWhite(*texture)) texture = nullptr;
     if (texture) {
         const Vec2 size(texture->Width(), texture->Height());
-        opaque &= device.textures.Bind(*texture, batchBrush.repeat,
-                                       IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
+        const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
+                                                  IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
+        opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
     }
     const unsigned features = FeaturesOf(batchBrush, texture) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);

@@ -11,9 +11,16 @@ namespace {
 /// Larger pictures are backgrounds, which are shown at about their own size and would only pay for mipmaps.
 constexpr int MAX_MIPMAPPED_PIXELS = 1024 * 1024;
 constexpr int MIN_TRIMMED_PIXELS = 256 * 256;
-constexpr int SILHOUETTE_BANDS = 16;
+/// Bands of this many texels follow a landscape's hills closely enough that only a thin strip along them is
+/// blended, within the limits on the count.
+constexpr int SILHOUETTE_BAND_TEXELS = 32;
+constexpr int MIN_SILHOUETTE_BANDS = 16;
+constexpr int MAX_SILHOUETTE_BANDS = 64;
 /// Texels left around the silhouette for filtering to spread into.
 constexpr int SILHOUETTE_MARGIN = 8;
+/// Texels between the opaque part drawn without blending and the nearest texel that is not opaque: a filtered read
+/// of the full-size picture reaches one texel from where it samples.
+constexpr int OPAQUE_MARGIN = 2;
 
 void Premultiply(Color32& pixel) {
     if (pixel.a == 255) return;
@@ -37,15 +44,42 @@ std::optional<Vec2> ShownRange(const Picture& picture, int left, int right) {
     return glm::clamp(Vec2(bottom - SILHOUETTE_MARGIN, top + SILHOUETTE_MARGIN) / Vec2(picture.height), 0.0f, 1.0f);
 }
 
-/// Each cut covers the bands on both its sides, so the straight lines between cuts lose nothing.
-std::vector<Vec2> FindSilhouette(const Picture& picture) {
-    std::vector<Vec2> cuts;
-    for (int cut = 0; cut <= SILHOUETTE_BANDS; cut++) {
-        const int left = std::max((cut - 1) * picture.width / SILHOUETTE_BANDS - SILHOUETTE_MARGIN, 0);
-        const int right = std::min((cut + 1) * picture.width / SILHOUETTE_BANDS + SILHOUETTE_MARGIN, picture.width);
-        cuts.push_back(ShownRange(picture, left, right).value_or(Vec2(0.5f)));
+/// The longest run of rows between two columns in which every texel is opaque, as v, drawn in from each end by what
+/// a filtered read reaches unless that end is the picture's edge, where reads stay within the picture. `shown` where
+/// there is none, so that it adds no corner of its own.
+Vec2 OpaqueRange(const Picture& picture, int left, int right, Vec2 shown) {
+    int longest = 0, end = 0;
+    for (int row = 0, run = 0; row < picture.height; row++) {
+        const Color32* pixels = picture.pixels.data() + row * picture.width;
+        run = std::all_of(pixels + left, pixels + right, [](Color32 pixel) { return pixel.a == 255; }) ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            end = row + 1;
+        }
     }
-    if (std::ranges::count(cuts, Vec2(0, 1)) > SILHOUETTE_BANDS * 3 / 4) cuts.clear();
+    const int bottom = end - longest == 0 ? 0 : end - longest + OPAQUE_MARGIN;
+    const int top = end == picture.height ? end : end - OPAQUE_MARGIN;
+    if (top <= bottom) return Vec2(shown.x);
+    return Vec2(bottom, top) / Vec2(picture.height);
+}
+
+/// Each cut covers the bands on both its sides, so the straight lines between cuts lose nothing. The opaque part is
+/// found only in a picture that is always sampled from its full size, since it goes unblended only then. Kept only
+/// where it trims the picture or finds part of it opaque.
+std::vector<SilhouetteCut> FindSilhouette(const Picture& picture, bool fullSizeAlone) {
+    const int bands = std::clamp(picture.width / SILHOUETTE_BAND_TEXELS, MIN_SILHOUETTE_BANDS, MAX_SILHOUETTE_BANDS);
+    std::vector<SilhouetteCut> cuts;
+    for (int cut = 0; cut <= bands; cut++) {
+        const int left = std::max((cut - 1) * picture.width / bands - SILHOUETTE_MARGIN, 0);
+        const int right = std::min((cut + 1) * picture.width / bands + SILHOUETTE_MARGIN, picture.width);
+        const Vec2 shown = ShownRange(picture, left, right).value_or(Vec2(0.5f));
+        cuts.push_back({shown, fullSizeAlone ? OpaqueRange(picture, left, right, shown) : Vec2(shown.x)});
+    }
+    const auto whole = [](const SilhouetteCut& cut) { return cut.shown == Vec2(0, 1); };
+    const bool trims = std::ranges::count_if(cuts, whole) <= bands * 3 / 4;
+    const bool partlyOpaque = std::ranges::any_of(cuts, [](const auto& cut) { return cut.opaque.x < cut.opaque.y; }) &&
+                              !std::ranges::all_of(cuts, [](const auto& cut) { return cut.opaque == Vec2(0, 1); });
+    if (!trims && !partlyOpaque) cuts.clear();
     return cuts;
 }
 
@@ -95,13 +129,14 @@ TextureStore::TextureStore() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
-bool TextureStore::Bind(const Texture& texture, bool repeat, bool shrunk) {
+TextureStore::Binding TextureStore::Bind(const Texture& texture, bool repeat, bool shrunk) {
     Entry& entry = Find(texture);
     entry.lastFrame = frame;
+    const bool mipmapped = entry.mipmapped && shrunk;
     glBindTexture(GL_TEXTURE_2D, entry.handle);
-    glBindSampler(0, samplers[entry.mipmapped && shrunk][repeat]);
+    glBindSampler(0, samplers[mipmapped][repeat]);
     UploadChangedRows(texture);
-    return entry.opaque;
+    return {.opaque = entry.opaque, .fullSize = !mipmapped};
 }
 
 Surface& TextureStore::SurfaceOf(const RenderTexture& texture) {
@@ -153,8 +188,9 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
     entry.plainWhite = entry.opaque && std::ranges::all_of(picture.pixels, [](Color32 pixel) {
                            return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
                        });
-    if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS) texture.silhouette = FindSilhouette(picture);
     entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
+    if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS)
+        texture.silhouette = FindSilhouette(picture, !entry.mipmapped);
     const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.width, picture.height);
     for (int level = 0; level < levels; level++) {

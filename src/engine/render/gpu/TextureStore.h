@@ -14,10 +14,16 @@ public:
 
     /// Counts the frames, so that the store knows which textures the latest one drew with.
     void BeginFrame() { frame++; }
+    struct Binding {
+        /// Every texel is opaque.
+        bool opaque = false;
+        /// Reads come from the full-size picture alone, not from its smaller levels.
+        bool fullSize = true;
+    };
+
     /// A picture that is not `shrunk` is sampled from its full size alone, which costs a software rasteriser far less
     /// than choosing among its mipmaps.
-    /// Returns whether every texel is opaque.
-    bool Bind(const Texture& texture, bool repeat, bool shrunk = true);
+    Binding Bind(const Texture& texture, bool repeat, bool shrunk = true);
     /// Whether every texel is opaque white, so that drawing with the texture changes nothing that drawing without it
     /// would draw. Sends the texture on first use, as Bind does.
     bool IsPlainWhite(const Texture& texture) { return Find(texture).plainWhite; }
