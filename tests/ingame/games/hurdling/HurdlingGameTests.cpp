@@ -1,10 +1,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 
 namespace WendraGame {
 namespace {
@@ -70,6 +74,37 @@ TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAn
     EXPECT_NEAR(race().currentBulletTime, 1, 0.01f);
     EXPECT_FALSE(race().raceTimer->Enabled()) << "the clock stopped at the line";
     LeaveLevel();
+}
+
+// The far hills end just below where the grass in front of them hides them, during the race on every shape of
+// screen and while the camera comes down to the winner at the end.
+TEST_F(HurdlingTest, TheHillsEndOnlyWhereTheGrassHidesThem) {
+    StartRace();
+    const Ref<SpriteRenderer> hills = harness.Find("Backdrop/Hills")->GetComponent<SpriteRenderer>();
+    const std::shared_ptr<Sprite> ending = hills->sprite;
+    ASSERT_LT(ending->UvRect().height, 0.8f);
+    const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, {0.5f, 1}, ending->pixelsPerUnit);
+    const auto expectTheSame = [&](const std::string& when) {
+        // Just after the finish, two pictures of one moment can differ at a few pixels; the second is as the next.
+        Rendering::Screenshot();
+        const Picture shown = Rendering::Screenshot();
+        hills->sprite = whole;
+        const Picture drawnWhole = Rendering::Screenshot();
+        hills->sprite = ending;
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole, 1), 0) << when;
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.2);
+        expectTheSame(fmt::format("at {}x{}", size.width, size.height));
+    }
+    for (int i = 0; i < 4; ++i)
+        RunTrial('R');
+    WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+    for (int second = 0; second < 6 && hills; ++second) {
+        harness.Run(1);
+        expectTheSame(fmt::format("{} s after the finish", second + 1));
+    }
 }
 
 TEST_F(HurdlingTest, AWrongAnswerKnocksTheHurdleOverUnderEveryWrongAnswerMode) {
