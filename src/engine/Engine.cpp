@@ -135,10 +135,15 @@ void LetWorkersCatchUp() {
 /// seldom fit: the process would grow from scene to scene. Above this size a block goes back to the system when freed.
 constexpr int LARGEST_POOLED_BLOCK = 256 * 1024;
 
+/// The old scene's many small blocks leave holes that the allocator keeps for the next scene. Up to this much is left
+/// to it: giving every free page back at each change made the next scene fault the same memory in again, a tenth of a
+/// robot's hour. Past it, the holes go back to the system.
+constexpr size_t KEPT_FREE_BYTES = 32 << 20;
+
 void FreeWhatTheLastSceneUsed() {
     Resources::UnloadUnused();
     Rendering::ReleaseUnused();
-    malloc_trim(0); // the old scene's many small blocks leave holes that the allocator would keep
+    if (mallinfo2().fordblks > KEPT_FREE_BYTES) malloc_trim(0);
 }
 
 void RunOnRealClocks() {
