@@ -46,6 +46,40 @@ TEST_F(Robots, ClickWhatIsMarkedByItsWeight) {
     EXPECT_EQ(clicks["Never"] + clicks["Off"], 0);
 }
 
+TEST_F(Robots, FindTheMarksOnShowInTheOrderOfTheScenesAsTheyAreNow) {
+    const auto names = [](const std::vector<Ref<TestRobotClickable>>& marks) {
+        std::vector<std::string> named;
+        for (const Ref<TestRobotClickable>& mark : marks)
+            named.push_back(mark->sceneObject->name);
+        return named;
+    };
+    // What a walk over every object of the loaded scenes finds.
+    const auto walked = [&] {
+        std::vector<Ref<TestRobotClickable>> marks = FindComponents<TestRobotClickable>();
+        std::erase_if(marks, [](const Ref<TestRobotClickable>& mark) { return !mark->Enabled(); });
+        return names(marks);
+    };
+    const Ref<SceneObject> rare = SceneObject::Find("Rare");
+    const Ref<SceneObject> common = SceneObject::Find("Common");
+    const Ref<SceneObject> off = SceneObject::Find("Off");
+    EXPECT_EQ(names(TestRobotClickable::AllEnabled()), (std::vector<std::string>{"Rare", "Common", "Never", "Off"}));
+
+    const Ref<SceneObject> late = SceneObject::Create("Late", common);
+    late->AddComponent<TestRobotClickable>();
+    rare->SetAsLastSibling();
+    off->SetParent(rare);
+    common->GetComponent<TestRobotClickable>()->SetEnabled(false);
+    EXPECT_EQ(names(TestRobotClickable::AllEnabled()), walked());
+    EXPECT_EQ(walked(), (std::vector<std::string>{"Late", "Never", "Rare", "Off"}));
+
+    rare->SetActive(false);
+    common->GetComponent<TestRobotClickable>()->SetEnabled(true);
+    late->SetAsFirstSibling();
+    DestroyNow(SceneObject::Find("Never"));
+    EXPECT_EQ(names(TestRobotClickable::AllEnabled()), walked());
+    EXPECT_EQ(walked(), (std::vector<std::string>{"Common", "Late"}));
+}
+
 TEST_F(Robots, OneThatIsSwitchedOnLaterPlaysAndIsWatchedUntilItIsSwitchedOff) {
     harness.Run(1);
     EXPECT_TRUE(clicks.empty());

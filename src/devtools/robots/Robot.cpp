@@ -76,10 +76,10 @@ void Robot::ClickObject(Ref<SceneObject> object) {
 }
 
 bool Robot::ClickRandomClickable() {
-    std::vector<Ref<TestRobotClickable>> clickTargets = FindComponents<TestRobotClickable>();
+    std::vector<Ref<TestRobotClickable>> clickTargets = TestRobotClickable::AllEnabled();
     std::erase_if(clickTargets, [](const Ref<TestRobotClickable>& target) {
-        return !target->Enabled() || target->ClickProbability <= 0 ||
-               !GameObjectExtensions::IsVisibleToPlayer(target->sceneObject, false) || !target->IsClickable();
+        return target->ClickProbability <= 0 || !GameObjectExtensions::IsVisibleToPlayer(target->sceneObject, false) ||
+               !target->IsClickable();
     });
 
     float total = 0;
@@ -96,6 +96,57 @@ bool Robot::ClickRandomClickable() {
 void TestRobotClickable::Describe(Description<TestRobotClickable>& d) {
     d.Field("ClickProbability", &TestRobotClickable::ClickProbability);
     d.Operation("SetClickProbability", &TestRobotClickable::SetClickProbability);
+}
+
+namespace {
+
+/// Where a component comes in a depth-first walk of the loaded scenes: its root's place among all roots, then each
+/// object's place among its siblings; an object's own components (after a 0) come before its children (after a 1).
+/// Empty when its object is not in a loaded scene.
+std::vector<size_t> PlaceInTheScenes(const Component& component, const std::vector<Ref<SceneObject>>& roots) {
+    std::vector<size_t> place;
+    const SceneObject* object = component.sceneObject.Get();
+    const auto& own = object->ComponentList();
+    place.push_back(static_cast<size_t>(
+        std::ranges::find_if(own, [&](const auto& listed) { return listed.get() == &component; }) - own.begin()));
+    place.push_back(0);
+    for (; object->Parent(); object = object->Parent().Get()) {
+        const auto& siblings = object->Parent()->ChildList();
+        place.push_back(static_cast<size_t>(
+            std::ranges::find_if(siblings, [&](const auto& sibling) { return sibling.get() == object; }) -
+            siblings.begin()));
+        place.push_back(1);
+    }
+    const auto root = std::ranges::find(roots, object, &Ref<SceneObject>::Get);
+    if (root == roots.end()) return {};
+    place.push_back(static_cast<size_t>(root - roots.begin()));
+    std::ranges::reverse(place);
+    return place;
+}
+
+}
+
+std::vector<Ref<TestRobotClickable>> TestRobotClickable::AllEnabled() {
+    if (enabledMarks.empty()) return {};
+    const std::vector<Ref<SceneObject>> roots = SceneObject::AllRoots();
+    std::vector<std::pair<std::vector<size_t>, TestRobotClickable*>> placed;
+    for (TestRobotClickable* mark : enabledMarks) {
+        std::vector<size_t> place = PlaceInTheScenes(*mark, roots);
+        if (!place.empty()) placed.emplace_back(std::move(place), mark);
+    }
+    std::ranges::sort(placed);
+    std::vector<Ref<TestRobotClickable>> marks;
+    for (const auto& [place, mark] : placed)
+        marks.emplace_back(mark);
+    return marks;
+}
+
+void TestRobotClickable::OnEnable() {
+    enabledMarks.push_back(this);
+}
+
+void TestRobotClickable::OnDisable() {
+    std::erase(enabledMarks, this);
 }
 
 bool TestRobotClickable::IsClickable() const {

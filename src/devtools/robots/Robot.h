@@ -54,6 +54,17 @@ public:
     float ClickProbability = 1;
     /// For folders below the robots, which reach it by the operation's name.
     void SetClickProbability(float probability) { ClickProbability = probability; }
+
+    /// The enabled marks on active objects of the loaded scenes, in the order of their scenes' trees, as a search of
+    /// the whole scenes would find them; without walking every object.
+    static std::vector<Ref<TestRobotClickable>> AllEnabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline std::vector<TestRobotClickable*> enabledMarks;
 };
 
 /// A robot that only clicks what is marked for it.
