@@ -1,8 +1,12 @@
 #include "engine/physics/Physics.h"
 #include "ContactLog.h"
+#include "engine/base/Random.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/simulation/TriangleTree.h"
 #include "engine/render/mesh/Mesh.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/resources/DataNode.h"
+#include "engine/scene/Codec.h"
 #include "support/Harness.h"
 
 namespace WendraGame {
@@ -210,6 +214,39 @@ TEST_F(PhysicsTest, AMeshMadeAnewWithTheSameTrianglesTakesTheTreeOfTheOneBeforeI
     other->mesh->Changed();
     EXPECT_NE(other->WorldSolid().mesh.get(), tree);
     EXPECT_EQ(again->WorldSolid().mesh.get(), tree);
+}
+
+TEST_F(PhysicsTest, ARayStraightUpOrDownMeetsWhatATiltedOneMeets) {
+    // Hills, a box standing on them, and a roof that shows its face only from below.
+    Mesh scenery = Mesh::FromData(DataNode::Parse(R"([
+        {shape: heightField, size: [20, 3, 16], heights: [[0, 1, 0.2, 0.7], [0.5, 0, 1, 0.1], [0.9, 0.3, 0, 0.6]]},
+        {shape: box, size: [2, 3, 2], position: [1.3, 2, -0.7], rotation: [0, 30, 0]},
+        {shape: quad, size: [4, 4, 1], position: [-4, 4, 3], rotation: [-90, 0, 0]}])",
+                                                  "scenery.mesh"),
+                                  {});
+    const TriangleTree tree(scenery);
+    const auto near = [](const std::optional<TriangleTree::Crossing>& a,
+                         const std::optional<TriangleTree::Crossing>& b) {
+        if (!a || !b) return !a && !b;
+        return std::abs(a->distance - b->distance) < 1e-3f && glm::distance(a->normal, b->normal) < 1e-3f;
+    };
+    int hits = 0, roofHits = 0;
+    Random::Seed(5);
+    for (int i = 0; i < 2000; ++i) {
+        const Vec3 at(Random::Range(-11.0f, 11.0f), 0, Random::Range(-9.0f, 9.0f));
+        for (const float sign : {-1.0f, 1.0f}) {
+            const Vec3 origin = at + Vec3(0, sign < 0 ? 8 : -3, 0);
+            const auto upright = tree.Raycast(origin, Vec3(0, sign, 0), 20);
+            const auto tilted = tree.Raycast(origin, glm::normalize(Vec3(1e-6f, sign, 0)), 20);
+            EXPECT_TRUE(near(upright, tilted)) << at.x << ", " << at.z << (sign < 0 ? " down" : " up");
+            hits += upright.has_value();
+            roofHits += upright && sign > 0 && std::abs(origin.y + upright->distance - 4) < 1e-3f;
+        }
+    }
+    EXPECT_GT(hits, 1500);
+    EXPECT_GT(roofHits, 20);
+    EXPECT_FALSE(tree.Raycast({0, 8, 0}, Math::DOWN, 4)) << "the hills lie further below";
+    EXPECT_FALSE(tree.Raycast({30, 8, 0}, Math::DOWN, 20)) << "beside the mesh";
 }
 
 }

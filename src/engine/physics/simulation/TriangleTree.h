@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class btBvhTriangleMeshShape;
@@ -41,7 +42,17 @@ public:
     const std::vector<Vec3> vertices;
 
 private:
+    struct Columns;
+
+    /// For a line straight up or down, which most rays over the ground are: the same answer as the tree's, from the
+    /// few triangles above and below the line's place.
+    std::optional<Crossing> RaycastUpright(Vec3 from, Vec3 to) const;
+    const Columns& UprightColumns() const;
+
     std::vector<int> indices;
+    /// Made on the first upright ray.
+    mutable std::unique_ptr<Columns> columns;
+    mutable std::once_flag columnsMade;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
