@@ -881,15 +881,25 @@ PictureChange PictureProbe::Measure(double now) {
     struct Changed {
         size_t item;
         std::vector<Rect> covered;
+        /// For a mesh of one colour all over that only moved: how many of the first boxes are its own, which may be
+        /// narrowed to where its outline passed. That is worth its cost only for what is drawn.
+        size_t outlined = 0;
     };
     // Where each view's meshes that take shadows are, before and after: a shadow that moves may fall on any of them.
-    std::vector<std::vector<Rect>> shadowed;
-    for (const Snapshot* snapshot : {&before, static_cast<const Snapshot*>(&after)})
-        for (const PaintedItem& item : snapshot->items) {
-            if (!item.takesShadows) continue;
-            if (shadowed.size() <= item.viewNumber) shadowed.resize(item.viewNumber + 1);
-            if (const auto area = onScreen(pointsOf(*snapshot, item))) shadowed[item.viewNumber].push_back(*area);
-        }
+    // Found only once a caster has changed, since it takes a look at every point of them.
+    std::optional<std::vector<std::vector<Rect>>> shadowedFound;
+    const auto shadowed = [&]() -> const std::vector<std::vector<Rect>>& {
+        if (shadowedFound) return *shadowedFound;
+        shadowedFound.emplace();
+        for (const Snapshot* snapshot : {&before, static_cast<const Snapshot*>(&after)})
+            for (const PaintedItem& item : snapshot->items) {
+                if (!item.takesShadows) continue;
+                if (shadowedFound->size() <= item.viewNumber) shadowedFound->resize(item.viewNumber + 1);
+                if (const auto area = onScreen(pointsOf(*snapshot, item)))
+                    (*shadowedFound)[item.viewNumber].push_back(*area);
+            }
+        return *shadowedFound;
+    };
     // Where a caster's shadow can fall; none for anywhere in its view.
     const auto shadeOf = [&](const Snapshot& snapshot, const PaintedItem& item) -> std::optional<Rect> {
         if (item.shades == 0) return std::nullopt;
@@ -897,6 +907,17 @@ PictureChange PictureProbe::Measure(double now) {
         box.Add(std::span(snapshot.shade).subspan(item.firstShade, item.shades));
         if (box.Empty()) return std::nullopt;
         return Rect::FromMinMax(box.low - CHANGE_MARGIN, box.high + CHANGE_MARGIN).Intersection(screen);
+    };
+    const auto narrow = [&](Changed& changed) {
+        const size_t own = std::exchange(changed.outlined, 0);
+        if (own == 0) return;
+        const PaintedItem& item = after.items[changed.item];
+        const PaintedItem& was = before.items[item.was];
+        auto swept = OutlineSwept(pointsOf(before, was), pointsOf(after, item),
+                                  std::span(after.corners).subspan(item.firstCorner, item.corners), onScreen);
+        if (!swept) return;
+        swept->insert(swept->end(), changed.covered.begin() + static_cast<std::ptrdiff_t>(own), changed.covered.end());
+        changed.covered = std::move(*swept);
     };
     std::vector<Changed> waiting;
     ChangedTiles tiles(screen);
@@ -973,18 +994,14 @@ PictureChange PictureProbe::Measure(double now) {
             if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
         } else {
             compare(0, item.points, 0, item.texels, 0, item.colours);
-            if (item.corners > 0 && faded == 0 && moved > 0 &&
+            if (item.corners > 0 && faded == 0 &&
                 LargestStep(texels(before, 0, item.texels), texels(after, 0, item.texels)) == 0) {
-                const auto corners = std::span(after.corners).subspan(item.firstCorner, item.corners);
-                if (auto swept = OutlineSwept(points(before, 0, item.points), points(after, 0, item.points), corners,
-                                              onScreen)) {
-                    changed.covered = std::move(*swept);
-                }
+                changed.outlined = changed.covered.size();
             }
         }
         if (moved == 0 && faded == 0) continue;
-        if (item.castsShadow && item.viewNumber < shadowed.size()) {
-            const std::vector<Rect>& takers = shadowed[item.viewNumber];
+        if (item.castsShadow && item.viewNumber < shadowed().size()) {
+            const std::vector<Rect>& takers = shadowed()[item.viewNumber];
             const std::optional<Rect> shadeBefore = shadeOf(before, was);
             const std::optional<Rect> shadeAfter = shadeOf(after, item);
             if (!shadeBefore || !shadeAfter) {
@@ -1010,6 +1027,7 @@ PictureChange PictureProbe::Measure(double now) {
             continue;
         }
         item.redrawn = true;
+        narrow(changed);
         due(changed.covered);
     }
     if (!tiles.Any()) return {.restructured = false, .due = false};
@@ -1018,10 +1036,12 @@ PictureChange PictureProbe::Measure(double now) {
         more = false;
         for (Changed& changed : waiting) {
             PaintedItem& item = after.items[changed.item];
-            if (item.redrawn ||
-                std::ranges::none_of(changed.covered, [&](const Rect& area) { return tiles.Touches(area); })) {
-                continue;
-            }
+            const auto touches = [&] {
+                return std::ranges::any_of(changed.covered, [&](const Rect& area) { return tiles.Touches(area); });
+            };
+            if (item.redrawn || !touches()) continue;
+            narrow(changed);
+            if (!touches()) continue;
             item.redrawn = more = true;
             due(changed.covered);
         }
