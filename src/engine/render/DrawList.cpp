@@ -54,6 +54,8 @@ DrawList::DrawList(const Camera& camera) : forward(camera.transform->Forward()) 
 void DrawList::Draw(gpu::GlPainter& painter) const {
     std::optional<const SortingGroup*> maskedGroup;
     for (const Item& item : items) {
+        // What the view sees is found by the same bounds; outside the part of the screen drawn it would paint nothing.
+        if (painter.Misses(item.renderer->WorldBounds())) continue;
         if (item.renderer->maskInteraction != MaskInteraction::None && maskedGroup != item.group) {
             maskedGroup = item.group;
             painter.ReplaceSpriteMask([&] { DrawSpriteMasks(painter, item.group); });

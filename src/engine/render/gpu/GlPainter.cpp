@@ -241,6 +241,12 @@ bool GlPainter::OutsidePainted(const Mat4& toWorld, std::span<const Vertex> poin
     return IsOutside(Rect::FromMinMax(min, max));
 }
 
+bool GlPainter::Misses(const Bounds& box) const {
+    const Vec3 low = box.Min(), high = box.Max();
+    const bool finite = std::isfinite(low.x + low.y + low.z + high.x + high.y + high.z);
+    return painted != whole && finite && IsOutside(PixelsCovered(box, Mat4(1)));
+}
+
 bool GlPainter::IsOutside(const Rect& pixels) const {
     // A pixel whose centre lies within a triangle is drawn; one more on each side leaves room for rounding.
     const Vec2 low = glm::max(pixels.Min() - 1.0f, painted.Min());

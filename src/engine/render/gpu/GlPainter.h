@@ -28,6 +28,9 @@ public:
     /// Ends the clips and masks that a failed draw left open.
     void PopAll();
 
+    /// Whether nothing within a box, in the view's world space, could land on a pixel that is painted.
+    bool Misses(const Bounds& box) const;
+
     const Camera* CurrentCamera() const override { return camera; }
     Vec2 Size() const override { return viewport.Size(); }
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> newVertices,
