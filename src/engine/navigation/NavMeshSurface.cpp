@@ -118,6 +118,41 @@ private:
     int gathers = 0;
 };
 
+/// A bake's lists of ground take about a megabyte, more than the allocator keeps for reuse, so made anew for every bake
+/// each of their pages was faulted in afresh. The lists of the last bake are kept, emptied, for the next.
+class SpareLists {
+public:
+    static SpareLists& Instance() {
+        static SpareLists lists;
+        return lists;
+    }
+
+    void Lend(NavBakeJob& job) {
+        job.vertices = std::move(vertices);
+        job.triangles = std::move(triangles);
+        job.areas = std::move(areas);
+        job.hashes = std::move(hashes);
+        job.vertices.clear();
+        job.triangles.clear();
+        job.areas.clear();
+        job.hashes.clear();
+    }
+
+    /// Once the job is built and nobody reads its lists any more.
+    void TakeBack(NavBakeJob& job) {
+        vertices = std::move(job.vertices);
+        triangles = std::move(job.triangles);
+        areas = std::move(job.areas);
+        hashes = std::move(job.hashes);
+    }
+
+private:
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<unsigned char> areas;
+    std::vector<std::uint64_t> hashes;
+};
+
 void AddSource(NavBakeJob& job, const PlacedSource& source) {
     const Vec3 low = job.volume.Min();
     const Vec3 high = job.volume.Max();
@@ -252,6 +287,7 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     ++gathers;
     collectingSources.Raise(true);
     auto job = std::make_shared<NavBakeJob>();
+    SpareLists::Instance().Lend(*job);
     job->cellSize = std::max(cellSize, 0.01f);
     job->cellHeight = std::max(cellHeight, 0.01f);
     job->agentRadius = agentRadius;
@@ -290,6 +326,7 @@ void NavMeshSurface::BuildNavMesh() {
         bakeAgain = false;
     }
     Install(*job);
+    SpareLists::Instance().TakeBack(*job);
 }
 
 void NavMeshSurface::UpdateNavMeshAsync() {
@@ -323,6 +360,7 @@ void NavMeshSurface::FinishBake() {
         Install(*job);
     else if (!superseded)
         Log::Error("Navigation bake of {} failed: {}", sceneObject->name, job->error);
+    SpareLists::Instance().TakeBack(*job);
     if (bakeAgain) {
         bakeAgain = false;
         UpdateNavMeshAsync();
