@@ -310,8 +310,11 @@ TEST_F(MapHop, AFarTapIsPlannedAgainOnGroundBakedAroundTheFigureInTheBackground)
     const auto distance = [&] {
         return glm::length(Vec2(at.x, at.z) - Vec2(avatar.transform->Position().x, avatar.transform->Position().z));
     };
+    const int gathers = paths.navMeshSurf->Gathers();
     ASSERT_TRUE(avatar.NavigateTo(at, gate->GetComponent<MapObjectClickable>()));
-    EXPECT_TRUE(local.IsBaking()) << "the tap waited for a bake";
+    // Twelve units on, the tiles around the figure are those in place, so the bake asked for keeps them.
+    EXPECT_EQ(paths.navMeshSurf->Gathers(), gathers + 1) << "the tap asked for a bake around the figure";
+    EXPECT_FALSE(local.IsBaking());
     EXPECT_TRUE(harness.RunUntil([&] { return distance() < 4; }, 40)) << "stopped " << distance() << " units short";
 }
 

@@ -366,6 +366,33 @@ int NavBakeJob::BorderCells() const {
     return WalkableRadius(*this) + BORDER_CELLS;
 }
 
+std::uint64_t NavBakeJob::InputDigest() const {
+    if (hashes.size() != areas.size()) return 0;
+    Hash hash;
+    for (const float number : {cellSize, cellHeight, agentRadius, agentHeight, maxClimb, maxSlope, volume.Min().x,
+                               volume.Min().y, volume.Min().z, volume.Max().x, volume.Max().y, volume.Max().z})
+        hash.Add(number);
+    for (const int number : {tileCells, firstTileX, firstTileZ, tilesX, tilesZ})
+        hash.Add(number);
+    std::uint64_t sum = 0;
+    std::uint64_t mixed = 0;
+    for (const std::uint64_t one : hashes) {
+        sum += one;
+        mixed += (one ^ (one >> 29)) * 0xbf58476d1ce4e5b9ULL;
+    }
+    hash.Add(static_cast<std::uint64_t>(hashes.size()));
+    hash.Add(sum);
+    hash.Add(mixed);
+    std::vector<std::uint64_t> carveHashes;
+    for (const Carve& carve : carves)
+        carveHashes.push_back(HashOf(carve));
+    std::ranges::sort(carveHashes);
+    hash.Add(static_cast<std::uint64_t>(carveHashes.size()));
+    for (const std::uint64_t one : carveHashes)
+        hash.Add(one);
+    return hash.value == 0 ? 1 : hash.value;
+}
+
 void NavBakeJob::Build() {
     const auto started = std::chrono::steady_clock::now();
     const rcConfig config = Configure(*this);

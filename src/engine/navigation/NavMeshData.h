@@ -42,6 +42,9 @@ struct NavBakeJob {
     static std::uint64_t TriangleHash(unsigned char area, Vec3 a, Vec3 b, Vec3 c);
 
     void Build();
+    /// Everything that the bake's result depends on, in any order of the sources: two jobs of one digest bake the same
+    /// mesh. 0 when the job lacks its triangles' hashes.
+    std::uint64_t InputDigest() const;
     float TileWidth() const;
     /// Cells around a tile that it reads of its neighbours' ground, so that its edges meet theirs.
     int BorderCells() const;

@@ -334,7 +334,14 @@ void NavMeshSurface::UpdateNavMeshAsync() {
         bakeAgain = true;
         return;
     }
-    running = Gather();
+    std::shared_ptr<NavBakeJob> job = Gather();
+    // Obstacles that come and go where they were when the mesh in place was baked ask for a bake that would change
+    // nothing.
+    if (mesh && installedDigest != 0 && job->InputDigest() == installedDigest) {
+        SpareLists::Instance().TakeBack(*job);
+        return;
+    }
+    running = std::move(job);
     // Where the figures can walk decides where they go, so on driven clocks the bake is in place on the next frame.
     ThreadPool::RunWithinTheFrame([job = running] {
         {
@@ -369,6 +376,7 @@ void NavMeshSurface::FinishBake() {
 
 void NavMeshSurface::Install(const NavBakeJob& job) {
     mesh = job.result;
+    installedDigest = job.InputDigest();
     lastBakeMilliseconds = job.gatherMilliseconds + job.buildMilliseconds;
     const float border = static_cast<float>(job.BorderCells()) * job.cellSize;
     bakedBounds = {job.volume.center, job.volume.size - Vec3(2 * border, 0, 2 * border)};

@@ -86,6 +86,8 @@ private:
     Bounds bakedBounds;
     int lastTilesBaked = 0;
     int lastTilesReused = 0;
+    /// Of the job whose mesh is in place.
+    std::uint64_t installedDigest = 0;
     mutable int gathers = 0;
 };
 

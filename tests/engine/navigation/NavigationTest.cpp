@@ -226,6 +226,46 @@ TEST_F(NavigationTest, ABakeAskedForWhileAnotherRunsFollowsItWithTheLaterSources
     EXPECT_FALSE(Navigation::SamplePosition({10, 0, 0}, 0.5f));
 }
 
+TEST_F(NavigationTest, ABakeAskedForWhereNothingChangedKeepsTheMeshInPlaceAndEveryChangeIsBaked) {
+    Fields();
+    const Ref<NavMeshSurface> surface = Surface();
+    surface->BuildNavMesh();
+    surface->UpdateNavMeshAsync();
+    EXPECT_FALSE(surface->IsBaking()) << "the same ground and obstacles give the same mesh";
+
+    const Ref<NavMeshObstacle> post = SceneObject::Create("Post")->AddComponent<NavMeshObstacle>();
+    post->shape = NavObstacleShape::Capsule;
+    post->size = {2, 2, 2};
+    post->transform->SetPosition({12, 0, 0});
+    EXPECT_TRUE(surface->IsBaking());
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    surface->UpdateNavMeshAsync();
+    EXPECT_FALSE(surface->IsBaking());
+    EXPECT_FALSE(Navigation::SamplePosition({12, 0, 0}, 1.2f));
+
+    // An obstacle moved, ground edited or given another area: each is baked.
+    post->transform->SetPosition({-12, 0, 0});
+    ASSERT_TRUE(harness.RunUntil([&] { return surface->IsBaking(); }));
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    EXPECT_TRUE(Navigation::SamplePosition({12, 0, 0}, 0.5f));
+    EXPECT_FALSE(Navigation::SamplePosition({-12, 0, 0}, 1.2f));
+
+    const Ref<MeshRenderer> island = SceneObject::Find("Island")->GetComponent<MeshRenderer>();
+    for (Vec3& vertex : island->mesh->vertices)
+        vertex.y = 0.5f;
+    island->mesh->Changed();
+    surface->UpdateNavMeshAsync();
+    EXPECT_TRUE(surface->IsBaking());
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    EXPECT_TRUE(Navigation::SamplePosition({0, 0.5f, 20}, 0.2f));
+
+    strip->area = 4;
+    surface->UpdateNavMeshAsync();
+    EXPECT_TRUE(surface->IsBaking());
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD).status, NavPathStatus::Complete);
+}
+
 TEST_F(NavigationTest, ABakeInTheBackgroundIsInPlaceOnTheDrivenFrameAfterItWasAskedForHoweverLongItTakes) {
     Fields();
     const Ref<NavMeshSurface> surface = Surface();
