@@ -10,6 +10,7 @@
 #include "support/Harness.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/layout/ScenePositions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
         harness.StartSceneText(GAME_SCENE);
         Scenes::Load(name, LoadMode::Additive);
         harness.Run(0.1);
+        harness.Find("Backdrop")->GetComponent<StillBackdrop>()->SetEnabled(false);
         SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
         const std::shared_ptr<Sprite> ending = sky.sprite;
         const Vec2 endingSize = sky.size;
@@ -75,6 +77,48 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
     }
 }
 
+// By day the sky and the landscape are shown as one picture painted for the view. It must be what they would paint
+// themselves, at every screen size, while clouds and birds pass behind the landscape, and after a layer moves. At
+// night the stars twinkle behind the hills, and at sea the water shows through the deck: there the layers draw
+// themselves.
+TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
+    Harness harness;
+    for (const auto [name, still] :
+         {std::pair{"Farm", true}, std::pair{"Park", true}, std::pair{"Mountains", true}, std::pair{"FarmNight", false},
+          std::pair{"ParkNight", false}, std::pair{"Boat", false}}) {
+        harness.StartSceneText(GAME_SCENE);
+        Scenes::Load(name, LoadMode::Additive);
+        harness.Run(0.1);
+        StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+        SpriteRenderer& land = *harness.Find("Backdrop/Land")->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(backdrop.Enabled(), still) << name;
+        EXPECT_EQ(land.Enabled(), !still) << name;
+        if (!still) continue;
+        const auto expectSamePictureAsTheLayers = [&](const std::string& when) {
+            SCOPED_TRACE(fmt::format("{} {}", name, when));
+            EXPECT_FALSE(land.Enabled());
+            const Picture shown = Rendering::Screenshot();
+            backdrop.SetEnabled(false);
+            const Picture painted = Rendering::Screenshot();
+            backdrop.SetEnabled(true);
+            harness.Step();
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+        };
+        for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+            Screen::SetResolution(size.width, size.height, false);
+            harness.Run(0.5);
+            expectSamePictureAsTheLayers(fmt::format("at {}", size.width));
+        }
+        for (int moment = 0; moment < 4; moment++) {
+            harness.Run(15);
+            expectSamePictureAsTheLayers(fmt::format("after {} s", 15 * (moment + 1)));
+        }
+        land.transform->SetLocalPosition(land.transform->LocalPosition() + Vec3(0.05f, 0.02f, 0));
+        harness.Step();
+        expectSamePictureAsTheLayers("once the landscape moved");
+    }
+}
+
 // Behind a child who is thinking, a backdrop's calm motion should leave most frames undrawn: a butterfly, birds or
 // petals that move faster than calm motion goes would have the screen drawn in every frame.
 TEST(Backdrops, EverySceneLeavesMostFramesUndrawnWhileNothingHappens) {
@@ -84,6 +128,7 @@ TEST(Backdrops, EverySceneLeavesMostFramesUndrawnWhileNothingHappens) {
         harness.StartSceneText(GAME_SCENE);
         Scenes::Load(name, LoadMode::Additive);
         harness.Run(2);
+        Rendering::DrawFrame(); // the window's first picture, which paints the still backdrop
         FramePacer pacer;
         constexpr int FRAMES = 20 * 60;
         int drawn = 0;

@@ -84,6 +84,9 @@ public:
     /// When set, the view has these proportions, and is stretched if its rectangle has others.
     std::optional<float> fixedAspect;
     std::shared_ptr<RenderTexture> targetTexture;
+    /// A picture of the view's size, of what stands still behind everything else, that the view's drawing starts
+    /// from in place of its clear colour. It is copied pixel for pixel, far cheaper than drawing it as a layer.
+    std::shared_ptr<const RenderTexture> stillBackground;
 
     Event<> beforeRender;
     /// Raised after the scene is drawn, for drawing over it in world space.

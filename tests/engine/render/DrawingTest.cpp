@@ -413,6 +413,54 @@ TEST_F(Drawing, ARenderTextureIsDrawnOnDemandReadBackAndShown) {
     EXPECT_THAT(At(0, 0.5f), Shows(Color{0.5f, 0, 0}));
 }
 
+// A still background is copied into the view in place of its clear colour, in a part drawn anew as in a whole frame;
+// a multisampled view, which cannot take a copy, has it drawn over instead. Either way it shows pixel for pixel.
+TEST_F(Drawing, AViewStartsFromItsStillBackgroundWholeOrInPartsAndMultisampled) {
+    Start(R"(
+- {name: Painter, position: [10, 0, -10], Camera: {enabled: false, orthographic: true, backgroundColor: "#3060A0"}}
+- {name: Painted, position: [10.3, 0.2, 0], SpriteRenderer: {sprite: builtin/disc, size: 0.8, color: "#F2C14E"}}
+- {name: Mark, position: [-0.5, -0.5, -1], SpriteRenderer: {sprite: builtin/square, size: 0.3, color: "#20A040"}}
+- {name: Ball, position: [0.6, 0.6, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.2}, material: {shading: unlit}}}
+)");
+    const auto painter = Get<Camera>("Painter");
+    painter->targetTexture = RenderTexture::Create(200, 200);
+    painter->Render();
+    const Picture background = painter->targetTexture->ReadPixels();
+    Get<Camera>("Camera")->stillBackground = painter->targetTexture;
+    // Away from the mark (which moves from x -0.5 to -0.4) and the ball, the screen is the background.
+    const auto differingFromTheBackground = [&](const Picture& shown) {
+        int differing = 0;
+        for (int y = 0; y < shown.height; y++) {
+            for (int x = 0; x < shown.width; x++) {
+                const bool nearMark = x >= 25 && x < 85 && y >= 25 && y < 75;
+                const bool nearBall = x >= 130 && x < 190 && y >= 130 && y < 190;
+                const Color32 a = shown.At(x, y), b = background.At(x, y);
+                if (!nearMark && !nearBall &&
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) >
+                        1) {
+                    differing++;
+                }
+            }
+        }
+        return differing;
+    };
+    EXPECT_THAT(Color(background.At(130, 120)), Shows(Color::FromHex(0xF2C14E)));
+    for (const int level : {0, 3}) {
+        Quality::SetLevel(level);
+        harness.Find("Mark")->transform->SetPosition({-0.5f, -0.5f, -1});
+        Rendering::DrawFrame();
+        EXPECT_EQ(differingFromTheBackground(Rendering::LastFrame()), 0) << Quality::Current().name;
+        EXPECT_THAT(At(-0.5f, -0.5f), Shows(Color::FromHex(0x20A040)));
+        harness.Find("Mark")->transform->SetPosition({-0.4f, -0.5f, -1});
+        const Rect part{30, 30, 50, 40};
+        Rendering::DrawFrame(std::span(&part, 1));
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        EXPECT_TRUE(inParts.pixels == Rendering::LastFrame().pixels) << Quality::Current().name;
+        EXPECT_EQ(differingFromTheBackground(inParts), 0) << Quality::Current().name;
+    }
+}
+
 TEST_F(Drawing, LinesJoinTheirPointsAndTrailsFade) {
     Start(R"(
 - {name: Line, LineRenderer: {positions: [[-0.8, 0.5], [0.8, 0.5]], width: 0.2, color: "#F00"}}

@@ -86,7 +86,32 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
     if (viewCamera.clear != CameraClear::Color) return;
     // The screen has nothing behind it to show through.
-    Clear(viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1));
+    const Color background =
+        viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1);
+    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground, background);
+    Clear(background);
+}
+
+void GlPainter::StartFrom(const RenderTexture& picture, Color background) {
+    Flush();
+    const Vec2 size(picture.Width(), picture.Height());
+    if (!surface.IsMultisampled() && size == viewport.Size()) {
+        const DriverScope scope;
+        // Within the scissor box, so that a part drawn anew copies only its own pixels.
+        surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min());
+        return;
+    }
+    // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn
+    // over the view instead.
+    Clear(background);
+    const Mat4 toClip = std::exchange(
+        worldToClip, glm::orthoLH_NO(0.0f, viewport.width, 0.0f, viewport.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
+    const Vec2 far = viewport.Size();
+    const Vertex corners[] = {
+        {{0, 0, 0}, {0, 0}}, {{0, far.y, 0}, {0, 1}}, {{far.x, far.y, 0}, {1, 1}}, {{far.x, 0, 0}, {1, 0}}};
+    DrawQuads({.texture = &picture, .depthTest = false}, Mat4(1), corners);
+    Flush();
+    worldToClip = toClip;
 }
 
 void GlPainter::BeginPixelView() {

@@ -43,6 +43,9 @@ public:
     void PopMask() override;
 
 private:
+    /// Fills the present view with the picture, where it would be cleared to `background`.
+    void StartFrom(const RenderTexture& picture, Color background);
+
     struct Mask {
         Brush brush;
         Mat4 toWorld;

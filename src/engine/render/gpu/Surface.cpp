@@ -89,6 +89,15 @@ Vec2 Surface::BindCopyOf(const Rect& bounds, std::span<const Rect> parts) {
     return Vec2(copySize);
 }
 
+void Surface::CopyFrom(const Surface& from, Vec2 corner) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    const glm::ivec2 low(corner);
+    glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Resume();
+}
+
 Picture Surface::Read() const {
     const KeepBindings kept;
     Picture picture(width, height);

@@ -35,6 +35,10 @@ public:
     /// surface.
     Vec2 BindCopyOf(const Rect& bounds, std::span<const Rect> parts);
 
+    /// Copies the whole of `from` here with its lower left corner at `corner`, within the scissor box if one is set,
+    /// and directs drawing here again. Not into a multisampled surface.
+    void CopyFrom(const Surface& from, Vec2 corner) const;
+
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
     /// The pixels of these parts, in whole pixels from the bottom left corner, as drawn: one part after another,
