@@ -3,7 +3,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
-#include "engine/canvas/LiftedGraphic.h"
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/PointerFilter.h"
 #include "engine/canvas/Quads.h"
@@ -29,13 +28,12 @@ struct Parts {
     CanvasGroup* group = nullptr;
     Canvas* canvas = nullptr;
     CanvasRaycaster* raycaster = nullptr;
-    LiftedGraphic* lift = nullptr;
 
     explicit Parts(const SceneObject& object) {
         for (const auto& owned : object.ComponentList() | std::views::drop(1)) {
             Component* component = owned.get();
             if (Take(rect, component) || Take(group, component) || Take(canvas, component) ||
-                Take(raycaster, component) || Take(lift, component))
+                Take(raycaster, component))
                 continue;
             if (component->Enabled() && !Take(mask, component)) Take(graphic, component);
         }
@@ -65,14 +63,6 @@ float PlaneScale(const Mat4& toWorld) {
 }
 
 class Drawing {
-    /// The graphics of a group that wait for the rest of it, with where they are drawn.
-    struct Waiting {
-        int level;
-        Graphic* graphic;
-        GraphicContext context;
-    };
-    using Lifted = std::vector<Waiting>;
-
 public:
     Drawing(const Canvas& canvas, Painter& painter) : canvas(canvas), painter(painter) {
         if (EventSystem::IsKeyboardInUse()) focused = EventSystem::Selected().Get();
@@ -92,8 +82,6 @@ private:
         std::optional<Mat4> warp;
         /// The innermost mask's box in the world.
         std::optional<Bounds> window;
-        /// Where the group's lifted graphics wait; none within a mask.
-        Lifted* lifted = nullptr;
     };
 
     void Visit(const SceneObject& object, Inherited state) {
@@ -101,16 +89,6 @@ private:
         const Parts parts(object);
         if (parts.Ends(canvas)) return;
         state.effect = parts.Grouped(state.effect);
-        if (parts.group) {
-            Lifted lifted;
-            state.lifted = &lifted;
-            VisitParts(object, parts, state);
-            return DrawLifted(lifted);
-        }
-        VisitParts(object, parts, state);
-    }
-
-    void VisitParts(const SceneObject& object, const Parts& parts, Inherited state) {
         if (!parts.rect) return VisitChildren(object, state);
 
         if (parts.rect->drawScale != 1) state.warp = state.warp.value_or(Mat4(1)) * Enlargement(*parts.rect);
@@ -119,12 +97,8 @@ private:
         if (!(scale > 0)) return;
         const GraphicContext context{painter, state.warp ? *state.warp * placed : placed,
                                      canvas.color.WithAlpha(canvas.color.a * state.effect.alpha), worldPixel / scale};
-        if (parts.graphic && (!parts.mask || parts.mask->showGraphic) && IsInWindow(*parts.rect, state)) {
-            if (parts.lift && parts.lift->Enabled() && state.lifted && !parts.mask)
-                state.lifted->push_back({parts.lift->level, parts.graphic, context});
-            else
-                DrawGraphic(*parts.graphic, context);
-        }
+        if (parts.graphic && (!parts.mask || parts.mask->showGraphic) && IsInWindow(*parts.rect, state))
+            DrawGraphic(*parts.graphic, context);
         if (parts.mask)
             VisitMasked(object, parts, context, state);
         else
@@ -141,7 +115,6 @@ private:
 
     void VisitMasked(const SceneObject& object, const Parts& parts, const GraphicContext& context, Inherited state) {
         state.window = parts.rect->WorldBounds();
-        state.lifted = nullptr;
         if (parts.mask->useGraphic && parts.graphic) {
             parts.graphic->PushMask(context);
             VisitChildren(object, state);
@@ -163,18 +136,6 @@ private:
         Bounds box = rect.WorldBounds();
         box.Expand(std::min(state.window->size.x, state.window->size.y));
         return box.Intersects(*state.window);
-    }
-
-    static void DrawLifted(const Lifted& lifted) {
-        std::vector<int> levels;
-        for (const Waiting& waiting : lifted)
-            levels.push_back(waiting.level);
-        std::ranges::sort(levels);
-        const auto [end, last] = std::ranges::unique(levels);
-        levels.erase(end, last);
-        for (const int level : levels)
-            for (const Waiting& waiting : lifted)
-                if (waiting.level == level) DrawGraphic(*waiting.graphic, waiting.context);
     }
 
     static void DrawGraphic(Graphic& graphic, GraphicContext context) {

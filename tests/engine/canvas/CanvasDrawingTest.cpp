@@ -47,32 +47,6 @@ TEST_F(CanvasDrawingTest, MasksGroupsAndSortingShowInEveryMode) {
     }
 }
 
-TEST_F(CanvasDrawingTest, ALiftedGraphicWaitsForTheRestOfItsGroupOutsideMasks) {
-    // A card with a picture that reaches over the next card, and a small lifted mark before both in the tree.
-    const Color GREEN(0, 0.5f, 0);
-    const std::string group = R"(
-            {name: Mark, RectTransform: {size: 10}, Image: {color: white}, LiftedGraphic: {level: 2}},
-            {name: Left, RectTransform: {size: 40, at: [-20, 0]}, Image: {color: red}, children: [
-              {name: Picture, RectTransform: {size: 30, at: [20, 0]}, Image: {color: green}, LiftedGraphic: {}}]},
-            {name: Right, RectTransform: {size: 40, at: [20, 0]}, Image: {color: blue}})";
-    const struct {
-        const char* holder;
-        Color overRight, overMark;
-    } cases[] = {
-        {"CanvasGroup: {}, ", GREEN, Color::WHITE},
-        {"", Color::BLUE, GREEN},
-        {"CanvasGroup: {}, Mask: {}, ", Color::BLUE, GREEN},
-    };
-    for (const auto& each : cases) {
-        const Picture picture = Draw(std::string("{name: Holder, RectTransform: {size: 100}, ") + each.holder +
-                                     "children: [" + group + "]}");
-        EXPECT_THAT(picture.At(60, 50), IsColor(each.overRight)) << each.holder;
-        EXPECT_THAT(picture.At(47, 50), IsColor(each.overMark)) << each.holder;
-        EXPECT_THAT(picture.At(20, 50), IsColor(Color::RED)) << each.holder;
-        EXPECT_THAT(picture.At(80, 50), IsColor(Color::BLUE)) << each.holder;
-    }
-}
-
 TEST_F(CanvasDrawingTest, AButtonOnATiltedWorldCanvasIsHitWhereItIsDrawn) {
     harness.StartSceneText(R"(
 - {name: Camera, tag: MainCamera, Camera: {backgroundColor: black}}
