@@ -156,9 +156,23 @@ std::shared_ptr<Texture> GrainyPicture(int width, int height, int opaqueRows) {
     return Texture::FromPicture(std::move(picture));
 }
 
+/// A sky of 16x256 pixels, each row of one colour, from a deep blue at the top through a paler one to a warm one
+/// at the horizon, its lowest 40 rows of that colour.
+std::shared_ptr<Texture> SkyPicture() {
+    Picture picture(16, 256);
+    const Vec3 deep(0.36f, 0.62f, 0.93f), pale(0.75f, 0.88f, 0.98f), warm(0.99f, 0.9f, 0.8f);
+    for (int y = 0; y < picture.height; y++) {
+        const float up = std::max(y - 40, 0) / 215.0f;
+        const Vec3 colour = up < 0.6f ? glm::mix(warm, pale, up / 0.6f) : glm::mix(pale, deep, (up - 0.6f) / 0.4f);
+        for (int x = 0; x < picture.width; x++)
+            picture.At(x, y) = Color32::From(Color{colour.r, colour.g, colour.b});
+    }
+    return Texture::FromPicture(std::move(picture));
+}
+
 /// Layers over the whole 1280x720 screen: 0 none (only the clear), 1 an opaque 1280x720 picture at its own size,
 /// 2 an opaque 2048x1152 picture shrunk to the screen, 3 an untextured quad, 4 a 2048x900 landscape opaque below 40 %
-/// of its height over an untextured sky.
+/// of its height over an untextured sky, 5 a sky of one colour a row.
 void FullScreenLayers(benchmark::State& state) {
     Harness harness;
     harness.StartSceneText(FLAT_CAMERA);
@@ -173,6 +187,7 @@ void FullScreenLayers(benchmark::State& state) {
     if (kind == 1) layer(GrainyPicture(1280, 720, 720), 5, screen);
     if (kind == 2) layer(GrainyPicture(2048, 1152, 1152), 5, screen);
     if (kind == 3) layer(nullptr, 5, screen);
+    if (kind == 5) layer(SkyPicture(), 5, screen);
     if (kind == 4) {
         layer(nullptr, 6, screen);
         layer(GrainyPicture(2048, 900, 360), 5, {screen.x, screen.x * 900 / 2048}, {0, -1 + screen.x * 450 / 2048, 0});
@@ -189,7 +204,7 @@ BENCHMARK(DebugLinesOverABackground)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(TwentyWipedBlocks)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(FullScreenLayers)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(FullScreenLayers)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(Meadow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }

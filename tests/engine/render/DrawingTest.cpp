@@ -192,6 +192,43 @@ TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHole
     }
 }
 
+TEST_F(Drawing, APictureOfOneColourARowLooksTheSameDrawnAsBandsOfItsColours) {
+    Start(R"(
+- {name: Behind, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, color: "#36C", size: 2}}
+- {name: Sky, rotation: [0, 0, 30], SpriteRenderer: {size: [1.2, 1.5], flipY: true, color: "#EEDDFF"}}
+)");
+    // Steps and slopes of colour, fading out at the top; the sprite shows rows 5 to 40 alone.
+    Picture sky(4, 48);
+    for (int y = 0; y < sky.height; y++) {
+        const auto level = static_cast<std::uint8_t>(y < 20 ? y * 12 : 255 - (y % 3) * 60);
+        const Color32 colour{level, static_cast<std::uint8_t>(255 - level), 128,
+                             static_cast<std::uint8_t>(y < 30 ? 255 : 255 - (y - 30) * 12)};
+        for (int x = 0; x < sky.width; x++)
+            sky.At(x, y) = colour;
+    }
+    // The same picture with a row of two colours, far above the rows shown, is read texel by texel.
+    Picture unbanded = sky;
+    unbanded.At(0, 47) = {0, 0, 0, 255};
+    const auto renderer = Get<SpriteRenderer>("Sky");
+    const auto show = [&](const Picture& picture) {
+        renderer->sprite = Sprite::Create(Texture::FromPicture(picture));
+        renderer->sprite->rect = {0, 5, 4, 35};
+        return Rendering::Screenshot();
+    };
+    const Picture read = show(unbanded);
+    ASSERT_EQ(Rendering::Statistics().triangles, 2 + 2);
+    const Picture banded = show(sky);
+    // A band between rows where the colour turns, and one over the rows where it runs straight.
+    EXPECT_GT(Rendering::Statistics().triangles, 2 + 2 * 15);
+    EXPECT_LT(Rendering::Statistics().triangles, 2 + 2 * 30);
+    int differing = 0;
+    for (size_t i = 0; i < read.pixels.size(); i++) {
+        const Color32 a = read.pixels[i], b = banded.pixels[i];
+        differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApart) {
     Start("- {name: Stripes, SpriteRenderer: {}}");
     Picture stripes(64, 64);

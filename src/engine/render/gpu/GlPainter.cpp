@@ -53,6 +53,47 @@ bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> i
     return false;
 }
 
+/// The colour that a filtered read of the full-size picture finds at `v`, within the tolerance of its turns, and
+/// multiplied by its alpha as they are.
+Vec4 ColourAt(std::span<const TextureStore::ColourTurn> turns, float v, float textureRows) {
+    const float row = std::clamp(v * textureRows - 0.5f, turns.front().row, turns.back().row);
+    const auto above = std::ranges::lower_bound(turns, row, {}, &TextureStore::ColourTurn::row);
+    if (above == turns.begin()) return ToVector(above->colour);
+    const auto below = std::prev(above);
+    return glm::mix(ToVector(below->colour), ToVector(above->colour), (row - below->row) / (above->row - below->row));
+}
+
+/// Adds the bands of a quad, whose corners are in order around it and whose v runs along the sides from corner 0
+/// (`turn` 0: towards corner 1; 1: towards corner 3), of a picture of one colour a row.
+void AddBands(const Vertex* quad, int turn, std::span<const TextureStore::ColourTurn> turns, float textureRows,
+              std::vector<Vertex>& bands) {
+    const Vertex* from[2] = {&quad[0], turn == 0 ? &quad[3] : &quad[1]};
+    const Vertex* to[2] = {turn == 0 ? &quad[1] : &quad[3], &quad[2]};
+    const float startV = from[0]->uv.y, endV = to[0]->uv.y;
+    // The two edges and the middles of the rows between them where the colour turns, as shares of the way, with
+    // their colours: a turn's own, so that every quad of the picture has the same colour there, however it is cut.
+    std::vector<std::pair<float, Vec4>> stops{{0.0f, ColourAt(turns, startV, textureRows)},
+                                              {1.0f, ColourAt(turns, endV, textureRows)}};
+    for (const auto& [row, colour] : turns) {
+        const float share = ((row + 0.5f) / textureRows - startV) / (endV - startV);
+        if (share > 0 && share < 1) stops.emplace_back(share, ToVector(colour));
+    }
+    std::ranges::sort(stops, {}, &std::pair<float, Vec4>::first);
+    const Vec4 base = ToVector(quad->color);
+    const auto at = [&](int side, const std::pair<float, Vec4>& stop) {
+        const Vec4 colour = stop.second * Vec4(Vec3(base) * base.a, base.a);
+        const Color32 straight =
+            colour.a > 0 ? Color32::From(Color{colour.r / colour.a, colour.g / colour.a, colour.b / colour.a, colour.a})
+                         : Color32{0, 0, 0, 0};
+        return Vertex{glm::mix(from[side]->position, to[side]->position, stop.first), Vec2(0), straight};
+    };
+    for (size_t band = 0; band + 1 < stops.size(); band++) {
+        const auto& low = stops[band];
+        const auto& high = stops[band + 1];
+        if (high.first > low.first) bands.insert(bands.end(), {at(0, low), at(0, high), at(1, high), at(1, low)});
+    }
+}
+
 /// `texture` is the brush's, or none where it would change nothing.
 unsigned FeaturesOf(const Brush& brush, const Texture* texture) {
     unsigned features = brush.blend == BlendMode::Cutout ? CUTOUT : 0u;
@@ -163,6 +204,7 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
 
 void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
     if (corners.empty() || OutsidePainted(toWorld, corners)) return;
+    if (DrawAsBands(brush, toWorld, corners, tint)) return;
     for (std::uint32_t i = AddVertices(brush, toWorld, corners, tint); i + 3 < vertices.size(); i += 4) {
         indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
     }
@@ -195,6 +237,43 @@ void GlPainter::PopMask() {
     DrawIntoStencil(GL_DECR, MASK_COUNT_BITS, [&] { DrawQuads(mask.brush, mask.toWorld, mask.corners); });
     masks.pop_back();
     ApplyStencilTest();
+}
+
+bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
+    if (!brush.texture || brush.repeat || brush.distanceField || brush.blend == BlendMode::Cutout || drawingStencil ||
+        corners.size() % 4 != 0) {
+        return false;
+    }
+    const std::span<const TextureStore::ColourTurn> turns = device.textures.TurnsOf(*brush.texture);
+    if (turns.empty()) return false;
+    const Vec2 textureSize(brush.texture->Width(), brush.texture->Height());
+    bands.clear();
+    for (size_t first = 0; first < corners.size(); first += 4) {
+        const Vertex* quad = &corners[first];
+        // Two opposite sides along which v runs, from one edge of constant v to the other.
+        const int turn = quad[0].uv.y == quad[3].uv.y && quad[1].uv.y == quad[2].uv.y   ? 0
+                         : quad[0].uv.y == quad[1].uv.y && quad[3].uv.y == quad[2].uv.y ? 1
+                                                                                        : -1;
+        const bool flat = glm::all(glm::lessThan(
+            glm::abs(quad[0].position + quad[2].position - quad[1].position - quad[3].position), Vec3(1e-5f)));
+        const bool oneColour =
+            std::all_of(quad, quad + 4, [&](const Vertex& corner) { return corner.color == quad->color; });
+        if (turn < 0 || !flat || !oneColour) return false;
+        Vertex placed[4];
+        for (int corner = 0; corner < 4; corner++) {
+            placed[corner] = {Vec3(toWorld * Vec4(quad[corner].position, 1)), quad[corner].uv};
+        }
+        constexpr std::uint32_t QUAD[] = {0, 1, 2, 0, 2, 3};
+        if (IsShrunk(placed, QUAD, worldToClip, viewport.Size(), textureSize)) return false;
+
+        AddBands(quad, turn, turns, textureSize.y, bands);
+    }
+    Brush plain = brush;
+    plain.texture = nullptr;
+    for (std::uint32_t i = AddVertices(plain, toWorld, bands, tint); i + 3 < vertices.size(); i += 4) {
+        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
+    return true;
 }
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,

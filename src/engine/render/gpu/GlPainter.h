@@ -54,6 +54,10 @@ private:
 
     /// Returns the index of the first vertex added.
     std::uint32_t AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added, Color tint);
+    /// Draws quads of a picture whose rows are each of one colour, sampled from its full size, as bands of those
+    /// colours between the middles of its rows, which the rasteriser blends as a filtered read would, at a fraction
+    /// of its cost. Returns false, having drawn nothing, where that would not show the same.
+    bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint);
     void Flush();
 
     /// Whether nothing drawn from these points, in the painted object's space, could land on a pixel that is
@@ -101,6 +105,7 @@ private:
     Brush batchBrush;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<Vertex> bands;
 
     /// In pixels, each within the one before.
     std::vector<Rect> clips;

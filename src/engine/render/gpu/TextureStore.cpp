@@ -21,6 +21,12 @@ constexpr int SILHOUETTE_MARGIN = 8;
 /// Texels between the opaque part drawn without blending and the nearest texel that is not opaque: a filtered read
 /// of the full-size picture reaches one texel from where it samples.
 constexpr int OPAQUE_MARGIN = 2;
+/// A picture of one colour a row with more rows than this is drawn as a picture: its bands would cost more.
+constexpr int MAX_BANDED_ROWS = 256;
+/// How far a row may lie off the straight blend between the turns on either side, in shares of the colour range.
+/// The rows of a smooth gradient, rounded to 8 bits a channel, lie up to half a step off a straight line; allowing
+/// one step lets a gradient of a few stops turn a few times.
+constexpr float TURN_TOLERANCE = 1.0f / 255;
 
 void Premultiply(Color32& pixel) {
     if (pixel.a == 255) return;
@@ -81,6 +87,42 @@ std::vector<SilhouetteCut> FindSilhouette(const Picture& picture, bool fullSizeA
                               !std::ranges::all_of(cuts, [](const auto& cut) { return cut.opaque == Vec2(0, 1); });
     if (!trims && !partlyOpaque) cuts.clear();
     return cuts;
+}
+
+/// The colour of each row, where every row is of one colour and there are few enough of them.
+std::vector<Color32> RowColours(const Picture& picture) {
+    if (picture.height > MAX_BANDED_ROWS) return {};
+    std::vector<Color32> rows;
+    for (int row = 0; row < picture.height; row++) {
+        const auto pixels = std::span(picture.pixels).subspan(row * picture.width, picture.width);
+        if (std::ranges::any_of(pixels, [&](Color32 pixel) { return pixel != pixels.front(); })) return {};
+        rows.push_back(pixels.front());
+    }
+    return rows;
+}
+
+/// The rows where the colour turns, first and last included: each row left out lies within the tolerance of the
+/// straight blend between the kept ones on either side.
+std::vector<TextureStore::ColourTurn> ColourTurns(std::span<const Color32> rows) {
+    if (rows.empty()) return {};
+    const auto colour = [&](size_t row) { return Vec4(rows[row].r, rows[row].g, rows[row].b, rows[row].a) / 255.0f; };
+    const auto straight = [&](size_t from, size_t to) {
+        for (size_t between = from + 1; between < to; between++) {
+            const float share = static_cast<float>(between - from) / static_cast<float>(to - from);
+            const Vec4 off = glm::abs(colour(between) - glm::mix(colour(from), colour(to), share));
+            if (std::max({off.r, off.g, off.b, off.a}) > TURN_TOLERANCE) return false;
+        }
+        return true;
+    };
+    std::vector<size_t> kept{0};
+    for (size_t next = 2; next < rows.size(); next++) {
+        if (!straight(kept.back(), next)) kept.push_back(next - 1);
+    }
+    if (rows.size() > 1) kept.push_back(rows.size() - 1);
+    std::vector<TextureStore::ColourTurn> turns;
+    for (const size_t row : kept)
+        turns.push_back({static_cast<float>(row), rows[row]});
+    return turns;
 }
 
 /// The next smaller level of a mipmap: each texel the mean of the 2x2 below it. The driver could make these, but a
@@ -189,6 +231,7 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
                            return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
                        });
     entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
+    if (!entry.plainWhite) entry.turns = ColourTurns(RowColours(picture));
     if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS)
         texture.silhouette = FindSilhouette(picture, !entry.mipmapped);
     const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;

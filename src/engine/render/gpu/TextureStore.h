@@ -27,6 +27,17 @@ public:
     /// Whether every texel is opaque white, so that drawing with the texture changes nothing that drawing without it
     /// would draw. Sends the texture on first use, as Bind does.
     bool IsPlainWhite(const Texture& texture) { return Find(texture).plainWhite; }
+    /// A row of a picture of one colour a row, from the bottom, where its colour turns, with that colour multiplied
+    /// by its alpha.
+    struct ColourTurn {
+        float row;
+        Color32 colour;
+    };
+    /// For a picture of no more than a few hundred rows, each of one colour, such as a sky: the rows where its colour
+    /// turns, its first and last among them. Every row between two of them lies within one 8-bit step of the
+    /// straight blend between them. Otherwise empty. Sends the texture on first use, as Bind does, so that its
+    /// first frame is drawn as the next.
+    std::span<const ColourTurn> TurnsOf(const Texture& texture) { return Find(texture).turns; }
     Surface& SurfaceOf(const RenderTexture& texture);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
@@ -42,6 +53,7 @@ private:
         bool mipmapped = false;
         bool opaque = false;
         bool plainWhite = false;
+        std::vector<ColourTurn> turns;
         std::unique_ptr<Surface> surface;
         int lastFrame = 0;
     };
