@@ -3,12 +3,16 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Label.h"
 #include "ingame/games/picturelocation/PictureLocationGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <fmt/ranges.h>
 #include <set>
@@ -217,6 +221,31 @@ TEST_F(PictureLocationTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
     EXPECT_EQ(harness.CountLogged("starting level with test values"), 1);
     EXPECT_GT(game().correctTrialsInLevel() + game().wrongTrialsInLevel(), 0);
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
+// The green behind the board stands still, so it is shown from a picture painted once for the view: on every shape
+// of screen, and while the clouds drift over it, that must be what the backdrop would paint itself.
+TEST_F(PictureLocationTest, TheStillGreenIsWhatTheBackdropWouldPaintOnEveryScreen) {
+    Start(2);
+    StillBackdrop& still = *SceneObject::Find("Backdrop")->GetComponent<StillBackdrop>();
+    const SpriteRenderer& backdrop = *SceneObject::Find("Backdrop")->GetComponent<SpriteRenderer>();
+    const auto expectTheSamePicture = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(backdrop.Enabled());
+        const Picture shown = Rendering::Screenshot();
+        still.SetEnabled(false);
+        const Picture painted = Rendering::Screenshot();
+        still.SetEnabled(true);
+        harness.Step();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.5);
+        expectTheSamePicture(fmt::format("at {}x{}", size.width, size.height));
+    }
+    harness.Run(20);
+    expectTheSamePicture("once the clouds drifted");
 }
 
 TEST_F(PictureLocationTest, TheGridFitsSquareCellsToItsRoomAndLeavesAnEmptyGridAlone) {
