@@ -16,6 +16,7 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <cmath>
 #include <set>
@@ -228,12 +229,14 @@ TEST_F(FrogGameTest, TheFrogCatchesTheChosenBeeAndHopsOnOneStepATrialToTheSummar
     EXPECT_EQ(harness.CountLogged("ERROR"), 0);
 }
 
-// The sky's picture ends below the tall grass's opaque foot. Drawn whole it would change no pixel, on screens of any
-// shape, while the flowers wait and while the grass scrolls by.
-TEST_F(FrogGameTest, TheSkyEndsOnlyWhereTheGrassHidesIt) {
+// The sky's picture ends below the tall grass's opaque foot, and it is shown from a still picture painted once for
+// the view. Drawn whole, by itself, it would change no pixel, on screens of any shape, while the flowers wait and
+// while the grass scrolls by.
+TEST_F(FrogGameTest, TheSkyShownStillAndEndingWhereTheGrassHidesItLooksAsTheWholeSkyDrawnItself) {
     StartLetters();
     ASSERT_TRUE(WaitForAnswers());
     SpriteRenderer& sky = *harness.Find("Sky")->GetComponent<SpriteRenderer>();
+    StillBackdrop& still = *harness.Find("Sky")->GetComponent<StillBackdrop>();
     const std::shared_ptr<Sprite> ending = sky.sprite;
     ASSERT_LT(ending->UvRect().height, 0.8f);
     const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, {0.5f, 0.5f}, ending->pixelsPerUnit);
@@ -247,10 +250,14 @@ TEST_F(FrogGameTest, TheSkyEndsOnlyWhereTheGrassHidesIt) {
             } else {
                 harness.Run(0.2);
             }
+            EXPECT_FALSE(sky.Enabled());
             const Picture shown = Rendering::Screenshot();
+            still.SetEnabled(false);
             sky.sprite = whole;
             const Picture drawnWhole = Rendering::Screenshot();
             sky.sprite = ending;
+            still.SetEnabled(true);
+            harness.Step();
             EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole, 1), 0)
                 << (hopping ? "while the grass scrolls" : "while the flowers wait");
         }
