@@ -8,6 +8,7 @@
 #include "ingame/background/ModuleBackground.h"
 #include "shell/Tolvani.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::BackgroundSelector {
 namespace {
@@ -29,12 +30,25 @@ Ref<SpriteRenderer> FindPicture() {
     return object ? object->GetComponent<SpriteRenderer>() : nullptr;
 }
 
+Ref<StillBackdrop> FindStill(const Ref<SpriteRenderer>& picture) {
+    return picture ? picture->sceneObject->GetComponent<StillBackdrop>() : nullptr;
+}
+
+/// The picture stands still, so it is painted once into a picture of the view, and each frame starts from a copy of
+/// that, where it would read every pixel of a screen-sized picture anew.
 Ref<SpriteRenderer> CreatePicture() {
     const Ref<SceneObject> object = SceneObject::Create("Background");
     object->tag = GameObjectType::BACKGROUNDIMAGE;
     object->transform->SetPosition({0, 0, 5});
     const Ref<SpriteRenderer> picture = object->AddComponent<SpriteRenderer>();
     picture->sortingLayer = SortingLayer::Background;
+    const Ref<Camera> painter = SceneObject::Create("Painter", object)->AddComponent<Camera>();
+    painter->SetEnabled(false);
+    painter->orthographic = true;
+    const Ref<StillBackdrop> still = object->AddComponent<StillBackdrop>();
+    still->SetEnabled(false);
+    still->layers = {picture};
+    still->painter = painter;
     return picture;
 }
 
@@ -69,6 +83,7 @@ void SetBackgroundSprite(std::shared_ptr<Sprite> sprite) {
     picture->sprite = std::move(sprite);
     picture->SetEnabled(true);
     picture->sceneObject->GetOrAddComponent<ModuleBackground>()->AdjustBackground();
+    if (const Ref<StillBackdrop> still = FindStill(picture)) still->SetEnabled(true);
 }
 
 void SetBackgroundColor(Color color) {
@@ -77,7 +92,10 @@ void SetBackgroundColor(Color color) {
 }
 
 void ResetBackground() {
-    if (const Ref<SpriteRenderer> picture = FindPicture()) picture->SetEnabled(false);
+    const Ref<SpriteRenderer> picture = FindPicture();
+    // The still picture would show the backdrop while it stood for it.
+    if (const Ref<StillBackdrop> still = FindStill(picture)) still->SetEnabled(false);
+    if (picture) picture->SetEnabled(false);
 }
 
 void SetDefaultBackgroundColor() {

@@ -2,14 +2,20 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
+#include "ingame/background/BackgroundSelector.h"
 #include "ingame/items/effects/AnswerParticles.h"
 #include "ingame/items/objects/UITrialObject.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -145,6 +151,40 @@ TEST_F(PictureMatchingTest, ThePauseMenuHidesTheCardsAndCanLeaveTheLevel) {
     WaitUntil([] { return Scenes::Active()->name == EnumName(SELECTOR); }, "the selector");
     harness.Step(3);
     EXPECT_FALSE(Game::Paused());
+}
+
+// The level's background picture stands still behind the easel, so it is shown from a picture painted once for the
+// view: that must be what the picture would paint itself on every shape of screen, and a plain colour chosen in its
+// place must show instead of it.
+TEST_F(PictureMatchingTest, TheBackgroundPictureShownStillIsWhatItWouldPaintAndAColourReplacesIt) {
+    StartWith("");
+    ASSERT_TRUE(WaitForAnswers());
+    const Ref<SceneObject> background = SceneObject::Find("Background");
+    ASSERT_TRUE(background);
+    StillBackdrop& still = *background->GetComponent<StillBackdrop>();
+    const SpriteRenderer& picture = *background->GetComponent<SpriteRenderer>();
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.5);
+        EXPECT_FALSE(picture.Enabled());
+        const Picture shown = Rendering::Screenshot();
+        still.SetEnabled(false);
+        const Picture painted = Rendering::Screenshot();
+        still.SetEnabled(true);
+        harness.Step();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+    }
+    const auto colourShown = [] {
+        const Picture screen = Rendering::Screenshot();
+        return std::ranges::count(screen.pixels, Color32{255, 0, 255, 255});
+    };
+    BackgroundSelector::SetBackgroundColor(Color{1, 0, 1, 1});
+    harness.Run(0.2);
+    EXPECT_GT(colourShown(), 1600 * 720 / 20);
+    BackgroundSelector::GenerateBackground();
+    harness.Run(0.2);
+    EXPECT_EQ(colourShown(), 0);
 }
 
 TEST_F(PictureMatchingTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
