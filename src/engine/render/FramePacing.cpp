@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace WendraGame {
@@ -450,12 +451,56 @@ private:
         out.colours.push_back(brush.outlineColor);
         const Mat4 toScreen = ToScreen(toWorld);
         const Vec2 texels = TextureSize(brush.texture);
-        for (const Vertex& vertex : vertices) {
-            out.points.push_back(Project(toScreen, vertex.position));
-            out.texels.push_back(vertex.uv * texels);
-            out.colours.push_back(Color(vertex.color) * tint);
+        if (!TakeSeenVertices(toScreen, texels, vertices, tint)) {
+            for (const Vertex& vertex : vertices) {
+                out.points.push_back(Project(toScreen, vertex.position));
+                out.texels.push_back(vertex.uv * texels);
+                out.colours.push_back(Color(vertex.color) * tint);
+            }
         }
         EndItem();
+    }
+
+    /// Most of what a still screen paints is given the same vertices, place and tint on every frame: where they land
+    /// is then taken from what the screen shows, which costs far less than working it out again. Returns whether it
+    /// was.
+    bool TakeSeenVertices(const Mat4& toScreen, Vec2 texels, std::span<const Vertex> vertices, Color tint) {
+        PaintedItem& item = out.items.back();
+        std::uint64_t pose = item.key;
+        Mix(pose, camera != nullptr);
+        for (const float number : {viewport.x, viewport.y, viewport.width, viewport.height, texels.x, texels.y, tint.r,
+                                   tint.g, tint.b, tint.a})
+            Mix(pose, std::bit_cast<std::uint32_t>(number));
+        for (int column = 0; column < 4; column++)
+            for (int row = 0; row < 4; row++)
+                Mix(pose, std::bit_cast<std::uint32_t>(toScreen[column][row]));
+        // Each third of a vertex in a chain of its own, so that the three need not wait for each other.
+        static_assert(sizeof(Vertex) == 3 * sizeof(std::uint64_t));
+        std::uint64_t lanes[3] = {pose, ~pose, pose ^ 0x5bd1e995};
+        for (const Vertex& vertex : vertices) {
+            std::uint64_t words[3];
+            std::memcpy(words, &vertex, sizeof words);
+            for (int lane = 0; lane < 3; lane++)
+                Mix(lanes[lane], words[lane]);
+        }
+        for (const std::uint64_t lane : lanes)
+            Mix(pose, lane);
+        item.pose = pose;
+        const size_t index = out.items.size() - 1;
+        const PaintedItem* seen = last.valid && index < last.items.size() ? &last.items[index] : nullptr;
+        const auto count = static_cast<std::uint32_t>(vertices.size());
+        if (!seen || seen->pose != pose || seen->key != item.key || seen->points != count || seen->texels != count ||
+            seen->colours != count + 1) {
+            return false;
+        }
+        const auto take = [](auto& into, const auto& from, std::uint32_t first, std::uint32_t length) {
+            into.insert(into.end(), from.begin() + first, from.begin() + first + length);
+        };
+        take(out.points, last.points, seen->firstPoint, count);
+        take(out.texels, last.texels, seen->firstTexel, count);
+        // The first colour, the outline's, is the brush's own.
+        take(out.colours, last.colours, seen->firstColour + 1, count);
+        return true;
     }
 
     PictureProbe::Snapshot& out;
@@ -469,7 +514,14 @@ private:
     bool open = false;
 };
 
+/// Most of a still screen is the same from frame to frame, which a comparison of the bytes finds at once.
+template <class T>
+bool SameBytes(std::span<const T> a, std::span<const T> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
 float LargestStep(std::span<const Vec2> from, std::span<const Vec2> to) {
+    if (SameBytes(from, to)) return 0;
     float largest = 0;
     for (size_t i = 0; i < from.size(); i++) {
         const Vec2 step = glm::abs(to[i] - from[i]);
@@ -479,6 +531,7 @@ float LargestStep(std::span<const Vec2> from, std::span<const Vec2> to) {
 }
 
 float LargestStep(std::span<const Color> from, std::span<const Color> to) {
+    if (SameBytes(from, to)) return 0;
     float largest = 0;
     for (size_t i = 0; i < from.size(); i++) {
         const Color a = from[i];
@@ -975,6 +1028,11 @@ PictureChange PictureProbe::Measure(double now) {
                            was.texels == was.points && item.colours == item.points + 1 && was.colours == was.points + 1;
         const bool resized = item.points != was.points || item.texels != was.texels || item.colours != was.colours;
         const bool replaced = item.key != was.key || item.reordered || (resized && !quads);
+        if (!replaced && !resized && SameBytes(points(before, 0, was.points), points(after, 0, item.points)) &&
+            SameBytes(texels(before, 0, was.texels), texels(after, 0, item.texels)) &&
+            SameBytes(colours(before, 0, was.colours), colours(after, 0, item.colours))) {
+            continue;
+        }
         if (item.points == 0) {
             if (replaced)
                 moved = INFINITY;
