@@ -861,12 +861,21 @@ std::int64_t PictureProbe::BeatAt(double now) {
     return static_cast<std::int64_t>(std::floor(now * CALM_RATE));
 }
 
-bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat) {
+std::int64_t PictureProbe::SteadyBeatAt(double now) {
+    return static_cast<std::int64_t>(std::floor(now * STEADY_RATE));
+}
+
+bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat,
+                       std::int64_t steadyBeats) {
     if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
     const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
     // What moves less than a pixel a frame is shown in steps of a pixel or two; once it stops, what is left of its
     // way is calm, and shown on the beat.
-    if (!calm) return pixels >= SHOWN_STEP || colour >= UNSEEN_COLOUR;
+    if (!calm) {
+        if (pixels < SHOWN_STEP && colour < UNSEEN_COLOUR) return false;
+        const bool steady = pixels < STEADY_SPEED * seconds && colour < CALM_FADE * seconds;
+        return !steady || steadyBeats >= 1;
+    }
     const bool stepped = pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR;
     // What moves calmly is shown more often than this: one that waited longer was still, and starts now.
     if (stepped && seconds >= 1 / SLOWEST_RATE) return true;
@@ -886,6 +895,9 @@ PictureChange PictureProbe::Measure(double now) {
     const std::int64_t beat = BeatAt(now);
     const bool onBeat = beat != lastBeat;
     lastBeat = beat;
+    const std::int64_t steadyBeat = SteadyBeatAt(now);
+    const bool onSteadyBeat = steadyBeat != lastSteadyBeat;
+    lastSteadyBeat = steadyBeat;
     const auto restructured = [&] {
         for (PaintedItem& item : after.items)
             item.redrawn = true;
@@ -1080,7 +1092,8 @@ PictureChange PictureProbe::Measure(double now) {
         // A change of less than a pixel may be drawn where something else is drawn anew, and the rest of the thing
         // left as it is: the two parts differ by less than a pixel.
         const std::int64_t beats = onBeat ? beat - BeatAt(was.drawnAt) : 0;
-        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0)) {
+        const std::int64_t steadyBeats = onSteadyBeat ? steadyBeat - SteadyBeatAt(was.drawnAt) : 0;
+        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats)) {
             if (moved >= SHOWN_STEP || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
             continue;
         }

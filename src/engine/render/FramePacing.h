@@ -27,10 +27,12 @@ struct PictureChange {
 ///
 /// Each thing drawn is judged by itself. A change too small to see waits until it adds up; a slow, calm one (a
 /// breathing figure, a drifting cloud, a twinkling star) is shown only on the first frame of a shared beat of
-/// CALM_RATE a second, once it has gone a CALM_STEP, and the slowest at least on every SLOWEST_BEATS-th beat; anything
-/// faster, or a calm step of a thing that was still, at once. All calm things together thus cost at most CALM_RATE
-/// frames a second, however many there are. A thing that waits but overlaps a part drawn anew with a change that can
-/// be seen is drawn anew with it, so that nothing is ever shown visibly half moved.
+/// CALM_RATE a second, once it has gone a CALM_STEP, and the slowest at least on every SLOWEST_BEATS-th beat. A steady
+/// one, faster than calm but under STEADY_SPEED (rising bubbles, a runner in slow motion), is shown on a shared beat of
+/// STEADY_RATE a second, in steps of a few pixels; anything faster, or a calm step of a thing that was still, at once.
+/// All calm things together thus cost at most CALM_RATE frames a second, and all steady ones STEADY_RATE, however many
+/// there are. A thing that waits but overlaps a part drawn anew with a change that can be seen is drawn anew with it,
+/// so that nothing is ever shown visibly half moved.
 class PictureProbe {
 public:
     static constexpr double CALM_RATE = 10;
@@ -41,6 +43,11 @@ public:
     /// Below these speeds, in pixels and colour channels a second, a change counts as calm.
     static constexpr float CALM_SPEED = 40;
     static constexpr float CALM_FADE = 0.5f;
+    /// Motion below this speed, in pixels a second, that is not calm and fades no faster than a calm fade, is shown
+    /// STEADY_RATE times a second: in steps of at most five pixels, which the eye follows as smoothly as steps of two,
+    /// for half the pictures.
+    static constexpr double STEADY_RATE = 30;
+    static constexpr float STEADY_SPEED = 150;
     /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;
@@ -52,12 +59,15 @@ public:
     /// where something else is, and left as it is elsewhere: its two parts differ by less than a pixel.
     static constexpr float SHOWN_STEP = 1;
 
-    /// The calm beat that `now` (in seconds) falls in.
+    /// The calm beat that `now` (in seconds) falls in, and the steady one.
     static std::int64_t BeatAt(double now);
+    static std::int64_t SteadyBeatAt(double now);
     /// Whether a thing that moved by `pixels` and changed colour by `colour` since it was drawn, `seconds` ago, is
     /// due to be drawn again. `beats`: on the first frame of a calm beat, how many beats began since it was drawn;
-    /// on any other frame 0. `slowestBeat`: that beat is one on which the slowest are shown.
-    static bool Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat);
+    /// on any other frame 0. `slowestBeat`: that beat is one on which the slowest are shown. `steadyBeats`: the same
+    /// as `beats` for the steady beat.
+    static bool Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat,
+                    std::int64_t steadyBeats);
 
     PictureProbe();
     ~PictureProbe();
@@ -76,8 +86,9 @@ public:
 private:
     std::unique_ptr<Snapshot> measured;
     std::unique_ptr<Snapshot> shown;
-    /// The calm beat of the last measure.
+    /// The calm and the steady beat of the last measure.
     std::int64_t lastBeat = INT64_MIN;
+    std::int64_t lastSteadyBeat = INT64_MIN;
 };
 
 /// Leaves out the frames that would show nothing new, and draws the others only where they changed. A still picture

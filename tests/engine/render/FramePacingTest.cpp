@@ -156,7 +156,7 @@ TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnes
         harness.Step();
         for (size_t i = 0; i < std::size(places); i++) {
             const Ref<SceneObject> seed = harness.Find(fmt::format("Seed{}", i));
-            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.006f, frame % 2 ? 0.003f : -0.003f, 0));
+            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.008f, frame % 2 ? 0.003f : -0.003f, 0));
         }
         const PictureChange change = DrawChangedParts(probe, frame);
         // A pass over everything drawn costs more than the few pixels between the pair, but not than those between
@@ -209,22 +209,26 @@ TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
     PictureProbe probe;
     Begin(probe);
     const Vec2 post = harness.ScreenPointOf(harness.Find("Post"));
+    int dueCount = 0;
     int inPartsCount = 0;
     for (int frame = 0; frame < 30; frame++) {
         harness.Step();
-        // Lively, and breathing: the figure's shadow moves over the ground and its outline changes.
+        // Shuffling to and fro, and breathing: the figure's shadow moves over the ground and its outline changes. Its
+        // steps to and fro are steady, and shown when they add up to more than a pixel.
         Move("Figure", {frame % 2 ? 0.04f : -0.03f, 0, 0.01f});
         harness.Find("Figure")->transform->SetLocalScale(Vec3(1 + 0.02f * static_cast<float>(frame % 3)));
         const PictureChange change = DrawChangedParts(probe, frame);
-        ASSERT_TRUE(change.due) << frame;
+        if (!change.due) continue;
+        dueCount++;
         if (change.areas.empty()) continue;
         inPartsCount++;
         EXPECT_LT(AreaOf(change.areas), 0.25f * 320 * 200) << frame;
         for (const Rect& area : change.areas)
             EXPECT_FALSE(area.Contains(post)) << frame;
     }
-    EXPECT_GE(inPartsCount, 25);
-    // A figure that throws no shadow changes only where it is.
+    EXPECT_GE(dueCount, 5);
+    EXPECT_GE(inPartsCount, dueCount - 3);
+    // A figure that throws no shadow changes only where it is; rising 170 pixels a second, it is drawn every frame.
     harness.Find("Figure")->GetComponent<MeshRenderer>()->castShadows = false;
     harness.Step();
     DrawChangedParts(probe, 30);
@@ -320,9 +324,9 @@ TEST(OutlinePacing, AShadeOfOneColourIsDrawnAnewOnlyWhereItsOutlinePassesAndAPic
         for (int frame = 0; frame < 12; frame++) {
             harness.Step();
             // Lively: gliding, turning and growing, while the bowl rocks so that more or less of its inside shows.
-            shade->transform->SetPosition(shade->transform->Position() + Vec3(0.008f, 0, 0.006f));
-            shade->transform->SetRotation(Math::Euler(0, 0.5f * static_cast<float>(frame), 0));
-            shade->transform->SetLocalScale(Vec3(1 + 0.004f * static_cast<float>(frame)));
+            shade->transform->SetPosition(shade->transform->Position() + Vec3(0.016f, 0, 0.012f));
+            shade->transform->SetRotation(Math::Euler(0, 1.0f * static_cast<float>(frame), 0));
+            shade->transform->SetLocalScale(Vec3(1 + 0.008f * static_cast<float>(frame)));
             bowl->transform->SetRotation(Math::Euler(60 + 4.0f * static_cast<float>(frame % 4), 0, 0));
             const PictureChange change = DrawChangedParts(probe, frame);
             EXPECT_FALSE(change.areas.empty()) << frame;
@@ -348,9 +352,9 @@ TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
     const std::shared_ptr<Mesh> mesh = harness.Find("Block")->GetComponent<MeshRenderer>()->OwnMesh();
     for (int frame = 0; frame < 6; frame++) {
         harness.Step();
-        // Wider by a tenth each frame, in the same place and pose.
+        // Wider by a quarter each frame, in the same place and pose.
         for (Vec3& vertex : mesh->vertices)
-            vertex.x *= 1.1f;
+            vertex.x *= 1.25f;
         mesh->Changed();
         EXPECT_TRUE(DrawChangedParts(probe, frame).due) << frame;
     }
@@ -367,29 +371,34 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         double seconds;
         std::int64_t beats; // since it was drawn, on the first frame of a beat; else 0
         bool slowestBeat;
+        std::int64_t steadyBeats; // the same, of the steady beat
         bool due;
     };
     const Case cases[] = {
-        {0.3f, 0, 1.0 / 60, 1, true, false},  // too small to see
-        {0.3f, 0.004f, 5, 50, true, false},   // still too small, however long it waited
-        {2, 0, 1.0 / 60, 0, false, true},     // 120 pixels a second: lively, beat or none
-        {0.8f, 0, 1.0 / 60, 0, false, false}, // 48 pixels a second, under a pixel yet: it waits a frame
-        {1.6f, 0, 2.0 / 60, 0, false, true},  // and is shown in the next
-        {1, 0, 0.05, 1, false, false},        // 20 pixels a second: calm, and not yet a step
-        {2, 0, 0.09, 0, false, false},        // a step, but between beats
-        {2, 0, 0.09, 1, false, true},         // a step, on the next beat
-        {1, 0, 0.1, 1, false, false},         // slower still: it waits for a larger step
-        {1, 0, 0.2, 2, true, true},           // but not beyond the beat of the slowest
-        {1, 0, 0.12, 1, true, true},          // which it keeps whenever it was drawn
-        {1, 0, 0.05, 0, true, false},         // though never twice in one beat
-        {3, 0, 0.3, 0, false, true},          // still a while, it starts to move: at once
-        {0, 0.02f, 1.0 / 60, 0, false, true}, // a quick fade
-        {0, 0.02f, 0.05, 0, false, false},    // a slow one, between beats
-        {0, 0.02f, 0.05, 1, false, true},     // and on the next
+        {0.3f, 0, 1.0 / 60, 1, true, 1, false},  // too small to see
+        {0.3f, 0.004f, 5, 50, true, 9, false},   // still too small, however long it waited
+        {3, 0, 1.0 / 60, 0, false, 0, true},     // 180 pixels a second: lively, beat or none
+        {2, 0, 1.0 / 60, 0, false, 0, false},    // 120 pixels a second: steady, and between its beats
+        {2, 0, 1.0 / 60, 0, false, 1, true},     // on its next beat
+        {0.8f, 0, 1.0 / 60, 0, false, 1, false}, // 48 pixels a second, under a pixel yet: it waits a frame
+        {1.6f, 0, 2.0 / 60, 0, false, 1, true},  // and is shown on the next steady beat
+        {1, 0, 0.05, 1, false, 1, false},        // 20 pixels a second: calm, and not yet a step
+        {2, 0, 0.09, 0, false, 2, false},        // a step, but between calm beats
+        {2, 0, 0.09, 1, false, 2, true},         // a step, on the next beat
+        {1, 0, 0.1, 1, false, 3, false},         // slower still: it waits for a larger step
+        {1, 0, 0.2, 2, true, 6, true},           // but not beyond the beat of the slowest
+        {1, 0, 0.12, 1, true, 3, true},          // which it keeps whenever it was drawn
+        {1, 0, 0.05, 0, true, 1, false},         // though never twice in one beat
+        {3, 0, 0.3, 0, false, 0, true},          // still a while, it starts to move: at once
+        {0, 0.02f, 1.0 / 60, 0, false, 0, true}, // a quick fade, at once
+        {2, 0.02f, 1.0 / 60, 0, false, 0, true}, // and a quick fade that moves steadily
+        {0, 0.02f, 0.05, 0, false, 1, false},    // a slow one, between beats
+        {0, 0.02f, 0.05, 1, false, 1, true},     // and on the next
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds, c.beats, c.slowestBeat), c.due)
-            << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s, " << c.beats << " beats";
+        EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds, c.beats, c.slowestBeat, c.steadyBeats), c.due)
+            << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s, " << c.beats << " beats, "
+            << c.steadyBeats << " steady beats";
 }
 
 TEST_F(FramePacing, CalmThingsOnClocksOfTheirOwnAreShownTogetherOnOneBeat) {
@@ -476,7 +485,18 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_EQ(drawnOver(30), 0) << "nothing moves";
     EXPECT_EQ(drawnOver(2, [&] { Move("Left", {0.002f, 0, 0}); }), 0) << "0.2 pixels a frame, as yet unseen";
     EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.05f, 0, 0}); }), 30) << "5 pixels a frame";
-    EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15) << "0.8 pixels a frame: in steps of 1.6";
+    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15, 1) << "0.8 pixels a frame: in steps of 1.6";
+    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {-0.02f, 0, 0}); }), 15, 1)
+        << "2 pixels a frame: steady, in steps of 4";
+    // Two steady things, the second starting a frame later, are shown together on the steady beat.
+    int frame = 0;
+    EXPECT_LE(drawnOver(30,
+                        [&] {
+                            Move("Left", {-0.02f, 0, 0});
+                            if (frame++ > 0) Move("Right", {0, 0.015f, 0});
+                        }),
+              16)
+        << "two steady things";
     EXPECT_NEAR(drawnOver(60, [&] { Move("Right", {0, 0.004f, 0}); }), PictureProbe::CALM_RATE, 2)
         << "24 pixels a second: calm";
     EXPECT_LE(drawnOver(20), 1) << "the calm motion's last step, shown within a quarter second";
