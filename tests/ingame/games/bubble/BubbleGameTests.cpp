@@ -9,7 +9,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Label.h"
 #include "ingame/games/bubble/BubbleGame.h"
@@ -23,6 +25,7 @@
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
 #include "ui/visuals/motion/PulseAnimation.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::bubblegame {
 namespace {
@@ -295,6 +298,19 @@ TEST_P(BubbleGameShapeTest, LettersAreLargeAndTheJarAndHornStayInView) {
         const Vec3 seen = Camera::Main()->WorldToViewportPoint(harness.Find(part)->transform->Position());
         EXPECT_GT(seen.x, 0) << part;
         EXPECT_LT(seen.x, 1) << part;
+    }
+    // The water is shown from a picture of it painted once: drawn by itself, it would change no pixel, while the
+    // bubbles rise and the weed sways in front of it.
+    const Ref<SceneObject> sea = harness.Find("Water/Sea");
+    StillBackdrop& still = *sea->GetComponent<StillBackdrop>();
+    for (int look = 0; look < 2; look++) {
+        harness.Run(0.5);
+        EXPECT_FALSE(sea->GetComponent<SpriteRenderer>()->Enabled());
+        const Picture shown = Rendering::Screenshot();
+        still.SetEnabled(false);
+        const Picture drawnItself = Rendering::Screenshot();
+        still.SetEnabled(true);
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnItself, 1), 0) << "look " << look;
     }
 }
 
