@@ -306,6 +306,24 @@ TEST_F(Drawing, LightsReachTheSideThatFacesThemOnTheirOwnLayers) {
     EXPECT_THAT(At(0, 0), Shows(Color::GREEN));
 }
 
+TEST_F(Drawing, FogFallsOnlyBeyondItsStartAlsoOnAMeshThatBeginsNearer) {
+    // Tilted, so that its nearer end lies 18.6 units from the camera along the view and its farther end 20.4.
+    Start(R"(
+- {name: Slope, position: [0, 0, 9.5], rotation: [60, 0, 0], MeshRenderer: {mesh: {shape: quad, size: 2},
+                                                                    material: {shading: unlit, color: "#F00"}}}
+- {name: Near, position: [0.7, 0, 5], MeshRenderer: {mesh: {shape: quad, size: 0.4},
+                                                    material: {shading: unlit, color: "#F00"}}}
+)");
+    Environment::Current() = {.fog = true, .fogColor = Color::GREEN, .fogStart = 20, .fogEnd = 20.5f};
+    const Color top = At(0, 0.45f), bottom = At(0, -0.45f);
+    EXPECT_GT(std::max(top.g, bottom.g), 0.5f) << "the far end is in the fog";
+    EXPECT_EQ(std::min(top.g, bottom.g), 0) << "the near end is not";
+    EXPECT_THAT(At(0.7f, 0), Shows(Color::RED));
+    Environment::Current().fogStart = 10;
+    Environment::Current().fogEnd = 30;
+    EXPECT_THAT(At(0.7f, 0), Shows(Color{0.75f, 0.25f, 0}));
+}
+
 TEST_F(Drawing, ShadowsAndSmoothEdgesGoWithTheQualityLevel) {
     Start(R"(
 - {name: Wall, position: [0, 0, 1], MeshRenderer: {mesh: {shape: quad, size: 2}}}

@@ -158,6 +158,18 @@ void SetShadows(Program& program, const Shadows& shadows) {
     program.Set("shadowSettings", Vec2(shadows.light->shadowStrength, shadows.depthTexel));
 }
 
+/// Whether any of the mesh lies beyond where the fog begins, along the camera's view. Nearer, the fog adds exactly
+/// nothing to any of its pixels, and they are spared its cost.
+bool ReachesFog(const MeshDrawing& drawing, const Camera& camera) {
+    const Atmosphere& atmosphere = Environment::Current();
+    const Vec3 forward = camera.transform->Forward();
+    const Bounds world = drawing.mesh.LocalBounds().Transformed(drawing.toWorld);
+    const float farthest = glm::dot(forward, world.center) + glm::dot(glm::abs(forward), world.Extents());
+    // A margin of a thousandth of the fog's depth keeps the pixels at the very start of the fog out of doubt.
+    const float margin = 1e-3f * std::max(atmosphere.fogEnd - atmosphere.fogStart, 1.0f);
+    return farthest - glm::dot(forward, camera.transform->Position()) > atmosphere.fogStart - margin;
+}
+
 void SetFog(Program& program, const Camera& camera) {
     const Atmosphere& atmosphere = Environment::Current();
     const Vec3 forward = camera.transform->Forward();
@@ -179,7 +191,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (features & LIT && lighting.extraCount > 0)
         features |= EXTRA_LIGHTS | lighting.extraCount << EXTRA_LIGHT_COUNT_SHIFT;
     if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
-    if (camera && material.fog && Environment::Current().fog) features |= FOG;
+    if (camera && material.fog && Environment::Current().fog && ReachesFog(drawing, *camera)) features |= FOG;
 
     const DriverScope scope;
     if (material.texture) device.textures.Bind(*material.texture, true);
