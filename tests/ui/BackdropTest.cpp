@@ -77,23 +77,18 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
     }
 }
 
-// By day the sky and the landscape are shown as one picture painted for the view. It must be what they would paint
-// themselves, at every screen size, while clouds and birds pass behind the landscape, and after a layer moves. At
-// night the stars twinkle behind the hills, and at sea the water shows through the deck: there the layers draw
-// themselves.
+// The sky and the landscape are shown as one picture painted for the view. It must be what they would paint
+// themselves, at every screen size, while clouds, birds and stars pass behind the landscape and the sea rocks behind
+// the deck, and after a layer moves.
 TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     Harness harness;
-    for (const auto [name, still] :
-         {std::pair{"Farm", true}, std::pair{"Park", true}, std::pair{"Mountains", true}, std::pair{"FarmNight", false},
-          std::pair{"ParkNight", false}, std::pair{"Boat", false}}) {
+    for (const char* name : {"Farm", "Park", "Mountains", "FarmNight", "ParkNight", "Boat"}) {
         harness.StartSceneText(GAME_SCENE);
         Scenes::Load(name, LoadMode::Additive);
         harness.Run(0.1);
         StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
         SpriteRenderer& land = *harness.Find("Backdrop/Land")->GetComponent<SpriteRenderer>();
-        EXPECT_EQ(backdrop.Enabled(), still) << name;
-        EXPECT_EQ(land.Enabled(), !still) << name;
-        if (!still) continue;
+        EXPECT_TRUE(backdrop.Enabled()) << name;
         const auto expectSamePictureAsTheLayers = [&](const std::string& when) {
             SCOPED_TRACE(fmt::format("{} {}", name, when));
             EXPECT_FALSE(land.Enabled());

@@ -40,9 +40,26 @@ Bounds ParticleSystem::WorldBounds() const {
     }
     Bounds bounds = Bounds::FromMinMax(min, max);
     if (space == ParticleSpace::Local) bounds = bounds.Transformed(transform->LocalToWorld());
-    const Vec2 proportions = sprite ? sprite->Size() / sprite->Size().y : Vec2(1);
-    bounds.Expand(largest * WorldScale() * glm::length(proportions));
+    bounds.Expand(largest * Reach());
     return bounds;
+}
+
+std::vector<Bounds> ParticleSystem::ParticleBounds() const {
+    const Mat4 toWorld = space == ParticleSpace::Local ? transform->LocalToWorld() : Mat4(1);
+    const float reach = Reach();
+    std::vector<Bounds> boxes;
+    boxes.reserve(particles.size());
+    for (const Particle& particle : particles) {
+        Bounds box{.center = Math::MultiplyPoint(toWorld, particle.position)};
+        box.Expand(ShownSize(particle) * reach);
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+float ParticleSystem::Reach() const {
+    const Vec2 proportions = sprite ? sprite->Size() / sprite->Size().y : Vec2(1);
+    return WorldScale() * glm::length(proportions);
 }
 
 void ParticleSystem::Draw(Painter& painter) {

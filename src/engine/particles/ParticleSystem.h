@@ -96,6 +96,9 @@ public:
 
     Bounds LocalBounds() const override;
     Bounds WorldBounds() const override;
+    /// The box around each particle as drawn now, in world units: far less than WorldBounds where few particles lie
+    /// scattered over a wide area, such as stars in a sky.
+    std::vector<Bounds> ParticleBounds() const;
 
     bool playOnEnable = true;
     bool loop = true;
@@ -167,6 +170,8 @@ private:
     float Pick(ParticleRange range);
     float WorldScale() const;
     float ShownSize(const Particle& particle) const;
+    /// How far a particle's sprite reaches from its place, turned any way, for each unit of its shown size.
+    float Reach() const;
 
     std::vector<Particle> particles;
     /// Its own, so that effects never change the numbers that the game draws.

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "support/Harness.h"
 
@@ -57,6 +58,40 @@ TEST_F(Particles, EmittedOnesTakeTheGivenValuesAndFallAtTheSimulationSpeed) {
     harness.Run(2);
     ASSERT_EQ(effect->ParticleCount(), 1);
     EXPECT_NEAR(effect->Particles()[0].position.y, 0.5f - 0.981f / 2, 0.01f);
+}
+
+// A box of each particle lets a still background be drawn again around scattered particles alone: each must hold
+// all that its particle draws, however the system is placed, scaled and its particles turned.
+TEST_F(Particles, EachParticlesBoxHoldsAllThatItDraws) {
+    const auto effect = Start("playOnEnable: false, sprite: builtin/square, startRotation: [30, 60], startColor: red",
+                              "position: [0.1, -0.05, 0], scale: 0.8");
+    for (const Vec3& place : {Vec3(-1.0f, 0.9f, 0), Vec3(0.9f, -0.9f, 0), Vec3(0.2f, 0.3f, 0)})
+        effect->Emit({.position = place, .size = 0.25f});
+    const std::vector<Bounds> boxes = effect->ParticleBounds();
+    ASSERT_EQ(boxes.size(), 3u);
+    const Camera& camera = *harness.Find("Camera")->GetComponent<Camera>();
+    std::vector<Rect> pixels;
+    float area = 0;
+    for (const Bounds& box : boxes) {
+        const Vec2 low(camera.WorldToScreenPoint(box.Min())), high(camera.WorldToScreenPoint(box.Max()));
+        pixels.push_back(Rect::FromMinMax(low - 1.0f, high + 1.0f));
+        area += box.size.x * box.size.y;
+    }
+    EXPECT_LT(area, effect->WorldBounds().size.x * effect->WorldBounds().size.y / 8);
+
+    const Picture shown = Rendering::Screenshot();
+    const Color32 background = Color32::From(camera.backgroundColor);
+    int drawn = 0;
+    for (int y = 0; y < shown.height; y++) {
+        for (int x = 0; x < shown.width; x++) {
+            if (shown.At(x, y) == background) continue;
+            drawn++;
+            const Vec2 centre(x + 0.5f, y + 0.5f);
+            EXPECT_TRUE(std::ranges::any_of(pixels, [&](const Rect& box) { return box.Contains(centre); }))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_GT(drawn, 3 * 100);
 }
 
 TEST_F(Particles, LeaveTheGamesRandomNumbersAlone) {

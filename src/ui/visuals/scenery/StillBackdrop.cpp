@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillBackdrop.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -50,6 +51,98 @@ void Add(std::vector<float>& numbers, std::initializer_list<float> values) {
 
 void AddColor(std::vector<float>& numbers, const Color& color) {
     Add(numbers, {color.r, color.g, color.b, color.a});
+}
+
+/// Beyond this many particles in one system, its one box is cheaper to draw in than theirs.
+constexpr int MOST_PARTICLE_BOXES = 64;
+
+/// The quads that draw a layer again within some boxes: those that need blending, and those over opaque texels.
+struct Patches {
+    std::vector<Vertex> blended;
+    std::vector<Vertex> opaque;
+};
+
+/// Where a sprite lies in its plane, in world units, and which part of its texture it shows: a place `t` from (0, 0)
+/// to (1, 1) across the sprite is at `from + (to - from) * t` and shows the texture at `uv.Min() + uv.Size() * t`.
+struct SpritePlane {
+    explicit SpritePlane(const SpriteRenderer& layer) : uv(layer.sprite->UvRect()) {
+        const Sprite& sprite = *layer.sprite;
+        const Vec2 shown = layer.ShownSize() * Vec2(layer.flipX ? -1 : 1, layer.flipY ? -1 : 1);
+        const Mat4& toWorld = layer.transform->LocalToWorld();
+        const Vec3 low = Math::MultiplyPoint(toWorld, Vec3(-sprite.pivot * shown, 0));
+        from = Vec2(low);
+        to = Vec2(Math::MultiplyPoint(toWorld, Vec3((1.0f - sprite.pivot) * shown, 0)));
+        z = low.z;
+    }
+
+    /// The part of the sprite that a box in the world covers, in `t`; empty where it covers none.
+    Rect Within(const Rect& box) const {
+        const Vec2 a = (box.Min() - from) / (to - from), b = (box.Max() - from) / (to - from);
+        const Vec2 low = glm::clamp(glm::min(a, b), 0.0f, 1.0f), high = glm::clamp(glm::max(a, b), 0.0f, 1.0f);
+        return Rect::FromMinMax(low, glm::max(low, high));
+    }
+
+    void AddQuad(std::vector<Vertex>& into, Vec2 low, Vec2 high) const {
+        if (!(low.x < high.x && low.y < high.y)) return;
+        const auto corner = [&](Vec2 t) {
+            into.push_back({Vec3(from + (to - from) * t, z), uv.Min() + uv.Size() * t});
+        };
+        corner(low);
+        corner({low.x, high.y});
+        corner(high);
+        corner({high.x, low.y});
+    }
+
+    Vec2 from, to;
+    float z = 0;
+    Rect uv;
+};
+
+/// Within one box, each band of the texture's silhouette is drawn only between the rows where it shows anything, and
+/// without blending where all its texels are opaque, as the layer draws itself. Cuts are evenly spaced over the whole
+/// texture and each covers the bands on both its sides, so a band shows nothing outside the v of both its cuts, and
+/// is opaque within the v of either.
+void AddSilhouettePatch(Patches& patches, const SpritePlane& plane, std::span<const SilhouetteCut> cuts,
+                        const Rect& part) {
+    const float bands = static_cast<float>(cuts.size() - 1);
+    for (size_t left = 0; left + 1 < cuts.size(); left++) {
+        const SilhouetteCut& a = cuts[left];
+        const SilhouetteCut& b = cuts[left + 1];
+        const float u0 = std::max(static_cast<float>(left) / bands, part.x);
+        const float u1 = std::min(static_cast<float>(left + 1) / bands, part.Max().x);
+        const float v0 = std::max({a.shown.x, b.shown.x, part.y});
+        const float v1 = std::min({a.shown.y, b.shown.y, part.Max().y});
+        if (!(u0 < u1 && v0 < v1)) continue;
+        const bool joined = a.opaque.x < a.opaque.y && b.opaque.x < b.opaque.y &&
+                            std::max(a.opaque.x, b.opaque.x) <= std::min(a.opaque.y, b.opaque.y);
+        const Vec2 longer = a.opaque.y - a.opaque.x >= b.opaque.y - b.opaque.x ? a.opaque : b.opaque;
+        const Vec2 opaque = joined ? Vec2(std::min(a.opaque.x, b.opaque.x), std::max(a.opaque.y, b.opaque.y)) : longer;
+        const float o0 = std::clamp(opaque.x, v0, v1), o1 = std::clamp(opaque.y, v0, v1);
+        if (!(o0 < o1)) {
+            plane.AddQuad(patches.blended, {u0, v0}, {u1, v1});
+            continue;
+        }
+        plane.AddQuad(patches.blended, {u0, v0}, {u1, o0});
+        plane.AddQuad(patches.opaque, {u0, o0}, {u1, o1});
+        plane.AddQuad(patches.blended, {u0, o1}, {u1, v1});
+    }
+}
+
+Patches PatchesOf(const SpriteRenderer& layer, std::span<const Rect> boxes) {
+    const SpritePlane plane(layer);
+    const Texture& texture = *layer.sprite->texture;
+    // A texture's silhouette is found over the whole of it, so only a sprite that shows the whole texture follows it.
+    const std::span<const SilhouetteCut> cuts =
+        plane.uv == Rect{0, 0, 1, 1} ? texture.Silhouette() : std::span<const SilhouetteCut>{};
+    Patches patches;
+    for (const Rect& box : boxes) {
+        const Rect part = plane.Within(box);
+        if (cuts.size() < 2)
+            plane.AddQuad(patches.blended, part.Min(), part.Max());
+        else
+            AddSilhouettePatch(patches, plane, cuts, part);
+    }
+    return patches;
 }
 
 }
@@ -219,14 +312,21 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera) const 
     const Vec2 margin(4 * camera.orthographicSize / camera.PixelRect().height);
     const Frustum view = camera.ViewFrustum();
     std::vector<Rect> boxes;
+    const auto add = [&](const Bounds& bounds) {
+        if (view.Touches(bounds))
+            boxes.push_back(Rect::FromMinMax(Vec2(bounds.Min()) - margin, Vec2(bounds.Max()) + margin));
+    };
     for (const Renderer* renderer : Renderer::All()) {
         if (renderer->sortingLayer != sortingLayer || renderer->sortingOrder <= lowest ||
             renderer->sortingOrder >= highest || !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
             continue;
         }
-        const Bounds bounds = renderer->WorldBounds();
-        if (view.Touches(bounds))
-            boxes.push_back(Rect::FromMinMax(Vec2(bounds.Min()) - margin, Vec2(bounds.Max()) + margin));
+        // Stars lie scattered over the sky: the box of each is a speck, the box of all of them half the screen.
+        const auto* particles = dynamic_cast<const ParticleSystem*>(renderer);
+        if (particles && particles->ParticleCount() <= MOST_PARTICLE_BOXES)
+            std::ranges::for_each(particles->ParticleBounds(), add);
+        else
+            add(renderer->WorldBounds());
     }
     return Disjoint(std::move(boxes));
 }
@@ -244,25 +344,14 @@ void StillBackdropPatches::Draw(Painter& painter) {
     if (!backdrop || !layer || !camera || !layer->sprite || !layer->sprite->texture) return;
     const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera);
     if (boxes.empty()) return;
-    const Sprite& sprite = *layer->sprite;
-    const Vec2 shown = layer->ShownSize();
-    const Mat4& toWorld = layer->transform->LocalToWorld();
-    const Vec3 from = Math::MultiplyPoint(toWorld, Vec3(-sprite.pivot * shown, 0));
-    const Vec3 to = Math::MultiplyPoint(toWorld, Vec3((1.0f - sprite.pivot) * shown, 0));
-    const Rect quad = Rect::FromMinMax(glm::min(Vec2(from), Vec2(to)), glm::max(Vec2(from), Vec2(to)));
-    const Rect uv = sprite.UvRect();
-    std::vector<Vertex> corners;
-    for (const Rect& box : boxes) {
-        const Rect part = quad.Intersection(box);
-        if (part.width <= 0 || part.height <= 0) continue;
-        const Vec2 uvFrom = uv.Min() + uv.Size() * (part.Min() - quad.Min()) / quad.Size();
-        const Vec2 uvTo = uv.Min() + uv.Size() * (part.Max() - quad.Min()) / quad.Size();
-        corners.insert(corners.end(), {{{part.x, part.y, from.z}, uvFrom},
-                                       {{part.x, part.Max().y, from.z}, {uvFrom.x, uvTo.y}},
-                                       {{part.Max().x, part.Max().y, from.z}, uvTo},
-                                       {{part.Max().x, part.y, from.z}, {uvTo.x, uvFrom.y}}});
+    const Patches patches = PatchesOf(*layer, boxes);
+    const Brush brush = FlatBrush(layer->sprite->texture.get());
+    if (!patches.opaque.empty()) {
+        Brush opaque = brush;
+        opaque.opaqueTexels = true;
+        painter.DrawQuads(opaque, Mat4(1), patches.opaque, layer->color);
     }
-    if (!corners.empty()) painter.DrawQuads(FlatBrush(sprite.texture.get()), Mat4(1), corners, layer->color);
+    if (!patches.blended.empty()) painter.DrawQuads(brush, Mat4(1), patches.blended, layer->color);
 }
 
 }

@@ -19,9 +19,10 @@ class SpriteRenderer;
 /// screen's size, the view or one of the layers changes. A frame then starts with a copy of one opaque picture, where
 /// it painted a sky and blended a large landscape over it.
 ///
-/// What lies between the layers in their sorting order (clouds, birds, the sun) still moves between them: within the
-/// box of each such thing, the layers are drawn again in their own places in the order, by a StillBackdropPatches on
-/// each layer's object, so that there too the screen shows what the layers would show themselves.
+/// What lies between the layers in their sorting order (clouds, birds, the sun, each star, a sea behind a deck) still
+/// moves between them: within the box of each such thing, the layers are drawn again in their own places in the
+/// order, by a StillBackdropPatches on each layer's object, so that there too the screen shows what the layers would
+/// show themselves.
 ///
 /// The layers' renderers are its own to switch on and off while it is enabled. Where the picture could not stand for
 /// them pixel for pixel, it leaves them to draw themselves: a main camera that is not orthographic, looks other than
@@ -72,7 +73,9 @@ private:
 };
 
 /// Draws its object's layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies
-/// between the layers, and nothing while the layer draws itself. It takes its sorting order from the layer.
+/// between the layers, and nothing while the layer draws itself. It takes its sorting order from the layer, and
+/// follows the outline of a large landscape as the layer itself does: nothing where it is clear, no blending where
+/// it is opaque.
 class StillBackdropPatches final : public Renderer {
 public:
     static void Describe(Description<StillBackdropPatches>& d);
