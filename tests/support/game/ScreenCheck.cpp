@@ -10,9 +10,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
+#include "support/Harness.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +212,22 @@ int PixelsDifferingByMoreThan(const Picture& a, const Picture& b, int step) {
             differing += std::abs(p.r - q.r) > step || std::abs(p.g - q.g) > step || std::abs(p.b - q.b) > step;
         }
     return differing;
+}
+
+void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& still) {
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.5);
+        for (const Ref<SpriteRenderer>& layer : still.layers)
+            EXPECT_FALSE(layer->Enabled()) << layer->sceneObject->name;
+        const Picture shown = Rendering::Screenshot();
+        still.SetEnabled(false);
+        const Picture painted = Rendering::Screenshot();
+        still.SetEnabled(true);
+        harness.Step();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+    }
 }
 
 }

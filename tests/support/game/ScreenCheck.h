@@ -55,4 +55,9 @@ float ContrastRatio(struct Color a, struct Color b);
 /// How many pixels of two pictures of one size differ by more than `step` (of 255) in a colour channel.
 int PixelsDifferingByMoreThan(const struct Picture& a, const struct Picture& b, int step);
 
+/// At 4:3, 16:9 and 20:9: the frame shown from the still backdrop's picture is what its layers would paint
+/// themselves, within 1/255, and the layers do not draw themselves meanwhile. Steps the game after each look, so that
+/// the picture is painted again.
+void ExpectTheStillPictureIsWhatItsLayersPaint(class Harness& harness, class StillBackdrop& still);
+
 }

@@ -3,9 +3,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Rendering.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Label.h"
 #include "ingame/games/picturelocation/PictureLocationGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
@@ -228,24 +225,10 @@ TEST_F(PictureLocationTest, StartedDirectlyTheRobotPlaysTheTestLevelToItsEnd) {
 TEST_F(PictureLocationTest, TheStillGreenIsWhatTheBackdropWouldPaintOnEveryScreen) {
     Start(2);
     StillBackdrop& still = *SceneObject::Find("Backdrop")->GetComponent<StillBackdrop>();
-    const SpriteRenderer& backdrop = *SceneObject::Find("Backdrop")->GetComponent<SpriteRenderer>();
-    const auto expectTheSamePicture = [&](const std::string& when) {
-        SCOPED_TRACE(when);
-        EXPECT_FALSE(backdrop.Enabled());
-        const Picture shown = Rendering::Screenshot();
-        still.SetEnabled(false);
-        const Picture painted = Rendering::Screenshot();
-        still.SetEnabled(true);
-        harness.Step();
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
-    };
-    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
-        Screen::SetResolution(size.width, size.height, false);
-        harness.Run(0.5);
-        expectTheSamePicture(fmt::format("at {}x{}", size.width, size.height));
-    }
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
     harness.Run(20);
-    expectTheSamePicture("once the clouds drifted");
+    SCOPED_TRACE("once the clouds drifted");
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
 }
 
 TEST_F(PictureLocationTest, TheGridFitsSquareCellsToItsRoomAndLeavesAnEmptyGridAlone) {

@@ -2,9 +2,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Rendering.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/background/BackgroundSelector.h"
@@ -161,20 +159,7 @@ TEST_F(PictureMatchingTest, TheBackgroundPictureShownStillIsWhatItWouldPaintAndA
     ASSERT_TRUE(WaitForAnswers());
     const Ref<SceneObject> background = SceneObject::Find("Background");
     ASSERT_TRUE(background);
-    StillBackdrop& still = *background->GetComponent<StillBackdrop>();
-    const SpriteRenderer& picture = *background->GetComponent<SpriteRenderer>();
-    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
-        Screen::SetResolution(size.width, size.height, false);
-        harness.Run(0.5);
-        EXPECT_FALSE(picture.Enabled());
-        const Picture shown = Rendering::Screenshot();
-        still.SetEnabled(false);
-        const Picture painted = Rendering::Screenshot();
-        still.SetEnabled(true);
-        harness.Step();
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
-    }
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, *background->GetComponent<StillBackdrop>());
     const auto colourShown = [] {
         const Picture screen = Rendering::Screenshot();
         return std::ranges::count(screen.pixels, Color32{255, 0, 255, 255});
