@@ -11,6 +11,7 @@
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -132,6 +133,15 @@ TEST(ShootingRangeColumns, BoardsGoFromThePlanksMiddleOutwards) {
     const float expected[] = {0, -1, 1, -2, 2, -3};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ShootingRangeItemFactory::Column(i), expected[i]);
+}
+
+// The sky, the grass and the stall's wall stand still, so they are shown from a picture painted once for the view:
+// on every shape of screen, and while the boards stand and the awning flaps in front, it must be what they would
+// paint themselves.
+TEST_F(ShootingRangeTest, TheStillStallIsWhatItsSkyGrassAndWallWouldPaintOnEveryScreen) {
+    StartRange("");
+    ASSERT_TRUE(WaitForAnswers());
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, *SceneObject::Find("Backdrop")->GetComponent<StillBackdrop>());
 }
 
 TEST_F(ShootingRangeTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
