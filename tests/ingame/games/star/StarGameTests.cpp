@@ -14,7 +14,9 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::stargame {
 namespace {
@@ -272,6 +274,14 @@ TEST_F(StarGameTest, ALevelIsPlayedByPointerToItsSummaryAndEveryTrialRightAtOnce
     StartWords(2);
     EXPECT_EQ(sky().PatternId(), pattern);
     EXPECT_EQ(sky().Progress(), 3);
+}
+
+// The night sky and its faint stars stand still, so they are shown from a picture painted once for the view: on every
+// shape of screen, with the stars twinkling in front, it must be what they would paint themselves.
+TEST_F(StarGameTest, TheStillNightSkyIsWhatItsGradientAndFaintStarsWouldPaint) {
+    StartWords(2);
+    ASSERT_TRUE(WaitForAnswers());
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, *SceneObject::Find("Sky")->GetComponent<StillBackdrop>());
 }
 
 TEST_F(StarGameTest, WithoutFeedbackForRightTrialsEveryTrialEarnsAStar) {
