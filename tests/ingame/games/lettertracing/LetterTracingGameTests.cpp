@@ -6,6 +6,8 @@
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -103,6 +105,19 @@ TEST_F(LetterTracingTest, TracingTheHeardLetterFillsItGreenAndGlidesItToTheMiddl
     harness.Run(2);
     harness.SaveScreenshot("lettertracing-end-16x9");
     EXPECT_EQ(game().correctTrialsInLevel(), 1);
+}
+
+// The garden's sky and hills stand still, so they are shown from a picture painted once for the view, with the two
+// drawn again around the sun that turns between them: that must be what they would paint themselves, on every shape
+// of screen and as the sun turns.
+TEST_F(LetterTracingTest, TheStillGardenIsWhatItsSkyAndHillsWouldPaintAsTheSunTurns) {
+    StartLevelText(std::string(B_OR_D));
+    ASSERT_TRUE(WaitForAnswers());
+    StillBackdrop& still = *SceneObject::Find("Garden")->GetComponent<StillBackdrop>();
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
+    harness.Run(5);
+    SCOPED_TRACE("once the sun turned");
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
 }
 
 TEST_F(LetterTracingTest, ATouchOnTheOtherLetterIsWrongAndTheTrialComesBack) {
