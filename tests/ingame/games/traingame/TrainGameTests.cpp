@@ -5,7 +5,9 @@
 #include "ingame/games/traingame/TrainGameItems.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -77,6 +79,15 @@ TEST_F(TrainGameTest, AShippedLevelIsPlayedByPointerToItsEnd) {
     harness.SaveScreenshot("train-end");
     if (GameModule::FindModule<BaseTrialGame>()) LeaveLevel();
     EXPECT_EQ(playedLevels().GetTimesTried("First sounds:Train i n"), 1);
+}
+
+// The meadow stands still once the camera has come to rest, so it is shown from a picture painted once for the view:
+// on every shape of screen, with the train rolling through in front, it must be what the meadow would paint itself.
+TEST_F(TrainGameTest, TheStillMeadowIsWhatItsLandscapeWouldPaintWhileTheTrainRolls) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(4);
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, *SceneObject::Find("Meadow")->GetComponent<StillBackdrop>());
 }
 
 TEST_F(TrainGameTest, ShortAnswersGetNineShortCarts) {
@@ -164,15 +175,6 @@ protected:
         harness.SaveScreenshot(fmt::format("train-{}-{}x{}-{}", EnumName(edition), width, height, moment));
     }
 };
-
-/// A capital is 0.71 of the em high.
-float CapitalShare(Label& label) {
-    label.GetLayout();
-    const Vec3 from = Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0)));
-    const Vec3 to =
-        Camera::Main()->WorldToScreenPoint(label.transform->TransformPoint(Vec3(0, 0.71f * label.fontSize, 0)));
-    return glm::distance(Vec2(from), Vec2(to)) / static_cast<float>(Screen::Height());
-}
 
 TEST_P(TrainGameScreenTest, TheShippedLevelShowsReadableAnswersOnEveryScreen) {
     StartLevel(std::get<0>(GetParam()) == GameID::Pimora ? "Practice:Letters Train" : "First sounds:Train i n");
