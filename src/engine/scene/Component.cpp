@@ -5,14 +5,51 @@
 #include "engine/scene/Guarded.h"
 #include "engine/scene/Lifecycle.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 namespace WendraGame {
 namespace {
 
 using Cast = void* (*)(Component*);
 
+/// Where a cast of a component lands, kept by the cast (one for each type searched for) and the component's class.
+/// That is the same for every object of a class, while the language's run-time cast walks the class tree each time,
+/// and a search casts every component it passes. Each thread keeps its own.
+class CastMemo {
+public:
+    void* Apply(Cast cast, Component* component) {
+        const std::type_info& type = typeid(*component);
+        const auto mix = reinterpret_cast<std::uintptr_t>(&type) ^ (reinterpret_cast<std::uintptr_t>(cast) * 31);
+        Entry& entry = entries[((mix >> 4) ^ (mix >> 13)) % SIZE];
+        if (entry.type != &type || entry.cast != cast) {
+            void* found = cast(component);
+            entry = {cast, &type, found ? static_cast<char*>(found) - reinterpret_cast<char*>(component) : 0,
+                     found != nullptr};
+        }
+        return entry.castable ? reinterpret_cast<char*>(component) + entry.offset : nullptr;
+    }
+
+private:
+    struct Entry {
+        Cast cast = nullptr;
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool castable = false;
+    };
+    static constexpr std::size_t SIZE = 512;
+    Entry entries[SIZE];
+};
+
+void* CastOf(Cast cast, Component* component) {
+    thread_local CastMemo memo;
+    return memo.Apply(cast, component);
+}
+
 void* SearchOwn(const SceneObject& object, Cast cast, std::vector<void*>* matches) {
     for (const auto& component : object.ComponentList()) {
-        void* match = cast(component.get());
+        void* match = CastOf(cast, component.get());
         if (match && !matches) return match;
         if (match) matches->push_back(match);
     }

@@ -21,8 +21,29 @@ public:
     }
 };
 
+/// A second base, so that a component cast to it lands away from the component's own address.
+struct Hearing {
+    virtual ~Hearing() = default;
+    virtual int Loudness() const = 0;
+};
+
+class Ear : public Component, public Hearing {
+public:
+    static void Describe(Description<Ear>& d) {}
+    int Loudness() const override { return 1; }
+    int ears = 2;
+};
+
+class LoudEar : public Ear {
+public:
+    static void Describe(Description<LoudEar>& d) { d.Base<Ear>(); }
+    int Loudness() const override { return 3; }
+};
+
 WENDRA_COMPONENT(Probe);
 WENDRA_COMPONENT(EarlyProbe);
+WENDRA_COMPONENT(Ear);
+WENDRA_COMPONENT(LoudEar);
 
 TEST(Hooks, FollowActivityAndTheEnabledSwitch) {
     Harness harness;
@@ -234,6 +255,32 @@ TEST(Event, ARaiseWalksACopyButSkipsDestroyedReceivers) {
     event.Raise(1);
     event.Raise(2);
     EXPECT_EQ(removed->number, 1);
+}
+
+TEST(Search, FindsComponentsByTheirClassABaseOrASecondBaseAsOftenAsAsked) {
+    Harness harness;
+    const auto root = SceneObject::Create("Root");
+    root->AddComponent<Probe>();
+    const auto ear = root->AddComponent<Ear>();
+    const auto child = SceneObject::Create("Child", root);
+    child->AddComponent<EarlyProbe>();
+    const auto loud = child->AddComponent<LoudEar>();
+    // Asked again and again, a search answers from what it learnt of each class the first time.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(root->GetComponent<Ear>(), ear);
+        EXPECT_EQ(child->GetComponent<Ear>(), loud) << "a subclass counts";
+        EXPECT_EQ(child->GetComponent<LoudEar>(), loud);
+        EXPECT_FALSE(root->GetComponent<LoudEar>());
+        EXPECT_EQ(child->GetComponentInParent<Probe>()->sceneObject, child) << "the early probe is a probe";
+        const std::vector<Ref<Hearing>> hearing = root->GetComponentsInChildren<Hearing>();
+        ASSERT_EQ(hearing.size(), 2u);
+        EXPECT_EQ(hearing[0].Get(), static_cast<Hearing*>(ear.Get()));
+        EXPECT_EQ(hearing[1].Get(), static_cast<Hearing*>(loud.Get()));
+        EXPECT_EQ(hearing[0]->Loudness() + hearing[1]->Loudness(), 4);
+        EXPECT_EQ(child->GetComponentInParent<Hearing>()->Loudness(), 3);
+        EXPECT_EQ(child->GetComponentInParent<Ear>()->ears, 2);
+        EXPECT_EQ(root->GetComponentsInChildren<Component>().size(), 6u) << "each object's transform too";
+    }
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPose) {
