@@ -218,7 +218,7 @@ std::uint64_t KeyOf(const NavBakeJob& job, const rcConfig& config, const TileSou
     for (const std::uint32_t triangle : tile.sources) {
         const std::uint64_t one = triangleHashes[triangle];
         sum += one;
-        mixed += (one ^ (one >> 29)) * 0xbf58476d1ce4e5b9ULL;
+        mixed += NavBakeJob::Mixed(one);
     }
     hash.Add(static_cast<std::uint64_t>(tile.sources.size()));
     hash.Add(sum);
@@ -366,21 +366,14 @@ int NavBakeJob::BorderCells() const {
     return WalkableRadius(*this) + BORDER_CELLS;
 }
 
-std::uint64_t NavBakeJob::InputDigest() const {
-    if (hashes.size() != areas.size()) return 0;
+std::uint64_t NavBakeJob::DigestOf(std::uint64_t triangleCount, std::uint64_t sum, std::uint64_t mixed) const {
     Hash hash;
     for (const float number : {cellSize, cellHeight, agentRadius, agentHeight, maxClimb, maxSlope, volume.Min().x,
                                volume.Min().y, volume.Min().z, volume.Max().x, volume.Max().y, volume.Max().z})
         hash.Add(number);
     for (const int number : {tileCells, firstTileX, firstTileZ, tilesX, tilesZ})
         hash.Add(number);
-    std::uint64_t sum = 0;
-    std::uint64_t mixed = 0;
-    for (const std::uint64_t one : hashes) {
-        sum += one;
-        mixed += (one ^ (one >> 29)) * 0xbf58476d1ce4e5b9ULL;
-    }
-    hash.Add(static_cast<std::uint64_t>(hashes.size()));
+    hash.Add(triangleCount);
     hash.Add(sum);
     hash.Add(mixed);
     std::vector<std::uint64_t> carveHashes;

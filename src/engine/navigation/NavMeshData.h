@@ -41,10 +41,14 @@ struct NavBakeJob {
     /// What tells a triangle from every other in a tile's key: its corners in the world and its area.
     static std::uint64_t TriangleHash(unsigned char area, Vec3 a, Vec3 b, Vec3 c);
 
+    /// A triangle's hash as a digest mixes it in, besides summing it, so that swapped hashes do not cancel out.
+    static std::uint64_t Mixed(std::uint64_t hash) { return (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL; }
+
     void Build();
     /// Everything that the bake's result depends on, in any order of the sources: two jobs of one digest bake the same
-    /// mesh. 0 when the job lacks its triangles' hashes.
-    std::uint64_t InputDigest() const;
+    /// mesh. Reckoned from how many triangles it has, their hashes summed and mixed, its carves and settings, so that
+    /// a gathering can tell it before it copies the triangles.
+    std::uint64_t DigestOf(std::uint64_t triangleCount, std::uint64_t sum, std::uint64_t mixed) const;
     float TileWidth() const;
     /// Cells around a tile that it reads of its neighbours' ground, so that its edges meet theirs.
     int BorderCells() const;
@@ -70,6 +74,8 @@ struct NavBakeJob {
     /// Each triangle's `TriangleHash`, when the gathering had it; else the bake reckons it.
     std::vector<std::uint64_t> hashes;
     std::vector<Carve> carves;
+    /// Its `DigestOf`, set by the gathering.
+    std::uint64_t digest = 0;
 
     std::shared_ptr<BakedNavMesh> result;
     double gatherMilliseconds = 0;

@@ -55,7 +55,35 @@ struct PlacedSource {
         unsigned char area;
     };
     std::vector<Triangle> triangles;
+    /// Of its triangles that reach into `summedIn`: how many, and their hashes summed and mixed as a digest takes
+    /// them. A figure's surface keeps its box for many gatherings, and most of them find nothing changed.
+    Bounds summedIn;
+    bool summed = false;
+    std::uint64_t count = 0;
+    std::uint64_t sum = 0;
+    std::uint64_t mixed = 0;
 };
+
+/// Whether a bake of that volume takes the triangle.
+bool Within(const PlacedSource::Triangle& triangle, Vec3 low, Vec3 high) {
+    return !(triangle.max.x < low.x || triangle.min.x > high.x || triangle.max.z < low.z || triangle.min.z > high.z ||
+             triangle.max.y < low.y || triangle.min.y > high.y);
+}
+
+void Sum(PlacedSource& placed, const Bounds& volume) {
+    if (placed.summed && placed.summedIn == volume) return;
+    const Vec3 low = volume.Min();
+    const Vec3 high = volume.Max();
+    placed.count = placed.sum = placed.mixed = 0;
+    for (const PlacedSource::Triangle& triangle : placed.triangles) {
+        if (!Within(triangle, low, high)) continue;
+        ++placed.count;
+        placed.sum += triangle.hash;
+        placed.mixed += NavBakeJob::Mixed(triangle.hash);
+    }
+    placed.summedIn = volume;
+    placed.summed = true;
+}
 
 void Place(PlacedSource& placed, const Mesh& mesh) {
     const bool mirrored = IsMirrored(placed.matrix);
@@ -90,7 +118,8 @@ public:
         return sources;
     }
 
-    const PlacedSource& Of(const Renderer& renderer, const Mesh& mesh, const Mat4& matrix, int area, float minUpness) {
+    /// Stays where it is until the end of the gathering.
+    PlacedSource& Of(const Renderer& renderer, const Mesh& mesh, const Mat4& matrix, int area, float minUpness) {
         PlacedSource& placed = byRenderer[&renderer];
         placed.used = gathers;
         if (placed.revision == mesh.Revision() && placed.matrix == matrix && placed.area == area &&
@@ -100,6 +129,7 @@ public:
         placed.matrix = matrix;
         placed.area = area;
         placed.minUpness = minUpness;
+        placed.summed = false;
         Place(placed, mesh);
         return placed;
     }
@@ -153,6 +183,7 @@ private:
     std::vector<std::uint64_t> hashes;
 };
 
+/// Its triangles that reach into the job's volume, in their order, after those of the sources added before it.
 void AddSource(NavBakeJob& job, const PlacedSource& source) {
     const Vec3 low = job.volume.Min();
     const Vec3 high = job.volume.Max();
@@ -160,11 +191,10 @@ void AddSource(NavBakeJob& job, const PlacedSource& source) {
     job.vertices.insert(job.vertices.end(), source.vertices.begin(), source.vertices.end());
     for (size_t i = 0; i < source.triangles.size(); ++i) {
         const PlacedSource::Triangle& triangle = source.triangles[i];
-        if (triangle.max.x < low.x || triangle.min.x > high.x || triangle.max.z < low.z || triangle.min.z > high.z ||
-            triangle.max.y < low.y || triangle.min.y > high.y)
-            continue;
-        job.triangles.insert(job.triangles.end(), {base + source.indices[i * 3], base + source.indices[i * 3 + 1],
-                                                   base + source.indices[i * 3 + 2]});
+        if (!Within(triangle, low, high)) continue;
+        job.triangles.push_back(base + source.indices[i * 3]);
+        job.triangles.push_back(base + source.indices[i * 3 + 1]);
+        job.triangles.push_back(base + source.indices[i * 3 + 2]);
         job.areas.push_back(triangle.area);
         job.hashes.push_back(triangle.hash);
     }
@@ -282,12 +312,11 @@ bool NavMeshSurface::IsBaking() const {
     return running != nullptr;
 }
 
-std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
+std::shared_ptr<NavBakeJob> NavMeshSurface::Gather(std::uint64_t unlessDigest) const {
     const auto started = std::chrono::steady_clock::now();
     ++gathers;
     collectingSources.Raise(true);
     auto job = std::make_shared<NavBakeJob>();
-    SpareLists::Instance().Lend(*job);
     job->cellSize = std::max(cellSize, 0.01f);
     job->cellHeight = std::max(cellHeight, 0.01f);
     job->agentRadius = agentRadius;
@@ -296,6 +325,7 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
     job->maxSlope = maxSlope;
     TileTheVolume(*job, VolumeOf(*this), tileSize);
     const float minUpness = std::cos(job->maxSlope * Math::DEG_TO_RAD);
+    std::vector<PlacedSource*> sources;
     for (Renderer* renderer : Renderer::All()) {
         const auto* source = dynamic_cast<const MeshRenderer*>(renderer);
         if (!source || !layers.Contains(renderer->sceneObject->layer)) continue;
@@ -305,13 +335,35 @@ std::shared_ptr<NavBakeJob> NavMeshSurface::Gather() const {
         const int area = SourceAreaOf(*renderer, defaultArea, ignored);
         const Mesh* posed = source->PosedMesh();
         if (ignored || !posed) continue;
-        AddSource(*job, PlacedSources::Instance().Of(*renderer, *posed, renderer->transform->LocalToWorld(), area,
-                                                     minUpness));
+        sources.push_back(
+            &PlacedSources::Instance().Of(*renderer, *posed, renderer->transform->LocalToWorld(), area, minUpness));
     }
-    PlacedSources::Instance().EndGather();
     for (const NavMeshObstacle* obstacle : NavMeshes::Obstacles())
         if (obstacle->carve) job->carves.push_back(CarveOf(*obstacle));
     collectingSources.Raise(false);
+
+    std::uint64_t count = 0;
+    std::uint64_t sum = 0;
+    std::uint64_t mixed = 0;
+    size_t vertices = 0;
+    for (PlacedSource* source : sources) {
+        Sum(*source, job->volume);
+        count += source->count;
+        sum += source->sum;
+        mixed += source->mixed;
+        vertices += source->vertices.size();
+    }
+    job->digest = job->DigestOf(count, sum, mixed);
+    if (job->digest != unlessDigest) {
+        SpareLists::Instance().Lend(*job);
+        job->vertices.reserve(vertices);
+        job->triangles.reserve(count * 3);
+        job->areas.reserve(count);
+        job->hashes.reserve(count);
+        for (const PlacedSource* source : sources)
+            AddSource(*job, *source);
+    }
+    PlacedSources::Instance().EndGather();
     job->gatherMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return job;
@@ -334,13 +386,11 @@ void NavMeshSurface::UpdateNavMeshAsync() {
         bakeAgain = true;
         return;
     }
-    std::shared_ptr<NavBakeJob> job = Gather();
     // Obstacles that come and go where they were when the mesh in place was baked ask for a bake that would change
     // nothing.
-    if (mesh && installedDigest != 0 && job->InputDigest() == installedDigest) {
-        SpareLists::Instance().TakeBack(*job);
-        return;
-    }
+    const std::uint64_t keptDigest = mesh ? installedDigest : 0;
+    std::shared_ptr<NavBakeJob> job = Gather(keptDigest);
+    if (keptDigest != 0 && job->digest == keptDigest) return;
     running = std::move(job);
     // Where the figures can walk decides where they go, so on driven clocks the bake is in place on the next frame.
     ThreadPool::RunWithinTheFrame([job = running] {
@@ -376,7 +426,7 @@ void NavMeshSurface::FinishBake() {
 
 void NavMeshSurface::Install(const NavBakeJob& job) {
     mesh = job.result;
-    installedDigest = job.InputDigest();
+    installedDigest = job.digest;
     lastBakeMilliseconds = job.gatherMilliseconds + job.buildMilliseconds;
     const float border = static_cast<float>(job.BorderCells()) * job.cellSize;
     bakedBounds = {job.volume.center, job.volume.size - Vec3(2 * border, 0, 2 * border)};

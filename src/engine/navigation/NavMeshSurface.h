@@ -74,7 +74,8 @@ private:
     friend struct NavBakeJob;
     friend std::vector<std::shared_ptr<BakedNavMesh>> AllNavMeshes();
 
-    std::shared_ptr<NavBakeJob> Gather() const;
+    /// Leaves the job's lists empty when its digest comes out as `unlessDigest`, which 0 never is.
+    std::shared_ptr<NavBakeJob> Gather(std::uint64_t unlessDigest = 0) const;
     void Install(const NavBakeJob& job);
     void FinishBake();
 
