@@ -264,12 +264,13 @@ void LayMeshOnTerrain::Lay() {
     if (!renderer || !renderer->mesh || originalVertices.empty()) return;
     const Mat4 toLocal = transform->WorldToLocal();
     std::vector<Vec3> laid = originalVertices;
-    for (Vec3& vertex : laid) {
-        const Vec3 world = Math::MultiplyPoint(toWorld, vertex);
-        if (const std::optional<RaycastHit> hit =
-                Physics::Raycast({world + Vec3(0, 5, 0), Math::DOWN}, 30, terrainLayer))
-            vertex = Math::MultiplyPoint(toLocal, hit->point) + Vec3(0, offset, 0);
-    }
+    std::vector<Ray> rays;
+    rays.reserve(laid.size());
+    for (const Vec3& vertex : laid)
+        rays.push_back({Math::MultiplyPoint(toWorld, vertex) + Vec3(0, 5, 0), Math::DOWN});
+    const std::vector<std::optional<RaycastHit>> hits = Physics::RaycastEach(rays, 30, terrainLayer);
+    for (size_t i = 0; i < laid.size(); ++i)
+        if (hits[i]) laid[i] = Math::MultiplyPoint(toLocal, hits[i]->point) + Vec3(0, offset, 0);
     const std::shared_ptr<Mesh> mesh = renderer->OwnMesh();
     mesh->vertices = std::move(laid);
     mesh->Changed();

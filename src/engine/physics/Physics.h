@@ -3,6 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerCollisions.h"
 
+#include <span>
+
 /// The 3D world. Rays see every enabled collider, triggers included, where it is right now.
 namespace WendraGame::Physics {
 
@@ -19,6 +21,10 @@ void Simulate(float seconds);
 void Interpolate(float blend);
 
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Math::INFINITE, LayerMask mask = RAYCAST_LAYERS);
+/// What `Raycast` gives for each of the rays, in their order. For many rays over one patch of ground: the colliders
+/// that reach into none of them are looked at once, not once a ray.
+std::vector<std::optional<RaycastHit>> RaycastEach(std::span<const Ray> rays, float maxDistance = Math::INFINITE,
+                                                   LayerMask mask = RAYCAST_LAYERS);
 /// Nearest first.
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Math::INFINITE, LayerMask mask = RAYCAST_LAYERS);
 

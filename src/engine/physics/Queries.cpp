@@ -2,6 +2,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace WendraGame {
 
 namespace {
@@ -35,6 +38,48 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
         if (hit && (!nearest || hit->distance < nearest->distance)) nearest = std::move(hit);
     }
     return nearest;
+}
+
+std::vector<std::optional<RaycastHit>> Physics::RaycastEach(std::span<const Ray> rays, float maxDistance,
+                                                            LayerMask mask) {
+    std::vector<std::optional<RaycastHit>> hits(rays.size());
+    if (!std::isfinite(maxDistance)) {
+        for (size_t i = 0; i < rays.size(); ++i)
+            hits[i] = Raycast(rays[i], maxDistance, mask);
+        return hits;
+    }
+    // The stretch of each ray that a hit may lie on, boxed.
+    std::vector<Bounds> reaches;
+    reaches.reserve(rays.size());
+    for (const Ray& ray : rays) {
+        Bounds& reach = reaches.emplace_back(ray.origin, Vec3(0));
+        reach.Encapsulate(ray.origin + Math::Normalized(ray.direction) * maxDistance);
+    }
+    Bounds all = reaches.empty() ? Bounds() : reaches.front();
+    for (const Bounds& reach : reaches)
+        all.Encapsulate(reach);
+    struct Candidate {
+        Collider* collider;
+        Bounds bounds;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [ticket, collider] : Roster<Collider>::All()) {
+        if (!mask.Contains(collider->sceneObject->layer)) continue;
+        Bounds bounds = collider->WorldBounds();
+        // Wider than the box by far more than its rounding, so that no hit on its surface is passed over.
+        bounds.Expand(0.01f * (1 + std::max({bounds.size.x, bounds.size.y, bounds.size.z})));
+        if (bounds.Intersects(all)) candidates.push_back({collider, bounds});
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+        std::optional<RaycastHit>& nearest = hits[i];
+        for (const Candidate& candidate : candidates) {
+            if (!candidate.bounds.Intersects(reaches[i])) continue;
+            std::optional<RaycastHit> hit =
+                candidate.collider->Raycast(rays[i], nearest ? nearest->distance : maxDistance);
+            if (hit && (!nearest || hit->distance < nearest->distance)) nearest = std::move(hit);
+        }
+    }
+    return hits;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask) {

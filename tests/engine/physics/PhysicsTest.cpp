@@ -249,5 +249,63 @@ TEST_F(PhysicsTest, ARayStraightUpOrDownMeetsWhatATiltedOneMeets) {
     EXPECT_FALSE(tree.Raycast({30, 8, 0}, Math::DOWN, 20)) << "beside the mesh";
 }
 
+TEST_F(PhysicsTest, ManyRaysAtOnceMeetWhatEachMeetsAlone) {
+    // Hills under a box, a tilted box, a ball, a lying capsule and a second hill, which rays from above meet nearest
+    // first, some of them on a face's very edge, and a collider on another layer that they must pass through.
+    const Ref<MeshCollider> hills = SceneObject::Create("Hills")->AddComponent<MeshCollider>();
+    hills->mesh = std::make_shared<Mesh>(Mesh::FromData(
+        DataNode::Parse("{shape: heightField, size: [12, 2, 12], heights: [[0, 1, 0.2], [0.5, 0, 1], [0.9, 0.3, 0]]}",
+                        "hills.mesh"),
+        {}));
+    const Ref<MeshCollider> far = SceneObject::Create("Far hill")->AddComponent<MeshCollider>();
+    far->mesh = hills->mesh;
+    far->transform->SetPosition({30, -1, 0});
+    const Ref<BoxCollider> box = SceneObject::Create("Box")->AddComponent<BoxCollider>();
+    box->size = {2, 1, 2};
+    box->transform->SetPosition({1, 2, 1});
+    box->transform->SetRotation(Math::Euler(10, 30, 0));
+    const Ref<SphereCollider> ball = SceneObject::Create("Ball")->AddComponent<SphereCollider>();
+    ball->radius = 1;
+    ball->transform->SetPosition({-3, 1.5f, -2});
+    const Ref<CapsuleCollider> capsule = SceneObject::Create("Capsule")->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 4;
+    capsule->axis = CapsuleCollider::Axis::X;
+    capsule->transform->SetPosition({2, 1.5f, -3});
+    const Ref<BoxCollider> other = SceneObject::Create("Other layer")->AddComponent<BoxCollider>();
+    other->size = Vec3(20, 0.1f, 20);
+    other->transform->SetPosition({0, 4, 0});
+    other->sceneObject->layer = 5;
+    const LayerMask mask{~(1u << 5)};
+
+    std::vector<Ray> rays;
+    Random::Seed(3);
+    for (int i = 0; i < 3000; ++i)
+        rays.push_back({{Random::Range(-8.0f, 36.0f), 6, Random::Range(-8.0f, 8.0f)}, Math::DOWN});
+    // On the box's top edge and the ball's rim, and one with a direction not of unit length.
+    rays.push_back({{2, 6, 1}, Math::DOWN});
+    rays.push_back({{-2, 6, -2}, Math::DOWN});
+    rays.push_back({{0.5f, 6, 0.5f}, {0, -3, 0}});
+    for (const float reach : {30.0f, 4.5f, Math::INFINITE}) {
+        const std::vector<std::optional<RaycastHit>> together = Physics::RaycastEach(rays, reach, mask);
+        ASSERT_EQ(together.size(), rays.size());
+        std::map<std::string, int> met;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const std::optional<RaycastHit> alone = Physics::Raycast(rays[i], reach, mask);
+            ASSERT_EQ(together[i].has_value(), alone.has_value()) << i << " reach " << reach;
+            if (!alone) continue;
+            EXPECT_EQ(together[i]->collider, alone->collider) << i;
+            EXPECT_EQ(together[i]->point, alone->point) << i;
+            EXPECT_EQ(together[i]->distance, alone->distance) << i;
+            ++met[alone->collider->sceneObject->name];
+        }
+        if (reach > 5)
+            for (const char* name : {"Hills", "Far hill", "Box", "Ball", "Capsule"})
+                EXPECT_GT(met[name], 10) << name << " reach " << reach;
+        EXPECT_EQ(met["Other layer"], 0);
+    }
+    EXPECT_TRUE(Physics::RaycastEach({}, 10).empty());
+}
+
 }
 }
