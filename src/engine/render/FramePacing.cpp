@@ -1040,9 +1040,15 @@ PictureChange PictureProbe::Measure(double now) {
                            was.texels == was.points && item.colours == item.points + 1 && was.colours == was.points + 1;
         const bool resized = item.points != was.points || item.texels != was.texels || item.colours != was.colours;
         const bool replaced = item.key != was.key || item.reordered || (resized && !quads);
+        // What the screen shows of a thing that has not changed is as good as drawn now, so that the speed of its next
+        // change is told from now, not from when it was last drawn.
+        const auto unchanged = [&] {
+            item.redrawn = true;
+            return true;
+        };
         if (!replaced && !resized && SameBytes(points(before, 0, was.points), points(after, 0, item.points)) &&
             SameBytes(texels(before, 0, was.texels), texels(after, 0, item.texels)) &&
-            SameBytes(colours(before, 0, was.colours), colours(after, 0, item.colours))) {
+            SameBytes(colours(before, 0, was.colours), colours(after, 0, item.colours)) && unchanged()) {
             continue;
         }
         if (item.points == 0) {
@@ -1050,7 +1056,7 @@ PictureChange PictureProbe::Measure(double now) {
                 moved = INFINITY;
             else
                 compare(0, item.points, 0, item.texels, 0, item.colours);
-            if (moved == 0 && faded == 0) continue;
+            if (moved == 0 && faded == 0 && unchanged()) continue;
             changed.covered.push_back(*covers(after, item));
         } else if (replaced) {
             moved = INFINITY;
@@ -1069,7 +1075,7 @@ PictureChange PictureProbe::Measure(double now) {
                 changed.outlined = changed.covered.size();
             }
         }
-        if (moved == 0 && faded == 0) continue;
+        if (moved == 0 && faded == 0 && unchanged()) continue;
         if (item.castsShadow && item.viewNumber < shadowed().size()) {
             const std::vector<Rect>& takers = shadowed()[item.viewNumber];
             const std::optional<Rect> shadeBefore = shadeOf(before, was);

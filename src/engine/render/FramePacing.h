@@ -44,10 +44,10 @@ public:
     static constexpr float CALM_SPEED = 40;
     static constexpr float CALM_FADE = 0.5f;
     /// Motion below this speed, in pixels a second, that is not calm and fades no faster than a calm fade, is shown
-    /// STEADY_RATE times a second: in steps of at most five pixels, which the eye follows as smoothly as steps of two,
-    /// for half the pictures.
+    /// STEADY_RATE times a second: in steps of up to seven pixels, which the eye follows as a smooth glide, for half
+    /// the pictures.
     static constexpr double STEADY_RATE = 30;
-    static constexpr float STEADY_SPEED = 150;
+    static constexpr float STEADY_SPEED = 200;
     /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;

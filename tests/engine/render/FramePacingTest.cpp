@@ -156,7 +156,7 @@ TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnes
         harness.Step();
         for (size_t i = 0; i < std::size(places); i++) {
             const Ref<SceneObject> seed = harness.Find(fmt::format("Seed{}", i));
-            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.008f, frame % 2 ? 0.003f : -0.003f, 0));
+            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.012f, frame % 2 ? 0.003f : -0.003f, 0));
         }
         const PictureChange change = DrawChangedParts(probe, frame);
         // A pass over everything drawn costs more than the few pixels between the pair, but not than those between
@@ -228,13 +228,13 @@ TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
     }
     EXPECT_GE(dueCount, 5);
     EXPECT_GE(inPartsCount, dueCount - 3);
-    // A figure that throws no shadow changes only where it is; rising 170 pixels a second, it is drawn every frame.
+    // A figure that throws no shadow changes only where it is; rising 260 pixels a second, it is drawn every frame.
     harness.Find("Figure")->GetComponent<MeshRenderer>()->castShadows = false;
     harness.Step();
     DrawChangedParts(probe, 30);
     for (int frame = 31; frame < 36; frame++) {
         harness.Step();
-        Move("Figure", {0, 0.08f, 0});
+        Move("Figure", {0, 0.12f, 0});
         const PictureChange change = DrawChangedParts(probe, frame);
         ASSERT_EQ(change.areas.size(), 1u) << frame;
         EXPECT_TRUE(change.areas[0].Contains(harness.ScreenPointOf(harness.Find("Figure")))) << frame;
@@ -325,8 +325,8 @@ TEST(OutlinePacing, AShadeOfOneColourIsDrawnAnewOnlyWhereItsOutlinePassesAndAPic
             harness.Step();
             // Lively: gliding, turning and growing, while the bowl rocks so that more or less of its inside shows.
             shade->transform->SetPosition(shade->transform->Position() + Vec3(0.016f, 0, 0.012f));
-            shade->transform->SetRotation(Math::Euler(0, 1.0f * static_cast<float>(frame), 0));
-            shade->transform->SetLocalScale(Vec3(1 + 0.008f * static_cast<float>(frame)));
+            shade->transform->SetRotation(Math::Euler(0, 1.0f * static_cast<float>(frame + 1), 0));
+            shade->transform->SetLocalScale(Vec3(1 + 0.008f * static_cast<float>(frame + 1)));
             bowl->transform->SetRotation(Math::Euler(60 + 4.0f * static_cast<float>(frame % 4), 0, 0));
             const PictureChange change = DrawChangedParts(probe, frame);
             EXPECT_FALSE(change.areas.empty()) << frame;
@@ -377,9 +377,9 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
     const Case cases[] = {
         {0.3f, 0, 1.0 / 60, 1, true, 1, false},  // too small to see
         {0.3f, 0.004f, 5, 50, true, 9, false},   // still too small, however long it waited
-        {3, 0, 1.0 / 60, 0, false, 0, true},     // 180 pixels a second: lively, beat or none
-        {2, 0, 1.0 / 60, 0, false, 0, false},    // 120 pixels a second: steady, and between its beats
-        {2, 0, 1.0 / 60, 0, false, 1, true},     // on its next beat
+        {4, 0, 1.0 / 60, 0, false, 0, true},     // 240 pixels a second: lively, beat or none
+        {3, 0, 1.0 / 60, 0, false, 0, false},    // 180 pixels a second: steady, and between its beats
+        {3, 0, 1.0 / 60, 0, false, 1, true},     // on its next beat
         {0.8f, 0, 1.0 / 60, 0, false, 1, false}, // 48 pixels a second, under a pixel yet: it waits a frame
         {1.6f, 0, 2.0 / 60, 0, false, 1, true},  // and is shown on the next steady beat
         {1, 0, 0.05, 1, false, 1, false},        // 20 pixels a second: calm, and not yet a step
