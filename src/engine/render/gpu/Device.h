@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Rendering.h"
+#include "engine/render/gpu/EdgeTiles.h"
 #include "engine/render/gpu/MeshStore.h"
 #include "engine/render/gpu/Shaders.h"
 #include "engine/render/gpu/ShadowMap.h"
@@ -29,6 +30,9 @@ public:
     VertexArray batchLayout;
     Buffer batchVertices;
     Buffer batchIndices;
+    EdgeTiles edgeTiles;
+    /// What the edge filter looks at, kept from frame to frame so that a frame allocates nothing for it.
+    std::vector<Color32> edgePicture;
 
     DrawStatistics statistics;
     /// Counts the frames drawn. A frame drawn in several parts draws what all of them share, such as the shadow map,

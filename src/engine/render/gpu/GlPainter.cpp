@@ -9,8 +9,7 @@ namespace WendraGame::gpu {
 
 namespace {
 
-// The stencil's top bit is the sprite mask, the next marks edges for their filter, and the lowest six count the
-// painter's masks that cover a pixel.
+// The stencil's top bit is the sprite mask, and the lowest six count the painter's masks that cover a pixel.
 constexpr GLuint SPRITE_MASK_BIT = 0x80;
 constexpr GLuint MASK_COUNT_BITS = 0x3F;
 

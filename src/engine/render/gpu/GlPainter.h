@@ -72,8 +72,6 @@ private:
     void DrawPainted(const MeshDrawing& drawing, int first, int end);
     /// Also flushes.
     void FilterJaggedEdges();
-    /// Binds a copy of what has been drawn so far around the parts, and returns where it lies for the filter.
-    Vec4 CopyAround(std::span<const Rect> parts);
     /// Smooths the edges within the parts, which do not overlap.
     void FilterWithin(std::span<const Rect> parts);
 

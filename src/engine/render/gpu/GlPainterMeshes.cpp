@@ -18,8 +18,6 @@ constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
 
 /// How many pixels away the edge filter looks.
 constexpr float FILTER_REACH = 5;
-/// The stencil's bit for the pixels that the edge filter is to look at.
-constexpr GLuint EDGE_BIT = 0x40;
 
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
@@ -279,7 +277,7 @@ void GlPainter::FilterJaggedEdges() {
     ApplyStencilTest();
 }
 
-Vec4 GlPainter::CopyAround(std::span<const Rect> parts) {
+void GlPainter::FilterWithin(std::span<const Rect> parts) {
     std::vector<Rect> copied;
     for (const Rect& part : parts) {
         copied.push_back(Grown(part, FILTER_REACH).Intersection(whole));
@@ -289,47 +287,37 @@ Vec4 GlPainter::CopyAround(std::span<const Rect> parts) {
         low = glm::min(low, part.Min());
         high = glm::max(high, part.Max());
     }
-    const Vec2 copySize = surface.BindCopyOf(Rect::FromMinMax(low, high), copied);
-    return {1.0f / copySize, low};
-}
+    const Rect bounds = Rect::FromMinMax(glm::floor(low), glm::ceil(high));
+    // Most pixels have no edge, and the filter would leave them as they are. Looking for edges in a copy in main
+    // memory costs a software rasteriser far less than a pass of its own that reads the pixels around each one, and
+    // the tiles it finds are few enough that the filter runs on all their pixels with no further test.
+    surface.ReadInto(bounds, copied, device.edgePicture);
+    const std::vector<Rect> edges = device.edgeTiles.Find(device.edgePicture, bounds, parts, EDGE_LEVEL);
+    if (edges.empty()) return;
+    const Vec2 copySize = surface.BindCopyOf(bounds, copied);
 
-void GlPainter::FilterWithin(std::span<const Rect> parts) {
-    const Vec4 copyPlace = CopyAround(parts);
     std::vector<Vertex> corners;
-    for (const Rect& part : parts) {
-        const Vec2 low = part.Min(), high = part.Max();
-        for (const Vec2& corner : {low, Vec2(high.x, low.y), high, low, high, Vec2(low.x, high.y)}) {
+    for (const Rect& edge : edges) {
+        const Vec2 edgeLow = edge.Min(), edgeHigh = edge.Max();
+        for (const Vec2& corner :
+             {edgeLow, Vec2(edgeHigh.x, edgeLow.y), edgeHigh, edgeLow, edgeHigh, Vec2(edgeLow.x, edgeHigh.y)}) {
             corners.push_back({Vec3(corner, 0), Vec2(0), {}});
         }
     }
-    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE}) {
+    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_STENCIL_TEST}) {
         glDisable(capability);
     }
-    if (!std::exchange(stencilWiped, true)) Wipe(GL_STENCIL_BUFFER_BIT);
     glDepthMask(GL_FALSE);
     ApplyScissor(viewport);
     glBindVertexArray(device.batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
     glBufferData(GL_ARRAY_BUFFER, corners.size() * sizeof(Vertex), corners.data(), GL_STREAM_DRAW);
-    // Most pixels have no edge, and the filter leaves them as they are; a cheap first pass marks the others, and the
-    // filter runs only on the blocks of pixels with a mark, since the rasteriser skips those whose stencil test fails.
-    // The filter clears the marks it finds, so the marks' bit is clear everywhere else.
-    const Vec4 toClip(2.0f / viewport.Size(), -1.0f - 2.0f * viewport.Min() / viewport.Size());
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(EDGE_BIT);
-    for (const unsigned pass : {EDGE_MARK, EDGE_FILTER}) {
-        Program& program = device.UseProgram(pass);
-        program.Set("copy", copyPlace);
-        program.Set("toClip", toClip);
-        const bool marking = pass == EDGE_MARK;
-        glStencilFunc(marking ? GL_ALWAYS : GL_EQUAL, EDGE_BIT, EDGE_BIT);
-        glStencilOp(GL_KEEP, GL_KEEP, marking ? GL_REPLACE : GL_ZERO);
-        const GLboolean color = marking ? GL_FALSE : GL_TRUE;
-        glColorMask(color, color, color, color);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
-        device.statistics.drawCalls++;
-    }
-    glStencilMask(0xFF);
+    Program& program = device.UseProgram(EDGE_FILTER);
+    program.Set("copy", Vec4(1.0f / copySize, bounds.Min()));
+    program.Set("copied", bounds.Size());
+    program.Set("toClip", Vec4(2.0f / viewport.Size(), -1.0f - 2.0f * viewport.Min() / viewport.Size()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+    device.statistics.drawCalls++;
 }
 
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view FEATURE_NAMES[] = {"MESH",       "TEXTURED",    "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
                                               "SOLID",      "LIT",         "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
                                               "DISSOLVE",   "SWIRL",       "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER",
-                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED",      "EDGE_MARK"};
+                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -71,45 +71,31 @@ void main() {
 }
 )";
 
-// What the edge filter and its marking pass share.
-constexpr std::string_view EDGE_TEST = R"(
+constexpr std::string_view FILTER_FRAGMENT = R"(
 uniform sampler2D image;
 uniform vec4 copy; // the size of a texel, and where the copy begins on the surface
-
-const float EDGE_LEVEL = 0.004;
-
-// Plain reads of the pixels around this one cost a software rasteriser far less than filtered ones.
-vec4 Pixel(ivec2 at, int x, int y) {
-    return texelFetch(image, clamp(at + ivec2(x, y), ivec2(0), textureSize(image, 0) - 1), 0);
-}
-
-vec4 p00, p10, p20, p01, p11, p21, p02, p12, p22;
-// The averages of the four two-by-two squares that meet at this pixel's corners, and how they change across it.
-vec4 a, b, c, d, slopeX, slopeY;
-
-void ReadAround() {
-    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
-    p00 = Pixel(at, -1, -1), p10 = Pixel(at, 0, -1), p20 = Pixel(at, 1, -1);
-    p01 = Pixel(at, -1, 0), p11 = Pixel(at, 0, 0), p21 = Pixel(at, 1, 0);
-    p02 = Pixel(at, -1, 1), p12 = Pixel(at, 0, 1), p22 = Pixel(at, 1, 1);
-    a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
-    c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
-    slopeX = b + d - a - c, slopeY = c + d - a - b;
-}
-)";
-
-constexpr std::string_view FILTER_FRAGMENT = R"(
+uniform vec2 copied; // the size of what was copied; its edge pixels stand in for what lies beyond
 out vec4 result;
 
 vec4 At(vec2 offset) {
-    return texture(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy);
+    return textureLod(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy, 0.0);
 }
 
 // A software rasteriser runs both sides of every branch and gains nothing by a discard, so every pixel takes the
 // same steps, and one without an edge is written back as it was. Everything that can is made of the nine pixels
-// that the edge test reads anyway.
+// around this one, whose plain reads cost a software rasteriser far less than filtered ones.
 void main() {
-    ReadAround();
+    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
+    ivec2 low = max(at - 1, ivec2(0)), high = min(at + 1, ivec2(copied) - 1);
+    vec4 p00 = texelFetch(image, low, 0), p10 = texelFetch(image, ivec2(at.x, low.y), 0);
+    vec4 p20 = texelFetch(image, ivec2(high.x, low.y), 0), p01 = texelFetch(image, ivec2(low.x, at.y), 0);
+    vec4 p11 = texelFetch(image, at, 0), p21 = texelFetch(image, ivec2(high.x, at.y), 0);
+    vec4 p02 = texelFetch(image, ivec2(low.x, high.y), 0), p12 = texelFetch(image, ivec2(at.x, high.y), 0);
+    vec4 p22 = texelFetch(image, high, 0);
+    // The averages of the four two-by-two squares that meet at this pixel's corners, and how they change across it.
+    vec4 a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
+    vec4 c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
+    vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
     float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
 
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
@@ -128,14 +114,6 @@ void main() {
     vec4 stray = max(wide - max(max(a, b), max(c, d)), min(min(a, b), min(c, d)) - wide);
     vec4 smoothed = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
     result = xx + yy < EDGE_LEVEL ? p11 : smoothed;
-}
-)";
-
-// Leaves the pixels that the filter changes, and a few more, since the two may round apart near the level.
-constexpr std::string_view MARK_FRAGMENT = R"(
-void main() {
-    ReadAround();
-    if (dot(slopeX, slopeX) + dot(slopeY, slopeY) < 0.99 * EDGE_LEVEL) discard;
 }
 )";
 
@@ -325,7 +303,6 @@ void main() {
 )";
 
 std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
-    if (features & EDGE_MARK) return {FILTER_VERTEX, MARK_FRAGMENT};
     if (features & EDGE_FILTER) return {FILTER_VERTEX, FILTER_FRAGMENT};
     if (features & MESH) return {MESH_VERTEX, MESH_FRAGMENT};
     return {FLAT_VERTEX, FLAT_FRAGMENT};
@@ -333,8 +310,8 @@ std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
 
 std::string Preamble(unsigned features) {
     std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n"
-                                   "#define EXTRA_LIGHT_COUNT {}\n",
-                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3);
+                                   "#define EXTRA_LIGHT_COUNT {}\n#define EDGE_LEVEL {}\n",
+                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3, EDGE_LEVEL);
     for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
         text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
     }
@@ -368,10 +345,10 @@ void DetachShaders(GLuint program) {
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
     const auto [vertex, fragment] = SourcesOf(features);
-    const bool mesh = (features & (MESH | EDGE_FILTER | EDGE_MARK)) == MESH;
+    const bool mesh = (features & (MESH | EDGE_FILTER)) == MESH;
     std::string messages = Attach(
         id, GL_VERTEX_SHADER, Preamble(features).append(mesh && features & VERTEX_LIT ? LIGHTING : "").append(vertex));
-    const std::string_view shared = features & (EDGE_FILTER | EDGE_MARK) ? EDGE_TEST : mesh ? LIGHTING : "";
+    const std::string_view shared = mesh ? LIGHTING : "";
     messages += Attach(id, GL_FRAGMENT_SHADER, Preamble(features).append(shared).append(fragment));
     glLinkProgram(id);
     DetachShaders(id);

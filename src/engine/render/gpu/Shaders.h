@@ -34,16 +34,16 @@ enum Feature : unsigned {
     SHADE_TINTS = 1 << 16,
     /// Both sides show; the back may be lit as the front. A one-sided mesh never shows its back.
     TWO_SIDED = 1 << 17,
-    /// Keeps only the pixels that the edge filter would change, to mark them in the stencil.
-    EDGE_MARK = 1 << 18,
 };
 
 /// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
-constexpr int EXTRA_LIGHT_COUNT_SHIFT = 19;
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 
 constexpr int MAX_EXTRA_LIGHTS = 3;
+/// How much the edge filter's measure of contrast around a pixel must reach for the filter to change it.
+constexpr float EDGE_LEVEL = 0.004f;
 constexpr int SHADOW_TEXTURE_UNIT = 1;
 
 /// A linked program. Uniforms are named by string literals; one that it does not use is ignored.

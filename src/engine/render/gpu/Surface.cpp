@@ -98,6 +98,22 @@ void Surface::CopyFrom(const Surface& from, Vec2 corner) const {
     Resume();
 }
 
+void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const {
+    const KeepBindings kept;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    const glm::ivec2 origin(bounds.Min()), size(bounds.Size());
+    into.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    glPixelStorei(GL_PACK_ROW_LENGTH, size.x);
+    for (const Rect& part : parts) {
+        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
+        const glm::ivec2 offset = low - origin;
+        glReadPixels(
+            low.x, low.y, high.x - low.x, high.y - low.y, GL_RGBA, GL_UNSIGNED_BYTE,
+            &into[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
 Picture Surface::Read() const {
     const KeepBindings kept;
     Picture picture(width, height);

@@ -39,6 +39,10 @@ public:
     /// and directs drawing here again. Not into a multisampled surface.
     void CopyFrom(const Surface& from, Vec2 corner) const;
 
+    /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
+    /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.
+    void ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const;
+
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
     /// The pixels of these parts, in whole pixels from the bottom left corner, as drawn: one part after another,
