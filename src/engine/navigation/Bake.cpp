@@ -45,47 +45,134 @@ int WalkableRadius(const NavBakeJob& job) {
     return static_cast<int>(std::ceil(job.agentRadius / job.cellSize));
 }
 
-/// The tiles baked lately, by everything that went into them, so that ground that did not change is never baked
-/// again: not when the baked area moves along with a figure, not when a carving obstacle comes or goes elsewhere,
-/// and not when a scene that was left is opened again.
-class TileCache {
+/// What was made lately, by the key of everything that went into it, up to a number of bytes; the least lately used
+/// goes first.
+template <class Value>
+class Kept {
 public:
-    static TileCache& Instance() {
-        static TileCache cache;
-        return cache;
-    }
+    explicit Kept(size_t mostBytes) : mostBytes(mostBytes) {}
 
-    std::shared_ptr<const std::vector<unsigned char>> Find(std::uint64_t key) {
+    std::shared_ptr<const Value> Find(std::uint64_t key) {
         const std::scoped_lock lock(mutex);
         const auto found = index.find(key);
         if (found == index.end()) return nullptr;
         order.splice(order.begin(), order, found->second);
-        return found->second->second;
+        return found->second->value;
     }
 
-    void Put(std::uint64_t key, std::shared_ptr<const std::vector<unsigned char>> data) {
+    void Put(std::uint64_t key, std::shared_ptr<const Value> value, size_t cost) {
         const std::scoped_lock lock(mutex);
         if (index.contains(key)) return;
-        bytes += Cost(*data);
-        order.emplace_front(key, std::move(data));
+        bytes += cost;
+        order.push_front({key, std::move(value), cost});
         index[key] = order.begin();
-        while (bytes > MOST_BYTES && order.size() > 1) {
-            bytes -= Cost(*order.back().second);
-            index.erase(order.back().first);
+        while (bytes > mostBytes && order.size() > 1) {
+            bytes -= order.back().cost;
+            index.erase(order.back().key);
             order.pop_back();
         }
     }
 
 private:
-    /// What the cache keeps at most: the tiles of several maps' worth of ground.
-    static constexpr size_t MOST_BYTES = 8 << 20;
+    struct Entry {
+        std::uint64_t key;
+        std::shared_ptr<const Value> value;
+        size_t cost;
+    };
 
-    static size_t Cost(const std::vector<unsigned char>& data) { return data.size() + 64; }
-
+    const size_t mostBytes;
     std::mutex mutex;
-    std::list<std::pair<std::uint64_t, std::shared_ptr<const std::vector<unsigned char>>>> order;
-    std::unordered_map<std::uint64_t, decltype(order)::iterator> index;
+    std::list<Entry> order;
+    std::unordered_map<std::uint64_t, typename std::list<Entry>::iterator> index;
     size_t bytes = 0;
+};
+
+/// The tiles baked lately, so that ground that did not change is never baked again: not when the baked area moves
+/// along with a figure, not when a carving obstacle comes or goes elsewhere, and not when a scene that was left is
+/// opened again. Several maps' worth.
+Kept<std::vector<unsigned char>>& BakedTiles() {
+    static Kept<std::vector<unsigned char>> tiles(8 << 20);
+    return tiles;
+}
+
+/// A tile's ground as the agents may stand on it, before the obstacles are cut out: most of what a tile's bake costs,
+/// and the same whenever the tile's triangles are, while the obstacles of a map stand elsewhere at each visit.
+struct Ground {
+    int width = 0;
+    int height = 0;
+    int walkableHeight = 0;
+    int walkableClimb = 0;
+    int borderSize = 0;
+    float bmin[3] = {};
+    float bmax[3] = {};
+    float cs = 0;
+    float ch = 0;
+    std::vector<rcCompactCell> cells;
+    std::vector<rcCompactSpan> spans;
+    std::vector<unsigned char> areas;
+};
+
+/// The grounds of the last tiles baked: a map's worth and more, which is about as often as the same ground comes again.
+Kept<Ground>& Grounds() {
+    static Kept<Ground> grounds(2 << 20);
+    return grounds;
+}
+
+size_t CostOf(const Ground& ground) {
+    return ground.cells.size() * sizeof(rcCompactCell) + ground.spans.size() * (sizeof(rcCompactSpan) + 1) + 128;
+}
+
+/// Taken before its distances and regions are worked out.
+std::shared_ptr<const Ground> Keep(const rcCompactHeightfield& field) {
+    auto ground = std::make_shared<Ground>();
+    ground->width = field.width;
+    ground->height = field.height;
+    ground->walkableHeight = field.walkableHeight;
+    ground->walkableClimb = field.walkableClimb;
+    ground->borderSize = field.borderSize;
+    std::copy_n(field.bmin, 3, ground->bmin);
+    std::copy_n(field.bmax, 3, ground->bmax);
+    ground->cs = field.cs;
+    ground->ch = field.ch;
+    ground->cells.assign(field.cells, field.cells + static_cast<size_t>(field.width) * field.height);
+    ground->spans.assign(field.spans, field.spans + field.spanCount);
+    ground->areas.assign(field.areas, field.areas + field.spanCount);
+    return ground;
+}
+
+/// A field over copies of a ground's lists, which the library reads and marks but never gives back: it frees only what
+/// it adds, the distances.
+class GroundField {
+public:
+    explicit GroundField(const Ground& ground) : cells(ground.cells), spans(ground.spans), areas(ground.areas) {
+        field.width = ground.width;
+        field.height = ground.height;
+        field.spanCount = static_cast<int>(spans.size());
+        field.walkableHeight = ground.walkableHeight;
+        field.walkableClimb = ground.walkableClimb;
+        field.borderSize = ground.borderSize;
+        std::copy_n(ground.bmin, 3, field.bmin);
+        std::copy_n(ground.bmax, 3, field.bmax);
+        field.cs = ground.cs;
+        field.ch = ground.ch;
+        field.cells = cells.data();
+        field.spans = spans.data();
+        field.areas = areas.data();
+    }
+    ~GroundField() {
+        field.cells = nullptr;
+        field.spans = nullptr;
+        field.areas = nullptr;
+    }
+    GroundField(const GroundField&) = delete;
+
+private:
+    std::vector<rcCompactCell> cells;
+    std::vector<rcCompactSpan> spans;
+    std::vector<unsigned char> areas;
+
+public:
+    rcCompactHeightfield field;
 };
 
 struct Hash {
@@ -203,9 +290,10 @@ std::uint64_t HashOf(const NavBakeJob::Carve& carve) {
     return hash.value;
 }
 
-/// Everything that the tile's bake reads, so that two tiles with the same key are the same.
+/// Everything that the tile's bake reads, so that two tiles with the same key are the same; without the carves, what
+/// its ground is made of.
 std::uint64_t KeyOf(const NavBakeJob& job, const rcConfig& config, const TileSources& tile,
-                    const std::vector<std::uint64_t>& triangleHashes) {
+                    const std::vector<std::uint64_t>& triangleHashes, bool carved = true) {
     Hash hash;
     for (const float number : {job.cellSize, job.cellHeight, job.agentRadius, job.agentHeight, job.maxClimb,
                                job.maxSlope, job.volume.Min().y, job.volume.Max().y})
@@ -223,23 +311,16 @@ std::uint64_t KeyOf(const NavBakeJob& job, const rcConfig& config, const TileSou
     hash.Add(static_cast<std::uint64_t>(tile.sources.size()));
     hash.Add(sum);
     hash.Add(mixed);
+    if (!carved) return hash.value;
     hash.Add(static_cast<std::uint64_t>(tile.carves.size()));
     for (const NavBakeJob::Carve* carve : tile.carves)
         hash.Add(HashOf(*carve));
     return hash.value;
 }
 
-/// The tile's data as the mesh takes it; empty where no ground is walkable.
-std::vector<unsigned char> BakeTile(const NavBakeJob& job, rcConfig config, const TileSources& tile) {
-    rcContext context(false);
-    const TileArea area = AreaOf(job, tile.x, tile.z, static_cast<float>(config.borderSize) * job.cellSize);
-    config.bmin[0] = area.low.x;
-    config.bmin[1] = job.volume.Min().y;
-    config.bmin[2] = area.low.y;
-    config.bmax[0] = area.high.x;
-    config.bmax[1] = job.volume.Max().y;
-    config.bmax[2] = area.high.y;
-
+/// The ground that the tile's triangles give, narrowed for the agents' radius.
+void Rasterise(rcContext& context, const NavBakeJob& job, const rcConfig& config, const TileSources& tile,
+               rcCompactHeightfield& field) {
     Heightfield solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
                              config.ch))
@@ -253,10 +334,33 @@ std::vector<unsigned char> BakeTile(const NavBakeJob& job, rcConfig config, cons
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
-    CompactHeightfield field(rcAllocCompactHeightfield());
-    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *field))
+    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, field))
         throw Exception("Out of memory for the navigation bake");
-    rcErodeWalkableArea(&context, config.walkableRadius, *field);
+    rcErodeWalkableArea(&context, config.walkableRadius, field);
+}
+
+/// The tile's data as the mesh takes it; empty where no ground is walkable. `groundKey` tells its ground from others.
+std::vector<unsigned char> BakeTile(const NavBakeJob& job, rcConfig config, const TileSources& tile,
+                                    std::uint64_t groundKey) {
+    rcContext context(false);
+    const TileArea area = AreaOf(job, tile.x, tile.z, static_cast<float>(config.borderSize) * job.cellSize);
+    config.bmin[0] = area.low.x;
+    config.bmin[1] = job.volume.Min().y;
+    config.bmin[2] = area.low.y;
+    config.bmax[0] = area.high.x;
+    config.bmax[1] = job.volume.Max().y;
+    config.bmax[2] = area.high.y;
+
+    std::shared_ptr<const Ground> ground = Grounds().Find(groundKey);
+    if (!ground) {
+        CompactHeightfield rasterised(rcAllocCompactHeightfield());
+        if (!rasterised.value) throw Exception("Out of memory for the navigation bake");
+        Rasterise(context, job, config, tile, *rasterised);
+        ground = Keep(*rasterised);
+        Grounds().Put(groundKey, ground, CostOf(*ground));
+    }
+    GroundField working(*ground);
+    rcCompactHeightfield* const field = &working.field;
     CarveObstacles(context, job, tile.carves, *field);
     if (!rcBuildDistanceField(&context, *field) ||
         !rcBuildRegions(&context, *field, config.borderSize, config.minRegionArea, config.mergeRegionArea))
@@ -440,7 +544,7 @@ void NavBakeJob::Build() {
     tiles.reserve(sources.size());
     for (TileSources& tile : sources) {
         const std::uint64_t key = KeyOf(*this, config, tile, triangleHashes);
-        std::shared_ptr<const std::vector<unsigned char>> data = TileCache::Instance().Find(key);
+        std::shared_ptr<const std::vector<unsigned char>> data = BakedTiles().Find(key);
         if (data) {
             ++tilesReused;
         } else {
@@ -450,8 +554,9 @@ void NavBakeJob::Build() {
                 tile.triangles.insert(tile.triangles.end(), &triangles[triangle * 3], &triangles[triangle * 3] + 3);
                 tile.areas.push_back(areas[triangle]);
             }
-            data = std::make_shared<const std::vector<unsigned char>>(BakeTile(*this, config, tile));
-            TileCache::Instance().Put(key, data);
+            data = std::make_shared<const std::vector<unsigned char>>(
+                BakeTile(*this, config, tile, KeyOf(*this, config, tile, triangleHashes, false)));
+            BakedTiles().Put(key, data, data->size() + 64);
             ++tilesBaked;
         }
         tiles.push_back(std::move(data));

@@ -266,6 +266,30 @@ TEST_F(NavigationTest, ABakeAskedForWhereNothingChangedKeepsTheMeshInPlaceAndEve
     EXPECT_EQ(Navigation::CalculatePath({-15, 0, 0}, {15, 0, 0}, ROAD).status, NavPathStatus::Complete);
 }
 
+// A tile's ground is kept for the next bake of the same triangles, and the obstacles are cut out of a copy of it.
+TEST_F(NavigationTest, APostMovedToAndFroOverTheSameGroundCutsItsHoleOnlyWhereItStandsNow) {
+    Fields();
+    const Ref<NavMeshSurface> surface = Surface();
+    surface->BuildNavMesh();
+    const Ref<NavMeshObstacle> post = SceneObject::Create("Post")->AddComponent<NavMeshObstacle>();
+    post->shape = NavObstacleShape::Capsule;
+    post->size = {2, 2, 2};
+    const std::vector<Vec3> places = {{12, 0, 0}, {-12, 0, 0}, {12, 0, 0}, {8, 0, 3}, {-12, 0, 0}, {12, 0, 0}};
+    for (size_t i = 0; i < places.size(); ++i) {
+        post->transform->SetPosition(places[i]);
+        harness.Step();
+        ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+        EXPECT_FALSE(Navigation::SamplePosition(places[i], 1.2f)) << i;
+        for (const Vec3& other : places)
+            if (glm::distance(other, places[i]) > 4) EXPECT_TRUE(Navigation::SamplePosition(other, 0.5f)) << i;
+        EXPECT_EQ(Navigation::CalculatePath({-15, 0, 4}, {15, 0, -4}).status, NavPathStatus::Complete) << i;
+    }
+    post->SetEnabled(false);
+    ASSERT_TRUE(harness.RunUntil([&] { return !surface->IsBaking(); }));
+    for (const Vec3& place : places)
+        EXPECT_TRUE(Navigation::SamplePosition(place, 0.5f));
+}
+
 TEST_F(NavigationTest, ABakeInTheBackgroundIsInPlaceOnTheDrivenFrameAfterItWasAskedForHoweverLongItTakes) {
     Fields();
     const Ref<NavMeshSurface> surface = Surface();
