@@ -128,11 +128,11 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     // The screen has nothing behind it to show through.
     const Color background =
         viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1);
-    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground, background);
+    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground);
     Clear(background);
 }
 
-void GlPainter::StartFrom(const RenderTexture& picture, Color background) {
+void GlPainter::StartFrom(const RenderTexture& picture) {
     Flush();
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
@@ -142,14 +142,13 @@ void GlPainter::StartFrom(const RenderTexture& picture, Color background) {
         return;
     }
     // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn
-    // over the view instead.
-    Clear(background);
+    // over the whole view instead, without blending, so that it replaces what was there as a copy would.
     const Mat4 toClip = std::exchange(
         worldToClip, glm::orthoLH_NO(0.0f, viewport.width, 0.0f, viewport.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
     const Vec2 far = viewport.Size();
     const Vertex corners[] = {
         {{0, 0, 0}, {0, 0}}, {{0, far.y, 0}, {0, 1}}, {{far.x, far.y, 0}, {1, 1}}, {{far.x, 0, 0}, {1, 0}}};
-    DrawQuads({.texture = &picture, .depthTest = false}, Mat4(1), corners);
+    DrawQuads({.texture = &picture, .blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners);
     Flush();
     worldToClip = toClip;
 }

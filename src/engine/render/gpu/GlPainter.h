@@ -44,7 +44,7 @@ public:
 
 private:
     /// Fills the present view with the picture, where it would be cleared to `background`.
-    void StartFrom(const RenderTexture& picture, Color background);
+    void StartFrom(const RenderTexture& picture);
 
     struct Mask {
         Brush brush;
