@@ -18,6 +18,8 @@ namespace WendraGame::templegame {
 namespace {
 
 constexpr float GOAL_DISTANCE_SHARE = 0.4f;
+/// In world units, some hundredth of a pixel where the camera looks.
+constexpr float SETTLED_DISTANCE = 1e-4f;
 constexpr int GOAL_DRAWS = 100;
 constexpr float ALWAYS_USABLE_CHANCE = 0.2f;
 constexpr float NEAR_THRESHOLD = 0.1f;
@@ -82,7 +84,12 @@ void TempleTile::UpdateTile() {
         return;
     }
     const Vec3 at = transform->Position();
-    const float y = Math::SmoothDamp(at.y, targetY, currentVelocity, movementSmoothing, Time::deltaTime, maxVelocity);
+    float y = Math::SmoothDamp(at.y, targetY, currentVelocity, movementSmoothing, Time::deltaTime, maxVelocity);
+    // The damping only nears its goal; once the rest is far below a pixel the stone stands still on it.
+    if (std::abs(y - targetY) < SETTLED_DISTANCE) {
+        y = targetY;
+        currentVelocity = 0;
+    }
     if (y != at.y) transform->SetPosition({at.x, y, at.z});
     if (meshRenderer) meshRenderer->SetEnabled(y >= HIDE_MESH_BELOW_Y);
 }

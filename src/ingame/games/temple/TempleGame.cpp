@@ -41,6 +41,8 @@ namespace WendraGame::templegame {
 namespace {
 
 constexpr float REACTION_WAIT = 0.5f;
+/// In world units, some hundredth of a pixel of the room.
+constexpr float CAMERA_SETTLED_DISTANCE = 1e-4f;
 constexpr float SET_OFF_WAIT = 0.3f;
 constexpr float WRONG_STEP_WAIT = 0.35f;
 constexpr float FLOOR_CHANGE_DELAY = 0.5f;
@@ -502,8 +504,14 @@ void TempleGame::UpdateCamera(bool smoothly) {
         camera->SetPosition(goal);
         return;
     }
-    camera->SetPosition(
-        Math::SmoothDamp(camera->Position(), goal, cameraVelocity, cameraTrackingSmooth, Time::deltaTime));
+    const Vec3 next = Math::SmoothDamp(camera->Position(), goal, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
+    // The damping only nears the goal; once the rest is far below a pixel the camera stands still there, and so does
+    // the picture of the room.
+    if (glm::distance(next, goal) < CAMERA_SETTLED_DISTANCE) {
+        cameraVelocity = Vec3(0);
+        return camera->SetPosition(goal);
+    }
+    camera->SetPosition(next);
 }
 
 void TempleGame::OnLateUpdate() {
