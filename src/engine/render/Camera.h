@@ -8,12 +8,15 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Layers.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace WendraGame {
 
 class Painter;
 class RenderTexture;
+class Renderer;
 
 /// What a camera wipes before it draws: the picture and the depth of meshes, only the depth, or neither.
 WENDRA_ENUM(CameraClear, int, Color, Depth, Nothing);
@@ -84,9 +87,17 @@ public:
     /// When set, the view has these proportions, and is stretched if its rectangle has others.
     std::optional<float> fixedAspect;
     std::shared_ptr<RenderTexture> targetTexture;
+    /// When not empty, the next drawing into the target texture draws only these parts of it anew, in its pixels from
+    /// the bottom left corner, and keeps the rest; then it empties.
+    std::vector<Rect> partsToDraw;
     /// A picture of the view's size, of what stands still behind everything else, that the view's drawing starts
     /// from in place of its clear colour. It is copied pixel for pixel, far cheaper than drawing it as a layer.
     std::shared_ptr<const RenderTexture> stillBackground;
+    /// Whether the still background's depth is copied with it, so that what the view draws over it stays hidden
+    /// behind the meshes in it. Its depth must then have been drawn: it was painted by a camera that drew a solid mesh.
+    bool stillBackgroundDepth = false;
+    /// When set, the view draws only the renderers that it accepts, of those its culling mask lets through.
+    std::function<bool(const Renderer&)> draws;
 
     Event<> beforeRender;
     /// Raised after the scene is drawn, for drawing over it in world space.

@@ -40,7 +40,8 @@ DrawList::DrawList(const Camera& camera) : forward(camera.transform->Forward()) 
     items.reserve(Renderer::All().size());
     ranks.reserve(Renderer::All().size());
     for (Renderer* renderer : Renderer::All()) {
-        if (!camera.cullingMask.Contains(renderer->sceneObject->layer)) continue;
+        if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || (camera.draws && !camera.draws(*renderer)))
+            continue;
         // Bounds that are not numbers touch nothing, so they never reach the sort.
         const Bounds bounds = renderer->WorldBounds();
         if (frustum.Touches(bounds)) Add(*renderer, bounds.center);

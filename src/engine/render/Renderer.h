@@ -41,6 +41,9 @@ public:
 
     virtual int Queue() const;
 
+    /// Paints what it would draw for the painter's camera into a painter that only looks at it, as tracing does.
+    void Trace(Painter& painter) { Draw(painter); }
+
     /// Multiplies everything it draws.
     Color color;
     SortingLayer sortingLayer = SortingLayer::Default;

@@ -188,9 +188,18 @@ void Rendering::DrawIntoTexture(Camera& camera) {
     Device::Instance().frame++;
     const std::shared_ptr<RenderTexture> target = camera.targetTexture;
     const Ref<Camera> cameras[] = {&camera};
-    GlPainter painter(*target, camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras));
-    DrawView(&camera, painter);
-    painter.Finish();
+    const bool multisample = camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras);
+    const std::vector<Rect> parts = std::exchange(camera.partsToDraw, {});
+    if (parts.empty()) {
+        GlPainter painter(*target, multisample);
+        DrawView(&camera, painter);
+        painter.Finish();
+    }
+    for (const Rect& part : parts) {
+        GlPainter painter(*target, multisample, part);
+        DrawView(&camera, painter);
+        painter.Finish();
+    }
     target->NoteChanged();
 }
 

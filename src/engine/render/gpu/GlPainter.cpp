@@ -128,17 +128,25 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     // The screen has nothing behind it to show through.
     const Color background =
         viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1);
-    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground);
+    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundDepth);
     Clear(background);
+    // A part of a picture drawn anew keeps nothing of the depth that was there, even where no mesh is drawn now: the
+    // picture's depth may be copied into a view.
+    if (viewCamera.targetTexture && painted != whole) {
+        const DriverScope scope;
+        Wipe(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        hasDepth = true;
+        stencilWiped = true;
+    }
 }
 
-void GlPainter::StartFrom(const RenderTexture& picture) {
+void GlPainter::StartFrom(const RenderTexture& picture, bool withDepth) {
     Flush();
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
         const DriverScope scope;
         // Within the scissor box, so that a part drawn anew copies only its own pixels.
-        surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min());
+        hasDepth = surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min(), withDepth);
         return;
     }
     // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn

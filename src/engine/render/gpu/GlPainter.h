@@ -43,8 +43,9 @@ public:
     void PopMask() override;
 
 private:
-    /// Fills the present view with the picture, where it would be cleared to `background`.
-    void StartFrom(const RenderTexture& picture);
+    /// Fills the present view with the picture, where it would be cleared, and its depth with the picture's when asked.
+    /// Drawn over a multisampled view instead of copied, the picture leaves no depth.
+    void StartFrom(const RenderTexture& picture, bool withDepth = false);
 
     struct Mask {
         Brush brush;

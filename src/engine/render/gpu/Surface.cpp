@@ -89,13 +89,15 @@ Vec2 Surface::BindCopyOf(const Rect& bounds, std::span<const Rect> parts) {
     return Vec2(copySize);
 }
 
-void Surface::CopyFrom(const Surface& from, Vec2 corner) const {
+bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const glm::ivec2 low(corner);
+    const bool depths = withDepth && from.depth && depth;
     glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
     Resume();
+    return depths;
 }
 
 void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const {

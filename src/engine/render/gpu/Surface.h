@@ -36,8 +36,9 @@ public:
     Vec2 BindCopyOf(const Rect& bounds, std::span<const Rect> parts);
 
     /// Copies the whole of `from` here with its lower left corner at `corner`, within the scissor box if one is set,
-    /// and directs drawing here again. Not into a multisampled surface.
-    void CopyFrom(const Surface& from, Vec2 corner) const;
+    /// and directs drawing here again. Not into a multisampled surface. `withDepth` copies its depth too, where both
+    /// have one; returns whether it did.
+    bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth = false) const;
 
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
     /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.

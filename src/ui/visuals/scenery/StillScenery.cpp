@@ -1,0 +1,521 @@
+#include "ui/visuals/scenery/StillScenery.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Texture.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/routine/Time.h"
+#include "engine/scene/Description.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <array>
+
+namespace WendraGame {
+
+namespace {
+
+using Look = StillScenery::Look;
+
+void Add(Look& look, std::initializer_list<float> values) {
+    look.numbers.insert(look.numbers.end(), values);
+}
+
+void Add(Look& look, const Color& color) {
+    Add(look, {color.r, color.g, color.b, color.a});
+}
+
+void Add(Look& look, const Mat4& matrix) {
+    for (int column = 0; column < 4; column++)
+        Add(look, {matrix[column].x, matrix[column].y, matrix[column].z, matrix[column].w});
+}
+
+void AddId(Look& look, std::uint64_t id) {
+    look.ids.push_back(id);
+}
+
+void AddId(Look& look, const void* pointer) {
+    AddId(look, reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+void Add(Look& look, const Texture* texture) {
+    AddId(look, texture);
+    if (texture) AddId(look, texture->Revision());
+}
+
+void Add(Look& look, const Brush& brush) {
+    Add(look, brush.texture);
+    Add(look, {static_cast<float>(brush.blend), brush.repeat ? 1.0f : 0.0f, brush.depthTest ? 1.0f : 0.0f,
+               brush.greyscale ? 1.0f : 0.0f, brush.cutoff, brush.opaqueTexels ? 1.0f : 0.0f,
+               brush.distanceField ? 1.0f : 0.0f, brush.edge, brush.outlineWidth, brush.softness});
+    Add(look, brush.outlineColor);
+}
+
+void Add(Look& look, std::span<const Vertex> vertices) {
+    for (const Vertex& vertex : vertices) {
+        Add(look, {vertex.position.x, vertex.position.y, vertex.position.z, vertex.uv.x, vertex.uv.y,
+                   static_cast<float>(vertex.color.r), static_cast<float>(vertex.color.g),
+                   static_cast<float>(vertex.color.b), static_cast<float>(vertex.color.a)});
+    }
+}
+
+/// What the lit program reads of a material.
+void Add(Look& look, const Material& material) {
+    AddId(look, &material);
+    Add(look, material.texture.get());
+    Add(look,
+        {static_cast<float>(material.shading), static_cast<float>(material.blend), material.gloss, material.rim,
+         material.textureScale.x, material.textureScale.y, material.ShownTextureOffset().x,
+         material.ShownTextureOffset().y, material.doubleSided ? 1.0f : 0.0f, material.lightPerVertex ? 1.0f : 0.0f,
+         material.smoothEdges ? 1.0f : 0.0f, material.depthTest ? 1.0f : 0.0f, material.fog ? 1.0f : 0.0f,
+         material.greyscale ? 1.0f : 0.0f, static_cast<float>(material.Queue()), material.GetFloat("_SliceAmount")});
+    Add(look, material.ShownColor());
+    Add(look, material.emission);
+    for (const char* property : {"_ColorHilight", "_ColorShadow", "_Color1", "_Color2", "_Color3", "_Color4"}) {
+        const bool has = material.HasProperty(property);
+        Add(look, {has ? 1.0f : 0.0f});
+        if (has) Add(look, material.GetColor(property));
+    }
+}
+
+/// Notes all that a renderer paints, and how, without drawing it.
+class LookPainter final : public Painter {
+public:
+    LookPainter(const Camera& camera, Look& look) : camera(camera), look(look) {}
+
+    const Camera* CurrentCamera() const override { return &camera; }
+    Vec2 Size() const override { return camera.PixelRect().Size(); }
+
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, vertices);
+        for (const std::uint32_t index : indices)
+            Add(look, {static_cast<float>(index)});
+        Add(look, tint);
+    }
+
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, corners);
+        Add(look, tint);
+    }
+
+    void DrawMesh(const MeshDrawing& drawing) override {
+        AddId(look, &drawing.mesh);
+        AddId(look, drawing.mesh.Revision());
+        Add(look, {static_cast<float>(drawing.subMesh), static_cast<float>(drawing.layer),
+                   drawing.receiveShadows ? 1.0f : 0.0f});
+        Add(look, drawing.material);
+        Add(look, drawing.toWorld);
+        Add(look, drawing.tint);
+    }
+
+    void PushClip(const Rect& rect, const Mat4& toWorld) override {
+        Add(look, {rect.x, rect.y, rect.width, rect.height});
+        Add(look, toWorld);
+    }
+    void PopClip() override { Add(look, {-1}); }
+
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, corners);
+    }
+    void PopMask() override { Add(look, {-2}); }
+
+private:
+    const Camera& camera;
+    Look& look;
+};
+
+Look LookOf(Renderer& renderer, const Camera& camera) {
+    Look look;
+    Add(look, {static_cast<float>(renderer.sortingLayer), static_cast<float>(renderer.sortingOrder),
+               static_cast<float>(renderer.Queue()), static_cast<float>(renderer.maskInteraction),
+               static_cast<float>(renderer.sceneObject->layer)});
+    AddId(look, SortingGroup::Around(renderer.sceneObject.Get()));
+    LookPainter painter(camera, look);
+    renderer.Trace(painter);
+    return look;
+}
+
+/// Where what a renderer draws lies in the view: the pixels it may cover, and how far in front of the camera it
+/// reaches.
+struct Place {
+    Rect pixels;
+    float nearest = Math::INFINITE;
+    float farthest = -Math::INFINITE;
+};
+
+/// Finds the place of all that a renderer paints, without drawing it.
+class PlacePainter final : public Painter {
+public:
+    explicit PlacePainter(const Camera& camera) : camera(camera), forward(camera.transform->Forward()) {}
+
+    const Camera* CurrentCamera() const override { return &camera; }
+    Vec2 Size() const override { return camera.PixelRect().Size(); }
+
+    void DrawTriangles(const Brush&, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color) override {
+        for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+            AddPolygon({Math::MultiplyPoint(toWorld, vertices[indices[first]].position),
+                        Math::MultiplyPoint(toWorld, vertices[indices[first + 1]].position),
+                        Math::MultiplyPoint(toWorld, vertices[indices[first + 2]].position)});
+        }
+    }
+
+    void DrawQuads(const Brush&, const Mat4& toWorld, std::span<const Vertex> corners, Color) override {
+        for (size_t first = 0; first + 3 < corners.size(); first += 4) {
+            AddPolygon({Math::MultiplyPoint(toWorld, corners[first].position),
+                        Math::MultiplyPoint(toWorld, corners[first + 1].position),
+                        Math::MultiplyPoint(toWorld, corners[first + 2].position),
+                        Math::MultiplyPoint(toWorld, corners[first + 3].position)});
+        }
+    }
+
+    void DrawMesh(const MeshDrawing& drawing) override { AddBox(drawing.mesh.LocalBounds(), drawing.toWorld); }
+
+    void PushClip(const Rect&, const Mat4&) override {}
+    void PopClip() override {}
+    void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
+    void PopMask() override {}
+
+    void AddBox(const Bounds& box, const Mat4& toWorld) {
+        Vec3 corners[8];
+        for (int corner = 0; corner < 8; corner++) {
+            corners[corner] =
+                Math::MultiplyPoint(toWorld, box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
+        }
+        // Each face by itself, so that the part behind the camera is cut off.
+        for (const auto& face : {std::array{0, 1, 3, 2}, std::array{4, 5, 7, 6}, std::array{0, 1, 5, 4},
+                                 std::array{2, 3, 7, 6}, std::array{0, 2, 6, 4}, std::array{1, 3, 7, 5}}) {
+            AddPolygon({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
+        }
+    }
+
+    Place place;
+
+private:
+    /// Adds the part of a flat polygon that lies beyond the camera's near plane.
+    void AddPolygon(std::initializer_list<Vec3> points) {
+        const Vec3 eye = camera.transform->Position();
+        const float near = camera.nearClip;
+        const auto depth = [&](Vec3 point) { return glm::dot(point - eye, forward); };
+        const Vec3* previous = std::data(points) + points.size() - 1;
+        for (const Vec3& point : points) {
+            const float a = depth(*previous), b = depth(point);
+            if (b >= near) AddPoint(point);
+            if ((a < near) != (b < near)) AddPoint(glm::mix(*previous, point, (near - a) / (b - a)));
+            previous = &point;
+        }
+    }
+
+    void AddPoint(Vec3 point) {
+        const Vec3 screen = camera.WorldToScreenPoint(point);
+        place.nearest = std::min(place.nearest, screen.z);
+        place.farthest = std::max(place.farthest, screen.z);
+        low = glm::min(low, Vec2(screen));
+        high = glm::max(high, Vec2(screen));
+        place.pixels = Rect::FromMinMax(low, high);
+    }
+
+    const Camera& camera;
+    Vec3 forward;
+    Vec2 low{Math::INFINITE}, high{-Math::INFINITE};
+};
+
+Place PlaceOf(Renderer& renderer, const Camera& camera) {
+    PlacePainter painter(camera);
+    renderer.Trace(painter);
+    return painter.place;
+}
+
+bool IsSolid(const Renderer& renderer) {
+    return renderer.Queue() <= RenderQueue::LAST_OPAQUE;
+}
+
+/// Whether the rectangles share a pixel's centre.
+bool ShareAPixel(const Rect& a, const Rect& b) {
+    const Rect both = a.Intersection(b);
+    return both.width > 0 && both.height > 0 && std::ceil(both.x - 0.5f) <= both.Max().x - 0.5f &&
+           std::ceil(both.y - 0.5f) <= both.Max().y - 0.5f;
+}
+
+/// Whether a flat renderer lies wholly behind the box, as the camera sees them: the box on the camera's side of its
+/// plane.
+bool LiesBehind(const Renderer& flat, const Bounds& box, const Camera& camera) {
+    if (flat.LocalBounds().size.z != 0) return false;
+    const Vec3 origin = flat.transform->Position(), normal = flat.transform->Forward();
+    const float cameraSide = camera.orthographic ? -glm::dot(camera.transform->Forward(), normal)
+                                                 : glm::dot(camera.transform->Position() - origin, normal);
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec3 point = box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2);
+        if (!(glm::dot(point - origin, normal) * cameraSide > 0)) return false;
+    }
+    return true;
+}
+
+/// Whether the frame could look other than when `still` is drawn first, from the picture, and `moving` after it.
+bool DrawnOutOfOrder(const Renderer& still, const Place& stillPlace, const Renderer& moving, const Place& movingPlace,
+                     const Camera& camera) {
+    // Solid meshes hide each other by depth, whatever their order; the see-through come after them all.
+    if (IsSolid(still) || !ShareAPixel(stillPlace.pixels, movingPlace.pixels)) return false;
+    // A see-through thing that lies wholly behind a solid mesh is hidden by it wherever the two cross, in either order.
+    if (IsSolid(moving)) {
+        return stillPlace.nearest <= movingPlace.farthest && !LiesBehind(still, moving.WorldBounds(), camera);
+    }
+    const bool grouped =
+        SortingGroup::Around(still.sceneObject.Get()) || SortingGroup::Around(moving.sceneObject.Get());
+    const bool drawnAfter = moving.sortingLayer > still.sortingLayer ||
+                            (moving.sortingLayer == still.sortingLayer && moving.sortingOrder > still.sortingOrder);
+    return grouped || !drawnAfter;
+}
+
+}
+
+WENDRA_COMPONENT(StillScenery);
+
+void StillScenery::Describe(Description<StillScenery>& d) {
+    d.Field("roots", &StillScenery::roots);
+    d.Field("painter", &StillScenery::painter);
+    d.Field("settleTime", &StillScenery::settleTime);
+}
+
+void StillScenery::OnEnable() {
+    if (!painter) return;
+    painter->afterRender.Add(this, &StillScenery::EndPainting);
+}
+
+void StillScenery::OnDisable() {
+    if (painter) {
+        painter->afterRender.RemoveAll(this);
+        painter->SetEnabled(false);
+        painter->draws = nullptr;
+    }
+    StopStanding();
+    candidates.clear();
+    target.reset();
+}
+
+void StillScenery::StopStanding() {
+    if (shownFor) {
+        shownFor->stillBackground = nullptr;
+        shownFor->stillBackgroundDepth = false;
+        shownFor->draws = nullptr;
+    }
+    shownFor = nullptr;
+    shown.clear();
+    vanished.clear();
+    painted.reset();
+    pending = false;
+    if (painter) painter->SetEnabled(false);
+}
+
+void StillScenery::OnLateUpdate() {
+    if (!painter) return;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || !CanStandFor(*camera)) {
+        StopStanding();
+        candidates.clear();
+        return;
+    }
+    if (shownFor != camera) StopStanding();
+    const double now = Time::realTime;
+    Watch(*camera, now);
+    const std::unordered_set<const Renderer*> still = ChooseStill(*camera, now);
+    Look look = LookThrough(*camera);
+    const Rect view = camera->PixelRect();
+    const bool whole = painted != look || !target || target->Width() != static_cast<int>(view.width) ||
+                       target->Height() != static_cast<int>(view.height);
+    // What changed is painted anew where it was, and what settled where it is now.
+    std::vector<Rect> parts = std::exchange(vanished, {});
+    for (auto entry = shown.begin(); entry != shown.end();) {
+        if (still.contains(entry->first) && !whole) {
+            ++entry;
+            continue;
+        }
+        parts.push_back(entry->second);
+        entry = shown.erase(entry);
+    }
+    for (const Renderer* renderer : still) {
+        if (shown.contains(renderer)) continue;
+        const Rect part = PartOf(renderer, *camera);
+        shown.emplace(renderer, part);
+        parts.push_back(part);
+    }
+    if (shown.empty()) return StopStanding();
+    if (!whole && parts.empty()) return;
+    painted = std::move(look);
+    PreparePainting(*camera, whole ? std::vector<Rect>{} : std::move(parts));
+}
+
+bool StillScenery::CanStandFor(const Camera& camera) const {
+    const Rect pixels = camera.PixelRect();
+    if (pixels.width < 1 || pixels.height < 1 || camera.targetTexture || camera.clear != CameraClear::Color ||
+        camera.backgroundColor.a < 1 || Quality::Current().smoothing == Smoothing::Multisample) {
+        return false;
+    }
+    // A shadow that moves falls on what stands still.
+    return Quality::Current().shadowMapSize == 0 || std::ranges::none_of(Light::All(), [](const Ref<Light>& light) {
+               return light && light->IsActiveAndEnabled() && light->shadows && light->intensity > 0;
+           });
+}
+
+StillScenery::Look StillScenery::LookThrough(const Camera& camera) const {
+    Look look;
+    const Rect pixels = camera.PixelRect();
+    Add(look,
+        {pixels.x, pixels.y, pixels.width, pixels.height, camera.orthographic ? 1.0f : 0.0f, camera.orthographicSize,
+         camera.fieldOfView, camera.nearClip, camera.farClip, static_cast<float>(Quality::Level())});
+    AddId(look, camera.cullingMask.bits);
+    Add(look, camera.ProjectionMatrix() * camera.ViewMatrix());
+    Add(look, camera.backgroundColor);
+    for (const Ref<Light>& light : Light::All()) {
+        if (!light) continue;
+        const Vec3 place = light->transform->Position(), forward = light->transform->Forward();
+        Add(look, {static_cast<float>(light->type), light->intensity, light->range, place.x, place.y, place.z,
+                   forward.x, forward.y, forward.z});
+        AddId(look, light->cullingMask.bits);
+        Add(look, light->color);
+    }
+    const Atmosphere& atmosphere = Environment::Current();
+    Add(look, atmosphere.ambient);
+    Add(look, atmosphere.groundAmbient);
+    Add(look, atmosphere.fogColor);
+    Add(look, {atmosphere.fog ? 1.0f : 0.0f, atmosphere.fogStart, atmosphere.fogEnd});
+    return look;
+}
+
+void StillScenery::Watch(const Camera& camera, double now) {
+    std::erase_if(candidates, [](const auto& entry) {
+        return !entry.second.renderer || !entry.second.renderer->IsActiveAndEnabled();
+    });
+    // What went is painted out of the picture where it was.
+    std::erase_if(shown, [&](const auto& entry) {
+        if (candidates.contains(entry.first)) return false;
+        vanished.push_back(entry.second);
+        return true;
+    });
+    for (const Ref<SceneObject>& root : roots) {
+        if (!root) continue;
+        for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>()) {
+            if (!renderer->IsActiveAndEnabled()) continue;
+            Look look = LookOf(*renderer, camera);
+            const auto [entry, added] = candidates.try_emplace(renderer.Get(), Candidate{renderer, {}, now});
+            Candidate& candidate = entry->second;
+            if (added || candidate.look != look) {
+                candidate.look = std::move(look);
+                candidate.stillSince = now;
+            }
+        }
+    }
+}
+
+std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& camera, double now) const {
+    std::unordered_set<const Renderer*> still;
+    for (const auto& [renderer, candidate] : candidates) {
+        if (now - candidate.stillSince >= settleTime) still.insert(renderer);
+    }
+    // What the camera draws of the rest, and where.
+    const Frustum view = camera.ViewFrustum();
+    std::vector<std::pair<Renderer*, Place>> moving;
+    std::vector<std::pair<Renderer*, Place>> seeThrough;
+    for (Renderer* renderer : Renderer::All()) {
+        if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds()))
+            continue;
+        if (!still.contains(renderer)) {
+            moving.emplace_back(renderer, PlaceOf(*renderer, camera));
+        } else if (!IsSolid(*renderer)) {
+            seeThrough.emplace_back(renderer, PlaceOf(*renderer, camera));
+        }
+    }
+    // A see-through thing that must be drawn after something that moves is drawn live too, and may then have to be
+    // drawn after others in its turn.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto item = seeThrough.begin(); item != seeThrough.end();) {
+            const bool outOfOrder = std::ranges::any_of(moving, [&](const auto& other) {
+                return DrawnOutOfOrder(*item->first, item->second, *other.first, other.second, camera);
+            });
+            if (!outOfOrder) {
+                ++item;
+                continue;
+            }
+            still.erase(item->first);
+            moving.push_back(*item);
+            item = seeThrough.erase(item);
+            changed = true;
+        }
+    }
+    // Painting would need a solid mesh to draw the picture's depth.
+    const bool solid = std::ranges::any_of(
+        still, [&](const Renderer* renderer) { return IsSolid(*renderer) && view.Touches(renderer->WorldBounds()); });
+    if (!solid) still.clear();
+    return still;
+}
+
+Rect StillScenery::PartOf(const Renderer* renderer, const Camera& camera) const {
+    const Rect view = camera.PixelRect();
+    const Rect pixels = PlaceOf(*candidates.at(renderer).renderer, camera).pixels;
+    // The edge filter reaches a few pixels beyond a mesh's box, and reads a few pixels more.
+    constexpr float MARGIN = 8;
+    const Vec2 low = glm::floor(pixels.Min() - MARGIN - view.Min()),
+               high = glm::ceil(pixels.Max() + MARGIN - view.Min());
+    return Rect::FromMinMax(glm::max(low, Vec2(0)), glm::min(high, view.Size()));
+}
+
+void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts) {
+    const Rect pixels = camera.PixelRect();
+    const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
+    if (!target || target->Width() != width || target->Height() != height) {
+        target = RenderTexture::Create(width, height);
+        parts.clear();
+    }
+    // A painting that has not been drawn yet, while no frame was drawn, is added to.
+    if (pending && painter->partsToDraw.empty()) parts.clear();
+    if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
+    std::erase_if(parts, [](const Rect& part) { return part.width <= 0 || part.height <= 0; });
+    // Parts that cover much of the view cost as much as the whole, and overlapping ones would be painted twice.
+    float area = 0;
+    for (const Rect& part : parts)
+        area += part.width * part.height;
+    if (area > 0.5f * pixels.width * pixels.height) parts.clear();
+
+    Camera& own = *painter;
+    own.targetTexture = target;
+    own.partsToDraw = std::move(parts);
+    own.transform->SetPosition(camera.transform->Position());
+    own.transform->SetRotation(camera.transform->Rotation());
+    own.orthographic = camera.orthographic;
+    own.orthographicSize = camera.orthographicSize;
+    own.fieldOfView = camera.fieldOfView;
+    own.nearClip = camera.nearClip;
+    own.farClip = camera.farClip;
+    own.clear = CameraClear::Color;
+    own.backgroundColor = camera.backgroundColor;
+    own.rect = Rect{0, 0, 1, 1};
+    own.fixedAspect = camera.fixedAspect;
+    own.cullingMask = camera.cullingMask;
+
+    own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
+    camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
+    camera.stillBackground = target;
+    camera.stillBackgroundDepth = true;
+    shownFor = &camera;
+    paintings++;
+    pending = true;
+    // It paints just before the next frame is drawn, and only then.
+    own.SetEnabled(true);
+}
+
+void StillScenery::EndPainting() {
+    pending = false;
+    painter->SetEnabled(false);
+}
+
+}

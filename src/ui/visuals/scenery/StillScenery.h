@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace WendraGame {
+
+class Camera;
+class RenderTexture;
+
+/// Paints the part of a 3D scene that stands still (a stage, the walls, a floor of stones) once into a picture of the
+/// main camera's view, with its depth, and has the camera start each frame from a copy of that picture, drawing over
+/// it only what moves. Where a software rasteriser would light, shade and smooth the whole room every frame, a frame
+/// then costs a copy and the figures that breathe in front of it.
+///
+/// Of the renderers on and below its roots, those whose drawing has not changed for `settleTime` seconds are painted
+/// into the picture; one that changes (a fan that bounces, a stone that sinks) leaves it at once, and the picture is
+/// painted anew where it was, until it has stood still again for as long and is painted in where it is. Whatever can
+/// change how all of the picture looks has it painted anew whole: the view, the lights, the atmosphere, the quality.
+///
+/// The picture stands for its renderers only where the frame would look the same: a flat, see-through thing stays
+/// out of it while something that moves is drawn before it and crosses it, unless it lies wholly behind a solid mesh
+/// that it crosses. The picture stands aside where a copy could not show the same: a view that is multisampled, lights
+/// that throw shadows, a main camera that draws into a texture or does not clear its view.
+class StillScenery final : public Component {
+public:
+    static void Describe(Description<StillScenery>& d);
+
+    /// The renderers on and below these objects may be painted into the picture.
+    std::vector<Ref<SceneObject>> roots;
+    /// A camera, off in the file, that paints the picture. Its object stays active.
+    Ref<Camera> painter;
+    /// How long a renderer must have drawn the same before it is painted into the picture, in real seconds.
+    float settleTime = 0.25f;
+
+    /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
+    bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
+    /// How many times the picture has been painted, whole or in parts.
+    int Paintings() const { return paintings; }
+
+    /// What a renderer draws, or a view is drawn with, compared from frame to frame: its numbers, and the addresses,
+    /// revisions and bit sets that say what else it draws with.
+    struct Look {
+        bool operator==(const Look&) const = default;
+        std::vector<float> numbers;
+        std::vector<std::uint64_t> ids;
+    };
+
+private:
+    struct Candidate {
+        Ref<Renderer> renderer;
+        Look look;
+        /// When its look was last other than it is.
+        double stillSince = 0;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLateUpdate() override;
+
+    bool CanStandFor(const Camera& camera) const;
+    Look LookThrough(const Camera& camera) const;
+    /// Takes every candidate's look now, and forgets those that are gone.
+    void Watch(const Camera& camera, double now);
+    /// The candidates that may be painted now.
+    std::unordered_set<const Renderer*> ChooseStill(const Camera& camera, double now) const;
+    /// Where a renderer is painted into the picture, in its pixels.
+    Rect PartOf(const Renderer* renderer, const Camera& camera) const;
+    /// Sets the painter to paint the renderers that the picture shows as the camera sees them, just before the next
+    /// frame, within these parts of the picture or, given none, whole; and the camera to start from what it paints and
+    /// leave them out.
+    void PreparePainting(Camera& camera, std::vector<Rect> parts);
+    void EndPainting();
+    /// Leaves the camera that the picture stood for to draw everything itself again.
+    void StopStanding();
+
+    std::shared_ptr<RenderTexture> target;
+    std::unordered_map<const Renderer*, Candidate> candidates;
+    /// The renderers that the picture shows, and the part of it that each was painted in.
+    std::unordered_map<const Renderer*, Rect> shown;
+    /// The parts of the picture where renderers that it showed have gone.
+    std::vector<Rect> vanished;
+    std::optional<Look> painted;
+    int paintings = 0;
+    /// Whether the painter waits to paint before the next frame.
+    bool pending = false;
+    /// The camera that starts from the picture.
+    Ref<Camera> shownFor;
+};
+
+}
