@@ -39,6 +39,8 @@ int SourceAreaOf(const Renderer& renderer, int defaultArea, bool& ignored) {
 /// A source's triangles as they lie in the world, with what a bake reads of each. Most bakes find most of the ground
 /// as it was at the last, so each source is turned into the world again only when its mesh or its pose changed.
 struct PlacedSource {
+    /// Of the renderer it was placed for.
+    Lifetime alive;
     std::uint64_t revision = 0;
     Mat4 matrix{1};
     int area = 0;
@@ -121,6 +123,7 @@ public:
     /// Stays where it is until the end of the gathering.
     PlacedSource& Of(const Renderer& renderer, const Mesh& mesh, const Mat4& matrix, int area, float minUpness) {
         PlacedSource& placed = byRenderer[&renderer];
+        placed.alive = renderer.GetLifetime();
         placed.used = gathers;
         if (placed.revision == mesh.Revision() && placed.matrix == matrix && placed.area == area &&
             placed.minUpness == minUpness && !placed.triangles.empty())
@@ -134,11 +137,14 @@ public:
         return placed;
     }
 
-    /// Forgets the sources that the last bakes did not take: their renderers are gone or out of reach.
+    /// Forgets the sources whose renderers are gone with the scenes left behind, and those that the last bakes did not
+    /// take, out of reach.
     void EndGather() {
         constexpr int KEPT_GATHERS = 32;
-        if (++gathers % KEPT_GATHERS == 0)
-            std::erase_if(byRenderer, [&](const auto& entry) { return gathers - entry.second.used > KEPT_GATHERS; });
+        ++gathers;
+        std::erase_if(byRenderer, [&](const auto& entry) {
+            return !entry.second.alive || gathers - entry.second.used > KEPT_GATHERS;
+        });
     }
 
 private:
