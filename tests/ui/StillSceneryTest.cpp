@@ -1,7 +1,9 @@
 #include "ui/visuals/scenery/StillScenery.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Transform.h"
 #include "support/Harness.h"
 #include "support/game/ScreenCheck.h"
@@ -164,6 +166,31 @@ TEST_F(StillSceneryTest, SmoothedEdgesDifferOnlyWhereWhatMovesMeetsThePicture) {
     }
     EXPECT_EQ(away, 0);
     EXPECT_LT(near, 1000);
+}
+
+// The picture shows only what the frame pacer sees of the scene, so painting it anew does not have the whole screen
+// drawn: only where something changed, which then looks as the whole frame would.
+TEST_F(StillSceneryTest, AFramePacerDrawsOnlyWhereSomethingChangedWhileThePictureIsPaintedAnew) {
+    Quality::SetLevel(0);
+    harness.Run(1);
+    FramePacer pacer;
+    for (int frame = 0; frame < 3; frame++) {
+        if (pacer.ShouldDraw(Time::realTime)) {
+            Rendering::DrawFrame(pacer.ChangedAreas());
+            pacer.Drawn(Time::realTime);
+        }
+        harness.Run(0.02);
+    }
+    Transform& pillar = *harness.Find("Room/Pillar")->transform;
+    pillar.SetPosition(pillar.Position() + Vec3(0.3f, 0, 0));
+    harness.Run(0.02);
+    ASSERT_FALSE(still->Shows(RendererOf("Room/Pillar")));
+    ASSERT_TRUE(pacer.ShouldDraw(Time::realTime));
+    EXPECT_FALSE(pacer.ChangedAreas().empty());
+    Rendering::DrawFrame(pacer.ChangedAreas());
+    pacer.Drawn(Time::realTime);
+    const Picture shown = Rendering::LastFrame();
+    EXPECT_EQ(PixelsDifferingByMoreThan(shown, ShownAndWhole().second, 1), 0);
 }
 
 TEST_F(StillSceneryTest, AMultisampledViewDrawsEverythingItself) {

@@ -35,12 +35,13 @@ void DrawSpriteMasks(Painter& painter, const SortingGroup* group) {
 
 }
 
-DrawList::DrawList(const Camera& camera) : forward(camera.transform->Forward()) {
+DrawList::DrawList(const Camera& camera, bool shown) : forward(camera.transform->Forward()) {
     const Frustum frustum = camera.ViewFrustum();
     items.reserve(Renderer::All().size());
     ranks.reserve(Renderer::All().size());
     for (Renderer* renderer : Renderer::All()) {
-        if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || (camera.draws && !camera.draws(*renderer)))
+        if (!camera.cullingMask.Contains(renderer->sceneObject->layer) ||
+            (camera.draws && !shown && !camera.draws(*renderer)))
             continue;
         // Bounds that are not numbers touch nothing, so they never reach the sort.
         const Bounds bounds = renderer->WorldBounds();

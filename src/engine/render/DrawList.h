@@ -11,7 +11,8 @@ class GlPainter;
 /// The renderers that one camera sees, in the order they are drawn.
 class DrawList {
 public:
-    explicit DrawList(const Camera& camera);
+    /// `shown`: also the renderers that the camera's still background shows for it, which it does not draw.
+    explicit DrawList(const Camera& camera, bool shown = false);
 
     void Draw(gpu::GlPainter& painter) const;
     /// Paints the same triangles into a painter that only looks at them; the sprite masks come before what they mask.

@@ -770,11 +770,21 @@ std::vector<Rect> JoinScatteredAreas(const std::vector<Rect>& boxes, const Rect&
     return boxes;
 }
 
+/// Whether the texture is what a view starts from in place of the renderers that it leaves out: its pictures show only
+/// what the probe sees of that view.
+bool IsStillBackground(const std::shared_ptr<RenderTexture>& texture) {
+    return std::ranges::any_of(Camera::All(), [&](const Ref<Camera>& camera) {
+        return camera && camera->draws && camera->stillBackground == texture;
+    });
+}
+
 /// Cameras whose pictures the probe cannot foresee: those that draw into textures (the screen may show them), and
 /// those that something moves or changes just before they draw.
 bool SomeCameraDrawsLive() {
     for (const Ref<Camera>& camera : Camera::All())
-        if (camera && (camera->targetTexture || camera->beforeRender.HasListeners())) return true;
+        if (camera && ((camera->targetTexture && !IsStillBackground(camera->targetTexture)) ||
+                       camera->beforeRender.HasListeners()))
+            return true;
     return false;
 }
 

@@ -150,7 +150,8 @@ void Rendering::Present() {
 void Rendering::Trace(TracingPainter& painter) {
     for (const Ref<Camera>& camera : Camera::All()) {
         if (!camera || camera->targetTexture) continue;
-        const DrawList list(*camera);
+        // What the screen shows includes what a still background shows in place of its renderers.
+        const DrawList list(*camera, true);
         painter.BeginView(*camera);
         list.Trace(painter);
         camera->paint.Raise(painter);

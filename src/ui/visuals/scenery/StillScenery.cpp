@@ -133,15 +133,16 @@ private:
     Look& look;
 };
 
-Look LookOf(Renderer& renderer, const Camera& camera) {
-    Look look;
+/// Into `look`, which keeps its memory from one renderer to the next.
+void TakeLook(Renderer& renderer, const Camera& camera, Look& look) {
+    look.numbers.clear();
+    look.ids.clear();
     Add(look, {static_cast<float>(renderer.sortingLayer), static_cast<float>(renderer.sortingOrder),
                static_cast<float>(renderer.Queue()), static_cast<float>(renderer.maskInteraction),
                static_cast<float>(renderer.sceneObject->layer)});
     AddId(look, SortingGroup::Around(renderer.sceneObject.Get()));
     LookPainter painter(camera, look);
     renderer.Trace(painter);
-    return look;
 }
 
 /// Where what a renderer draws lies in the view: the pixels it may cover, and how far in front of the camera it
@@ -405,11 +406,11 @@ void StillScenery::Watch(const Camera& camera, double now) {
         if (!root) continue;
         for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>()) {
             if (!renderer->IsActiveAndEnabled()) continue;
-            Look look = LookOf(*renderer, camera);
+            TakeLook(*renderer, camera, scratch);
             const auto [entry, added] = candidates.try_emplace(renderer.Get(), Candidate{renderer, {}, now});
             Candidate& candidate = entry->second;
-            if (added || candidate.look != look) {
-                candidate.look = std::move(look);
+            if (added || candidate.look != scratch) {
+                std::swap(candidate.look, scratch);
                 candidate.stillSince = now;
             }
         }
@@ -429,10 +430,15 @@ std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& came
         if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds()))
             continue;
         if (!still.contains(renderer)) {
-            moving.emplace_back(renderer, PlaceOf(*renderer, camera));
+            moving.emplace_back(renderer, Place{});
         } else if (!IsSolid(*renderer)) {
             seeThrough.emplace_back(renderer, PlaceOf(*renderer, camera));
         }
+    }
+    // Where the moving things are matters only to the see-through ones.
+    if (!seeThrough.empty()) {
+        for (auto& [renderer, place] : moving)
+            place = PlaceOf(*renderer, camera);
     }
     // A see-through thing that must be drawn after something that moves is drawn live too, and may then have to be
     // drawn after others in its turn.

@@ -83,6 +83,8 @@ private:
 
     std::shared_ptr<RenderTexture> target;
     std::unordered_map<const Renderer*, Candidate> candidates;
+    /// The look being taken, kept for its memory.
+    Look scratch;
     /// The renderers that the picture shows, and the part of it that each was painted in.
     std::unordered_map<const Renderer*, Rect> shown;
     /// The parts of the picture where renderers that it showed have gone.
