@@ -75,38 +75,54 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
          [](int x, int y) { return std::hypot(x - 30.0, y - 80.0) < 12 ? Color32{0, 0, 0, 0} : Color32{}; }, 0.1},
         {"noise", [&](int, int) { return Color32{Byte(noise(random)), 60, 60, 255}; }, 1},
     };
-    // Parts that start and end off the tiles' grid, one inside another's copy, one at each edge of the surface.
-    const Rect bounds{3, 5, 150, 120};
-    const Rect parts[] = {{8, 5, 61, 50}, {69, 10, 40, 77}, {3, 90, 33, 35}, {120, 60, 33, 65}};
+    // Parts that start and end off the tiles' grid, one inside another's copy, one at each edge of the surface; and
+    // a picture large enough to be shared among threads.
+    struct Layout {
+        Rect bounds;
+        std::vector<Rect> parts;
+    };
+    const Layout layouts[] = {
+        {{3, 5, 150, 120}, {{8, 5, 61, 50}, {69, 10, 40, 77}, {3, 90, 33, 35}, {120, 60, 33, 65}}},
+        {{0, 0, 500, 420}, {{0, 0, 500, 301}, {17, 301, 400, 119}}},
+    };
     EdgeTiles tiles;
-    for (const Case& picture : cases) {
-        const std::vector<Color32> pixels = Paint(bounds, picture.paint);
-        const std::vector<Rect> found = tiles.Find(pixels, bounds, parts, EDGE_LEVEL);
-        const auto isFound = [&](int x, int y) {
-            return std::ranges::count_if(found, [&](const Rect& tile) { return tile.Contains({x + 0.5f, y + 0.5f}); });
-        };
-        double partPixels = 0, foundPixels = 0;
-        int missed = 0;
-        for (const Rect& part : parts) {
-            for (int y = static_cast<int>(part.y); y < part.Max().y; y++) {
-                for (int x = static_cast<int>(part.x); x < part.Max().x; x++) {
-                    const float contrast =
-                        Contrast(pixels, bounds, x - static_cast<int>(bounds.x), y - static_cast<int>(bounds.y));
-                    const auto count = isFound(x, y);
-                    EXPECT_LE(count, 1) << picture.name << ": tiles overlap at " << x << ", " << y;
-                    missed += contrast >= 0.99f * EDGE_LEVEL && count == 0;
-                    partPixels++;
-                    foundPixels += static_cast<double>(count);
+    for (const auto& [bounds, parts] : layouts)
+        for (const Case& picture : cases) {
+            const std::vector<Color32> pixels = Paint(bounds, picture.paint);
+            const std::vector<Rect> found = tiles.Find(pixels, bounds, parts, EDGE_LEVEL);
+            // How many of the tiles found cover each pixel of the bounds.
+            const int width = static_cast<int>(bounds.width);
+            std::vector<int> covers(pixels.size());
+            for (const Rect& tile : found)
+                for (int y = static_cast<int>(tile.y); y < tile.Max().y; y++)
+                    for (int x = static_cast<int>(tile.x); x < tile.Max().x; x++)
+                        covers[(y - static_cast<int>(bounds.y)) * width + x - static_cast<int>(bounds.x)]++;
+            const auto isFound = [&](int x, int y) {
+                return covers[(y - static_cast<int>(bounds.y)) * width + x - static_cast<int>(bounds.x)];
+            };
+            double partPixels = 0, foundPixels = 0;
+            int missed = 0;
+            for (const Rect& part : parts) {
+                for (int y = static_cast<int>(part.y); y < part.Max().y; y++) {
+                    for (int x = static_cast<int>(part.x); x < part.Max().x; x++) {
+                        const float contrast =
+                            Contrast(pixels, bounds, x - static_cast<int>(bounds.x), y - static_cast<int>(bounds.y));
+                        const auto count = isFound(x, y);
+                        EXPECT_LE(count, 1) << picture.name << ": tiles overlap at " << x << ", " << y;
+                        missed += contrast >= 0.99f * EDGE_LEVEL && count == 0;
+                        partPixels++;
+                        foundPixels += static_cast<double>(count);
+                    }
                 }
             }
+            EXPECT_EQ(missed, 0) << picture.name;
+            EXPECT_LE(foundPixels, picture.mostFound * partPixels) << picture.name;
+            for (const Rect& tile : found) {
+                EXPECT_TRUE(
+                    std::ranges::any_of(parts, [&](const Rect& part) { return part.Intersection(tile) == tile; }))
+                    << picture.name << ": a tile outside the parts";
+            }
         }
-        EXPECT_EQ(missed, 0) << picture.name;
-        EXPECT_LE(foundPixels, picture.mostFound * partPixels) << picture.name;
-        for (const Rect& tile : found) {
-            EXPECT_TRUE(std::ranges::any_of(parts, [&](const Rect& part) { return part.Intersection(tile) == tile; }))
-                << picture.name << ": a tile outside the parts";
-        }
-    }
 }
 
 }

@@ -3,50 +3,60 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace WendraGame::gpu {
 
 namespace {
 
 constexpr int TILE_BYTES = 4 * EdgeTiles::TILE;
+/// A thread costs some tens of microseconds to start, as much as looking at this many pixels.
+constexpr size_t PIXELS_A_HELPER = 100'000;
+constexpr size_t MOST_HELPERS = 3;
 
 /// The filter measures contrast in floating point, which may round a little above what the bytes give.
 constexpr float ROUNDING_ROOM = 0.98f;
 
-void KeepLarger(std::uint8_t* into, const std::uint8_t* from, size_t count) {
+// Where the processor has wider registers, these loops take twice the bytes a step.
+#if defined(__x86_64__) && defined(__clang__)
+#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_WHERE_AVAILABLE
+#endif
+
+WIDER_WHERE_AVAILABLE void KeepLarger(std::uint8_t* into, const std::uint8_t* from, size_t count) {
     for (size_t i = 0; i < count; i++) {
         into[i] = std::max(into[i], from[i]);
     }
 }
 
 /// Of the differences between two rows of bytes, the larger of each and what `into` holds.
-void KeepLargerDifference(std::uint8_t* into, const std::uint8_t* a, const std::uint8_t* b, size_t count) {
+WIDER_WHERE_AVAILABLE void KeepLargerDifference(std::uint8_t* into, const std::uint8_t* a, const std::uint8_t* b,
+                                                size_t count) {
     for (size_t i = 0; i < count; i++) {
         into[i] = std::max<std::uint8_t>(into[i], std::max(a[i], b[i]) - std::min(a[i], b[i]));
     }
 }
 
-/// The largest of each channel in a tile's bytes.
-void Fold(const std::uint8_t* tile, std::uint8_t* into) {
-    std::uint8_t half[TILE_BYTES / 2];
-    for (int i = 0; i < TILE_BYTES / 2; i++) {
-        half[i] = std::max(tile[i], tile[i + TILE_BYTES / 2]);
-    }
-    for (int size = TILE_BYTES / 4; size >= 4; size /= 2) {
-        for (int i = 0; i < size; i++) {
-            half[i] = std::max(half[i], half[i + size]);
+/// For each pixel, the squares of its bytes in both, summed.
+WIDER_WHERE_AVAILABLE void SumSquares(const std::uint8_t* a, const std::uint8_t* b, size_t pixels, int* into) {
+    for (size_t pixel = 0; pixel < pixels; pixel++) {
+        int sum = 0;
+        for (size_t i = pixel * 4; i < pixel * 4 + 4; i++) {
+            sum += a[i] * a[i] + b[i] * b[i];
         }
+        into[pixel] = sum;
     }
-    std::memcpy(into, half, 4);
 }
 
 }
 
 // Around a pixel the filter's two slopes are each made of the differences between the pixels on either side of it
 // (right less left, top less bottom) in its own row or column and the two next to it, weighted 1, 2 and 1 and
-// divided by 4: no slope in a channel can be larger than the largest of those three differences. So where, over a
-// tile, the largest such differences of each channel, squared and summed for both slopes, stay under the level, no
-// pixel of the tile reaches it.
+// divided by 4: no slope in a channel can be larger than the largest of those three differences. So where a pixel's
+// largest such differences, taken over its band of rows and the rows next to it, squared and summed over the channels
+// and both slopes, stay under the level, the filter leaves the pixel as it is; a tile is kept where one of its pixels
+// may reach it.
 std::vector<Rect> EdgeTiles::Find(std::span<const Color32> picture, const Rect& bounds, std::span<const Rect> parts,
                                   float level) {
     pixels = picture;
@@ -54,8 +64,10 @@ std::vector<Rect> EdgeTiles::Find(std::span<const Color32> picture, const Rect& 
     height = static_cast<int>(bounds.height);
     originX = static_cast<int>(bounds.x);
     originY = static_cast<int>(bounds.y);
-    limit = level * 255 * 255 * ROUNDING_ROOM;
-    std::vector<Rect> found;
+    limit = static_cast<int>(std::floor(level * 255 * 255 * ROUNDING_ROOM));
+    std::vector<Part> found;
+    std::vector<Band> bands;
+    size_t tiles = 0, area = 0;
     for (const Rect& rect : parts) {
         Part part{.x0 = std::max(static_cast<int>(std::floor(rect.x)) - originX, 0),
                   .y0 = std::max(static_cast<int>(std::floor(rect.y)) - originY, 0),
@@ -66,64 +78,111 @@ std::vector<Rect> EdgeTiles::Find(std::span<const Color32> picture, const Rect& 
         part.firstColumn = (originX + part.x0) / TILE;
         part.columns = (originX + part.x1 - 1) / TILE - part.firstColumn + 1;
         const int firstRow = (originY + part.y0) / TILE, lastRow = (originY + part.y1 - 1) / TILE;
-        std::vector<size_t> below;
         for (int row = firstRow; row <= lastRow; row++) {
-            const int low = std::max(part.y0, row * TILE - originY),
-                      high = std::min(part.y1, (row + 1) * TILE - originY);
-            FindInBand(part, low, high);
-            AddRuns(part, low, high, below, found);
+            bands.push_back({.part = found.size(),
+                             .low = std::max(part.y0, row * TILE - originY),
+                             .high = std::min(part.y1, (row + 1) * TILE - originY),
+                             .firstTile = tiles});
+            tiles += static_cast<size_t>(part.columns);
         }
+        area += static_cast<size_t>(part.x1 - part.x0) * static_cast<size_t>(part.y1 - part.y0);
+        found.push_back(part);
     }
-    return found;
+    edgy.assign(tiles, 0);
+    // A large picture is shared among a few threads, a band of rows at a time, so that the rasteriser's threads wait
+    // for it no longer than they would for a pass of their own.
+    const size_t helpers =
+        std::min({std::max<size_t>(std::thread::hardware_concurrency(), 1) - 1, MOST_HELPERS, area / PIXELS_A_HELPER});
+    scratch.resize(helpers + 1);
+    const auto look = [&](size_t share) {
+        for (size_t band = share; band < bands.size(); band += helpers + 1) {
+            FindInBand(found[bands[band].part], bands[band], scratch[share]);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t share = 1; share <= helpers; share++) {
+        threads.emplace_back(look, share);
+    }
+    look(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    std::vector<Rect> runs;
+    std::vector<size_t> below;
+    for (size_t band = 0; band < bands.size(); band++) {
+        if (band > 0 && bands[band].part != bands[band - 1].part) below.clear();
+        AddRuns(found[bands[band].part], bands[band], below, runs);
+    }
+    return runs;
 }
 
-void EdgeTiles::FindInBand(const Part& part, int low, int high) {
+void EdgeTiles::FindInBand(const Part& part, const Band& band, Scratch& scratch) {
+    const int low = band.low, high = band.high;
+    std::vector<std::uint8_t>& across = scratch.across;
+    std::vector<std::uint8_t>& upward = scratch.upward;
+    std::vector<std::uint8_t>& widest = scratch.widest;
+    std::vector<int>& most = scratch.most;
     const size_t rowBytes = static_cast<size_t>(part.x1 - part.x0) * 4;
     // The band's bytes start where its first tile does, so that each tile is a block of its own; the pixels of the
     // tiles that lie outside the part differ by nothing.
     const size_t lead = static_cast<size_t>((originX + part.x0) % TILE) * 4;
     const size_t tileBytes = static_cast<size_t>(part.columns) * TILE_BYTES;
-    // Across: the pixels left and right of each, in the band's rows and the rows next to them.
+    // Beyond the edge of the picture its edge pixels stand in for what lies there, so that a pixel at the edge is
+    // compared with itself on that side.
+    const int first = std::max(part.x0, 1), end = std::min(part.x1, width - 1);
     across.assign(tileBytes, 0);
     for (int y = low - 1; y <= high; y++) {
-        const std::uint8_t* row = PaddedRow(part, y, padded);
-        KeepLargerDifference(across.data() + lead, row + 8, row, rowBytes);
+        const std::uint8_t* row = Row(y);
+        std::uint8_t* into = across.data() + lead;
+        if (first < end) {
+            KeepLargerDifference(into + static_cast<size_t>(first - part.x0) * 4, row + (first + 1) * 4,
+                                 row + (first - 1) * 4, static_cast<size_t>(end - first) * 4);
+        }
+        if (part.x0 == 0 && width > 1) KeepLargerDifference(into, row + 4, row, 4);
+        if (part.x1 == width && width > 1) {
+            KeepLargerDifference(into + rowBytes - 4, row + (width - 1) * 4, row + (width - 2) * 4, 4);
+        }
     }
-    // Upward: the pixels above and below each, in its column and the columns next to it.
+    // Upward: the pixels above and below each, in its column and the columns next to it, from the column before the
+    // part's to the one after it.
+    const int left = std::max(part.x0 - 1, 0), right = std::min(part.x1, width - 1);
     upward.assign(rowBytes + 8, 0);
     for (int y = low; y < high; y++) {
-        KeepLargerDifference(upward.data(), PaddedRow(part, y + 1, paddedAbove), PaddedRow(part, y - 1, paddedBelow),
-                             rowBytes + 8);
+        KeepLargerDifference(upward.data() + static_cast<size_t>(left - part.x0 + 1) * 4, Row(y + 1) + left * 4,
+                             Row(y - 1) + left * 4, static_cast<size_t>(right - left + 1) * 4);
     }
+    if (part.x0 == 0) std::memcpy(upward.data(), upward.data() + 4, 4);
+    if (part.x1 == width) std::memcpy(upward.data() + rowBytes + 4, upward.data() + rowBytes, 4);
     widest.assign(tileBytes, 0);
     std::memcpy(widest.data() + lead, upward.data(), rowBytes);
     KeepLarger(widest.data() + lead, upward.data() + 4, rowBytes);
     KeepLarger(widest.data() + lead, upward.data() + 8, rowBytes);
 
-    edgy.resize(static_cast<size_t>(part.columns));
+    // Each pixel's own bound, since the largest difference of one channel and that of another may lie at different
+    // pixels of a tile.
+    const size_t count = static_cast<size_t>(part.columns) * TILE;
+    most.resize(count);
+    SumSquares(across.data(), widest.data(), count, most.data());
     for (int column = 0; column < part.columns; column++) {
-        std::uint8_t largest[8];
-        Fold(&across[static_cast<size_t>(column) * TILE_BYTES], largest);
-        Fold(&widest[static_cast<size_t>(column) * TILE_BYTES], largest + 4);
-        float sum = 0;
-        for (const int difference : largest) {
-            sum += static_cast<float>(difference * difference);
-        }
-        edgy[column] = sum >= limit;
+        const int* tile = &most[static_cast<size_t>(column) * TILE];
+        edgy[band.firstTile + static_cast<size_t>(column)] = *std::max_element(tile, tile + TILE) >= limit;
     }
 }
 
-void EdgeTiles::AddRuns(const Part& part, int low, int high, std::vector<size_t>& below,
+void EdgeTiles::AddRuns(const Part& part, const Band& band, std::vector<size_t>& below,
                         std::vector<Rect>& found) const {
+    const int low = band.low, high = band.high;
+    const std::uint8_t* edgyHere = &edgy[band.firstTile];
     // Runs of tiles in the band that may hold an edge, each joined to the one below it where the two are as wide.
     std::vector<size_t> here;
     for (int column = 0; column < part.columns;) {
-        if (!edgy[column]) {
+        if (!edgyHere[column]) {
             column++;
             continue;
         }
         int end = column + 1;
-        while (end < part.columns && edgy[end])
+        while (end < part.columns && edgyHere[end])
             end++;
         const float left =
             static_cast<float>(std::max(part.x0, (part.firstColumn + column) * TILE - originX) + originX);
@@ -143,15 +202,8 @@ void EdgeTiles::AddRuns(const Part& part, int low, int high, std::vector<size_t>
     below = std::move(here);
 }
 
-const std::uint8_t* EdgeTiles::PaddedRow(const Part& part, int y, std::vector<std::uint8_t>& into) const {
-    const Color32* row = &pixels[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width];
-    if (part.x0 > 0 && part.x1 < width) return reinterpret_cast<const std::uint8_t*>(row + part.x0 - 1);
-    const int count = part.x1 - part.x0;
-    into.resize(static_cast<size_t>(count + 2) * 4);
-    std::memcpy(into.data() + 4, row + part.x0, static_cast<size_t>(count) * 4);
-    std::memcpy(into.data(), row + std::max(part.x0 - 1, 0), 4);
-    std::memcpy(into.data() + static_cast<size_t>(count + 1) * 4, row + std::min(part.x1, width - 1), 4);
-    return into.data();
+const std::uint8_t* EdgeTiles::Row(int y) const {
+    return reinterpret_cast<const std::uint8_t*>(&pixels[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width]);
 }
 
 }

@@ -27,26 +27,38 @@ private:
         int x0, y0, x1, y1;
         int firstColumn, columns;
     };
+    /// A part's tiles in the band of its rows from `low` to before `high`.
+    struct Band {
+        size_t part;
+        int low, high;
+        /// Where the band's first tile is in `edgy`.
+        size_t firstTile;
+    };
+    /// What one thread works in, kept from one call to the next, so that a frame allocates nothing.
+    struct Scratch {
+        /// For each byte of the band's pixels, the largest difference across and upward found around it.
+        std::vector<std::uint8_t> across, upward, widest;
+        /// For each of the band's pixels, the most that the filter's measure can be there, in bytes squared.
+        std::vector<int> most;
+    };
 
-    /// Marks the part's tiles in the band of its rows from `low` to before `high` that may hold an edge.
-    void FindInBand(const Part& part, int low, int high);
-    /// Adds those tiles, a run at a time, joining each run to one of `below` that is as wide and just below it.
-    void AddRuns(const Part& part, int low, int high, std::vector<size_t>& below, std::vector<Rect>& found) const;
-    /// The bytes of a row of the part and one pixel more on either side, the nearest row or pixel of `bounds`
-    /// standing in beyond it.
-    const std::uint8_t* PaddedRow(const Part& part, int y, std::vector<std::uint8_t>& into) const;
+    /// Notes which of the band's tiles may hold an edge.
+    void FindInBand(const Part& part, const Band& band, Scratch& scratch);
+    /// Adds the band's tiles that may hold an edge, a run at a time, joining each run to one of `below` that is as
+    /// wide and just below it.
+    void AddRuns(const Part& part, const Band& band, std::vector<size_t>& below, std::vector<Rect>& found) const;
+    /// The bytes of a row of `bounds`, the nearest row standing in beyond it.
+    const std::uint8_t* Row(int y) const;
 
     std::span<const Color32> pixels;
     int width = 0;
     int height = 0;
     int originX = 0;
     int originY = 0;
-    float limit = 0;
-    // Kept from one call to the next, so that a frame allocates nothing.
-    std::vector<std::uint8_t> padded, paddedBelow, paddedAbove;
-    /// For each byte of the band's pixels, the largest difference across and upward found around it.
-    std::vector<std::uint8_t> across, upward, widest;
-    std::vector<bool> edgy;
+    int limit = 0;
+    std::vector<Scratch> scratch;
+    /// For each band's tiles, whether one may hold an edge. Bytes, since threads write beside each other.
+    std::vector<std::uint8_t> edgy;
 };
 
 }
