@@ -132,6 +132,27 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {
                       solid.rotation * Math::Normalized(crossing->normal), crossing->distance};
 }
 
+void Collider::RaycastNearer(std::span<const Ray> rays, std::span<const std::uint32_t> which, float maxDistance,
+                             std::span<std::optional<RaycastHit>> nearest) {
+    if (!IsActiveAndEnabled()) return;
+    const Solid solid = WorldSolid();
+    const bool triangles = solid.kind == Solid::Kind::Triangles || solid.kind == Solid::Kind::Hull;
+    const Bounds bounds = triangles ? WorldBounds() : Bounds();
+    const Quat inverse = glm::conjugate(solid.rotation);
+    for (const std::uint32_t i : which) {
+        const Ray& ray = rays[i];
+        std::optional<RaycastHit>& kept = nearest[i];
+        const float reach = kept ? kept->distance : maxDistance;
+        const Vec3 direction = Math::Normalized(ray.direction);
+        if (triangles && !Reaches({ray.origin, direction}, reach, bounds)) continue;
+        const Crossing crossing = Cross(solid, {inverse * (ray.origin - solid.position), inverse * direction}, reach);
+        if (!crossing || crossing->distance > reach) continue;
+        if (kept && !(crossing->distance < kept->distance)) continue;
+        kept = RaycastHit{this, ray.origin + direction * crossing->distance,
+                          solid.rotation * Math::Normalized(crossing->normal), crossing->distance};
+    }
+}
+
 void BoxCollider::Describe(Description<BoxCollider>& d) {
     d.Base<Collider>();
     d.Field("size", &BoxCollider::size);

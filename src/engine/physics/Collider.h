@@ -3,7 +3,9 @@
 #include "engine/base/Enum.h"
 #include "engine/physics/CollisionShape.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace WendraGame {
 
@@ -43,6 +45,10 @@ public:
 
     /// Answers for where the object is right now. Misses while disabled, and from inside.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Math::INFINITE);
+    /// As Raycast for each ray that `which` names, no further than its hit in `nearest`, or than `maxDistance` where
+    /// it has none; a hit nearer than that takes its place. The collider is placed in the world once for all of them.
+    void RaycastNearer(std::span<const Ray> rays, std::span<const std::uint32_t> which, float maxDistance,
+                       std::span<std::optional<RaycastHit>> nearest);
 
     Vec3 center{0};
 

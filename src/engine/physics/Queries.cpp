@@ -70,14 +70,13 @@ std::vector<std::optional<RaycastHit>> Physics::RaycastEach(std::span<const Ray>
         bounds.Expand(0.01f * (1 + std::max({bounds.size.x, bounds.size.y, bounds.size.z})));
         if (bounds.Intersects(all)) candidates.push_back({collider, bounds});
     }
-    for (size_t i = 0; i < rays.size(); ++i) {
-        std::optional<RaycastHit>& nearest = hits[i];
-        for (const Candidate& candidate : candidates) {
-            if (!candidate.bounds.Intersects(reaches[i])) continue;
-            std::optional<RaycastHit> hit =
-                candidate.collider->Raycast(rays[i], nearest ? nearest->distance : maxDistance);
-            if (hit && (!nearest || hit->distance < nearest->distance)) nearest = std::move(hit);
-        }
+    // Collider after collider, as each ray alone would meet them, each ray shortened by the hits before.
+    std::vector<std::uint32_t> which;
+    for (const Candidate& candidate : candidates) {
+        which.clear();
+        for (size_t i = 0; i < rays.size(); ++i)
+            if (candidate.bounds.Intersects(reaches[i])) which.push_back(static_cast<std::uint32_t>(i));
+        if (!which.empty()) candidate.collider->RaycastNearer(rays, which, maxDistance, hits);
     }
     return hits;
 }
