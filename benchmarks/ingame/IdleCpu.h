@@ -46,6 +46,8 @@ bool MeasureApart(const std::function<Outcome()>& measure, Outcome& outcome) {
 /// of the screen drawn a frame, on average over all frames.
 struct IdleFigures {
     double cores = 0;
+    /// Of them, the main thread's.
+    double mainCores = 0;
     double drawn = 0;
     double drawnWhole = 0;
     double drawnArea = 0;
@@ -63,6 +65,7 @@ inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
     int whole = 0;
     double area = 0;
     const double start = ProcessCpuSeconds();
+    const double mainStart = ThreadCpuSeconds();
     for (int frame = 0; frame < FRAMES; frame++) {
         harness.Step();
         if (paced && !pacer.ShouldDraw(Time::realTime)) continue;
@@ -77,6 +80,7 @@ inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
         area += part / screen / FRAMES;
     }
     return {.cores = (ProcessCpuSeconds() - start) / (FRAMES / 60.0),
+            .mainCores = (ThreadCpuSeconds() - mainStart) / (FRAMES / 60.0),
             .drawn = static_cast<double>(drawn) / FRAMES,
             .drawnWhole = static_cast<double>(whole) / FRAMES,
             .drawnArea = area};
@@ -84,6 +88,7 @@ inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
 
 inline void ReportIdle(benchmark::State& state, const IdleFigures& figures) {
     state.counters["cores"] = figures.cores;
+    state.counters["main_cores"] = figures.mainCores;
     state.counters["drawn"] = figures.drawn;
     state.counters["drawn_whole"] = figures.drawnWhole;
     state.counters["drawn_area"] = figures.drawnArea;

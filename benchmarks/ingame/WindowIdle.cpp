@@ -82,6 +82,8 @@ struct Outcome {
     int errors = 0;
     double readySeconds = 0;
     double cores = 0;
+    /// Of them, the main thread's: the game's logic, the frame pacer's look and the drawing's own work.
+    double mainCores = 0;
     double serverCores = -1;
     double framesPerSecond = 0;
     /// The share of frames drawn.
@@ -98,12 +100,14 @@ Routine MeasureIdle(std::function<bool()> ready, pid_t server, Outcome* outcome)
         co_await RealSeconds(2);
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuSeconds();
+        const double mainStart = ThreadCpuSeconds();
         const double serverStart = server > 0 ? CpuSecondsOf(server) : 0;
         const int64_t framesStart = Time::frameCount;
         const std::uint64_t drawnStart = gpu::Device::Instance().frame;
         co_await RealSeconds(20);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         outcome->cores = (ProcessCpuSeconds() - cpuStart) / seconds;
+        outcome->mainCores = (ThreadCpuSeconds() - mainStart) / seconds;
         if (server > 0) outcome->serverCores = (CpuSecondsOf(server) - serverStart) / seconds;
         const auto frames = static_cast<double>(Time::frameCount - framesStart);
         outcome->framesPerSecond = frames / seconds;
@@ -155,6 +159,7 @@ void WindowIdle(benchmark::State& state, const WindowScreen& screen) {
         if (!outcome.opened) return state.SkipWithError("No window could be opened");
         if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
         state.counters["cores"] = outcome.cores;
+        state.counters["main_cores"] = outcome.mainCores;
         if (outcome.serverCores >= 0) state.counters["server_cores"] = outcome.serverCores;
         state.counters["fps"] = outcome.framesPerSecond;
         state.counters["drawn"] = outcome.drawn;

@@ -14,6 +14,14 @@ inline double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+/// Seconds of processor time that the calling thread has used: the game's main thread, when a frame's work is asked
+/// from it, as against the rasteriser's and the sound's threads.
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 /// The machine's load over the last minute.
 inline double LoadAverage() {
     std::ifstream file("/proc/loadavg");
