@@ -1,4 +1,5 @@
 #include "ui/visuals/scenery/StillScenery.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Quality.h"
@@ -128,6 +129,17 @@ TEST_F(StillSceneryTest, AStillThingThatMovesLeavesThePictureAtOnceAndComesBackO
     EXPECT_TRUE(still->Shows(RendererOf("Room/Wall")));
     std::tie(shown, whole) = ShownAndWhole();
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+}
+
+// A run with nobody watching draws no frames: the picture is neither watched nor painted, and the camera draws all.
+TEST_F(StillSceneryTest, ARunWithNobodyWatchingPaintsNoPicture) {
+    Quality::SetLevel(0);
+    const bool batch = std::exchange(Platform::Facts().isBatchMode, true);
+    harness.Run(1);
+    Platform::Facts().isBatchMode = batch;
+    EXPECT_EQ(still->Paintings(), 0);
+    EXPECT_FALSE(still->Shows(RendererOf("Room/Wall")));
+    EXPECT_EQ(Camera::Main()->stillBackground, nullptr);
 }
 
 // With the edge filter, what is drawn over the picture is smoothed only around the meshes among it, over the picture's

@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillScenery.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
@@ -318,7 +319,8 @@ void StillScenery::StopStanding() {
 }
 
 void StillScenery::OnLateUpdate() {
-    if (!painter) return;
+    // With nobody watching (the robots' batch) no frame is drawn, and the picture would be watched for nothing.
+    if (!painter || Platform::Facts().isBatchMode) return;
     const Ref<Camera> camera = Camera::Main();
     if (!camera || !CanStandFor(*camera)) {
         StopStanding();
