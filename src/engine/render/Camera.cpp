@@ -62,6 +62,19 @@ std::vector<Ref<Camera>> Camera::All() {
     return cameras;
 }
 
+void Camera::ViewAs(const Camera& other) {
+    transform->SetPosition(other.transform->Position());
+    transform->SetRotation(other.transform->Rotation());
+    orthographic = other.orthographic;
+    orthographicSize = other.orthographicSize;
+    fieldOfView = other.fieldOfView;
+    nearClip = other.nearClip;
+    farClip = other.farClip;
+    clear = CameraClear::Color;
+    backgroundColor = other.backgroundColor;
+    rect = Rect{0, 0, 1, 1};
+}
+
 Rect Camera::PixelRect() const {
     const Vec2 size =
         targetTexture ? Vec2(targetTexture->Width(), targetTexture->Height()) : Vec2(Screen::Width(), Screen::Height());

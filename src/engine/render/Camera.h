@@ -69,6 +69,9 @@ public:
 
     /// Draws into `targetTexture` at once, even while the camera is disabled. Throws when there is no texture.
     void Render();
+    /// Looks from where `other` looks, through the same lens, over the whole of its own target, and clears to
+    /// `other`'s background colour: so that a picture of the view is painted pixel for pixel.
+    void ViewAs(const Camera& other);
 
     bool orthographic = false;
     /// Half the height of an orthographic view.

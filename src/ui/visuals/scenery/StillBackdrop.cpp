@@ -262,16 +262,7 @@ void StillBackdrop::PreparePainting(Camera& camera) {
 
     Camera& own = *painter;
     own.targetTexture = target;
-    own.transform->SetPosition(camera.transform->Position());
-    own.transform->SetRotation(camera.transform->Rotation());
-    own.orthographic = camera.orthographic;
-    own.orthographicSize = camera.orthographicSize;
-    own.fieldOfView = camera.fieldOfView;
-    own.nearClip = camera.nearClip;
-    own.farClip = camera.farClip;
-    own.clear = CameraClear::Color;
-    own.backgroundColor = camera.backgroundColor;
-    own.rect = Rect{0, 0, 1, 1};
+    own.ViewAs(camera);
     own.fixedAspect.reset();
     own.cullingMask = LayerMask::Only(PaintedLayer());
 

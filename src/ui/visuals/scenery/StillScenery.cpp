@@ -497,16 +497,7 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts) {
     Camera& own = *painter;
     own.targetTexture = target;
     own.partsToDraw = std::move(parts);
-    own.transform->SetPosition(camera.transform->Position());
-    own.transform->SetRotation(camera.transform->Rotation());
-    own.orthographic = camera.orthographic;
-    own.orthographicSize = camera.orthographicSize;
-    own.fieldOfView = camera.fieldOfView;
-    own.nearClip = camera.nearClip;
-    own.farClip = camera.farClip;
-    own.clear = CameraClear::Color;
-    own.backgroundColor = camera.backgroundColor;
-    own.rect = Rect{0, 0, 1, 1};
+    own.ViewAs(camera);
     own.fixedAspect = camera.fixedAspect;
     own.cullingMask = camera.cullingMask;
 
