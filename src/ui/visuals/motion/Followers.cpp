@@ -15,6 +15,11 @@ void FollowWithOffset::Describe(Description<FollowWithOffset>& d) {
 
 WENDRA_COMPONENT(FollowTransform);
 
+void FollowTransform::Describe(Description<FollowTransform>& d) {
+    d.Base<FollowWithOffset>();
+    d.Field("late", &FollowTransform::late);
+}
+
 void FollowTransform::UpdatePosition() {
     if (followTarget) transform->SetPosition(followTarget->Position() + offset);
 }

@@ -20,10 +20,21 @@ protected:
 /// Sticks to the target.
 class FollowTransform : public FollowWithOffset {
 public:
+    static void Describe(Description<FollowTransform>& d);
+
     void UpdatePosition();
 
+    /// Follows once the frame's updates and tweens have moved the target, so that it keeps its place from a target
+    /// that they move, not a frame behind it.
+    bool late = false;
+
 private:
-    void OnUpdate() override { UpdatePosition(); }
+    void OnUpdate() override {
+        if (!late) UpdatePosition();
+    }
+    void OnLateUpdate() override {
+        if (late) UpdatePosition();
+    }
 };
 
 /// Glides after the target in x and y.

@@ -9,6 +9,7 @@
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/TravellingBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -84,6 +85,9 @@ TEST_F(HurdlingTest, TheHillsEndOnlyWhereTheGrassHidesThem) {
     const std::shared_ptr<Sprite> ending = hills->sprite;
     ASSERT_LT(ending->UvRect().height, 0.8f);
     const std::shared_ptr<Sprite> whole = Sprite::Create(ending->texture, {0.5f, 1}, ending->pixelsPerUnit);
+    // The hills draw themselves, not their picture, so that their own sprite shows.
+    const Ref<TravellingBackdrop> painted = harness.Find("Track")->GetComponent<TravellingBackdrop>();
+    painted->SetEnabled(false);
     const auto expectTheSame = [&](const std::string& when) {
         // Just after the finish, two pictures of one moment can differ at a few pixels; the second is as the next.
         Rendering::Screenshot();
@@ -105,6 +109,38 @@ TEST_F(HurdlingTest, TheHillsEndOnlyWhereTheGrassHidesThem) {
         harness.Run(1);
         expectTheSame(fmt::format("{} s after the finish", second + 1));
     }
+}
+
+// The hills, the grass and the track are painted once into a picture of the view, which holds all along the race
+// while the camera goes with the runners, on every shape of screen. What the frame shows from it is what they paint
+// themselves, but for a pixel row at the feet of the hurdles and runners, which the track's surface covered.
+TEST_F(HurdlingTest, TheTrackAndTheHillsArePaintedOnceForTheWholeRaceAndLookAsTheyWouldThemselves) {
+    StartRace();
+    const Ref<TravellingBackdrop> painted = harness.Find("Track")->GetComponent<TravellingBackdrop>();
+    const auto expectTheSame = [&](const std::string& when) {
+        ASSERT_TRUE(painted->Standing()) << when;
+        for (const Ref<SpriteRenderer>& layer : painted->layers)
+            EXPECT_FALSE(layer->Enabled()) << layer->sceneObject->name << " " << when;
+        const Picture shown = Rendering::Screenshot();
+        painted->SetEnabled(false);
+        const Picture drawn = Rendering::Screenshot();
+        painted->SetEnabled(true);
+        harness.Step();
+        EXPECT_LT(PixelsDifferingByMoreThan(shown, drawn, 1), shown.width * shown.height / 500) << when;
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.2);
+        expectTheSame(fmt::format("in a trial at {}x{}", size.width, size.height));
+    }
+    RunTrial('R');
+    const float from = race().trackCamera->transform->Position().x;
+    int held = 0, frames = 0;
+    for (; frames < 120; ++frames, harness.Step())
+        held += painted->Standing();
+    EXPECT_GT(race().trackCamera->transform->Position().x, from + 1) << "the camera went along";
+    EXPECT_GE(held, frames - 1) << "it was painted anew at most once";
+    expectTheSame("while running");
 }
 
 TEST_F(HurdlingTest, AWrongAnswerKnocksTheHurdleOverUnderEveryWrongAnswerMode) {
