@@ -1,6 +1,7 @@
 #include "engine/canvas/Canvas.h"
 
 #include "engine/canvas/CanvasTree.h"
+#include "engine/canvas/StillGraphics.h"
 #include "engine/canvas/layout/Layout.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -155,7 +156,10 @@ Bounds Canvas::LocalBounds() const {
 void Canvas::Draw(Painter& painter) {
     if (!SortsItself() || !IsShown() || IsOverlay()) return;
     if (RootCanvas().mode == CanvasMode::World || ViewCamera() == painter.CurrentCamera())
-        CanvasTree::Draw(*this, painter);
+        return CanvasTree::Draw(*this, painter);
+    // A still picture of some of its graphics is painted by a camera of its own.
+    const StillGraphics* still = StillGraphics::PaintingWith(painter.CurrentCamera());
+    if (still && still->OwnCanvas() == this) CanvasTree::Draw(*this, painter, still->sceneObject.Get());
 }
 
 void Canvas::DrawOverlays(Painter& painter) {

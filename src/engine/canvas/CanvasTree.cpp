@@ -6,6 +6,7 @@
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/PointerFilter.h"
 #include "engine/canvas/Quads.h"
+#include "engine/canvas/StillGraphics.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -28,6 +29,7 @@ struct Parts {
     CanvasGroup* group = nullptr;
     Canvas* canvas = nullptr;
     CanvasRaycaster* raycaster = nullptr;
+    StillGraphics* still = nullptr;
 
     explicit Parts(const SceneObject& object) {
         for (const auto& owned : object.ComponentList() | std::views::drop(1)) {
@@ -35,7 +37,7 @@ struct Parts {
             if (Take(rect, component) || Take(group, component) || Take(canvas, component) ||
                 Take(raycaster, component))
                 continue;
-            if (component->Enabled() && !Take(mask, component)) Take(graphic, component);
+            if (component->Enabled() && !Take(mask, component) && !Take(still, component)) Take(graphic, component);
         }
     }
 
@@ -64,15 +66,16 @@ float PlaneScale(const Mat4& toWorld) {
 
 class Drawing {
 public:
-    Drawing(const Canvas& canvas, Painter& painter) : canvas(canvas), painter(painter) {
-        if (EventSystem::IsKeyboardInUse()) focused = EventSystem::Selected().Get();
+    Drawing(const Canvas& canvas, Painter& painter, const SceneObject* only)
+        : canvas(canvas), painter(&painter), only(only) {
+        if (EventSystem::IsKeyboardInUse() && !only) focused = EventSystem::Selected().Get();
         const Camera* camera = painter.CurrentCamera();
         if (!camera) return;
         const float distance = camera->WorldToViewportPoint(canvas.transform->Position()).z;
         worldPixel = 2 * camera->HalfViewSize(distance).y / painter.Size().y;
     }
 
-    void Run() { Visit(*canvas.sceneObject, {.effect = EffectAbove(canvas)}); }
+    void Run() { Visit(*canvas.sceneObject, {.effect = EffectAbove(canvas), .drawn = !only}); }
 
 private:
     /// What an object hands down to its children.
@@ -82,6 +85,8 @@ private:
         std::optional<Mat4> warp;
         /// The innermost mask's box in the world.
         std::optional<Bounds> window;
+        /// Whether its graphics are drawn, or only walked past on the way to those that are.
+        bool drawn = true;
     };
 
     void Visit(const SceneObject& object, Inherited state) {
@@ -89,15 +94,26 @@ private:
         const Parts parts(object);
         if (parts.Ends(canvas)) return;
         state.effect = parts.Grouped(state.effect);
+        if (&object == only) state.drawn = true;
         if (!parts.rect) return VisitChildren(object, state);
+        if (parts.still && state.drawn) {
+            return parts.still->Draw(*painter, [&](Painter& into) {
+                Painter* const outer = std::exchange(painter, &into);
+                VisitPlaced(object, parts, state);
+                painter = outer;
+            });
+        }
+        VisitPlaced(object, parts, state);
+    }
 
+    void VisitPlaced(const SceneObject& object, const Parts& parts, Inherited state) {
         if (parts.rect->drawScale != 1) state.warp = state.warp.value_or(Mat4(1)) * Enlargement(*parts.rect);
         const Mat4& placed = object.transform->LocalToWorld();
         const float scale = PlaneScale(placed);
         if (!(scale > 0)) return;
-        const GraphicContext context{painter, state.warp ? *state.warp * placed : placed,
+        const GraphicContext context{*painter, state.warp ? *state.warp * placed : placed,
                                      canvas.color.WithAlpha(canvas.color.a * state.effect.alpha), worldPixel / scale};
-        if (parts.graphic && (!parts.mask || parts.mask->showGraphic) && IsInWindow(*parts.rect, state))
+        if (state.drawn && parts.graphic && (!parts.mask || parts.mask->showGraphic) && IsInWindow(*parts.rect, state))
             DrawGraphic(*parts.graphic, context);
         if (parts.mask)
             VisitMasked(object, parts, context, state);
@@ -120,9 +136,9 @@ private:
             VisitChildren(object, state);
             parts.graphic->PopMask(context);
         } else {
-            painter.PushClip(parts.rect->LocalRect(), context.toWorld);
+            painter->PushClip(parts.rect->LocalRect(), context.toWorld);
             VisitChildren(object, state);
-            painter.PopClip();
+            painter->PopClip();
         }
     }
 
@@ -148,11 +164,12 @@ private:
         const Quads::RoundedEdge edge{parts.rect->LocalRect(), image ? image->radius : 0, Palette::PLUM, Palette::PLUM};
         std::vector<Vertex> quads;
         Quads::AddRim(quads, edge.Offset(FOCUS_GAP), FOCUS_WIDTH, context.pixel);
-        painter.DrawQuads({}, context.toWorld, quads, context.tint);
+        painter->DrawQuads({}, context.toWorld, quads, context.tint);
     }
 
     const Canvas& canvas;
-    Painter& painter;
+    Painter* painter;
+    const SceneObject* only;
     const SceneObject* focused = nullptr;
     std::optional<std::pair<Parts, GraphicContext>> focusRing;
     float worldPixel = 1;
@@ -207,8 +224,8 @@ private:
 
 }
 
-void Draw(const Canvas& canvas, Painter& painter) {
-    Drawing(canvas, painter).Run();
+void Draw(const Canvas& canvas, Painter& painter, const SceneObject* only) {
+    Drawing(canvas, painter, only).Run();
 }
 
 void Cast(const Canvas& canvas, Vec2 screenPoint, std::vector<PointerHit>& hits) {

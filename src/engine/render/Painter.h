@@ -44,6 +44,9 @@ struct Brush {
     float outlineWidth = 0;
     float softness = 0;
     Color outlineColor{0, 0, 0, 1};
+
+    /// Whether meshes' edges drawn before it are smoothed first, as they are before text: a picture that holds text.
+    bool smoothedBefore = false;
 };
 
 /// One sub-mesh to draw, and how.

@@ -284,7 +284,7 @@ bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<c
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
-    if (brush.distanceField && !jagged.empty() && !drawingStencil) FilterJaggedEdges();
+    if ((brush.distanceField || brush.smoothedBefore) && !jagged.empty() && !drawingStencil) FilterJaggedEdges();
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;

@@ -1,8 +1,11 @@
 #include "core/run/Game.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/StillGraphics.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rendering.h"
 #include "engine/text/Label.h"
 #include "ingame/games/picturelocation/PictureLocationGame.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
@@ -231,6 +234,60 @@ TEST_F(PictureLocationTest, TheStillGreenIsWhatTheBackdropWouldPaintOnEveryScree
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
 }
 
+// The sentence and the board stand still while the child thinks, and are drawn from one picture of them: on every
+// shape of screen that must be what they would draw themselves, and while an object is dragged they draw themselves.
+TEST_F(PictureLocationTest, TheStillPageIsWhatTheSentenceAndTheBoardDrawAndGivesWayWhileAnObjectIsDragged) {
+    Start(2);
+    StillGraphics& page = *SceneObject::Find("LevelCanvas/Page")->GetComponent<StillGraphics>();
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; frame++) {
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+    };
+    const auto expectShownAsDrawnLive = [&](int tolerance) {
+        const Picture shown = Rendering::Screenshot();
+        page.SetEnabled(false);
+        const Picture live = Rendering::Screenshot();
+        page.SetEnabled(true);
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, live, tolerance), 0);
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        frames(30);
+        EXPECT_TRUE(page.ShowsPicture());
+        // Blending the page into a clear picture first rounds each channel to 8 bits once more.
+        expectShownAsDrawnLive(2);
+    }
+
+    // The object leaves the board when it is picked up and moves above it: the board without it is painted anew
+    // once, and not again however the object moves.
+    const Ref<PictureLocationGameItem> item = location().TargetItem();
+    const Vec2 from = MiddleOf(item->itemImage->sceneObject), to = MiddleOf(location().TargetBack()->o);
+    const int trial = game().trialNumber();
+    const int paintings = page.Paintings();
+    harness.MouseDown(from);
+    for (int step = 1; step <= 40; step++) {
+        harness.MoveMouse(glm::mix(from, to, step / 40.0f));
+        frames(1);
+    }
+    EXPECT_TRUE(item->dragging);
+    EXPECT_TRUE(page.ShowsPicture());
+    EXPECT_EQ(page.Paintings(), paintings + 1);
+    {
+        SCOPED_TRACE("while dragged");
+        expectShownAsDrawnLive(2);
+    }
+    harness.MouseUp();
+    frames(150);
+    EXPECT_NE(game().trialNumber(), trial);
+    EXPECT_TRUE(page.ShowsPicture());
+    SCOPED_TRACE("once put down");
+    expectShownAsDrawnLive(2);
+    EXPECT_EQ(harness.CountLogged("ERROR"), 0);
+}
+
 TEST_F(PictureLocationTest, TheGridFitsSquareCellsToItsRoomAndLeavesAnEmptyGridAlone) {
     Start(2);
     struct Case {
@@ -282,7 +339,7 @@ TEST_P(PictureLocationShapes, TheShippedLevelIsPlayedToItsEndWithEverythingInVie
         Start(8, level);
         harness.SaveScreenshot("picturelocation-" + shape);
         const Ref<Label> hint =
-            location().activeTrial() ? SceneObject::Find("LevelCanvas/Hint/Text")->GetComponent<Label>() : nullptr;
+            location().activeTrial() ? SceneObject::Find("LevelCanvas/Page/Hint/Text")->GetComponent<Label>() : nullptr;
         ASSERT_TRUE(hint);
         EXPECT_GE(hint->fontSize / 720.0f, 0.06f * 0.9f);
         // The objects are what a child of five looks for and grabs: each on a token a tenth of the screen high.
