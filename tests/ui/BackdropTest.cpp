@@ -91,7 +91,7 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
         EXPECT_TRUE(backdrop.Enabled()) << name;
         const auto expectSamePictureAsTheLayers = [&](const std::string& when) {
             SCOPED_TRACE(fmt::format("{} {}", name, when));
-            EXPECT_FALSE(land.Enabled());
+            EXPECT_TRUE(backdrop.Shows(land));
             const Picture shown = Rendering::Screenshot();
             backdrop.SetEnabled(false);
             const Picture painted = Rendering::Screenshot();
@@ -112,6 +112,30 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
         harness.Step();
         expectSamePictureAsTheLayers("once the landscape moved");
     }
+}
+
+// A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the
+// frame and a copy more: the layers draw themselves while it moves, and the picture stands for them again once they
+// have rested for a moment.
+TEST(Backdrops, WhileALayerKeepsMovingTheLayersDrawThemselvesUntilTheyRest) {
+    Harness harness;
+    harness.StartSceneText(GAME_SCENE);
+    Scenes::Load("Farm", LoadMode::Additive);
+    harness.Run(0.5);
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    SpriteRenderer& land = *harness.Find("Backdrop/Land")->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(backdrop.Shows(land));
+    const int paintings = backdrop.Paintings();
+    for (int frame = 0; frame < 30; frame++) {
+        land.transform->SetLocalPosition(land.transform->LocalPosition() + Vec3(0.002f, 0, 0));
+        harness.Step();
+    }
+    EXPECT_FALSE(backdrop.Shows(land));
+    EXPECT_FALSE(Camera::Main()->stillBackground);
+    EXPECT_LE(backdrop.Paintings(), paintings + 1) << "painted only for the first step";
+    harness.Run(0.5);
+    EXPECT_TRUE(backdrop.Shows(land));
+    EXPECT_EQ(backdrop.Paintings(), paintings + 2);
 }
 
 // Behind a child who is thinking, a backdrop's calm motion should leave most frames undrawn: a butterfly, birds or

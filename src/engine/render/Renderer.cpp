@@ -12,6 +12,7 @@ namespace {
 // Never destroyed, since components may outlive other statics at exit.
 auto& enabledRenderers = *new std::vector<Renderer*>;
 auto& enabledGroups = *new std::unordered_map<const SceneObject*, const SortingGroup*>;
+/// Steps of two, so that a renderer can take the place right after another (SortRightAfter).
 std::uint64_t lastCreationOrder = 0;
 
 }
@@ -32,10 +33,16 @@ void Renderer::Describe(Description<Renderer>& d) {
     });
 }
 
-Renderer::Renderer() : creationOrder(++lastCreationOrder) {}
+Renderer::Renderer() : creationOrder(lastCreationOrder += 2) {}
 
 Renderer::~Renderer() {
     Unlist();
+}
+
+void Renderer::SortRightAfter(const Renderer& other) {
+    sortingLayer = other.sortingLayer;
+    sortingOrder = other.sortingOrder;
+    creationOrder = other.creationOrder + 1;
 }
 
 std::span<Renderer* const> Renderer::All() {
@@ -129,7 +136,7 @@ void SortingGroup::Describe(Description<SortingGroup>& d) {
     d.Field("sortingOrder", &SortingGroup::sortingOrder);
 }
 
-SortingGroup::SortingGroup() : creationOrder(++lastCreationOrder) {}
+SortingGroup::SortingGroup() : creationOrder(lastCreationOrder += 2) {}
 
 const SortingGroup* SortingGroup::Around(const SceneObject* object) {
     if (enabledGroups.empty()) return nullptr;

@@ -41,6 +41,10 @@ public:
 
     virtual int Queue() const;
 
+    /// Takes the other's sorting layer and order, and the place right after it among renderers that sort alike: for one
+    /// that draws again, in its bounds, what the other draws.
+    void SortRightAfter(const Renderer& other);
+
     /// Paints what it would draw for the painter's camera into a painter that only looks at it, as tracing does.
     void Trace(Painter& painter) { Draw(painter); }
 

@@ -214,19 +214,20 @@ int PixelsDifferingByMoreThan(const Picture& a, const Picture& b, int step) {
     return differing;
 }
 
-void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& still) {
+void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& still, int differingPixels) {
     for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
         SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
         Screen::SetResolution(size.width, size.height, false);
         harness.Run(0.5);
-        for (const Ref<SpriteRenderer>& layer : still.layers)
-            EXPECT_FALSE(layer->Enabled()) << layer->sceneObject->name;
+        ASSERT_TRUE(Camera::Main()->stillBackground) << "the picture does not stand for the layers";
+        for (const Ref<Renderer>& layer : still.layers)
+            EXPECT_TRUE(still.Shows(*layer)) << layer->sceneObject->name;
         const Picture shown = Rendering::Screenshot();
         still.SetEnabled(false);
         const Picture painted = Rendering::Screenshot();
         still.SetEnabled(true);
         harness.Step();
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+        EXPECT_LE(PixelsDifferingByMoreThan(shown, painted, 1), differingPixels);
     }
 }
 

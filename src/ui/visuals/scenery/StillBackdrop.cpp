@@ -1,12 +1,13 @@
 #include "ui/visuals/scenery/StillBackdrop.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -17,15 +18,24 @@ namespace WendraGame {
 
 namespace {
 
-/// The object layer that the layers lie on while they are painted, and that nothing else uses.
-int PaintedLayer() {
-    static const int layer = Layers::Index("Still Backdrop");
-    return layer;
-}
-
 bool LooksStraightAlongZ(const Transform& transform) {
     const Quat rotation = transform.Rotation();
     return std::abs(rotation.w) > 1 - 1e-6f;
+}
+
+bool IsSolid(const Renderer& renderer) {
+    return renderer.Queue() <= RenderQueue::LAST_OPAQUE;
+}
+
+/// Where a see-through renderer comes in the order of drawing, as far as sorting goes.
+struct SortKey {
+    auto operator<=>(const SortKey&) const = default;
+    SortingLayer layer;
+    int order;
+};
+
+SortKey KeyOf(const Renderer& renderer) {
+    return {renderer.sortingLayer, renderer.sortingOrder};
 }
 
 /// Joins boxes that overlap, so that no pixel is drawn twice.
@@ -45,12 +55,24 @@ std::vector<Rect> Disjoint(std::vector<Rect> boxes) {
     return boxes;
 }
 
-void Add(std::vector<float>& numbers, std::initializer_list<float> values) {
-    numbers.insert(numbers.end(), values);
+/// The range of sorting places of the see-through layers; none where all are solid.
+std::optional<std::pair<SortKey, SortKey>> SeeThroughRange(std::span<const Ref<Renderer>> layers) {
+    std::optional<std::pair<SortKey, SortKey>> range;
+    for (const Ref<Renderer>& layer : layers) {
+        if (IsSolid(*layer)) continue;
+        const SortKey key = KeyOf(*layer);
+        if (!range) range.emplace(key, key);
+        range->first = std::min(range->first, key);
+        range->second = std::max(range->second, key);
+    }
+    return range;
 }
 
-void AddColor(std::vector<float>& numbers, const Color& color) {
-    Add(numbers, {color.r, color.g, color.b, color.a});
+/// A sprite drawn as one plain quad in a plane that faces the camera, whose patches are cut from it.
+bool IsPlainSprite(const Renderer& layer) {
+    const auto* sprite = dynamic_cast<const SpriteRenderer*>(&layer);
+    return sprite && sprite->drawMode == SpriteDrawMode::Simple && sprite->sprite && sprite->sprite->texture &&
+           LooksStraightAlongZ(*sprite->transform);
 }
 
 /// Beyond this many particles in one system, its one box is cheaper to draw in than theirs.
@@ -152,164 +174,206 @@ WENDRA_COMPONENT(StillBackdropPatches);
 
 void StillBackdrop::Describe(Description<StillBackdrop>& d) {
     d.Field("layers", &StillBackdrop::layers);
+    d.Field("roots", &StillBackdrop::roots);
     d.Field("painter", &StillBackdrop::painter);
 }
 
 void StillBackdrop::OnEnable() {
     if (!painter) return;
-    for (const Ref<SpriteRenderer>& layer : layers) {
-        if (!layer) continue;
-        const Ref<StillBackdropPatches> patches = layer->sceneObject->GetOrAddComponent<StillBackdropPatches>();
-        patches->backdrop = this;
-        patches->layer = layer;
-        patches->sortingLayer = layer->sortingLayer;
-        patches->sortingOrder = layer->sortingOrder;
-    }
-    painter->beforeRender.Add(this, &StillBackdrop::BeginPainting);
     painter->afterRender.Add(this, &StillBackdrop::EndPainting);
 }
 
 void StillBackdrop::OnDisable() {
     if (!painter) return;
-    painter->beforeRender.RemoveAll(this);
     painter->afterRender.RemoveAll(this);
-    painter->SetEnabled(false);
-    ShowLayers(true);
-    painted.reset();
     StopStanding();
     target.reset();
 }
 
 void StillBackdrop::StopStanding() {
-    if (shownFor) shownFor->stillBackground = nullptr;
+    if (shownFor) {
+        shownFor->stillBackground = nullptr;
+        shownFor->draws = nullptr;
+    }
     shownFor = nullptr;
+    shown.clear();
+    shownLayers.clear();
+    first = nullptr;
+    painted.reset();
+    if (painter) {
+        painter->SetEnabled(false);
+        painter->draws = nullptr;
+    }
 }
 
 void StillBackdrop::OnLateUpdate() {
-    if (!painter) return;
+    // With nobody watching (the robots' batch) no frame is drawn, and the picture would be watched for nothing.
+    if (!painter || Platform::Facts().isBatchMode) return;
     const Ref<Camera> camera = Camera::Main();
-    if (!camera || !CanStandFor(*camera)) {
-        if (painted) ShowLayers(true);
-        painted.reset();
+    const std::vector<Ref<Renderer>> found = FindLayers();
+    if (!camera || !CanStandFor(*camera, found)) {
         StopStanding();
         return;
     }
-    Look look = LookThrough(*camera);
+    DrawingLook look = LookThrough(*camera, found);
+    const bool settled = Settled(look);
     if (painted == look && shownFor == camera) return;
-    if (shownFor != camera) StopStanding();
-    PreparePainting(*camera);
+    StopStanding();
+    if (!settled) return;
+    PlacePatches(found);
+    PreparePainting(*camera, found);
     painted = std::move(look);
-    shownFor = camera;
 }
 
-bool StillBackdrop::CanStandFor(const Camera& camera) const {
+bool StillBackdrop::Settled(const DrawingLook& look) {
+    const bool changed = lastLook != look;
+    // A change on its own, now and then, is painted at once; a run of them, frame after frame, once it ends.
+    const bool moving = changed && changedLastFrame;
+    changedLastFrame = changed;
+    if (changed) lastLook = look;
+    return !moving;
+}
+
+std::vector<Ref<Renderer>> StillBackdrop::FindLayers() const {
+    std::vector<Ref<Renderer>> found;
+    for (const Ref<Renderer>& layer : layers)
+        if (layer && layer->IsActiveAndEnabled()) found.push_back(layer);
+    for (const Ref<SceneObject>& root : roots) {
+        if (!root) continue;
+        for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>())
+            if (renderer->IsActiveAndEnabled() && !dynamic_cast<const StillBackdropPatches*>(renderer.Get()))
+                found.push_back(renderer);
+    }
+    return found;
+}
+
+bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     const Rect pixels = camera.PixelRect();
     if (!camera.orthographic || pixels.width < 1 || pixels.height < 1 || camera.rect != Rect{0, 0, 1, 1} ||
         camera.fixedAspect || camera.clear != CameraClear::Color || camera.backgroundColor.a < 1 ||
-        !LooksStraightAlongZ(*camera.transform)) {
+        !LooksStraightAlongZ(*camera.transform) || camera.targetTexture) {
         return false;
     }
-    if (layers.empty() || !std::ranges::all_of(layers, [](const Ref<SpriteRenderer>& layer) {
-            return layer && layer->color.a >= 1 && layer->maskInteraction == MaskInteraction::None &&
-                   LooksStraightAlongZ(*layer->transform);
+    if (found.empty() || !std::ranges::all_of(found, [](const Ref<Renderer>& layer) {
+            return layer->color.a >= 1 && layer->maskInteraction == MaskInteraction::None;
         })) {
         return false;
     }
-    // The view starts from the picture, so what the layers would cover must not be drawn before them.
-    const SortingLayer sortingLayer = layers.front()->sortingLayer;
-    const int lowest = std::ranges::min(
-        layers | std::views::transform([](const Ref<SpriteRenderer>& layer) { return layer->sortingOrder; }));
+    // The view starts from the picture, so what the layers would cover must not be drawn before them, and no solid
+    // mesh may lie behind them.
+    std::unordered_set<const Renderer*> isLayer;
+    for (const Ref<Renderer>& layer : found)
+        isLayer.insert(layer.Get());
+    const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(found);
+    float nearest = Math::INFINITE;
+    for (const Ref<Renderer>& layer : found)
+        nearest = std::min(nearest, layer->WorldBounds().Min().z);
     const Frustum view = camera.ViewFrustum();
     return std::ranges::none_of(Renderer::All(), [&](const Renderer* renderer) {
-        const bool before = renderer->sortingLayer < sortingLayer ||
-                            (renderer->sortingLayer == sortingLayer && renderer->sortingOrder < lowest);
-        return before && renderer->Queue() > RenderQueue::LAST_OPAQUE &&
-               camera.cullingMask.Contains(renderer->sceneObject->layer) && view.Touches(renderer->WorldBounds());
+        if (isLayer.contains(renderer) || dynamic_cast<const StillBackdropPatches*>(renderer) ||
+            !camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds())) {
+            return false;
+        }
+        if (IsSolid(*renderer)) return renderer->WorldBounds().Max().z > nearest;
+        return range && KeyOf(*renderer) < range->first;
     });
 }
 
-StillBackdrop::Look StillBackdrop::LookThrough(const Camera& camera) const {
-    Look look;
-    std::vector<float>& numbers = look.numbers;
+DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+    DrawingLook look;
     const Rect pixels = camera.PixelRect();
     const Vec3 eye = camera.transform->Position();
-    Add(numbers, {pixels.width, pixels.height, eye.x, eye.y, eye.z, camera.orthographic ? 1.0f : 0.0f,
-                  camera.orthographicSize, camera.fieldOfView, camera.nearClip, camera.farClip});
-    AddColor(numbers, camera.backgroundColor);
-    for (const Ref<SpriteRenderer>& layer : layers) {
-        const Mat4& toWorld = layer->transform->LocalToWorld();
-        for (int column = 0; column < 4; column++)
-            Add(numbers, {toWorld[column].x, toWorld[column].y, toWorld[column].z, toWorld[column].w});
-        AddColor(numbers, layer->color);
-        Add(numbers, {layer->sceneObject->ActiveInHierarchy() ? 1.0f : 0.0f, layer->size.x, layer->size.y,
-                      layer->flipX ? 1.0f : 0.0f, layer->flipY ? 1.0f : 0.0f, static_cast<float>(layer->drawMode),
-                      layer->detailScale, static_cast<float>(layer->sortingOrder)});
-        look.pictures.push_back(layer->sprite.get());
-        if (const Sprite* sprite = layer->sprite.get()) {
-            look.pictures.push_back(sprite->texture.get());
-            Add(numbers, {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height, sprite->pivot.x,
-                          sprite->pivot.y, sprite->pixelsPerUnit});
-        }
+    look.Add(
+        {pixels.width, pixels.height, eye.x, eye.y, eye.z, camera.orthographicSize, camera.nearClip, camera.farClip});
+    look.AddId(camera.cullingMask.bits);
+    look.Add(camera.backgroundColor);
+    for (const Ref<Renderer>& layer : found) {
+        look.AddId(layer.Get());
+        look.AddDrawing(*layer, camera);
     }
     return look;
 }
 
-void StillBackdrop::PreparePainting(Camera& camera) {
+void StillBackdrop::PlacePatches(std::span<const Ref<Renderer>> found) {
+    const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(found);
+    first = nullptr;
+    for (const Ref<Renderer>& layer : found) {
+        Ref<StillBackdropPatches> patches;
+        for (const Ref<StillBackdropPatches>& own : layer->sceneObject->GetComponents<StillBackdropPatches>())
+            if (own->layer == layer) patches = own;
+        if (!patches) {
+            patches = layer->sceneObject->AddComponent<StillBackdropPatches>();
+            patches->backdrop = this;
+            patches->layer = layer;
+        }
+        // A solid mesh is drawn before everything see-through, and so are its patches.
+        patches->SortRightAfter(*layer);
+        if (IsSolid(*layer) && range) {
+            patches->sortingLayer = range->first.layer;
+            patches->sortingOrder = range->first.order - 1;
+        }
+        const auto drawnBefore = [&](const Renderer& a, const Renderer& b) {
+            if (IsSolid(a) != IsSolid(b)) return IsSolid(a);
+            if (KeyOf(a) != KeyOf(b)) return KeyOf(a) < KeyOf(b);
+            return a.transform->Position().z > b.transform->Position().z;
+        };
+        if (!first || drawnBefore(*layer, *first)) first = layer.Get();
+    }
+}
+
+void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found) {
     const Rect pixels = camera.PixelRect();
     const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
     if (!target || target->Width() != width || target->Height() != height)
         target = RenderTexture::Create(width, height);
 
+    shownLayers.assign(found.begin(), found.end());
+    shown.clear();
+    for (const Ref<Renderer>& layer : found)
+        shown.insert(layer.Get());
     Camera& own = *painter;
     own.targetTexture = target;
     own.ViewAs(camera);
     own.fixedAspect.reset();
-    own.cullingMask = LayerMask::Only(PaintedLayer());
+    own.cullingMask = camera.cullingMask;
+    own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
 
     // The picture is the view's whole, pixel for pixel.
     camera.stillBackground = target;
-    ShowLayers(false);
+    camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
+    shownFor = &camera;
+    paintings++;
     // It paints just before the next frame is drawn, and only then.
     own.SetEnabled(true);
 }
 
-void StillBackdrop::BeginPainting() {
-    layerOfObjects.clear();
-    for (const Ref<SpriteRenderer>& layer : layers) {
-        layerOfObjects.push_back(layer->sceneObject->layer);
-        layer->sceneObject->layer = PaintedLayer();
-        layer->SetEnabled(true);
-    }
-}
-
 void StillBackdrop::EndPainting() {
-    for (size_t i = 0; i < layers.size() && i < layerOfObjects.size(); i++) {
-        layers[i]->sceneObject->layer = layerOfObjects[i];
-        layers[i]->SetEnabled(false);
-    }
     painter->SetEnabled(false);
 }
 
-void StillBackdrop::ShowLayers(bool shown) {
-    for (const Ref<SpriteRenderer>& layer : layers)
-        if (layer) layer->SetEnabled(shown);
-}
-
 std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera) const {
-    if (!shownFor || &camera != shownFor.Get() || layers.empty()) return {};
-    const SortingLayer sortingLayer = layers.front()->sortingLayer;
-    const auto [lowest, highest] = std::ranges::minmax(
-        layers | std::views::transform([](const Ref<SpriteRenderer>& layer) { return layer->sortingOrder; }));
-    const Vec2 margin(4 * camera.orthographicSize / camera.PixelRect().height);
+    if (!shownFor || &camera != shownFor.Get() || shown.empty()) return {};
+    if (boxesFrame == Time::frameCount) return boxes;
+    boxesFrame = Time::frameCount;
+    boxes.clear();
+    const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(shownLayers);
+    if (!range) return boxes;
+    const Rect pixels = camera.PixelRect();
+    const float unitsPerPixel = 2 * camera.orthographicSize / pixels.height;
+    const Vec2 origin = Vec2(camera.transform->Position()) - pixels.Size() * unitsPerPixel / 2.0f;
     const Frustum view = camera.ViewFrustum();
-    std::vector<Rect> boxes;
+    // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones.
     const auto add = [&](const Bounds& bounds) {
-        if (view.Touches(bounds))
-            boxes.push_back(Rect::FromMinMax(Vec2(bounds.Min()) - margin, Vec2(bounds.Max()) + margin));
+        if (!view.Touches(bounds)) return;
+        const Vec2 low = glm::floor((Vec2(bounds.Min()) - origin) / unitsPerPixel) - 2.0f;
+        const Vec2 high = glm::ceil((Vec2(bounds.Max()) - origin) / unitsPerPixel) + 2.0f;
+        boxes.push_back(Rect::FromMinMax(origin + low * unitsPerPixel, origin + high * unitsPerPixel));
     };
     for (const Renderer* renderer : Renderer::All()) {
-        if (renderer->sortingLayer != sortingLayer || renderer->sortingOrder <= lowest ||
-            renderer->sortingOrder >= highest || !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
+        const SortKey key = KeyOf(*renderer);
+        if (shown.contains(renderer) || IsSolid(*renderer) || key < range->first || key > range->second ||
+            dynamic_cast<const StillBackdropPatches*>(renderer) ||
+            !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
             continue;
         }
         // Stars lie scattered over the sky: the box of each is a speck, the box of all of them half the screen.
@@ -319,7 +383,8 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera) const 
         else
             add(renderer->WorldBounds());
     }
-    return Disjoint(std::move(boxes));
+    boxes = Disjoint(std::move(boxes));
+    return boxes;
 }
 
 void StillBackdropPatches::Describe(Description<StillBackdropPatches>& d) {
@@ -327,22 +392,46 @@ void StillBackdropPatches::Describe(Description<StillBackdropPatches>& d) {
 }
 
 Bounds StillBackdropPatches::LocalBounds() const {
-    return layer ? layer->LocalBounds() : Bounds{};
+    return layer ? layer->WorldBounds().Transformed(transform->WorldToLocal()) : Bounds{};
 }
 
 void StillBackdropPatches::Draw(Painter& painter) {
     const Camera* camera = painter.CurrentCamera();
-    if (!backdrop || !layer || !camera || !layer->sprite || !layer->sprite->texture) return;
+    if (!backdrop || !layer || !camera || !backdrop->Shows(*layer)) return;
     const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera);
     if (boxes.empty()) return;
-    const Patches patches = PatchesOf(*layer, boxes);
-    const Brush brush = FlatBrush(layer->sprite->texture.get());
-    if (!patches.opaque.empty()) {
-        Brush opaque = brush;
-        opaque.opaqueTexels = true;
-        painter.DrawQuads(opaque, Mat4(1), patches.opaque, layer->color);
+    const float z = layer->transform->Position().z;
+    if (backdrop->FirstShown() == layer.Get()) {
+        // Under the first layer there is only the view's colour, where the picture shows all of them.
+        std::vector<Vertex> corners;
+        for (const Rect& box : boxes) {
+            corners.insert(corners.end(), {{Vec3(box.Min(), z), {0, 0}},
+                                           {Vec3(box.x, box.Max().y, z), {0, 1}},
+                                           {Vec3(box.Max(), z), {1, 1}},
+                                           {Vec3(box.Max().x, box.y, z), {1, 0}}});
+        }
+        painter.DrawQuads({.blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners, camera->backgroundColor);
     }
-    if (!patches.blended.empty()) painter.DrawQuads(brush, Mat4(1), patches.blended, layer->color);
+    if (IsPlainSprite(*layer)) {
+        const auto& sprite = static_cast<const SpriteRenderer&>(*layer);
+        const Patches patches = PatchesOf(sprite, boxes);
+        const Brush brush = FlatBrush(sprite.sprite->texture.get());
+        if (!patches.opaque.empty()) {
+            Brush opaque = brush;
+            opaque.opaqueTexels = true;
+            painter.DrawQuads(opaque, Mat4(1), patches.opaque, sprite.color);
+        }
+        if (!patches.blended.empty()) painter.DrawQuads(brush, Mat4(1), patches.blended, sprite.color);
+        return;
+    }
+    const Bounds reach = layer->WorldBounds();
+    const Rect covered = Rect::FromMinMax(Vec2(reach.Min()), Vec2(reach.Max()));
+    for (const Rect& box : boxes) {
+        if (!box.Overlaps(covered)) continue;
+        painter.PushClip(box, Mat4(1));
+        layer->Trace(painter);
+        painter.PopClip();
+    }
 }
 
 }

@@ -3,79 +3,103 @@
 #include "engine/base/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
+#include "ui/visuals/scenery/DrawingLook.h"
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace WendraGame {
 
 class Camera;
 class RenderTexture;
-class SpriteRenderer;
 
-/// Paints the layers of a backdrop that stand still, its sky and its landscape, once into an opaque picture of the
-/// main camera's view, and has the camera start each frame from that picture, in place of its clear colour, until the
-/// screen's size, the view or one of the layers changes. A frame then starts with a copy of one opaque picture, where
-/// it painted a sky and blended a large landscape over it.
+/// Paints the layers of a backdrop that stand still (its sky, the stars and the moon in it, its landscape, a tower's
+/// masonry) once into an opaque picture of the main camera's view, and has the camera start each frame from that
+/// picture, in place of its clear colour and of the layers, until the screen's size, the view or what one of the
+/// layers draws changes. A frame then starts with a copy of one opaque picture, where it painted a sky and blended a
+/// large landscape over it.
+///
+/// Layers are sprites, particle systems (stars that shine steadily, or twinkle now and then) and meshes (a gradient
+/// sky). One that changes now and then has the picture painted anew; while they change frame after frame (a camera
+/// that follows a climb, a layer that slides in), the layers draw themselves, and the picture is painted again once
+/// they rest.
 ///
 /// What lies between the layers in their sorting order (clouds, birds, the sun, each star, a sea behind a deck) still
 /// moves between them: within the box of each such thing, the layers are drawn again in their own places in the
-/// order, by a StillBackdropPatches on each layer's object, so that there too the screen shows what the layers would
-/// show themselves.
+/// order, by a StillBackdropPatches beside each layer, so that there too the screen shows what the layers would show
+/// themselves.
 ///
-/// The layers' renderers are its own to switch on and off while it is enabled. Where the picture could not stand for
-/// them pixel for pixel, it leaves them to draw themselves: a main camera that is not orthographic, looks other than
-/// straight along z or fills only part of the screen, or a layer that is not a plain opaque sprite, as in a fade.
+/// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a main camera that
+/// is not orthographic, looks other than straight along z or fills only part of the screen, a layer that fades or is
+/// masked, or something see-through drawn before the lowest of them.
 class StillBackdrop final : public Component {
 public:
     static void Describe(Description<StillBackdrop>& d);
 
-    /// Painted in their sorting order. They lie in one plane that faces the camera.
-    std::vector<Ref<SpriteRenderer>> layers;
+    /// Drawn in their sorting order, solid meshes first. They lie in planes that face the camera.
+    std::vector<Ref<Renderer>> layers;
+    /// The renderers on and below these objects are layers too, as many as there are at each frame: a tower that
+    /// grows floor by floor.
+    std::vector<Ref<SceneObject>> roots;
     /// A camera, off in the file, that paints the layers into the picture. Its object stays active.
     Ref<Camera> painter;
 
     /// Where the picture stands for the layers in the camera's view: the boxes, in world units, of what is drawn
     /// between the layers, each grown by two pixels. None when the layers draw themselves.
     std::vector<Rect> BoxesBetweenLayers(const Camera& camera) const;
+    /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
+    bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
+    /// The renderer whose patches fill the boxes first with the view's colour: the first of the layers drawn.
+    const Renderer* FirstShown() const { return first; }
+    /// How many times the picture has been painted.
+    int Paintings() const { return paintings; }
 
 private:
-    /// What the picture depends on, compared from frame to frame.
-    struct Look {
-        bool operator==(const Look&) const = default;
-        std::vector<float> numbers;
-        std::vector<const void*> pictures;
-    };
-
     void OnEnable() override;
     void OnDisable() override;
     void OnLateUpdate() override;
 
-    bool CanStandFor(const Camera& camera) const;
-    Look LookThrough(const Camera& camera) const;
+    /// The layers as they are now: those named, and those found under the roots.
+    std::vector<Ref<Renderer>> FindLayers() const;
+    bool CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const;
+    DrawingLook LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const;
+    /// Whether the layers may be painted now, given the look of this frame: they do not keep changing.
+    bool Settled(const DrawingLook& look);
+    /// Gives every layer its patches, in its place in the order.
+    void PlacePatches(std::span<const Ref<Renderer>> found);
     /// Sets the painter to paint the layers as the camera sees them just before the next frame, and the camera to
-    /// start from what it paints.
-    void PreparePainting(Camera& camera);
-    void BeginPainting();
+    /// start from what it paints and leave them out.
+    void PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found);
     void EndPainting();
-    /// Shows the layers themselves, or the picture in their place.
-    void ShowLayers(bool shown);
-    /// Leaves the camera that the picture stood for to clear its view again.
+    /// Leaves the camera that the picture stood for to clear its view and draw the layers again.
     void StopStanding();
 
     std::shared_ptr<RenderTexture> target;
-    std::optional<Look> painted;
+    /// The look of what the picture shows, since it was painted.
+    std::optional<DrawingLook> painted;
+    /// The look of the last frame, and whether it was new then.
+    std::optional<DrawingLook> lastLook;
+    bool changedLastFrame = false;
+    /// The layers that the picture shows, and the one drawn first.
+    std::unordered_set<const Renderer*> shown;
+    std::vector<Ref<Renderer>> shownLayers;
+    const Renderer* first = nullptr;
+    int paintings = 0;
     /// The camera that starts from the picture.
     Ref<Camera> shownFor;
-    /// The layers' own object layers while they are being painted.
-    std::vector<int> layerOfObjects;
+    /// The boxes between the layers, found once a frame for all the patches.
+    mutable std::vector<Rect> boxes;
+    mutable std::int64_t boxesFrame = -1;
 };
 
-/// Draws its object's layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies
-/// between the layers, and nothing while the layer draws itself. It takes its sorting order from the layer, and
-/// follows the outline of a large landscape as the layer itself does: nothing where it is clear, no blending where
-/// it is opaque.
+/// Draws a layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies between the
+/// layers, and nothing while the layer draws itself. It takes its sorting order from the layer (a solid mesh's comes
+/// just before every see-through layer, where it is drawn), and the first layer's patches fill the boxes with the
+/// view's colour before anything is drawn in them. A plain sprite follows the outline of a large landscape as the
+/// layer itself does: nothing where it is clear, no blending where it is opaque; any other layer is drawn whole with
+/// each box as its clip.
 class StillBackdropPatches final : public Renderer {
 public:
     static void Describe(Description<StillBackdropPatches>& d);
@@ -84,7 +108,7 @@ public:
 
     /// Set by the backdrop.
     Ref<StillBackdrop> backdrop;
-    Ref<SpriteRenderer> layer;
+    Ref<Renderer> layer;
 
 protected:
     void Draw(Painter& painter) override;

@@ -20,132 +20,6 @@ namespace {
 
 using Look = StillScenery::Look;
 
-void Add(Look& look, std::initializer_list<float> values) {
-    look.numbers.insert(look.numbers.end(), values);
-}
-
-void Add(Look& look, const Color& color) {
-    Add(look, {color.r, color.g, color.b, color.a});
-}
-
-void Add(Look& look, const Mat4& matrix) {
-    for (int column = 0; column < 4; column++)
-        Add(look, {matrix[column].x, matrix[column].y, matrix[column].z, matrix[column].w});
-}
-
-void AddId(Look& look, std::uint64_t id) {
-    look.ids.push_back(id);
-}
-
-void AddId(Look& look, const void* pointer) {
-    AddId(look, reinterpret_cast<std::uintptr_t>(pointer));
-}
-
-void Add(Look& look, const Texture* texture) {
-    AddId(look, texture);
-    if (texture) AddId(look, texture->Revision());
-}
-
-void Add(Look& look, const Brush& brush) {
-    Add(look, brush.texture);
-    Add(look, {static_cast<float>(brush.blend), brush.repeat ? 1.0f : 0.0f, brush.depthTest ? 1.0f : 0.0f,
-               brush.greyscale ? 1.0f : 0.0f, brush.cutoff, brush.opaqueTexels ? 1.0f : 0.0f,
-               brush.distanceField ? 1.0f : 0.0f, brush.edge, brush.outlineWidth, brush.softness});
-    Add(look, brush.outlineColor);
-}
-
-void Add(Look& look, std::span<const Vertex> vertices) {
-    for (const Vertex& vertex : vertices) {
-        Add(look, {vertex.position.x, vertex.position.y, vertex.position.z, vertex.uv.x, vertex.uv.y,
-                   static_cast<float>(vertex.color.r), static_cast<float>(vertex.color.g),
-                   static_cast<float>(vertex.color.b), static_cast<float>(vertex.color.a)});
-    }
-}
-
-/// What the lit program reads of a material.
-void Add(Look& look, const Material& material) {
-    AddId(look, &material);
-    Add(look, material.texture.get());
-    Add(look,
-        {static_cast<float>(material.shading), static_cast<float>(material.blend), material.gloss, material.rim,
-         material.textureScale.x, material.textureScale.y, material.ShownTextureOffset().x,
-         material.ShownTextureOffset().y, material.doubleSided ? 1.0f : 0.0f, material.lightPerVertex ? 1.0f : 0.0f,
-         material.smoothEdges ? 1.0f : 0.0f, material.depthTest ? 1.0f : 0.0f, material.fog ? 1.0f : 0.0f,
-         material.greyscale ? 1.0f : 0.0f, static_cast<float>(material.Queue()), material.GetFloat("_SliceAmount")});
-    Add(look, material.ShownColor());
-    Add(look, material.emission);
-    for (const char* property : {"_ColorHilight", "_ColorShadow", "_Color1", "_Color2", "_Color3", "_Color4"}) {
-        const bool has = material.HasProperty(property);
-        Add(look, {has ? 1.0f : 0.0f});
-        if (has) Add(look, material.GetColor(property));
-    }
-}
-
-/// Notes all that a renderer paints, and how, without drawing it.
-class LookPainter final : public Painter {
-public:
-    LookPainter(const Camera& camera, Look& look) : camera(camera), look(look) {}
-
-    const Camera* CurrentCamera() const override { return &camera; }
-    Vec2 Size() const override { return camera.PixelRect().Size(); }
-
-    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
-                       std::span<const std::uint32_t> indices, Color tint) override {
-        Add(look, brush);
-        Add(look, toWorld);
-        Add(look, vertices);
-        for (const std::uint32_t index : indices)
-            Add(look, {static_cast<float>(index)});
-        Add(look, tint);
-    }
-
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
-        Add(look, brush);
-        Add(look, toWorld);
-        Add(look, corners);
-        Add(look, tint);
-    }
-
-    void DrawMesh(const MeshDrawing& drawing) override {
-        AddId(look, &drawing.mesh);
-        AddId(look, drawing.mesh.Revision());
-        Add(look, {static_cast<float>(drawing.subMesh), static_cast<float>(drawing.layer),
-                   drawing.receiveShadows ? 1.0f : 0.0f});
-        Add(look, drawing.material);
-        Add(look, drawing.toWorld);
-        Add(look, drawing.tint);
-    }
-
-    void PushClip(const Rect& rect, const Mat4& toWorld) override {
-        Add(look, {rect.x, rect.y, rect.width, rect.height});
-        Add(look, toWorld);
-    }
-    void PopClip() override { Add(look, {-1}); }
-
-    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
-        Add(look, brush);
-        Add(look, toWorld);
-        Add(look, corners);
-    }
-    void PopMask() override { Add(look, {-2}); }
-
-private:
-    const Camera& camera;
-    Look& look;
-};
-
-/// Into `look`, which keeps its memory from one renderer to the next.
-void TakeLook(Renderer& renderer, const Camera& camera, Look& look) {
-    look.numbers.clear();
-    look.ids.clear();
-    Add(look, {static_cast<float>(renderer.sortingLayer), static_cast<float>(renderer.sortingOrder),
-               static_cast<float>(renderer.Queue()), static_cast<float>(renderer.maskInteraction),
-               static_cast<float>(renderer.sceneObject->layer)});
-    AddId(look, SortingGroup::Around(renderer.sceneObject.Get()));
-    LookPainter painter(camera, look);
-    renderer.Trace(painter);
-}
-
 /// Where what a renderer draws lies in the view: the pixels it may cover, and how far in front of the camera it
 /// reaches.
 struct Place {
@@ -372,25 +246,25 @@ bool StillScenery::CanStandFor(const Camera& camera) const {
 StillScenery::Look StillScenery::LookThrough(const Camera& camera) const {
     Look look;
     const Rect pixels = camera.PixelRect();
-    Add(look,
-        {pixels.x, pixels.y, pixels.width, pixels.height, camera.orthographic ? 1.0f : 0.0f, camera.orthographicSize,
-         camera.fieldOfView, camera.nearClip, camera.farClip, static_cast<float>(Quality::Level())});
-    AddId(look, camera.cullingMask.bits);
-    Add(look, camera.ProjectionMatrix() * camera.ViewMatrix());
-    Add(look, camera.backgroundColor);
+    look.Add({pixels.x, pixels.y, pixels.width, pixels.height, camera.orthographic ? 1.0f : 0.0f,
+              camera.orthographicSize, camera.fieldOfView, camera.nearClip, camera.farClip,
+              static_cast<float>(Quality::Level())});
+    look.AddId(camera.cullingMask.bits);
+    look.Add(camera.ProjectionMatrix() * camera.ViewMatrix());
+    look.Add(camera.backgroundColor);
     for (const Ref<Light>& light : Light::All()) {
         if (!light) continue;
         const Vec3 place = light->transform->Position(), forward = light->transform->Forward();
-        Add(look, {static_cast<float>(light->type), light->intensity, light->range, place.x, place.y, place.z,
-                   forward.x, forward.y, forward.z});
-        AddId(look, light->cullingMask.bits);
-        Add(look, light->color);
+        look.Add({static_cast<float>(light->type), light->intensity, light->range, place.x, place.y, place.z, forward.x,
+                  forward.y, forward.z});
+        look.AddId(light->cullingMask.bits);
+        look.Add(light->color);
     }
     const Atmosphere& atmosphere = Environment::Current();
-    Add(look, atmosphere.ambient);
-    Add(look, atmosphere.groundAmbient);
-    Add(look, atmosphere.fogColor);
-    Add(look, {atmosphere.fog ? 1.0f : 0.0f, atmosphere.fogStart, atmosphere.fogEnd});
+    look.Add(atmosphere.ambient);
+    look.Add(atmosphere.groundAmbient);
+    look.Add(atmosphere.fogColor);
+    look.Add({atmosphere.fog ? 1.0f : 0.0f, atmosphere.fogStart, atmosphere.fogEnd});
     return look;
 }
 
@@ -408,7 +282,8 @@ void StillScenery::Watch(const Camera& camera, double now) {
         if (!root) continue;
         for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>()) {
             if (!renderer->IsActiveAndEnabled()) continue;
-            TakeLook(*renderer, camera, scratch);
+            scratch.Clear();
+            scratch.AddDrawing(*renderer, camera);
             const auto [entry, added] = candidates.try_emplace(renderer.Get(), Candidate{renderer, {}, now});
             Candidate& candidate = entry->second;
             if (added || candidate.look != scratch) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
+#include "ui/visuals/scenery/DrawingLook.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,13 +46,8 @@ public:
     /// How many times the picture has been painted, whole or in parts.
     int Paintings() const { return paintings; }
 
-    /// What a renderer draws, or a view is drawn with, compared from frame to frame: its numbers, and the addresses,
-    /// revisions and bit sets that say what else it draws with.
-    struct Look {
-        bool operator==(const Look&) const = default;
-        std::vector<float> numbers;
-        std::vector<std::uint64_t> ids;
-    };
+    /// What a renderer draws, or a view is drawn with, compared from frame to frame.
+    using Look = DrawingLook;
 
 private:
     struct Candidate {

@@ -305,7 +305,7 @@ TEST_P(BubbleGameShapeTest, LettersAreLargeAndTheJarAndHornStayInView) {
     StillBackdrop& still = *sea->GetComponent<StillBackdrop>();
     for (int look = 0; look < 2; look++) {
         harness.Run(0.5);
-        EXPECT_FALSE(sea->GetComponent<SpriteRenderer>()->Enabled());
+        EXPECT_TRUE(still.Shows(*sea->GetComponent<SpriteRenderer>()));
         const Picture shown = Rendering::Screenshot();
         still.SetEnabled(false);
         const Picture drawnItself = Rendering::Screenshot();

@@ -250,7 +250,7 @@ TEST_F(FrogGameTest, TheSkyShownStillAndEndingWhereTheGrassHidesItLooksAsTheWhol
             } else {
                 harness.Run(0.2);
             }
-            EXPECT_FALSE(sky.Enabled());
+            EXPECT_TRUE(still.Shows(sky));
             const Picture shown = Rendering::Screenshot();
             still.SetEnabled(false);
             sky.sprite = whole;

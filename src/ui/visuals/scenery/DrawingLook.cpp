@@ -1,0 +1,166 @@
+#include "ui/visuals/scenery/DrawingLook.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/scene/SceneObject.h"
+
+namespace WendraGame {
+
+namespace {
+
+using Look = DrawingLook;
+
+void Add(Look& look, std::initializer_list<float> values) {
+    look.Add(values);
+}
+
+void Add(Look& look, const Color& color) {
+    look.Add(color);
+}
+
+void Add(Look& look, const Mat4& matrix) {
+    look.Add(matrix);
+}
+
+void AddId(Look& look, const void* pointer) {
+    look.AddId(pointer);
+}
+
+void AddId(Look& look, std::uint64_t id) {
+    look.AddId(id);
+}
+
+void Add(Look& look, const Texture* texture) {
+    AddId(look, texture);
+    if (texture) AddId(look, texture->Revision());
+}
+
+void Add(Look& look, const Brush& brush) {
+    Add(look, brush.texture);
+    Add(look, {static_cast<float>(brush.blend), brush.repeat ? 1.0f : 0.0f, brush.depthTest ? 1.0f : 0.0f,
+               brush.greyscale ? 1.0f : 0.0f, brush.cutoff, brush.opaqueTexels ? 1.0f : 0.0f,
+               brush.distanceField ? 1.0f : 0.0f, brush.edge, brush.outlineWidth, brush.softness});
+    Add(look, brush.outlineColor);
+}
+
+void Add(Look& look, std::span<const Vertex> vertices) {
+    for (const Vertex& vertex : vertices) {
+        Add(look, {vertex.position.x, vertex.position.y, vertex.position.z, vertex.uv.x, vertex.uv.y,
+                   static_cast<float>(vertex.color.r), static_cast<float>(vertex.color.g),
+                   static_cast<float>(vertex.color.b), static_cast<float>(vertex.color.a)});
+    }
+}
+
+/// What the lit program reads of a material.
+void Add(Look& look, const Material& material) {
+    AddId(look, &material);
+    Add(look, material.texture.get());
+    Add(look,
+        {static_cast<float>(material.shading), static_cast<float>(material.blend), material.gloss, material.rim,
+         material.textureScale.x, material.textureScale.y, material.ShownTextureOffset().x,
+         material.ShownTextureOffset().y, material.doubleSided ? 1.0f : 0.0f, material.lightPerVertex ? 1.0f : 0.0f,
+         material.smoothEdges ? 1.0f : 0.0f, material.depthTest ? 1.0f : 0.0f, material.fog ? 1.0f : 0.0f,
+         material.greyscale ? 1.0f : 0.0f, static_cast<float>(material.Queue()), material.GetFloat("_SliceAmount")});
+    Add(look, material.ShownColor());
+    Add(look, material.emission);
+    for (const char* property : {"_ColorHilight", "_ColorShadow", "_Color1", "_Color2", "_Color3", "_Color4"}) {
+        const bool has = material.HasProperty(property);
+        Add(look, {has ? 1.0f : 0.0f});
+        if (has) Add(look, material.GetColor(property));
+    }
+}
+
+/// Notes all that a renderer paints, and how, without drawing it.
+class LookPainter final : public Painter {
+public:
+    LookPainter(const Camera& camera, Look& look) : camera(camera), look(look) {}
+
+    const Camera* CurrentCamera() const override { return &camera; }
+    Vec2 Size() const override { return camera.PixelRect().Size(); }
+
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, vertices);
+        for (const std::uint32_t index : indices)
+            Add(look, {static_cast<float>(index)});
+        Add(look, tint);
+    }
+
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, corners);
+        Add(look, tint);
+    }
+
+    void DrawMesh(const MeshDrawing& drawing) override {
+        AddId(look, &drawing.mesh);
+        AddId(look, drawing.mesh.Revision());
+        Add(look, {static_cast<float>(drawing.subMesh), static_cast<float>(drawing.layer),
+                   drawing.receiveShadows ? 1.0f : 0.0f});
+        Add(look, drawing.material);
+        Add(look, drawing.toWorld);
+        Add(look, drawing.tint);
+    }
+
+    void PushClip(const Rect& rect, const Mat4& toWorld) override {
+        Add(look, {rect.x, rect.y, rect.width, rect.height});
+        Add(look, toWorld);
+    }
+    void PopClip() override { Add(look, {-1}); }
+
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        Add(look, brush);
+        Add(look, toWorld);
+        Add(look, corners);
+    }
+    void PopMask() override { Add(look, {-2}); }
+
+private:
+    const Camera& camera;
+    Look& look;
+};
+
+}
+
+void DrawingLook::Clear() {
+    numbers.clear();
+    ids.clear();
+}
+
+void DrawingLook::Add(std::initializer_list<float> values) {
+    numbers.insert(numbers.end(), values);
+}
+
+void DrawingLook::Add(const Color& color) {
+    Add({color.r, color.g, color.b, color.a});
+}
+
+void DrawingLook::Add(const Mat4& matrix) {
+    for (int column = 0; column < 4; column++)
+        Add({matrix[column].x, matrix[column].y, matrix[column].z, matrix[column].w});
+}
+
+void DrawingLook::AddId(std::uint64_t id) {
+    ids.push_back(id);
+}
+
+void DrawingLook::AddId(const void* pointer) {
+    AddId(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+void DrawingLook::AddDrawing(Renderer& renderer, const Camera& camera) {
+    Add({static_cast<float>(renderer.sortingLayer), static_cast<float>(renderer.sortingOrder),
+         static_cast<float>(renderer.Queue()), static_cast<float>(renderer.maskInteraction),
+         static_cast<float>(renderer.sceneObject->layer)});
+    AddId(SortingGroup::Around(renderer.sceneObject.Get()));
+    LookPainter painter(camera, *this);
+    renderer.Trace(painter);
+}
+
+}

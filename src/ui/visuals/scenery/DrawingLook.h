@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace WendraGame {
+
+class Camera;
+class Renderer;
+struct Color;
+
+/// What renderers draw, or a view is drawn with, compared from frame to frame: its numbers, and the addresses,
+/// revisions and bit sets that say what else it draws with. Two looks are equal only where the pictures would be.
+struct DrawingLook {
+    bool operator==(const DrawingLook&) const = default;
+
+    void Clear();
+    void Add(std::initializer_list<float> values);
+    void Add(const Color& color);
+    void Add(const Mat4& matrix);
+    void AddId(std::uint64_t id);
+    void AddId(const void* pointer);
+    /// All that the renderer paints for the camera, and how, found by tracing it without drawing it; with where it
+    /// sorts.
+    void AddDrawing(Renderer& renderer, const Camera& camera);
+
+    std::vector<float> numbers;
+    std::vector<std::uint64_t> ids;
+};
+
+}
