@@ -10,6 +10,10 @@
 namespace WendraGame::laddergame {
 namespace {
 
+/// Where the camera comes to rest: world units, a twentieth of a pixel or less; and units a second.
+constexpr float CAMERA_REST_DISTANCE = 1e-4f;
+constexpr float CAMERA_REST_SPEED = 1e-2f;
+
 constexpr int FLOORS_ABOVE = 3;
 constexpr int FLOORS_BELOW = 2;
 
@@ -77,8 +81,15 @@ float LadderGame::CameraGoal() const {
 
 void LadderGame::UpdateCamera() {
     const Vec3 position = mainCam->transform->Position();
-    const float y = Math::SmoothDamp(position.y, CameraGoal(), cameraVelocity, cameraTrackingSpeed, Time::deltaTime);
-    mainCam->transform->SetPosition(WithY(position, y));
+    const float goal = CameraGoal();
+    float y = Math::SmoothDamp(position.y, goal, cameraVelocity, cameraTrackingSpeed, Time::deltaTime);
+    // The damping only ever nears its goal. Within a twentieth of a pixel it arrives, so that the tower comes to rest
+    // and its still picture stands in for it.
+    if (std::abs(goal - y) < CAMERA_REST_DISTANCE && std::abs(cameraVelocity) < CAMERA_REST_SPEED) {
+        y = goal;
+        cameraVelocity = 0;
+    }
+    if (y != position.y) mainCam->transform->SetPosition(WithY(position, y));
 }
 
 }

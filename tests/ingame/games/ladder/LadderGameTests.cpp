@@ -8,7 +8,9 @@
 #include "ingame/items/objects/BaseTrialObject.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::laddergame {
 namespace {
@@ -65,6 +67,24 @@ TEST_F(LadderGameTest, EachRightAnswerLiftsTheGhostAFloorAndTheLevelEndsWithTheB
     EXPECT_TRUE(FindComponent<BellRocker>());
     LeaveLevel();
     EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 1);
+}
+
+// Between climbs the tower and the stars behind its windows are shown from a picture painted once for the view, with
+// the moon rocking in front of them: on every shape of screen it must be what they would paint themselves, and after
+// a climb too.
+TEST_F(LadderGameTest, TheTowerStandingStillIsShownFromOnePictureThatLooksAsItWouldDrawItself) {
+    StartFixedLevel("LadderGame", 3);
+    ASSERT_TRUE(WaitForAnswers());
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    const Renderer& stars = *harness.Find("Camera/Sky/Stars")->GetComponent<Renderer>();
+    // At 800x600 one pixel of the star button's rim comes out 2/255 apart.
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 1);
+    EXPECT_TRUE(still.Shows(stars));
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    harness.Run(1);
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 1);
+    EXPECT_TRUE(still.Shows(stars));
 }
 
 TEST_F(LadderGameTest, AFloorShowsNoMoreAnswersThanItHasLaddersFor) {
