@@ -26,6 +26,7 @@
 #include "support/game/ScreenCheck.h"
 #include "ui/visuals/geometry/GradientMesh.h"
 #include "ui/visuals/lighting/LightmapManager.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 
@@ -442,6 +443,17 @@ TEST_F(Balloons, TheLightsTintTheBalloonsAndTheBirdAndColourTheSky) {
         EXPECT_LE(sprite->color.b, DUSK.b * DUSK.b + 1e-5f);
     }
     EXPECT_TRUE(FindComponent<GradientMesh>()->Enabled());
+}
+
+// The gradient sky, the sun and the hills stand still, so they are shown from a picture painted once for the view: on
+// every shape of screen, with the clouds drifting between the hills, it must be what they would paint themselves.
+TEST_F(Balloons, TheStillSkyAndHillsAreWhatTheyWouldPaintThemselves) {
+    Start("BalloonGame", "", 4);
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
+    EXPECT_TRUE(still.Shows(*FindComponent<GradientMesh>()->GetComponent<Renderer>()));
+    EXPECT_TRUE(still.Shows(*harness.Find("Landscape/Hills")->GetComponent<Renderer>()));
+    EXPECT_FALSE(still.Shows(*harness.Find("Landscape/Cloud")->GetComponent<Renderer>()));
 }
 
 TEST_F(Balloons, TheFigureMayGrowOnlyAQuarter) {
