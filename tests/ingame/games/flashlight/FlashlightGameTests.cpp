@@ -1,9 +1,12 @@
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
 #include "ingame/games/flashlight/FlashlightGame.h"
 #include "ingame/games/flashlight/FlashlightMotion.h"
+#include "ingame/games/flashlight/LitWall.h"
 #include "ingame/items/objects/TextAnswerObjects.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
 #include "player/ProgressID.h"
@@ -121,6 +124,33 @@ TEST_F(FlashlightTest, ALongTextStartsAtZeroTheCameraAndAvatarFollowTheLightAndT
     EXPECT_NEAR(phaseNow(), phase, 0.01) << "the floor's tiles lie where they lay under the camera";
     Answers("R");
     LeaveLevelAndItsScreens();
+}
+
+// While the dark covers the cave, only the spot's square of the wall is drawn; the frame is the one that the whole wall
+// gives, on every shape of screen, while the camera walks along a long line, and from the frame in which the dark goes.
+TEST_F(FlashlightTest, TheWallIsDrawnOnlyUnderTheSpotAndTheFrameIsTheSameAsWithTheWholeWall) {
+    LaunchText(ByTorchlight({LONG_TEXT}, "moduleParams: FlashlightSize=6\n"));
+    const Ref<LitWall> wall = SceneObject::Find("Wall")->GetComponent<LitWall>();
+    const auto expectTheSame = [&](const std::string& when) {
+        const Picture shown = Rendering::Screenshot();
+        wall->SetEnabled(false);
+        const Picture whole = Rendering::Screenshot();
+        wall->SetEnabled(true);
+        harness.Step();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << when;
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.3);
+        ASSERT_TRUE(flashlight().lightTarget->Enabled());
+        EXPECT_TRUE(wall->Cropped());
+        expectTheSame(fmt::format("under the light at {}x{}", size.width, size.height));
+    }
+    // The line ends late in a frame, after the wall was cropped for it: that frame shows the whole wall already.
+    WaitUntil([&] { return !flashlight().lightTarget->Enabled(); }, "the end of the line", 60);
+    EXPECT_FALSE(wall->Cropped()) << "the dark has gone";
+    expectTheSame("as the dark goes");
+    expectTheSame("with the answers");
 }
 
 TEST_F(FlashlightTest, TheSpotsSizeAndHeightAreKeptWithinTheirBounds) {

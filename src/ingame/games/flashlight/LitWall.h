@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace WendraGame {
+
+class Material;
+class MeshRenderer;
+class MoveLightTarget;
+class ZoomFill;
+
+/// The cave wall, drawn only where it can be seen. While the dark covers the cave, the wall shows only through the
+/// spot of light, and the black around the spot is opaque: the wall is then drawn over the spot's square alone, and
+/// around the figure in front of it, whose smoothed outline takes in the wall beside it before the dark comes over,
+/// its stones where they lie on the whole wall, rather than over the whole screen to be painted black again. Once the
+/// dark goes, the whole wall is drawn again. The wall is a quad at the scene's root whose texture runs along it.
+class LitWall : public Component {
+public:
+    static void Describe(Description<LitWall>& d);
+
+    /// The dark with its spot of light.
+    Ref<ZoomFill> dark;
+    /// What stands in front of the wall and the dark, with its outline smoothed: the child's figure.
+    Ref<SceneObject> figure;
+    /// What carries the light along the line. Its end takes the dark away late in a frame, after this has cropped the
+    /// wall, so the wall is made whole again then rather than a frame later.
+    Ref<MoveLightTarget> light;
+
+    /// Whether the wall is drawn over the spot's square alone now.
+    bool Cropped() const { return cropped; }
+
+protected:
+    void OnStart() override;
+    /// Once the light and the dark have moved.
+    void OnLateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    /// Crops the wall to what can be seen of it now, or shows it whole.
+    void Fit();
+    bool DarkIsShown() const;
+    /// Shows the part of the wall from `low` to `high`, in world units, with its texture where it lies on the whole.
+    void Show(Vec2 low, Vec2 high);
+
+    Ref<MeshRenderer> wall;
+    std::shared_ptr<Material> material;
+    /// The whole wall as the scene gives it.
+    Vec3 wholePosition{0};
+    Vec3 wholeScale{1};
+    Vec2 wholeTextureScale{1};
+    Vec2 wholeTextureOffset{0};
+    bool started = false;
+    bool cropped = false;
+};
+
+}
