@@ -219,7 +219,8 @@ void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& 
         SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
         Screen::SetResolution(size.width, size.height, false);
         harness.Run(0.5);
-        ASSERT_TRUE(Camera::Main()->stillBackground) << "the picture does not stand for the layers";
+        const Camera& camera = still.standsFor ? *still.standsFor : *Camera::Main();
+        ASSERT_TRUE(camera.stillBackground) << "the picture does not stand for the layers";
         for (const Ref<Renderer>& layer : still.layers)
             EXPECT_TRUE(still.Shows(*layer)) << layer->sceneObject->name;
         const Picture shown = Rendering::Screenshot();

@@ -176,6 +176,7 @@ void StillBackdrop::Describe(Description<StillBackdrop>& d) {
     d.Field("layers", &StillBackdrop::layers);
     d.Field("roots", &StillBackdrop::roots);
     d.Field("painter", &StillBackdrop::painter);
+    d.Field("standsFor", &StillBackdrop::standsFor);
 }
 
 void StillBackdrop::OnEnable() {
@@ -209,7 +210,7 @@ void StillBackdrop::StopStanding() {
 void StillBackdrop::OnLateUpdate() {
     // With nobody watching (the robots' batch) no frame is drawn, and the picture would be watched for nothing.
     if (!painter || Platform::Facts().isBatchMode) return;
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = standsFor ? standsFor : Camera::Main();
     const std::vector<Ref<Renderer>> found = FindLayers();
     if (!camera || !CanStandFor(*camera, found)) {
         StopStanding();

@@ -22,17 +22,17 @@ class RenderTexture;
 /// large landscape over it.
 ///
 /// Layers are sprites, particle systems (stars that shine steadily, or twinkle now and then) and meshes (a gradient
-/// sky). One that changes now and then has the picture painted anew; while they change frame after frame (a camera
-/// that follows a climb, a layer that slides in), the layers draw themselves, and the picture is painted again once
-/// they rest.
+/// sky). One that changes now and then (a seabed that flows in calm steps) has the picture painted anew; while they
+/// change frame after frame (a camera that follows a climb, a layer that slides in), the layers draw themselves, and
+/// the picture is painted again once they rest.
 ///
 /// What lies between the layers in their sorting order (clouds, birds, the sun, each star, a sea behind a deck) still
 /// moves between them: within the box of each such thing, the layers are drawn again in their own places in the
 /// order, by a StillBackdropPatches beside each layer, so that there too the screen shows what the layers would show
 /// themselves.
 ///
-/// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a main camera that
-/// is not orthographic, looks other than straight along z or fills only part of the screen, a layer that fades or is
+/// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that is not
+/// orthographic, looks other than straight along z or fills only part of the screen, a layer that fades or is
 /// masked, or something see-through drawn before the lowest of them.
 class StillBackdrop final : public Component {
 public:
@@ -45,6 +45,8 @@ public:
     std::vector<Ref<SceneObject>> roots;
     /// A camera, off in the file, that paints the layers into the picture. Its object stays active.
     Ref<Camera> painter;
+    /// The camera whose view starts from the picture; the main camera when none, as usual.
+    Ref<Camera> standsFor;
 
     /// Where the picture stands for the layers in the camera's view: the boxes, in world units, of what is drawn
     /// between the layers, each grown by two pixels. None when the layers draw themselves.

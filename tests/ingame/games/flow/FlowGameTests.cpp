@@ -16,7 +16,9 @@
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::flowgame {
 namespace {
@@ -93,6 +95,30 @@ TEST(FlowWorm, ItGrowsAPartAtEachStepOfProgressUpToTenAndNeverShrinks) {
     const auto& parts = worm.Parts();
     EXPECT_EQ(parts[5]->finsRenderer->sprite, parts[5]->finSprites[1]);
     EXPECT_EQ(parts[4]->finsRenderer->sprite, parts[4]->finSprites[0]);
+}
+
+// The sea floor flows in calm steps, so between them it is shown from a picture of the background camera's view: on
+// every shape of screen, with the far fish swimming over it, it must be what the sea floor would paint itself, and
+// each step of its flow is painted. While the camera hurries after the worm, the sea floor draws itself.
+TEST_F(FlowGameTest, TheFlowingSeaFloorShownFromItsPictureIsWhatItWouldPaintItself) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    flow().cameraSpeed = 0;
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    const Renderer& seabed = *flow().terrainRenderer;
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
+    const int paintings = still.Paintings();
+    harness.Run(2);
+    EXPECT_GT(still.Paintings(), paintings + 4) << "a step of the flow at least every half second";
+    EXPECT_LT(still.Paintings(), paintings + 60) << "not every frame";
+    EXPECT_TRUE(still.Shows(seabed));
+
+    flow().cameraSpeed = 20 * FlowGame::DEFAULT_CAMERA_SPEED;
+    GameObjectExtensions::SetLogicalPosition(worm().sceneObject, 0.4f, -0.3f);
+    harness.MoveMouse({1280, 720});
+    harness.Run(0.2);
+    EXPECT_FALSE(still.Shows(seabed));
+    EXPECT_FALSE(flow().backgroundCamera->stillBackground);
 }
 
 TEST_F(FlowGameTest, ALevelIsPlayedByPointerToItsSummaryAndTheWormEatsEveryTappedAnswer) {
