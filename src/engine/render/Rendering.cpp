@@ -82,8 +82,11 @@ bool CoversScreen(const Ref<Camera>& camera) {
     return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
 }
 
-void DrawScreen(std::span<const Ref<Camera>> cameras, std::optional<Rect> changed) {
-    GlPainter painter(*state.frame, NeedsMultisampling(*state.frame, cameras), changed);
+/// `copied`: the first camera's view holds its still background already, copied ahead.
+void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::optional<Rect> changed,
+                bool copied = false) {
+    GlPainter painter(*state.frame, multisample, changed);
+    if (copied) painter.StartsCopied(*cameras.front());
     if (std::ranges::none_of(cameras, CoversScreen)) painter.Clear(Color::BLACK);
     for (const Ref<Camera>& camera : cameras) {
         DrawView(camera, painter);
@@ -117,9 +120,13 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
         changed = {}; // a new picture has nothing of the last one to keep
     }
-    if (changed.empty()) DrawScreen(cameras, std::nullopt);
+    const bool multisample = NeedsMultisampling(*state.frame, cameras);
+    if (changed.empty()) DrawScreen(cameras, multisample, std::nullopt);
+    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
+    const bool copied = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front()) &&
+                        GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
     for (const Rect& area : changed)
-        DrawScreen(cameras, area);
+        DrawScreen(cameras, multisample, area, copied);
     state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
     state.unshownWhole = state.unshownWhole || changed.empty();
     state.frameSize = {state.frame->Width(), state.frame->Height()};

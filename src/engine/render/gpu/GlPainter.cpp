@@ -112,6 +112,28 @@ GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::optiona
     if (!intact) Clear(Color::CLEAR);
 }
 
+bool GlPainter::CopyAhead(const RenderTexture& target, const Camera& viewCamera, std::span<const Rect> parts) {
+    Device& device = Device::Instance();
+    Surface& surface = device.textures.SurfaceOf(target);
+    const RenderTexture* picture = viewCamera.stillBackground.get();
+    const Rect view = viewCamera.PixelRect();
+    if (!picture || surface.IsMultisampled() || Vec2(picture->Width(), picture->Height()) != view.Size()) return false;
+    const DriverScope scope;
+    if (!surface.Begin(false)) return false;
+    const Rect whole = Rect::FromMinMax({0, 0}, {target.Width(), target.Height()});
+    for (const Rect& part : parts) {
+        // The pixels that the part's painter would copy within its scissor box.
+        const Rect area = part.Intersection(whole).Intersection(view);
+        if (!(area.width > 0 && area.height > 0)) continue;
+        surface.CopyFrom(device.textures.SurfaceOf(*picture), view.Min(), viewCamera.stillBackgroundDepth, area);
+    }
+    return true;
+}
+
+void GlPainter::StartsCopied(const Camera& viewCamera) {
+    copiedAhead = CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect()};
+}
+
 void GlPainter::Clear(Color color) {
     Flush();
     const DriverScope scope;
@@ -121,6 +143,9 @@ void GlPainter::Clear(Color color) {
 
 void GlPainter::BeginView(const Camera& viewCamera) {
     FilterJaggedEdges();
+    // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.
+    const bool copied = std::exchange(copiedAhead, std::nullopt) ==
+                        CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect()};
     shadows = device.shadowMap.Draw(viewCamera);
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
     if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
@@ -128,7 +153,12 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     // The screen has nothing behind it to show through.
     const Color background =
         viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1);
-    if (viewCamera.stillBackground) return StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundDepth);
+    if (viewCamera.stillBackground) {
+        if (!copied) return StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundDepth);
+        hasDepth = viewCamera.stillBackgroundDepth &&
+                   surface.CopiesDepthFrom(device.textures.SurfaceOf(*viewCamera.stillBackground));
+        return;
+    }
     Clear(background);
     // A part of a picture drawn anew keeps nothing of the depth that was there, even where no mesh is drawn now: the
     // picture's depth may be copied into a view.

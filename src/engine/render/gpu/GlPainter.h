@@ -14,6 +14,14 @@ public:
     /// it, when the whole is painted.
     GlPainter(const RenderTexture& target, bool multisample, std::optional<Rect> changed = {});
 
+    /// Copies the still background of a view into each of the parts of the texture to be painted, before anything else
+    /// is drawn into the texture: a software rasteriser would otherwise finish all that was drawn before each copy,
+    /// and start its threads once more for every part. False where the copy cannot be made ahead (a multisampled
+    /// texture, a picture of another size than the view); the painter of each part is then told `StartsCopied`.
+    static bool CopyAhead(const RenderTexture& target, const Camera& viewCamera, std::span<const Rect> parts);
+    /// The view of this camera, the first to begin, already holds its still background, copied ahead.
+    void StartsCopied(const Camera& viewCamera);
+
     /// Fills the present view, or the whole texture before the first one.
     void Clear(Color color);
     /// Also draws the camera's shadows and wipes what it asks for.
@@ -96,6 +104,14 @@ private:
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
+    /// What was copied ahead, until the first view begins: for which camera, which picture and where.
+    struct CopiedAhead {
+        const Camera* camera = nullptr;
+        const RenderTexture* picture = nullptr;
+        Rect view;
+        bool operator==(const CopiedAhead&) const = default;
+    };
+    std::optional<CopiedAhead> copiedAhead;
     /// The pixels around meshes whose edges are still to be filtered, a box for each mesh or run of a large mesh's
     /// triangles. That waits for what is drawn behind them, but comes before any text, which must stay crisp. The
     /// filter runs over what the boxes cover together, and not over the screen between them.

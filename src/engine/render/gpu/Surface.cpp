@@ -93,8 +93,22 @@ bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const glm::ivec2 low(corner);
-    const bool depths = withDepth && from.depth && depth;
+    const bool depths = withDepth && CopiesDepthFrom(from);
     glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
+                      GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
+    Resume();
+    return depths;
+}
+
+bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const Rect& area) const {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    const glm::ivec2 low(corner);
+    const glm::ivec2 first(static_cast<GLint>(area.x), static_cast<GLint>(area.y));
+    const glm::ivec2 end = first + glm::ivec2(static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
+    const bool depths = withDepth && CopiesDepthFrom(from);
+    glBlitFramebuffer(first.x - low.x, first.y - low.y, end.x - low.x, end.y - low.y, first.x, first.y, end.x, end.y,
                       GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
     Resume();
     return depths;

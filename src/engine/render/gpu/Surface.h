@@ -39,6 +39,11 @@ public:
     /// and directs drawing here again. Not into a multisampled surface. `withDepth` copies its depth too, where both
     /// have one; returns whether it did.
     bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth = false) const;
+    /// The same copy, of only the pixels within `area`, which lies within the copy, as a scissor box would take
+    /// them; whatever scissor box is set is left off.
+    bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const Rect& area) const;
+    /// Whether a copy from `from` with its depth copies the depth.
+    bool CopiesDepthFrom(const Surface& from) const { return from.depth && depth; }
 
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
     /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.

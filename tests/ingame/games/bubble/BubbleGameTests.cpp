@@ -314,6 +314,21 @@ TEST_P(BubbleGameShapeTest, LettersAreLargeAndTheJarAndHornStayInView) {
     }
 }
 
+// While the bubbles rise, a frame drawn in parts, each starting from its piece of the water's picture, all copied
+// before anything is drawn, looks exactly as the frame drawn whole.
+TEST_F(BubbleGameTest, AFrameDrawnInPartsWhileTheBubblesRiseIsTheFrameDrawnWhole) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    const Rect quarters[] = {{0, 0, 640, 360}, {640, 0, 640, 360}, {0, 360, 640, 360}, {640, 360, 640, 360}};
+    for (int look = 0; look < 3; look++) {
+        Rendering::DrawFrame();
+        harness.Run(0.3);
+        Rendering::DrawFrame(quarters);
+        const Picture inParts = Rendering::LastFrame();
+        EXPECT_EQ(PixelsDifferingByMoreThan(inParts, Rendering::Screenshot(), 0), 0) << "look " << look;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BubbleGameShapeTest,
                          testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720}));
 
