@@ -883,7 +883,7 @@ bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t 
     // way is calm, and shown on the beat.
     if (!calm) {
         if (pixels < SHOWN_STEP && colour < UNSEEN_COLOUR) return false;
-        const bool steady = pixels < STEADY_SPEED * seconds && colour < CALM_FADE * seconds;
+        const bool steady = pixels < STEADY_SPEED * seconds && colour < STEADY_FADE * seconds;
         return !steady || steadyBeats >= 1;
     }
     const bool stepped = pixels >= CALM_STEP || colour >= CALM_STEP_COLOUR;

@@ -28,11 +28,11 @@ struct PictureChange {
 /// Each thing drawn is judged by itself. A change too small to see waits until it adds up; a slow, calm one (a
 /// breathing figure, a drifting cloud, a twinkling star) is shown only on the first frame of a shared beat of
 /// CALM_RATE a second, once it has gone a CALM_STEP, and the slowest at least on every SLOWEST_BEATS-th beat. A steady
-/// one, faster than calm but under STEADY_SPEED (rising bubbles, a runner in slow motion), is shown on a shared beat of
-/// STEADY_RATE a second, in steps of a few pixels; anything faster, or a calm step of a thing that was still, at once.
-/// All calm things together thus cost at most CALM_RATE frames a second, and all steady ones STEADY_RATE, however many
-/// there are. A thing that waits but overlaps a part drawn anew with a change that can be seen is drawn anew with it,
-/// so that nothing is ever shown visibly half moved.
+/// one, faster than calm but under STEADY_SPEED (rising bubbles, a train, a runner's limbs), is shown on a shared beat
+/// of STEADY_RATE a second, in steps of a few pixels; anything faster, or a calm step of a thing that was still, at
+/// once. All calm things together thus cost at most CALM_RATE frames a second, and all steady ones STEADY_RATE, however
+/// many there are. A thing that waits but overlaps a part drawn anew with a change that can be seen is drawn anew with
+/// it, so that nothing is ever shown visibly half moved.
 class PictureProbe {
 public:
     static constexpr double CALM_RATE = 10;
@@ -43,11 +43,12 @@ public:
     /// Below these speeds, in pixels and colour channels a second, a change counts as calm.
     static constexpr float CALM_SPEED = 40;
     static constexpr float CALM_FADE = 0.5f;
-    /// Motion below this speed, in pixels a second, that is not calm and fades no faster than a calm fade, is shown
-    /// STEADY_RATE times a second: in steps of up to seven pixels, which the eye follows as a smooth glide, for half
-    /// the pictures.
+    /// Motion below this speed, in pixels a second, that is not calm and fades no faster than STEADY_FADE (colour
+    /// channels a second), is shown STEADY_RATE times a second: in steps of up to 16 pixels, which the eye follows
+    /// as a glide (a train driving through, a runner's limbs, sparks fading out), for half the pictures.
     static constexpr double STEADY_RATE = 30;
-    static constexpr float STEADY_SPEED = 200;
+    static constexpr float STEADY_SPEED = 480;
+    static constexpr float STEADY_FADE = 4;
     /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;

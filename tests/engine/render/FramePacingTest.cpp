@@ -87,7 +87,7 @@ TEST_F(FramePacing, APictureDrawnOnlyWhereItChangedIsThePictureDrawnWhole) {
     for (int frame = 0; frame < 40; frame++) {
         harness.Step();
         // Fast enough never to wait for a calm moment.
-        Move("Left", {0.05f, frame % 2 ? 0.04f : -0.04f, 0});
+        Move("Left", {frame % 2 ? 0.1f : -0.09f, frame % 2 ? 0.04f : -0.04f, 0});
         if (frame % 10 == 5) harness.Find("Word")->GetComponent<WorldLabel>()->text = frame % 20 ? "sun" : "run";
         const PictureChange change = DrawChangedParts(probe, frame);
         ASSERT_TRUE(change.due) << frame;
@@ -111,7 +111,7 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     for (int frame = 0; frame < 40; frame++) {
         harness.Step();
         Move("Backdrop", {0.001f, 0, 0}); // 6 pixels a second, a tenth of a pixel a frame
-        Move("Left", {0.05f, 0, 0});
+        Move("Left", {frame % 2 ? 0.1f : -0.09f, 0, 0});
         const PictureChange change = DrawChangedParts(probe, frame);
         if (change.areas.empty()) continue;
         inPartsCount++;
@@ -129,7 +129,7 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     for (int frame = 41; frame < 81; frame++) {
         harness.Step();
         Move("Backdrop", {0.008f, 0, 0}); // 48 pixels a second
-        Move("Left", {frame % 2 ? 0.05f : -0.05f, 0, 0});
+        Move("Left", {frame % 2 ? 0.1f : -0.1f, 0, 0});
         if (!DrawChangedParts(probe, frame).areas.empty()) inPartsCount++;
     }
     EXPECT_NEAR(inPartsCount, 20, 2);
@@ -156,7 +156,7 @@ TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnes
         harness.Step();
         for (size_t i = 0; i < std::size(places); i++) {
             const Ref<SceneObject> seed = harness.Find(fmt::format("Seed{}", i));
-            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.012f, frame % 2 ? 0.003f : -0.003f, 0));
+            seed->transform->SetPosition(seed->transform->Position() + Vec3(0.025f, frame % 2 ? 0.003f : -0.003f, 0));
         }
         const PictureChange change = DrawChangedParts(probe, frame);
         // A pass over everything drawn costs more than the few pixels between the pair, but not than those between
@@ -228,17 +228,17 @@ TEST_F(FramePacing, AMovingShadowIsDrawnAnewOnlyWhereItCanFall) {
     }
     EXPECT_GE(dueCount, 5);
     EXPECT_GE(inPartsCount, dueCount - 3);
-    // A figure that throws no shadow changes only where it is; rising 260 pixels a second, it is drawn every frame.
+    // A figure that throws no shadow changes only where it is; rising 540 pixels a second, it is drawn every frame.
     harness.Find("Figure")->GetComponent<MeshRenderer>()->castShadows = false;
     harness.Step();
     DrawChangedParts(probe, 30);
     for (int frame = 31; frame < 36; frame++) {
         harness.Step();
-        Move("Figure", {0, 0.12f, 0});
+        Move("Figure", {0, 0.25f, 0});
         const PictureChange change = DrawChangedParts(probe, frame);
         ASSERT_EQ(change.areas.size(), 1u) << frame;
         EXPECT_TRUE(change.areas[0].Contains(harness.ScreenPointOf(harness.Find("Figure")))) << frame;
-        EXPECT_LT(AreaOf(change.areas), 0.05f * 320 * 200) << frame;
+        EXPECT_LT(AreaOf(change.areas), 0.08f * 320 * 200) << frame;
     }
     Quality::SetLevel(level);
 }
@@ -324,9 +324,9 @@ TEST(OutlinePacing, AShadeOfOneColourIsDrawnAnewOnlyWhereItsOutlinePassesAndAPic
         for (int frame = 0; frame < 12; frame++) {
             harness.Step();
             // Lively: gliding, turning and growing, while the bowl rocks so that more or less of its inside shows.
-            shade->transform->SetPosition(shade->transform->Position() + Vec3(0.016f, 0, 0.012f));
-            shade->transform->SetRotation(Math::Euler(0, 1.0f * static_cast<float>(frame + 1), 0));
-            shade->transform->SetLocalScale(Vec3(1 + 0.008f * static_cast<float>(frame + 1)));
+            shade->transform->SetPosition(shade->transform->Position() + Vec3(0.032f, 0, 0.024f));
+            shade->transform->SetRotation(Math::Euler(0, 2.0f * static_cast<float>(frame + 1), 0));
+            shade->transform->SetLocalScale(Vec3(1 + 0.016f * static_cast<float>(frame + 1)));
             bowl->transform->SetRotation(Math::Euler(60 + 4.0f * static_cast<float>(frame % 4), 0, 0));
             const PictureChange change = DrawChangedParts(probe, frame);
             EXPECT_FALSE(change.areas.empty()) << frame;
@@ -352,9 +352,9 @@ TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
     const std::shared_ptr<Mesh> mesh = harness.Find("Block")->GetComponent<MeshRenderer>()->OwnMesh();
     for (int frame = 0; frame < 6; frame++) {
         harness.Step();
-        // Wider by a quarter each frame, in the same place and pose.
+        // Wider by a half each frame, in the same place and pose.
         for (Vec3& vertex : mesh->vertices)
-            vertex.x *= 1.25f;
+            vertex.x *= 1.5f;
         mesh->Changed();
         EXPECT_TRUE(DrawChangedParts(probe, frame).due) << frame;
     }
@@ -375,25 +375,28 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         bool due;
     };
     const Case cases[] = {
-        {0.3f, 0, 1.0 / 60, 1, true, 1, false},  // too small to see
-        {0.3f, 0.004f, 5, 50, true, 9, false},   // still too small, however long it waited
-        {4, 0, 1.0 / 60, 0, false, 0, true},     // 240 pixels a second: lively, beat or none
-        {3, 0, 1.0 / 60, 0, false, 0, false},    // 180 pixels a second: steady, and between its beats
-        {3, 0, 1.0 / 60, 0, false, 1, true},     // on its next beat
-        {0.8f, 0, 1.0 / 60, 0, false, 1, false}, // 48 pixels a second, under a pixel yet: it waits a frame
-        {1.6f, 0, 2.0 / 60, 0, false, 1, true},  // and is shown on the next steady beat
-        {1, 0, 0.05, 1, false, 1, false},        // 20 pixels a second: calm, and not yet a step
-        {2, 0, 0.09, 0, false, 2, false},        // a step, but between calm beats
-        {2, 0, 0.09, 1, false, 2, true},         // a step, on the next beat
-        {1, 0, 0.1, 1, false, 3, false},         // slower still: it waits for a larger step
-        {1, 0, 0.2, 2, true, 6, true},           // but not beyond the beat of the slowest
-        {1, 0, 0.12, 1, true, 3, true},          // which it keeps whenever it was drawn
-        {1, 0, 0.05, 0, true, 1, false},         // though never twice in one beat
-        {3, 0, 0.3, 0, false, 0, true},          // still a while, it starts to move: at once
-        {0, 0.02f, 1.0 / 60, 0, false, 0, true}, // a quick fade, at once
-        {2, 0.02f, 1.0 / 60, 0, false, 0, true}, // and a quick fade that moves steadily
-        {0, 0.02f, 0.05, 0, false, 1, false},    // a slow one, between beats
-        {0, 0.02f, 0.05, 1, false, 1, true},     // and on the next
+        {0.3f, 0, 1.0 / 60, 1, true, 1, false},   // too small to see
+        {0.3f, 0.004f, 5, 50, true, 9, false},    // still too small, however long it waited
+        {9, 0, 1.0 / 60, 0, false, 0, true},      // 540 pixels a second: lively, beat or none
+        {3, 0, 1.0 / 60, 0, false, 0, false},     // 180 pixels a second: steady, and between its beats
+        {3, 0, 1.0 / 60, 0, false, 1, true},      // on its next beat
+        {7, 0, 1.0 / 60, 0, false, 0, false},     // 420 pixels a second (a train, a runner's legs): steady too
+        {0.8f, 0, 1.0 / 60, 0, false, 1, false},  // 48 pixels a second, under a pixel yet: it waits a frame
+        {1.6f, 0, 2.0 / 60, 0, false, 1, true},   // and is shown on the next steady beat
+        {1, 0, 0.05, 1, false, 1, false},         // 20 pixels a second: calm, and not yet a step
+        {2, 0, 0.09, 0, false, 2, false},         // a step, but between calm beats
+        {2, 0, 0.09, 1, false, 2, true},          // a step, on the next beat
+        {1, 0, 0.1, 1, false, 3, false},          // slower still: it waits for a larger step
+        {1, 0, 0.2, 2, true, 6, true},            // but not beyond the beat of the slowest
+        {1, 0, 0.12, 1, true, 3, true},           // which it keeps whenever it was drawn
+        {1, 0, 0.05, 0, true, 1, false},          // though never twice in one beat
+        {3, 0, 0.3, 0, false, 0, true},           // still a while, it starts to move: at once
+        {0, 0.1f, 1.0 / 60, 0, false, 0, true},   // a quick fade, at once
+        {2, 0.1f, 1.0 / 60, 0, false, 0, true},   // and a quick fade that moves steadily
+        {2, 0.05f, 1.0 / 60, 0, false, 0, false}, // a spark fading out over a third of a second, between beats
+        {2, 0.05f, 1.0 / 60, 0, false, 1, true},  // and on the next steady beat
+        {0, 0.02f, 0.05, 0, false, 1, false},     // a slow one, between beats
+        {0, 0.02f, 0.05, 1, false, 1, true},      // and on the next
     };
     for (const Case& c : cases)
         EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds, c.beats, c.slowestBeat, c.steadyBeats), c.due)
@@ -484,7 +487,8 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_GE(drawnOver(3), 1) << "the first pictures";
     EXPECT_EQ(drawnOver(30), 0) << "nothing moves";
     EXPECT_EQ(drawnOver(2, [&] { Move("Left", {0.002f, 0, 0}); }), 0) << "0.2 pixels a frame, as yet unseen";
-    EXPECT_EQ(drawnOver(30, [&] { Move("Left", {0.05f, 0, 0}); }), 30) << "5 pixels a frame";
+    EXPECT_EQ(drawnOver(10, [&] { Move("Left", {0.1f, 0, 0}); }), 10) << "10 pixels a frame";
+    EXPECT_NEAR(drawnOver(20, [&] { Move("Left", {0.025f, 0, 0}); }), 10, 1) << "2.5 pixels a frame: steady";
     EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15, 1) << "0.8 pixels a frame: in steps of 1.6";
     EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {-0.02f, 0, 0}); }), 15, 1)
         << "2 pixels a frame: steady, in steps of 4";
