@@ -188,7 +188,7 @@ out vec3 toEye;
 out vec3 shadowPlace;
 out float fogDepth; // linear over a triangle, so exact at every pixel
 #if VERTEX_LIT
-out vec3 litColor; // in full sun
+out vec4 litColor; // in full sun, with the surface's alpha
 out vec3 unlitColor; // in full shadow
 #endif
 
@@ -203,7 +203,7 @@ void main() {
     fogDepth = dot(fogPlane, vec4(place, 1.0));
 #if VERTEX_LIT
     vec3 view = normalize(toEye);
-    litColor = Shaded(color.rgb, place, normal, view, SunOn(normal));
+    litColor = vec4(Shaded(color.rgb, place, normal, view, SunOn(normal)), color.a);
     unlitColor = Shaded(color.rgb, place, normal, view, 0.0);
 #endif
 }
@@ -225,7 +225,7 @@ in vec3 toEye;
 in vec3 shadowPlace;
 in float fogDepth;
 #if VERTEX_LIT
-in vec3 litColor;
+in vec4 litColor;
 in vec3 unlitColor;
 #endif
 out vec4 result;
@@ -265,10 +265,18 @@ float Unshadowed() {
 
 void main() {
 #if !DEPTH_ONLY
+#if VERTEX_LIT
+    // The corners' light gives the colour, and the colour passed along for it is left unread: each value carried to
+    // the pixels costs a software rasteriser at every one of them.
+    float alpha = litColor.a;
+    vec4 surface = vec4(0.0, 0.0, 0.0, alpha);
+#else
+    float alpha = color.a;
     vec4 surface = Surface();
+#endif
 #if CUTOUT
-    if (surface.a < 0.5 * color.a) discard;
-    surface.a = color.a;
+    if (surface.a < 0.5 * alpha) discard;
+    surface.a = alpha;
 #endif
 #if DISSOLVE
     if (0.5 + 0.249 * (Waves(uv * 37.0) + Waves(uv.yx * 29.0)) < sliceAmount) discard;
@@ -277,9 +285,9 @@ void main() {
     // Between the corners' colours in sun and in shade: the same as lighting each pixel wherever the sun reaches
     // fully or not at all, and a softer blend only across the edge of a shadow.
 #if SHADOWED
-    surface.rgb = mix(unlitColor, litColor, Unshadowed());
+    surface.rgb = mix(unlitColor, litColor.rgb, Unshadowed());
 #else
-    surface.rgb = litColor;
+    surface.rgb = litColor.rgb;
 #endif
 #elif LIT
 #if TWO_SIDED
