@@ -348,6 +348,60 @@ TEST_F(Drawing, ShadowsAndSmoothEdgesGoWithTheQualityLevel) {
     EXPECT_EQ(shadesAroundBall(), 2u);
 }
 
+TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) {
+    // The same flat ground as two triangles, which look shadows up all over, and as a fine grid, whose triangles
+    // beyond every caster's shadow are drawn without looking; and the grid once more under a figure and a post that
+    // throw no shadow. The figure stands in front on the left, the post far away on the right.
+    const auto scene = [](int rows, bool shadows) {
+        std::vector<std::string> heights(rows, fmt::format("[{}]", fmt::join(std::vector<int>(rows, 0), ", ")));
+        return fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {{fieldOfView: 50}}}}
+- {{name: Sun, rotation: [50, 30, 0], Light: {{shadows: true}}}}
+- name: Ground
+  MeshRenderer: {{mesh: {{shape: heightField, heights: [{}], smooth: false, size: [12, 1, 8]}}, castShadows: false}}
+- {{name: Figure, position: [-1.6, 0.4, -1], MeshRenderer: {{mesh: {{shape: sphere, radius: 0.35}}, castShadows: {}}}}}
+- {{name: Post, position: [2, 0.5, 1], MeshRenderer: {{mesh: {{shape: box, size: [0.3, 1, 0.3]}}, castShadows: {}}}}}
+)",
+                           fmt::join(heights, ", "), shadows, shadows);
+    };
+    struct Look {
+        int rows;
+        bool shadows;
+        std::vector<Picture> pictures{};
+        int drawCalls = 0;
+    };
+    Look looks[] = {{2, true}, {24, true}, {24, false}};
+    Quality::SetLevel(2);
+    for (Look& look : looks) {
+        harness.StartSceneText(scene(look.rows, look.shadows));
+        harness.Step();
+        look.pictures.push_back(Rendering::Screenshot());
+        look.drawCalls = Rendering::Statistics().drawCalls;
+        // The figure's shadow moves onto ground that lay beyond it.
+        harness.Find("Figure")->transform->SetPosition({0.5f, 0.4f, 0});
+        harness.Step();
+        look.pictures.push_back(Rendering::Screenshot());
+    }
+    Quality::SetLevel(0);
+    const auto differences = [](const Picture& one, const Picture& other) {
+        std::pair<int, int> found; // how many pixels, and by how much at most
+        for (size_t i = 0; i < one.pixels.size(); i++) {
+            const Color32 a = one.pixels[i], b = other.pixels[i];
+            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            found = {found.first + (most > 1), std::max(found.second, most)};
+        }
+        return found;
+    };
+    // The grid's ground takes one draw with look-ups and one without.
+    EXPECT_EQ(looks[1].drawCalls, looks[0].drawCalls + 1);
+    for (size_t shot = 0; shot < 2; shot++) {
+        // Both triangulations of a flat ground interpolate the same places, within rounding.
+        EXPECT_LE(differences(looks[0].pictures[shot], looks[1].pictures[shot]).second, 1) << shot;
+        EXPECT_GT(differences(looks[1].pictures[shot], looks[2].pictures[shot]).first, 100) << shot << ": no shadows";
+    }
+    EXPECT_GT(differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
+}
+
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {
     Start(R"(
 - {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, segments: 64}, material: {gloss: 0.5}}}

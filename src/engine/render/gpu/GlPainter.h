@@ -77,8 +77,10 @@ private:
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     /// Of the triangles from index `first` to before `end`.
     void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
-    /// Draws the triangles from index `first` to before `end` that can reach into the painted area.
-    void DrawPainted(const MeshDrawing& drawing, int first, int end);
+    /// Draws the triangles from index `first` to before `end` that can reach into the painted area, with the program
+    /// of the features that `use` takes into use and sets up, less the shadows' look-up where no shadow can fall.
+    void DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,
+                     const std::function<void(unsigned)>& use);
     /// Also flushes.
     void FilterJaggedEdges();
     /// Smooths the edges within the parts, which do not overlap.

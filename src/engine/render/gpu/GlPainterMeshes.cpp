@@ -193,15 +193,17 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
 
     const DriverScope scope;
     if (material.texture) device.textures.Bind(*material.texture, true);
-    Program& program = device.UseProgram(features);
-    program.Set("worldToClip", worldToClip);
-    program.Set("toWorld", drawing.toWorld);
-    program.Set("normalToWorld", NormalMatrix(drawing.toWorld));
-    program.Set("tint", tint);
-    SetSurface(program, material, features);
-    if (features & LIT) SetLights(program, lighting, camera);
-    if (features & SHADOWED) SetShadows(program, *shadows);
-    if (features & FOG) SetFog(program, *camera);
+    const auto use = [&](unsigned withFeatures) {
+        Program& program = device.UseProgram(withFeatures);
+        program.Set("worldToClip", worldToClip);
+        program.Set("toWorld", drawing.toWorld);
+        program.Set("normalToWorld", NormalMatrix(drawing.toWorld));
+        program.Set("tint", tint);
+        SetSurface(program, material, withFeatures);
+        if (withFeatures & LIT) SetLights(program, lighting, camera);
+        if (withFeatures & SHADOWED) SetShadows(program, *shadows);
+        if (withFeatures & FOG) SetFog(program, *camera);
+    };
 
     // A solid mesh that is fading out still hides what is behind it within itself, as far as order allows.
     const bool solid = material.blend <= BlendMode::Cutout;
@@ -219,29 +221,76 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
     if (!(first < end && end <= available)) return;
     NoteJaggedEdges(drawing, first, end);
-    DrawPainted(drawing, first, end);
+    DrawPainted(drawing, first, end, features, use);
 }
 
-void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end) {
+void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,
+                            const std::function<void(unsigned)>& use) {
     // A large mesh, such as the ground, reaches into every part of the screen drawn anew; only the runs of its
     // triangles that reach into this one are sent, so the others cost no vertex work or set-up. A triangle outside the
     // painted area draws no pixel, so the picture is the same.
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
-    if (painted == whole || pieces.empty()) return device.DrawTriangles(first, end - first);
-    constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
-    int runStart = first;
-    int runEnd = first;
-    for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
-        const int pieceStart = std::max(first, piece * PIECE_INDICES);
-        const int pieceEnd = std::min(end, (piece + 1) * PIECE_INDICES);
-        if (IsOutside(PixelsCovered(pieces[piece], drawing.toWorld))) continue;
-        if (pieceStart != runEnd) {
-            if (runEnd > runStart) device.DrawTriangles(runStart, runEnd - runStart);
-            runStart = pieceStart;
+    std::vector<std::pair<int, int>> runs;
+    if (painted == whole || pieces.empty()) {
+        runs.emplace_back(first, end);
+    } else {
+        constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+        for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
+            const int pieceStart = std::max(first, piece * PIECE_INDICES);
+            const int pieceEnd = std::min(end, (piece + 1) * PIECE_INDICES);
+            if (IsOutside(PixelsCovered(pieces[piece], drawing.toWorld))) continue;
+            if (!runs.empty() && runs.back().second == pieceStart) {
+                runs.back().second = pieceEnd;
+            } else {
+                runs.emplace_back(pieceStart, pieceEnd);
+            }
         }
-        runEnd = pieceEnd;
     }
-    if (runEnd > runStart) device.DrawTriangles(runStart, runEnd - runStart);
+    const auto drawRuns = [&](unsigned withFeatures) {
+        if (runs.empty()) return;
+        use(withFeatures);
+        for (const auto& [start, stop] : runs) {
+            device.DrawTriangles(start, stop - start);
+        }
+    };
+    if (!(features & SHADOWED)) return drawRuns(features);
+
+    // Where the shadow map holds no caster's depth, every look-up finds the sun unshaded: the triangles there are
+    // drawn without looking, the same colours for far less at each pixel. The look-ups' places lie off the surface by
+    // the normal's offset, which is a texel and a half.
+    const Mat4 toTexels = Math::TRS(Vec3(0), Math::NO_ROTATION, Vec3(Vec2(static_cast<float>(shadows->size)), 1)) *
+                          shadows->worldToMap * drawing.toWorld;
+    const auto texelsOf = [](const Bounds& inMap) {
+        return Rect::FromMinMax(Vec2(inMap.Min()) - SHADOW_NORMAL_OFFSET, Vec2(inMap.Max()) + SHADOW_NORMAL_OFFSET);
+    };
+    const Mesh& mesh = drawing.mesh;
+    if (!shadows->MayShade(texelsOf(mesh.LocalBounds().Transformed(toTexels)))) return drawRuns(features & ~SHADOWED);
+    // A small mesh is looked up whole, as the triangles' own share of the map would save little, and so is one that
+    // throws a shadow, which lies mostly where it shades itself.
+    if (pieces.empty() || drawing.castShadows) return drawRuns(features);
+
+    std::vector<Vec2> places(mesh.vertices.size());
+    for (size_t i = 0; i < places.size(); i++) {
+        places[i] = Vec2(toTexels * Vec4(mesh.vertices[i], 1));
+    }
+    std::vector<std::uint32_t> plain, shaded;
+    for (const auto& [start, stop] : runs) {
+        for (int index = start; index + 2 < stop; index += 3) {
+            const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
+            if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
+            const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
+            const Rect texels = Rect::FromMinMax(glm::min(a, glm::min(b, c)) - SHADOW_NORMAL_OFFSET,
+                                                 glm::max(a, glm::max(b, c)) + SHADOW_NORMAL_OFFSET);
+            std::vector<std::uint32_t>& chosen = shadows->MayShade(texels) ? shaded : plain;
+            chosen.insert(chosen.end(), corners, corners + 3);
+        }
+    }
+    if (plain.empty()) return drawRuns(features);
+    if (shaded.empty()) return drawRuns(features & ~SHADOWED);
+    use(features & ~SHADOWED);
+    device.meshes.DrawChosen(mesh, plain);
+    use(features);
+    device.meshes.DrawChosen(mesh, shaded);
 }
 
 void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) {

@@ -1,5 +1,6 @@
 #include "engine/render/gpu/MeshStore.h"
 
+#include "engine/render/gpu/Device.h"
 #include "engine/render/gpu/Shaders.h"
 
 namespace WendraGame::gpu {
@@ -30,6 +31,15 @@ std::span<const Bounds> MeshStore::PiecesOf(const Mesh& mesh) const {
     const auto found = entries.find(&mesh);
     if (found == entries.end()) return {};
     return found->second.pieces;
+}
+
+void MeshStore::DrawChosen(const Mesh& mesh, std::span<const std::uint32_t> indices) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chosen);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
+    Device::Instance().DrawTriangles(0, static_cast<int>(indices.size()));
+    // The mesh's vertex array holds which indices it draws.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entries.at(&mesh).indices);
 }
 
 void MeshStore::EndFrame() {

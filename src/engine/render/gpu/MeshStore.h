@@ -20,6 +20,8 @@ public:
     /// The local box of each run of `TRIANGLES_PER_PIECE` triangles in the order of the mesh's indices, the last run
     /// perhaps shorter: what a part of the screen needs of a large mesh. As of the last `Bind`.
     std::span<const Bounds> PiecesOf(const Mesh& mesh) const;
+    /// Draws the bound mesh's triangles of those indices, in their order, and keeps its own bound for what follows.
+    void DrawChosen(const Mesh& mesh, std::span<const std::uint32_t> indices);
     void EndFrame();
     void Clear() { entries.clear(); }
 
@@ -38,6 +40,7 @@ private:
 
     /// The keys are never followed; a new mesh at an old address has another revision.
     std::unordered_map<const Mesh*, Entry> entries;
+    Buffer chosen;
 };
 
 }

@@ -13,6 +13,9 @@ namespace WendraGame::gpu {
 
 namespace {
 
+/// In texels of the shadow map: a caster no larger is taken to reach all of its box, which is then as near.
+constexpr float SMALL_CASTER = 64 * 64;
+
 /// The map's side grows and shrinks in steps of this ratio, and so stays the same while things merely move.
 constexpr float SIDE_STEP = 1.2f;
 /// Room for the fade at the map's edge.
@@ -138,6 +141,69 @@ Rect Joined(const Rect& a, const Rect& b) {
     return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
 }
 
+/// The squares of the map that the texels touch, clamped to the map.
+std::pair<glm::ivec2, glm::ivec2> CellsOf(const Rect& texels, int size) {
+    const int cells = size / Shadows::CELL;
+    const auto cell = [&](float texel) {
+        return texel > 0
+                   ? std::min(static_cast<int>(std::min(texel, static_cast<float>(size))) / Shadows::CELL, cells - 1)
+                   : 0;
+    };
+    return {{cell(texels.x), cell(texels.y)}, {cell(texels.Max().x), cell(texels.Max().y)}};
+}
+
+/// The squares of a map of `size` that the texels cover, row by row.
+std::vector<std::uint32_t> CellsCovered(const Rect& texels, int size) {
+    std::vector<std::uint32_t> found;
+    if (texels.Max().x < 0 || texels.Max().y < 0 || texels.x >= size || texels.y >= size) return found;
+    const int cells = size / Shadows::CELL;
+    const auto [first, last] = CellsOf(texels, size);
+    for (int y = first.y; y <= last.y; y++)
+        for (int x = first.x; x <= last.x; x++)
+            found.push_back(static_cast<std::uint32_t>(y * cells + x));
+    return found;
+}
+
+/// The squares of a map of `size` that a caster's triangles reach, each with a texel to spare on every side, as the
+/// rasteriser may round a texel's centre either way: a patch of trees made one mesh covers far less than its box.
+std::vector<std::uint32_t> CellsReached(const Mesh& mesh, const Mat4& toClip, int size) {
+    const float half = static_cast<float>(size) / 2;
+    const Mat4 toTexels = Math::TRS(Vec3(half, half, 0), Math::NO_ROTATION, Vec3(half, half, 1)) * toClip;
+    std::vector<Vec2> places(mesh.vertices.size());
+    for (size_t i = 0; i < places.size(); i++) {
+        places[i] = Vec2(toTexels * Vec4(mesh.vertices[i], 1));
+    }
+    const int cells = size / Shadows::CELL;
+    std::vector<bool> reached(static_cast<size_t>(cells * cells));
+    for (size_t index = 0; index + 2 < mesh.triangles.size(); index += 3) {
+        const std::uint32_t* corners = &mesh.triangles[index];
+        if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
+        const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
+        const Vec2 low = glm::floor(glm::min(a, glm::min(b, c))) - 1.0f;
+        const Vec2 high = glm::ceil(glm::max(a, glm::max(b, c))) + 1.0f;
+        if (high.x < 0 || high.y < 0 || low.x >= size || low.y >= size) continue;
+        const auto [first, last] = CellsOf(Rect::FromMinMax(low, high), size);
+        for (int y = first.y; y <= last.y; y++)
+            for (int x = first.x; x <= last.x; x++)
+                reached[static_cast<size_t>(y * cells + x)] = true;
+    }
+    std::vector<std::uint32_t> found;
+    for (size_t cell = 0; cell < reached.size(); cell++)
+        if (reached[cell]) found.push_back(static_cast<std::uint32_t>(cell));
+    return found;
+}
+
+}
+
+bool Shadows::MayShade(const Rect& texels) const {
+    // A filtered read also takes the texels around the one it falls in; beyond the map's edge the shadows fade out
+    // entirely, and a read there that finds an edge texel changes nothing.
+    const auto [low, high] = CellsOf(Rect::FromMinMax(texels.Min() - 2.0f, texels.Max() + 2.0f), size);
+    const int cells = size / CELL;
+    const auto upTo = [&](int x, int y) {
+        return x < 0 || y < 0 ? 0 : static_cast<int>(castUpTo[static_cast<size_t>(y * cells + x)]);
+    };
+    return upTo(high.x, high.y) - upTo(low.x - 1, high.y) - upTo(high.x, low.y - 1) + upTo(low.x - 1, low.y - 1) > 0;
 }
 
 ShadowMap::Storage::Storage(int size) : size(size) {
@@ -246,9 +312,43 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
             if (caster.texels.Overlaps(*changed)) touching.push_back(caster.renderer);
         DrawDepth(touching, fit->worldToClip, size, *changed);
     }
+    // Which squares of the map each caster reaches, kept while it and the map keep their places.
+    const int cells = size / Shadows::CELL;
+    std::vector<bool> cast(static_cast<size_t>(cells * cells));
+    std::unordered_map<const MeshRenderer*, Reach> reached;
+    for (const Caster& caster : casters) {
+        const auto known = reaches.find(caster.renderer);
+        const bool same = known != reaches.end() && known->second.mesh == caster.mesh &&
+                          known->second.revision == caster.revision && known->second.toWorld == caster.toWorld &&
+                          known->second.worldToClip == fit->worldToClip;
+        Reach& reach = reached[caster.renderer];
+        if (same) {
+            reach = std::move(known->second);
+        } else if (caster.texels.width * caster.texels.height <= SMALL_CASTER) {
+            reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip, CellsCovered(caster.texels, size)};
+        } else {
+            reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip,
+                     CellsReached(*caster.mesh, fit->worldToClip * caster.toWorld, size)};
+        }
+        for (const std::uint32_t cell : reach.cells) {
+            cast[cell] = true;
+        }
+    }
+    reaches = std::move(reached);
+    std::vector<std::uint32_t> castUpTo(cast.size());
+    for (int y = 0; y < cells; y++) {
+        std::uint32_t row = 0;
+        for (int x = 0; x < cells; x++) {
+            const auto cell = static_cast<size_t>(y * cells + x);
+            row = static_cast<std::uint32_t>(row + cast[cell]);
+            castUpTo[cell] =
+                static_cast<std::uint32_t>(row + (y > 0 ? castUpTo[cell - static_cast<size_t>(cells)] : 0));
+        }
+    }
     held = Held{fit->worldToClip, std::move(casters)};
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near)};
+    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near),
+                          size,  std::move(castUpTo)};
     drawn = Drawn{&camera, frame, shadows};
     return shadows;
 }

@@ -4,6 +4,7 @@
 #include "engine/render/gpu/Handle.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace WendraGame {
@@ -23,6 +24,15 @@ struct Shadows {
     /// The side of a texel in the world, and its length in depth.
     float worldTexel = 0;
     float depthTexel = 0;
+    /// The map's side in texels, and for each of its squares of `CELL` texels, row by row, how many of those up to
+    /// it in both directions a caster's depth may reach: a square's own count is its difference from its neighbours'.
+    /// Every other texel holds the cleared depth, where a look-up finds the sun unshaded.
+    static constexpr int CELL = 8;
+    int size = 0;
+    std::vector<std::uint32_t> castUpTo;
+
+    /// Whether look-ups from anywhere within the rectangle, in texels of the map, may find the sun shaded.
+    bool MayShade(const Rect& texels) const;
 };
 
 /// Where a directional light's shadow map lies, found without drawing it: what shades the camera's view and how far
@@ -58,6 +68,7 @@ public:
         storage.reset();
         drawn.reset();
         held.reset();
+        reaches.clear();
     }
 
 private:
@@ -92,6 +103,16 @@ private:
         std::vector<Caster> casters;
     };
     std::optional<Held> held;
+
+    /// The squares of the map that a caster's depth reaches, as it stood and the map lay then.
+    struct Reach {
+        const Mesh* mesh = nullptr;
+        std::uint64_t revision = 0;
+        Mat4 toWorld{1};
+        Mat4 worldToClip{1};
+        std::vector<std::uint32_t> cells;
+    };
+    std::unordered_map<const MeshRenderer*, Reach> reaches;
 };
 
 }
