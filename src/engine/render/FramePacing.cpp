@@ -49,6 +49,9 @@ struct PaintedItem {
     std::uint32_t was = 0;
     /// It was drawn before something that it now follows.
     bool reordered = false;
+    /// An opaque mesh drawn with the depth test: the depth, not the order, tells what it hides and what hides it, so
+    /// its place among the others tells nothing.
+    bool depthOrdered = false;
     /// For a mesh followed vertex by vertex: which revision of it was seen, and from where. Its points are the same
     /// while this is.
     std::uint64_t pose = 0;
@@ -219,6 +222,8 @@ public:
         const Material& material = drawing.material;
         const Mesh& mesh = drawing.mesh;
         BeginItem(5, viewport);
+        out.items.back().depthOrdered =
+            material.blend == BlendMode::Opaque && material.depthTest && material.Queue() <= RenderQueue::LAST_OPAQUE;
         out.items.back().castsShadow = fit && drawing.castShadows;
         out.items.back().takesShadows = fit && drawing.receiveShadows;
         Mix(&mesh);
@@ -915,7 +920,8 @@ PictureChange PictureProbe::Measure(double now) {
     };
     if (!before.valid || before.frame != after.frame) return restructured();
     // Pair each thing drawn now with what it was: by place while the list keeps its shape, else by what it is. Things
-    // that came, went or swapped places as they sort (such as a figure's parts) are drawn anew where they are and were.
+    // that came, went or swapped places as they sort (such as a see-through figure's parts) are drawn anew where they
+    // are and were.
     std::vector<std::uint32_t> gone;
     if (before.shape == after.shape && before.items.size() == after.items.size()) {
         for (std::uint32_t i = 0; i < after.items.size(); i++)
@@ -924,15 +930,29 @@ PictureChange PictureProbe::Measure(double now) {
         std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byKey;
         for (std::uint32_t i = static_cast<std::uint32_t>(before.items.size()); i-- > 0;)
             byKey[before.items[i].key].push_back(i);
+        // Among themselves opaque meshes may come in any order; each keeps its place among the other things.
+        std::vector<std::uint32_t> othersBefore(before.items.size());
+        std::uint32_t others = 0;
+        for (size_t i = 0; i < before.items.size(); i++) {
+            othersBefore[i] = others;
+            others += !before.items[i].depthOrdered;
+        }
+        others = 0;
         std::int64_t latest = -1;
         for (PaintedItem& item : after.items) {
             const auto found = byKey.find(item.key);
+            const bool depthOrdered = item.depthOrdered;
+            others += !depthOrdered;
             if (found == byKey.end() || found->second.empty()) {
                 item.was = NEW;
                 continue;
             }
             item.was = found->second.back();
             found->second.pop_back();
+            if (depthOrdered) {
+                item.reordered = !before.items[item.was].depthOrdered || othersBefore[item.was] != others;
+                continue;
+            }
             if (item.was < latest) item.reordered = true;
             latest = std::max<std::int64_t>(latest, item.was);
         }

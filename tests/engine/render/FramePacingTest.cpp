@@ -341,6 +341,46 @@ TEST(OutlinePacing, AShadeOfOneColourIsDrawnAnewOnlyWhereItsOutlinePassesAndAPic
     Quality::SetLevel(level);
 }
 
+TEST_F(FramePacing, OpaqueMeshesThatSwapPlacesInTheOrderAreJudgedByHowFarTheyMoved) {
+    // Without the edge filter, which smooths the borders of a part drawn anew from what lies beyond them.
+    const int level = Quality::Level();
+    Quality::SetLevel(0);
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -5], Camera: {backgroundColor: black}}
+- {name: Near, position: [-1, 0, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.3}}}
+- {name: Far, position: [1, 0, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.3}}}
+- {name: Cut, position: [0, 0.9, 1], MeshRenderer: {material: {blend: cutout}, mesh: {shape: sphere, radius: 0.3}}}
+)");
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    // Both glide sideways at 3 pixels a frame, and each frame the nearer of the two is the other one, by less than a
+    // pixel's worth: drawn nearest first, they swap places in the order every frame.
+    int due = 0;
+    for (int frame = 0; frame < 20; frame++) {
+        harness.Step();
+        const float x = 0.09f * static_cast<float>(frame + 1);
+        const float nearer = frame % 2 ? 0.02f : -0.02f;
+        harness.Find("Near")->transform->SetPosition({x - 1, 0, nearer});
+        harness.Find("Far")->transform->SetPosition({x + 1, 0, -nearer});
+        due += DrawChangedParts(probe, frame).due;
+    }
+    EXPECT_NEAR(due, 10, 1) << "steady, on the steady beat";
+    // Swapping places with a mesh that cuts holes in itself, it is drawn at once, as anything that changes its place
+    // in the order.
+    harness.Find("Near")->transform->SetPosition({0.8f, 0, 0.8f});
+    harness.Step();
+    DrawChangedParts(probe, 20);
+    due = 0;
+    for (int frame = 21; frame < 25; frame++) {
+        harness.Step();
+        Move("Near", {-0.09f, 0, frame % 2 ? -0.4f : 0.4f});
+        due += DrawChangedParts(probe, frame).due;
+    }
+    EXPECT_EQ(due, 4);
+    Quality::SetLevel(level);
+}
+
 TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
     harness.StartSceneText(R"(
 - {name: Camera, tag: MainCamera, position: [0, 0, -5], Camera: {backgroundColor: black}}
