@@ -79,7 +79,9 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
 
 // The sky and the landscape are shown as one picture painted for the view. It must be what they would paint
 // themselves, at every screen size, while clouds, birds and stars pass behind the landscape and the sea rocks behind
-// the deck, and after a layer moves.
+// the deck, and after a layer moves. A sky is drawn as bands of its colours, each within a step of a read of its
+// picture, both whole and around what lies between the layers; the boat's sea, its sun and its clouds cut those parts
+// into many, so there the two may differ by two steps.
 TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     Harness harness;
     for (const char* name : {"Farm", "Park", "Mountains", "FarmNight", "ParkNight", "Boat"}) {
@@ -97,7 +99,7 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
             const Picture painted = Rendering::Screenshot();
             backdrop.SetEnabled(true);
             harness.Step();
-            EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, name == std::string_view("Boat") ? 2 : 1), 0);
         };
         for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{1600, 720}}) {
             Screen::SetResolution(size.width, size.height, false);

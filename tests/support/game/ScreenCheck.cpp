@@ -214,7 +214,7 @@ int PixelsDifferingByMoreThan(const Picture& a, const Picture& b, int step) {
     return differing;
 }
 
-void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& still, int differingPixels) {
+void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& still, int differingPixels, int step) {
     for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}, Resolution{1600, 720}}) {
         SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
         Screen::SetResolution(size.width, size.height, false);
@@ -228,7 +228,7 @@ void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& 
         const Picture painted = Rendering::Screenshot();
         still.SetEnabled(true);
         harness.Step();
-        EXPECT_LE(PixelsDifferingByMoreThan(shown, painted, 1), differingPixels);
+        EXPECT_LE(PixelsDifferingByMoreThan(shown, painted, step), differingPixels);
     }
 }
 

@@ -56,9 +56,9 @@ float ContrastRatio(struct Color a, struct Color b);
 int PixelsDifferingByMoreThan(const struct Picture& a, const struct Picture& b, int step);
 
 /// At 4:3, 16:9 and 20:9: the frame shown from the still backdrop's picture is what its layers would paint
-/// themselves, within 1/255 but for at most `differingPixels`, and the layers do not draw themselves meanwhile. Steps
-/// the game after each look, so that the picture is painted again.
+/// themselves, within `step`/255 but for at most `differingPixels`, and the layers do not draw themselves meanwhile.
+/// Steps the game after each look, so that the picture is painted again.
 void ExpectTheStillPictureIsWhatItsLayersPaint(class Harness& harness, class StillBackdrop& still,
-                                               int differingPixels = 0);
+                                               int differingPixels = 0, int step = 1);
 
 }

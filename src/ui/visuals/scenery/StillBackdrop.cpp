@@ -11,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <ranges>
 
@@ -38,21 +40,94 @@ SortKey KeyOf(const Renderer& renderer) {
     return {renderer.sortingLayer, renderer.sortingOrder};
 }
 
-/// Joins boxes that overlap, so that no pixel is drawn twice.
-std::vector<Rect> Disjoint(std::vector<Rect> boxes) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < boxes.size() && !joined; i++) {
-            for (size_t j = i + 1; j < boxes.size() && !joined; j++) {
-                if (!boxes[i].Overlaps(boxes[j])) continue;
-                boxes[i] = Rect::FromMinMax(glm::min(boxes[i].Min(), boxes[j].Min()),
-                                            glm::max(boxes[i].Max(), boxes[j].Max()));
-                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                joined = true;
-            }
-        }
+/// A box of whole pixels of the view, from its bottom left corner, the high edges excluded.
+struct PixelBox {
+    glm::ivec2 min, max;
+
+    bool IsEmpty() const { return !(min.x < max.x && min.y < max.y); }
+};
+
+/// Adds the parts of `box` that lie outside `other`: up to four boxes, none of them overlapping.
+void AddOutside(const PixelBox& box, const PixelBox& other, std::vector<PixelBox>& into) {
+    const glm::ivec2 low = glm::max(box.min, other.min), high = glm::min(box.max, other.max);
+    if (!(low.x < high.x && low.y < high.y)) {
+        into.push_back(box);
+        return;
     }
-    return boxes;
+    for (const PixelBox& part :
+         {PixelBox{box.min, {low.x, box.max.y}}, PixelBox{{high.x, box.min.y}, box.max},
+          PixelBox{{low.x, box.min.y}, {high.x, low.y}}, PixelBox{{low.x, high.y}, {high.x, box.max.y}}}) {
+        if (!part.IsEmpty()) into.push_back(part);
+    }
+}
+
+/// Cuts the boxes where they overlap, so that they cover what they did and no pixel is drawn twice. Joining them
+/// instead would draw the corners between two boxes that only touch, such as a sun over a sea.
+std::vector<PixelBox> Disjoint(const std::vector<PixelBox>& boxes) {
+    std::vector<PixelBox> disjoint, parts, outside;
+    for (const PixelBox& box : boxes) {
+        parts = {box};
+        for (const PixelBox& kept : disjoint) {
+            outside.clear();
+            for (const PixelBox& part : parts)
+                AddOutside(part, kept, outside);
+            std::swap(parts, outside);
+        }
+        disjoint.insert(disjoint.end(), parts.begin(), parts.end());
+    }
+    return disjoint;
+}
+
+/// How the view's pixels lie on a plane that it looks straight at: where the corner of its first pixel is, and the
+/// size of a pixel, in world units.
+struct PixelsOnPlane {
+    PixelsOnPlane(const Camera& camera, float planeZ) : size(camera.PixelRect().Size()) {
+        const Vec2 half = camera.HalfViewSize(planeZ - camera.transform->Position().z);
+        corner = Vec2(camera.transform->Position()) - half;
+        pixel = 2 * half.y / size.y;
+    }
+
+    /// The pixels of the view that the box touches, and `margin` more around them.
+    PixelBox Covered(const Rect& box, int margin) const {
+        const Vec2 low = glm::floor((box.Min() - corner) / pixel), high = glm::ceil((box.Max() - corner) / pixel);
+        // A side that is not a number reaches the view's edge.
+        const auto within = [&](Vec2 at, Vec2 otherwise) {
+            const auto one = [](float at, float most, float otherwise) {
+                return static_cast<int>(std::isnan(at) ? otherwise : std::clamp(at, 0.0f, most));
+            };
+            return glm::ivec2(one(at.x, size.x, otherwise.x), one(at.y, size.y, otherwise.y));
+        };
+        return {within(low, Vec2(0)) - margin, within(high, size) + margin};
+    }
+
+    Rect InWorld(const PixelBox& box) const {
+        return Rect::FromMinMax(corner + Vec2(box.min) * pixel, corner + Vec2(box.max) * pixel);
+    }
+
+    Vec2 size;
+    Vec2 corner;
+    float pixel;
+};
+
+/// Where a box in the world shows on the plane z = `planeZ` as the camera sees it: straight along z in a flat view,
+/// along the rays from the eye in a perspective one. A box that reaches to the eye's plane may show anywhere.
+Rect OntoPlane(const Camera& camera, const Bounds& bounds, float planeZ) {
+    if (camera.orthographic) return Rect::FromMinMax(Vec2(bounds.Min()), Vec2(bounds.Max()));
+    const Vec3 eye = camera.transform->Position();
+    const float planeDistance = planeZ - eye.z;
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec3 point = bounds.Min() + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2);
+        const float distance = point.z - eye.z;
+        if (!(distance >= camera.nearClip)) {
+            const Vec2 half = camera.HalfViewSize(planeDistance);
+            return Rect::FromMinMax(Vec2(eye) - half, Vec2(eye) + half);
+        }
+        const Vec2 onPlane = Vec2(eye) + (Vec2(point) - Vec2(eye)) * (planeDistance / distance);
+        low = glm::min(low, onPlane);
+        high = glm::max(high, onPlane);
+    }
+    return Rect::FromMinMax(low, high);
 }
 
 /// The range of sorting places of the see-through layers; none where all are solid.
@@ -250,13 +325,17 @@ std::vector<Ref<Renderer>> StillBackdrop::FindLayers() const {
 
 bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     const Rect pixels = camera.PixelRect();
-    if (!camera.orthographic || pixels.width < 1 || pixels.height < 1 || camera.rect != Rect{0, 0, 1, 1} ||
-        camera.fixedAspect || camera.clear != CameraClear::Color || camera.backgroundColor.a < 1 ||
-        !LooksStraightAlongZ(*camera.transform) || camera.targetTexture) {
+    if (pixels.width < 1 || pixels.height < 1 || camera.rect != Rect{0, 0, 1, 1} || camera.fixedAspect ||
+        camera.clear != CameraClear::Color || camera.backgroundColor.a < 1 || !LooksStraightAlongZ(*camera.transform) ||
+        camera.targetTexture) {
         return false;
     }
-    if (found.empty() || !std::ranges::all_of(found, [](const Ref<Renderer>& layer) {
-            return layer->color.a >= 1 && layer->maskInteraction == MaskInteraction::None;
+    // A perspective view that looks straight at the layers' planes shows each of them as a flat view would, only
+    // smaller with its distance, so what lies between them is found in the same way.
+    const float nearPlane = camera.transform->Position().z + camera.nearClip;
+    if (found.empty() || !std::ranges::all_of(found, [&](const Ref<Renderer>& layer) {
+            return layer->color.a >= 1 && layer->maskInteraction == MaskInteraction::None &&
+                   (camera.orthographic || layer->WorldBounds().Min().z > nearPlane);
         })) {
         return false;
     }
@@ -284,8 +363,8 @@ DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref
     DrawingLook look;
     const Rect pixels = camera.PixelRect();
     const Vec3 eye = camera.transform->Position();
-    look.Add(
-        {pixels.width, pixels.height, eye.x, eye.y, eye.z, camera.orthographicSize, camera.nearClip, camera.farClip});
+    look.Add({pixels.width, pixels.height, eye.x, eye.y, eye.z, camera.orthographic ? 1.0f : 0.0f,
+              camera.orthographicSize, camera.fieldOfView, camera.nearClip, camera.farClip});
     look.AddId(camera.cullingMask.bits);
     look.Add(camera.backgroundColor);
     for (const Ref<Renderer>& layer : found) {
@@ -352,23 +431,19 @@ void StillBackdrop::EndPainting() {
     painter->SetEnabled(false);
 }
 
-std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera) const {
+std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, float planeZ) const {
     if (!shownFor || &camera != shownFor.Get() || shown.empty()) return {};
-    if (boxesFrame == Time::frameCount) return boxes;
+    if (boxesFrame == Time::frameCount && boxesPlane == planeZ) return boxes;
     boxesFrame = Time::frameCount;
+    boxesPlane = planeZ;
     boxes.clear();
     const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(shownLayers);
     if (!range) return boxes;
-    const Rect pixels = camera.PixelRect();
-    const float unitsPerPixel = 2 * camera.orthographicSize / pixels.height;
-    const Vec2 origin = Vec2(camera.transform->Position()) - pixels.Size() * unitsPerPixel / 2.0f;
+    const PixelsOnPlane plane(camera, planeZ);
     const Frustum view = camera.ViewFrustum();
-    // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones.
+    std::vector<PixelBox> pixelBoxes;
     const auto add = [&](const Bounds& bounds) {
-        if (!view.Touches(bounds)) return;
-        const Vec2 low = glm::floor((Vec2(bounds.Min()) - origin) / unitsPerPixel) - 2.0f;
-        const Vec2 high = glm::ceil((Vec2(bounds.Max()) - origin) / unitsPerPixel) + 2.0f;
-        boxes.push_back(Rect::FromMinMax(origin + low * unitsPerPixel, origin + high * unitsPerPixel));
+        if (view.Touches(bounds)) pixelBoxes.push_back(plane.Covered(OntoPlane(camera, bounds, planeZ), 2));
     };
     for (const Renderer* renderer : Renderer::All()) {
         const SortKey key = KeyOf(*renderer);
@@ -384,7 +459,10 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera) const 
         else
             add(renderer->WorldBounds());
     }
-    boxes = Disjoint(std::move(boxes));
+    // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones, and boxes side by
+    // side never both take a pixel between them.
+    for (const PixelBox& box : Disjoint(pixelBoxes))
+        boxes.push_back(plane.InWorld(box));
     return boxes;
 }
 
@@ -399,11 +477,12 @@ Bounds StillBackdropPatches::LocalBounds() const {
 void StillBackdropPatches::Draw(Painter& painter) {
     const Camera* camera = painter.CurrentCamera();
     if (!backdrop || !layer || !camera || !backdrop->Shows(*layer)) return;
-    const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera);
-    if (boxes.empty()) return;
     const float z = layer->transform->Position().z;
+    const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera, z);
+    if (boxes.empty()) return;
     if (backdrop->FirstShown() == layer.Get()) {
-        // Under the first layer there is only the view's colour, where the picture shows all of them.
+        // Under the first layer there is only the view's colour, where the picture shows all of them; a solid mesh
+        // in front, drawn before, stays in front.
         std::vector<Vertex> corners;
         for (const Rect& box : boxes) {
             corners.insert(corners.end(), {{Vec3(box.Min(), z), {0, 0}},
@@ -411,7 +490,7 @@ void StillBackdropPatches::Draw(Painter& painter) {
                                            {Vec3(box.Max(), z), {1, 1}},
                                            {Vec3(box.Max().x, box.y, z), {1, 0}}});
         }
-        painter.DrawQuads({.blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners, camera->backgroundColor);
+        painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera->backgroundColor);
     }
     if (IsPlainSprite(*layer)) {
         const auto& sprite = static_cast<const SpriteRenderer&>(*layer);
@@ -429,7 +508,7 @@ void StillBackdropPatches::Draw(Painter& painter) {
     const Rect covered = Rect::FromMinMax(Vec2(reach.Min()), Vec2(reach.Max()));
     for (const Rect& box : boxes) {
         if (!box.Overlaps(covered)) continue;
-        painter.PushClip(box, Mat4(1));
+        painter.PushClip(box, glm::translate(Mat4(1), Vec3(0, 0, z)));
         layer->Trace(painter);
         painter.PopClip();
     }

@@ -31,9 +31,9 @@ class RenderTexture;
 /// order, by a StillBackdropPatches beside each layer, so that there too the screen shows what the layers would show
 /// themselves.
 ///
-/// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that is not
-/// orthographic, looks other than straight along z or fills only part of the screen, a layer that fades or is
-/// masked, or something see-through drawn before the lowest of them.
+/// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that looks
+/// other than straight along z or fills only part of the screen, a layer that fades or is masked or, in a perspective
+/// view, does not lie wholly in front of the camera, or something see-through drawn before the lowest of them.
 class StillBackdrop final : public Component {
 public:
     static void Describe(Description<StillBackdrop>& d);
@@ -48,9 +48,10 @@ public:
     /// The camera whose view starts from the picture; the main camera when none, as usual.
     Ref<Camera> standsFor;
 
-    /// Where the picture stands for the layers in the camera's view: the boxes, in world units, of what is drawn
-    /// between the layers, each grown by two pixels. None when the layers draw themselves.
-    std::vector<Rect> BoxesBetweenLayers(const Camera& camera) const;
+    /// Where the picture stands for the layers in the camera's view: the boxes of what is drawn between the layers,
+    /// in world units on the plane z = `planeZ` where the camera sees them, each grown by two pixels and out to whole
+    /// pixels, and cut where they overlap. None when the layers draw themselves.
+    std::vector<Rect> BoxesBetweenLayers(const Camera& camera, float planeZ) const;
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
     /// The renderer whose patches fill the boxes first with the view's colour: the first of the layers drawn.
@@ -94,6 +95,7 @@ private:
     /// The boxes between the layers, found once a frame for all the patches.
     mutable std::vector<Rect> boxes;
     mutable std::int64_t boxesFrame = -1;
+    mutable float boxesPlane = 0;
 };
 
 /// Draws a layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies between the

@@ -24,6 +24,7 @@
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <cmath>
 
@@ -154,6 +155,21 @@ TEST_F(Pirates, ARightPickBurstsTheBalloonAndTheAnswersAreLargeEnough) {
     EXPECT_TRUE(pirates().cannon->IsStillFiring() || picked->IsDropping());
     PlayToTheEnd();
     ExpectTheSummary();
+}
+
+// The boat hangs far off in the pirates' perspective view, facing the camera, and its sky and deck are shown from a
+// picture painted once: while the sea rocks and the balloons float, it must be what they would paint themselves. The
+// sky is drawn as bands of its colours, each within a step of a read of its picture, both whole and around the sea,
+// so the two may differ by two steps.
+TEST_F(Pirates, TheStillDeckIsWhatItsLayersWouldPaintInThePiratesView) {
+    Start("");
+    harness.Run(3);
+    const Ref<SceneObject> backdrop = SceneObject::Find("Backdrop");
+    ASSERT_TRUE(backdrop);
+    StillBackdrop& still = *backdrop->GetComponent<StillBackdrop>();
+    EXPECT_FALSE(Camera::Main()->orthographic);
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 0, 2);
+    EXPECT_TRUE(Camera::Main()->stillBackground);
 }
 
 TEST_F(Pirates, MoreRightThanWrongShootsTheCaptainDownAndATieLoses) {
