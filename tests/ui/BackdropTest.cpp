@@ -116,6 +116,30 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     }
 }
 
+// The boat's open water is opaque and drawn after the sky: under it neither the sky nor the view's colour is drawn
+// again, while the deck in front of it is, and the frame is still what the layers would paint (above).
+TEST(Backdrops, UnderOpenWaterOnlyTheLayersInFrontAreDrawnAgain) {
+    Harness harness;
+    harness.StartSceneText(GAME_SCENE);
+    Scenes::Load("Boat", LoadMode::Additive);
+    harness.Run(0.5);
+    Rendering::DrawFrame(); // a picture is known to be opaque once it has been drawn
+    const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    const SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
+    const SpriteRenderer& land = *harness.Find("Backdrop/Land")->GetComponent<SpriteRenderer>();
+    const Bounds water = harness.Find("Backdrop/Sea")->GetComponent<SpriteRenderer>()->WorldBounds();
+    const auto drawnAgainAt = [&](const SpriteRenderer& layer, Vec2 point) {
+        const std::vector<Rect> boxes = backdrop.BoxesBetweenLayers(*Camera::Main(), layer);
+        return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Contains(point); });
+    };
+    const Vec2 middle = Vec2(water.center), top(water.center.x, water.Max().y), bottom(water.center.x, water.Min().y);
+    EXPECT_FALSE(drawnAgainAt(sky, middle));
+    EXPECT_TRUE(drawnAgainAt(land, middle));
+    // At its edges what lies under it shows through its filtered edge, and above it its islands stand on the sky.
+    EXPECT_TRUE(drawnAgainAt(sky, top + Vec2(0, 0.02f)));
+    EXPECT_TRUE(drawnAgainAt(sky, bottom + Vec2(0, 0.001f)));
+}
+
 // A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the
 // frame and a copy more: the layers draw themselves while it moves, and the picture stands for them again once they
 // have rested for a moment.

@@ -68,6 +68,7 @@ void Texture::SetPixels(Picture newPicture) {
     encoded = {};
     alpha = {};
     silhouette = {};
+    opaque = false;
 }
 
 void Texture::WriteAlpha(int x, int y, int blockWidth, int blockHeight, std::span<const std::uint8_t> values) {

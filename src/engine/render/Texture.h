@@ -55,6 +55,8 @@ public:
     /// it shows saves filling the empty part, and drawing its opaque part without blending saves reading what lies
     /// behind. Otherwise empty.
     std::span<const SilhouetteCut> Silhouette() const { return silhouette; }
+    /// For a picture from a file or from pixels that has been drawn: whether every texel is opaque.
+    bool IsOpaque() const { return opaque; }
 
     /// Grows whenever the pixels change, so that a picture drawn with this texture can tell that it is out of date.
     std::uint64_t Revision() const { return revision; }
@@ -80,6 +82,7 @@ private:
     mutable int changedFrom = 0;
     mutable int changedTo = 0;
     mutable std::vector<SilhouetteCut> silhouette;
+    mutable bool opaque = false;
     std::uint64_t revision = 0;
 };
 

@@ -227,6 +227,7 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
     Picture picture = PixelsOf(texture);
     std::ranges::for_each(picture.pixels, Premultiply);
     entry.opaque = std::ranges::all_of(picture.pixels, [](Color32 pixel) { return pixel.a == 255; });
+    texture.opaque = entry.opaque;
     entry.plainWhite = entry.opaque && std::ranges::all_of(picture.pixels, [](Color32 pixel) {
                            return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
                        });

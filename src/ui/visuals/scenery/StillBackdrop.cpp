@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <tuple>
 
 namespace WendraGame {
 
@@ -109,6 +111,15 @@ struct PixelsOnPlane {
     float pixel;
 };
 
+/// Where a point shows on the plane z = `planeZ` as the camera sees it, if it lies in front of the camera.
+std::optional<Vec2> PointOntoPlane(const Camera& camera, Vec3 point, float planeZ) {
+    if (camera.orthographic) return Vec2(point);
+    const Vec3 eye = camera.transform->Position();
+    const float distance = point.z - eye.z;
+    if (!(distance >= camera.nearClip)) return std::nullopt;
+    return Vec2(eye) + (Vec2(point) - Vec2(eye)) * ((planeZ - eye.z) / distance);
+}
+
 /// Where a box in the world shows on the plane z = `planeZ` as the camera sees it: straight along z in a flat view,
 /// along the rays from the eye in a perspective one. A box that reaches to the eye's plane may show anywhere.
 Rect OntoPlane(const Camera& camera, const Bounds& bounds, float planeZ) {
@@ -148,6 +159,39 @@ bool IsPlainSprite(const Renderer& layer) {
     const auto* sprite = dynamic_cast<const SpriteRenderer*>(&layer);
     return sprite && sprite->drawMode == SpriteDrawMode::Simple && sprite->sprite && sprite->sprite->texture &&
            LooksStraightAlongZ(*sprite->transform);
+}
+
+/// The pixels of the view, on the plane z = `planeZ`, that a sprite drawn between the layers covers with opaque
+/// colour, where every texel of its picture is opaque: those that lie wholly within it, a pixel in from its edges.
+/// Nothing drawn before it shows there. None for any other renderer.
+std::optional<PixelBox> OpaqueCover(const Camera& camera, const Renderer& renderer, const PixelsOnPlane& plane,
+                                    float planeZ) {
+    const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
+    if (!sprite || sprite->drawMode != SpriteDrawMode::Simple || !sprite->sprite || !sprite->sprite->texture ||
+        !sprite->sprite->texture->IsOpaque() || sprite->MaterialCount() > 0 || sprite->color.a < 1 ||
+        sprite->maskInteraction != MaskInteraction::None || SortingGroup::Around(sprite->sceneObject.Get())) {
+        return std::nullopt;
+    }
+    const Vec2 shown = sprite->ShownSize();
+    const Vec2 low = -sprite->sprite->pivot * shown, high = (1.0f - sprite->sprite->pivot) * shown;
+    const Mat4& toWorld = sprite->transform->LocalToWorld();
+    // Its corners in order around it, from the bottom left, as it is turned a little at most.
+    Vec2 corners[4];
+    const Vec2 local[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+    for (int corner = 0; corner < 4; corner++) {
+        const std::optional<Vec2> onPlane =
+            PointOntoPlane(camera, Math::MultiplyPoint(toWorld, Vec3(local[corner], 0)), planeZ);
+        if (!onPlane) return std::nullopt;
+        corners[corner] = *onPlane;
+    }
+    // The upright box within a quad whose sides lean less than they stand: inside each side, between its ends.
+    const Vec2 min(std::max(corners[0].x, corners[3].x), std::max(corners[0].y, corners[1].y));
+    const Vec2 max(std::min(corners[1].x, corners[2].x), std::min(corners[2].y, corners[3].y));
+    const glm::ivec2 first(glm::ceil((min - plane.corner) / plane.pixel) + 1.0f);
+    const glm::ivec2 end(glm::floor((max - plane.corner) / plane.pixel) - 1.0f);
+    const PixelBox box{glm::max(first, glm::ivec2(0)), glm::min(end, glm::ivec2(plane.size))};
+    if (box.IsEmpty()) return std::nullopt;
+    return box;
 }
 
 /// Beyond this many particles in one system, its one box is cheaper to draw in than theirs.
@@ -431,17 +475,21 @@ void StillBackdrop::EndPainting() {
     painter->SetEnabled(false);
 }
 
-std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, float planeZ) const {
+std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const Renderer& layer) const {
     if (!shownFor || &camera != shownFor.Get() || shown.empty()) return {};
-    if (boxesFrame == Time::frameCount && boxesPlane == planeZ) return boxes;
+    const float planeZ = layer.transform->Position().z;
+    const bool solid = IsSolid(layer);
+    const SortKey layerKey = KeyOf(layer);
+    const std::tuple<float, bool, SortingLayer, int> wanted{planeZ, solid, layerKey.layer, layerKey.order};
+    if (boxesFrame == Time::frameCount && boxesFor == wanted) return boxes;
     boxesFrame = Time::frameCount;
-    boxesPlane = planeZ;
+    boxesFor = wanted;
     boxes.clear();
     const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(shownLayers);
     if (!range) return boxes;
     const PixelsOnPlane plane(camera, planeZ);
     const Frustum view = camera.ViewFrustum();
-    std::vector<PixelBox> pixelBoxes;
+    std::vector<PixelBox> pixelBoxes, covers;
     const auto add = [&](const Bounds& bounds) {
         if (view.Touches(bounds)) pixelBoxes.push_back(plane.Covered(OntoPlane(camera, bounds, planeZ), 2));
     };
@@ -458,10 +506,22 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, float 
             std::ranges::for_each(particles->ParticleBounds(), add);
         else
             add(renderer->WorldBounds());
+        // Open water drawn after the layer hides it: there the layer need not be drawn again.
+        if (solid || key > layerKey) {
+            if (const std::optional<PixelBox> cover = OpaqueCover(camera, *renderer, plane, planeZ))
+                covers.push_back(*cover);
+        }
+    }
+    std::vector<PixelBox> parts = Disjoint(pixelBoxes), outside;
+    for (const PixelBox& cover : covers) {
+        outside.clear();
+        for (const PixelBox& part : parts)
+            AddOutside(part, cover, outside);
+        std::swap(parts, outside);
     }
     // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones, and boxes side by
     // side never both take a pixel between them.
-    for (const PixelBox& box : Disjoint(pixelBoxes))
+    for (const PixelBox& box : parts)
         boxes.push_back(plane.InWorld(box));
     return boxes;
 }
@@ -478,19 +538,32 @@ void StillBackdropPatches::Draw(Painter& painter) {
     const Camera* camera = painter.CurrentCamera();
     if (!backdrop || !layer || !camera || !backdrop->Shows(*layer)) return;
     const float z = layer->transform->Position().z;
-    const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera, z);
+    const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera, *layer);
     if (boxes.empty()) return;
     if (backdrop->FirstShown() == layer.Get()) {
         // Under the first layer there is only the view's colour, where the picture shows all of them; a solid mesh
-        // in front, drawn before, stays in front.
-        std::vector<Vertex> corners;
+        // in front, drawn before, stays in front. A layer of opaque colour leaves nothing of it.
+        const PixelsOnPlane plane(*camera, z);
+        const std::optional<PixelBox> cover = OpaqueCover(*camera, *layer, plane, z);
+        std::vector<PixelBox> outside;
         for (const Rect& box : boxes) {
+            const PixelBox pixels{glm::ivec2(glm::round((box.Min() - plane.corner) / plane.pixel)),
+                                  glm::ivec2(glm::round((box.Max() - plane.corner) / plane.pixel))};
+            if (cover)
+                AddOutside(pixels, *cover, outside);
+            else
+                outside.push_back(pixels);
+        }
+        std::vector<Vertex> corners;
+        for (const PixelBox& part : outside) {
+            const Rect box = plane.InWorld(part);
             corners.insert(corners.end(), {{Vec3(box.Min(), z), {0, 0}},
                                            {Vec3(box.x, box.Max().y, z), {0, 1}},
                                            {Vec3(box.Max(), z), {1, 1}},
                                            {Vec3(box.Max().x, box.y, z), {1, 0}}});
         }
-        painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera->backgroundColor);
+        if (!corners.empty())
+            painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera->backgroundColor);
     }
     if (IsPlainSprite(*layer)) {
         const auto& sprite = static_cast<const SpriteRenderer&>(*layer);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -48,10 +49,11 @@ public:
     /// The camera whose view starts from the picture; the main camera when none, as usual.
     Ref<Camera> standsFor;
 
-    /// Where the picture stands for the layers in the camera's view: the boxes of what is drawn between the layers,
-    /// in world units on the plane z = `planeZ` where the camera sees them, each grown by two pixels and out to whole
-    /// pixels, and cut where they overlap. None when the layers draw themselves.
-    std::vector<Rect> BoxesBetweenLayers(const Camera& camera, float planeZ) const;
+    /// Where the picture stands for the layers in the camera's view, where `layer` is drawn again: the boxes of what
+    /// is drawn between the layers, in world units on the layer's plane where the camera sees them, each grown by two
+    /// pixels and out to whole pixels, and cut where they overlap; but not where a sprite of opaque colour drawn after
+    /// the layer covers it. None when the layers draw themselves.
+    std::vector<Rect> BoxesBetweenLayers(const Camera& camera, const Renderer& layer) const;
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
     /// The renderer whose patches fill the boxes first with the view's colour: the first of the layers drawn.
@@ -92,10 +94,10 @@ private:
     int paintings = 0;
     /// The camera that starts from the picture.
     Ref<Camera> shownFor;
-    /// The boxes between the layers, found once a frame for all the patches.
+    /// The boxes between the layers, found once a frame for the patches of a plane and a place in the order.
     mutable std::vector<Rect> boxes;
     mutable std::int64_t boxesFrame = -1;
-    mutable float boxesPlane = 0;
+    mutable std::tuple<float, bool, SortingLayer, int> boxesFor;
 };
 
 /// Draws a layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies between the
