@@ -77,6 +77,18 @@ struct Label::Cache {
     std::map<int, std::array<Color, 4>> recoloured;
     /// By the layout's glyphs; filled as they are drawn.
     std::vector<const GlyphAtlas::Glyph*> fields;
+    /// The glyphs' quads as last drawn, the rims' and the faces', with what they were made from.
+    struct Glyphs {
+        int page = 0;
+        int visible = 0;
+        Color color;
+        float outline = 0;
+        Color outlineColor;
+        std::vector<Vertex> quads;
+        /// Runs of quads on one page of the atlas: the page, and where its run ends.
+        std::vector<std::pair<const Texture*, size_t>> runs;
+    };
+    std::array<std::optional<Glyphs>, 2> glyphs;
     std::map<std::string, std::shared_ptr<Sprite>> pictures;
 };
 
@@ -138,6 +150,7 @@ const TextLayout& Label::GetLayout() {
         current.area = area;
         current.recoloured.clear();
         current.fields.assign(current.layout->glyphs.size(), nullptr);
+        current.glyphs = {};
     }
     fontSize = current.layout->fontSize;
     return *current.layout;
@@ -200,6 +213,7 @@ void Label::SetCharacterColors(int characterIndex, const std::array<Color, 4>& c
     if (characterIndex < 0 || characterIndex >= std::ssize(GetLayout().characters))
         throw std::out_of_range(fmt::format("The label has no character {}", characterIndex));
     cache->recoloured[characterIndex] = corners;
+    cache->glyphs = {};
 }
 
 std::array<Color, 4> Label::CharacterColors(int characterIndex) {
@@ -227,18 +241,35 @@ void Label::DrawText(Painter& painter, const Mat4& toWorld, Color tint) {
     DrawPicturesAndUnderlines(painter, toWorld, tint);
 }
 
-/// The rims of all glyphs go under the faces of all, so that none cuts into its neighbour.
+/// The rims of all glyphs go under the faces of all, so that none cuts into its neighbour. The quads are made once
+/// for as long as the layout, the characters on show and their colours stay, as they do on most frames.
 void Label::DrawGlyphs(Painter& painter, const Mat4& toWorld, Color tint, bool rim) {
     const int page = ShownPage();
-    const TextLayout& layout = *cache->layout;
     const float growth = rim ? std::min(outline, MAX_OUTLINE) : 0;
-    const float margin = std::min(EDGE_MARGIN + growth, GlyphAtlas::SPREAD);
+    std::optional<Cache::Glyphs>& made = cache->glyphs[rim];
+    if (!made || made->page != page || made->visible != maxVisibleCharacters || made->color != color ||
+        made->outline != growth || (rim && made->outlineColor != outlineColor)) {
+        MakeGlyphs(page, growth, rim);
+    }
     Brush brush{.distanceField = true, .edge = 0.5f - 0.5f * growth / GlyphAtlas::SPREAD};
-    std::vector<Vertex> quads;
-    quads.reserve(4 * layout.glyphs.size());
-    const auto flush = [&] {
-        if (!quads.empty()) painter.DrawQuads(brush, toWorld, quads, tint);
-        quads.clear();
+    size_t start = 0;
+    for (const auto& [texture, end] : made->runs) {
+        brush.texture = texture;
+        painter.DrawQuads(brush, toWorld, std::span(made->quads).subspan(start, end - start), tint);
+        start = end;
+    }
+}
+
+void Label::MakeGlyphs(int page, float growth, bool rim) {
+    const TextLayout& layout = *cache->layout;
+    const float margin = std::min(EDGE_MARGIN + growth, GlyphAtlas::SPREAD);
+    Cache::Glyphs made{
+        .page = page, .visible = maxVisibleCharacters, .color = color, .outline = growth, .outlineColor = outlineColor};
+    made.quads.reserve(4 * layout.glyphs.size());
+    const Texture* texture = nullptr;
+    const auto endRun = [&] {
+        if (made.quads.size() > (made.runs.empty() ? 0 : made.runs.back().second))
+            made.runs.emplace_back(texture, made.quads.size());
     };
 
     for (size_t i = 0; i < layout.glyphs.size(); ++i) {
@@ -246,8 +277,8 @@ void Label::DrawGlyphs(Painter& painter, const Mat4& toWorld, Color tint, bool r
         if (!glyph.font || !IsShown(layout, glyph.characterIndex, page)) continue;
         const GlyphAtlas::Glyph*& field = cache->fields[i];
         if (!field) field = &GlyphAtlas::Get(*glyph.font, glyph.id);
-        if (field->page != brush.texture) flush();
-        brush.texture = field->page;
+        if (field->page != texture) endRun();
+        texture = field->page;
 
         const float size = layout.characters[glyph.characterIndex].fontSize;
         const auto corners = Quads::CornersOf(Quads::Grown(field->ink, margin));
@@ -255,10 +286,11 @@ void Label::DrawGlyphs(Painter& painter, const Mat4& toWorld, Color tint, bool r
         const std::array<Color, 4> colors = ColorsOf(glyph.characterIndex);
         for (int corner = 0; corner < 4; ++corner) {
             const Color shown = rim ? outlineColor.WithAlpha(outlineColor.a * colors[corner].a) : colors[corner];
-            quads.push_back({Vec3(glyph.origin + corners[corner] * size, 0), uvs[corner], Color32::From(shown)});
+            made.quads.push_back({Vec3(glyph.origin + corners[corner] * size, 0), uvs[corner], Color32::From(shown)});
         }
     }
-    flush();
+    endRun();
+    cache->glyphs[rim] = std::move(made);
 }
 
 void Label::DrawPicturesAndUnderlines(Painter& painter, const Mat4& toWorld, Color tint) {

@@ -77,6 +77,7 @@ private:
     bool IsShown(const TextLayout& layout, int characterIndex, int page) const;
     std::array<Color, 4> ColorsOf(int characterIndex) const;
     void DrawGlyphs(Painter& painter, const Mat4& toWorld, Color tint, bool rim);
+    void MakeGlyphs(int page, float growth, bool rim);
     void DrawPicturesAndUnderlines(Painter& painter, const Mat4& toWorld, Color tint);
 
     std::unique_ptr<Cache> cache;

@@ -1,4 +1,5 @@
 #include "engine/base/Text.h"
+#include "engine/render/Rendering.h"
 #include "engine/text/CanvasLabel.h"
 #include "engine/text/DistanceField.h"
 #include "engine/text/Typesetter.h"
@@ -140,6 +141,58 @@ TEST_F(LabelTest, AWordIsRecolouredWithoutANewLayout) {
     EXPECT_EQ(label->GetLayout().characters[third.firstCharacterIndex].quad.x, x);
     EXPECT_EQ(label->CharacterColors(third.lastCharacterIndex)[3], Color::RED);
     EXPECT_EQ(label->CharacterColors(third.lastCharacterIndex + 2)[0], label->color);
+}
+
+/// The colour of every glyph's first corner, in the order drawn.
+class GlyphColours final : public TracingPainter {
+public:
+    std::vector<Color32> shown;
+
+    void BeginView(const Camera&) override {}
+    void BeginPixelView() override {}
+    const Camera* CurrentCamera() const override { return nullptr; }
+    Vec2 Size() const override { return {800, 600}; }
+    void DrawTriangles(const Brush&, const Mat4&, std::span<const Vertex>, std::span<const std::uint32_t>,
+                       Color) override {}
+    void DrawQuads(const Brush& brush, const Mat4&, std::span<const Vertex> corners, Color) override {
+        if (!brush.distanceField) return;
+        for (size_t i = 0; i < corners.size(); i += 4)
+            shown.push_back(corners[i].color);
+    }
+    void DrawMesh(const MeshDrawing&) override {}
+    void PushClip(const Rect&, const Mat4&) override {}
+    void PopClip() override {}
+    void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
+    void PopMask() override {}
+};
+
+TEST_F(LabelTest, GlyphsDrawnAgainFollowEveryChangeOfColourAndOfWhatIsShown) {
+    const auto traced = [] {
+        GlyphColours painter;
+        Rendering::Trace(painter);
+        return painter.shown;
+    };
+    const auto c = [](Color colour) { return Color32::From(colour); };
+    Show("abc");
+    const Color ink = label->color;
+    EXPECT_THAT(traced(), ElementsAre(c(ink), c(ink), c(ink)));
+    EXPECT_THAT(traced(), ElementsAre(c(ink), c(ink), c(ink)));
+    label->SetCharacterColor(1, Color::RED);
+    EXPECT_THAT(traced(), ElementsAre(c(ink), c(Color::RED), c(ink)));
+    label->color = Color::BLUE;
+    EXPECT_THAT(traced(), ElementsAre(c(Color::BLUE), c(Color::RED), c(Color::BLUE)));
+    label->maxVisibleCharacters = 2;
+    EXPECT_THAT(traced(), ElementsAre(c(Color::BLUE), c(Color::RED)));
+    label->outline = 0.05f;
+    label->outlineColor = Color::GREEN;
+    const Color32 rim = c(Color::GREEN);
+    EXPECT_THAT(traced(), ElementsAre(rim, rim, c(Color::BLUE), c(Color::RED)));
+    label->outlineColor = Color::WHITE;
+    EXPECT_THAT(traced(), ElementsAre(c(Color::WHITE), c(Color::WHITE), c(Color::BLUE), c(Color::RED)));
+    label->outline = 0;
+    label->maxVisibleCharacters = INT_MAX;
+    Show("ab");
+    EXPECT_THAT(traced(), ElementsAre(c(Color::BLUE), c(Color::BLUE)));
 }
 
 TEST_F(LabelTest, SpacingIsInHundredthsOfAnEm) {
