@@ -76,7 +76,7 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
         {"noise", [&](int, int) { return Color32{Byte(noise(random)), 60, 60, 255}; }, 1},
     };
     // Parts that start and end off the tiles' grid, one inside another's copy, one at each edge of the surface; and
-    // a picture large enough to be shared among threads.
+    // a large picture, whose parts reach across it.
     struct Layout {
         Rect bounds;
         std::vector<Rect> parts;

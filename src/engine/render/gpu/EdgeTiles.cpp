@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace WendraGame::gpu {
 
 namespace {
 
 constexpr int TILE_BYTES = 4 * EdgeTiles::TILE;
-/// A thread costs some tens of microseconds to start, as much as looking at this many pixels.
-constexpr size_t PIXELS_A_HELPER = 100'000;
-constexpr size_t MOST_HELPERS = 3;
 
 /// The filter measures contrast in floating point, which may round a little above what the bytes give.
 constexpr float ROUNDING_ROOM = 0.98f;
+/// Eight squares of this fit in 16 bits.
+constexpr int HELD_MOST = 90;
 
 // Where the processor has wider registers, these loops take twice the bytes a step.
 #if defined(__x86_64__) && defined(__clang__)
@@ -38,14 +36,26 @@ WIDER_WHERE_AVAILABLE void KeepLargerDifference(std::uint8_t* into, const std::u
     }
 }
 
-/// For each pixel, the squares of its bytes in both, summed.
-WIDER_WHERE_AVAILABLE void SumSquares(const std::uint8_t* a, const std::uint8_t* b, size_t pixels, int* into) {
-    for (size_t pixel = 0; pixel < pixels; pixel++) {
-        int sum = 0;
-        for (size_t i = pixel * 4; i < pixel * 4 + 4; i++) {
-            sum += a[i] * a[i] + b[i] * b[i];
+/// The squares of the bytes of both, each first held to `most`, summed a byte at a time.
+WIDER_WHERE_AVAILABLE void SumSquares(const std::uint8_t* __restrict across, const std::uint8_t* __restrict widest,
+                                      size_t count, std::uint8_t most, std::uint16_t* __restrict into) {
+    for (size_t i = 0; i < count; i++) {
+        const std::uint16_t a = std::min(across[i], most), b = std::min(widest[i], most);
+        into[i] = static_cast<std::uint16_t>(a * a + b * b);
+    }
+}
+
+/// For each tile, whether one of its pixels' four sums, added, reaches `limit`.
+void MarkTiles(const std::uint16_t* sums, size_t tiles, int limit, std::uint8_t* edgy) {
+    for (size_t tile = 0; tile < tiles; tile++) {
+        bool reached = false;
+        for (size_t pixel = 0; pixel < EdgeTiles::TILE; pixel++) {
+            // A pixel's four sums in one word, added into its top quarter at once: no total reaches 1 << 16.
+            std::uint64_t word;
+            std::memcpy(&word, sums + (tile * EdgeTiles::TILE + pixel) * 4, sizeof word);
+            reached |= static_cast<int>((word * 0x0001'0001'0001'0001u) >> 48) >= limit;
         }
-        into[pixel] = sum;
+        edgy[tile] = reached;
     }
 }
 
@@ -64,10 +74,12 @@ std::vector<Rect> EdgeTiles::Find(std::span<const Color32> picture, const Rect& 
     height = static_cast<int>(bounds.height);
     originX = static_cast<int>(bounds.x);
     originY = static_cast<int>(bounds.y);
-    limit = static_cast<int>(std::floor(level * 255 * 255 * ROUNDING_ROOM));
-    std::vector<Part> found;
-    std::vector<Band> bands;
-    size_t tiles = 0, area = 0;
+    // Every byte held to the least whose square reaches the limit leaves each sum as able to reach it, and all
+    // eight of a pixel's squares then fit in 16 bits. A level too high for that is lowered, which finds more.
+    limit = std::min(static_cast<int>(std::floor(level * 255 * 255 * ROUNDING_ROOM)), HELD_MOST * HELD_MOST);
+    held = static_cast<std::uint8_t>(std::ceil(std::sqrt(static_cast<float>(limit))));
+    std::vector<Rect> runs;
+    std::vector<size_t> below;
     for (const Rect& rect : parts) {
         Part part{.x0 = std::max(static_cast<int>(std::floor(rect.x)) - originX, 0),
                   .y0 = std::max(static_cast<int>(std::floor(rect.y)) - originY, 0),
@@ -78,51 +90,19 @@ std::vector<Rect> EdgeTiles::Find(std::span<const Color32> picture, const Rect& 
         part.firstColumn = (originX + part.x0) / TILE;
         part.columns = (originX + part.x1 - 1) / TILE - part.firstColumn + 1;
         const int firstRow = (originY + part.y0) / TILE, lastRow = (originY + part.y1 - 1) / TILE;
+        below.clear();
         for (int row = firstRow; row <= lastRow; row++) {
-            bands.push_back({.part = found.size(),
-                             .low = std::max(part.y0, row * TILE - originY),
-                             .high = std::min(part.y1, (row + 1) * TILE - originY),
-                             .firstTile = tiles});
-            tiles += static_cast<size_t>(part.columns);
+            const Band band{.low = std::max(part.y0, row * TILE - originY),
+                            .high = std::min(part.y1, (row + 1) * TILE - originY)};
+            FindInBand(part, band);
+            AddRuns(part, band, below, runs);
         }
-        area += static_cast<size_t>(part.x1 - part.x0) * static_cast<size_t>(part.y1 - part.y0);
-        found.push_back(part);
-    }
-    edgy.assign(tiles, 0);
-    // A large picture is shared among a few threads, a band of rows at a time, so that the rasteriser's threads wait
-    // for it no longer than they would for a pass of their own.
-    const size_t helpers =
-        std::min({std::max<size_t>(std::thread::hardware_concurrency(), 1) - 1, MOST_HELPERS, area / PIXELS_A_HELPER});
-    scratch.resize(helpers + 1);
-    const auto look = [&](size_t share) {
-        for (size_t band = share; band < bands.size(); band += helpers + 1) {
-            FindInBand(found[bands[band].part], bands[band], scratch[share]);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (size_t share = 1; share <= helpers; share++) {
-        threads.emplace_back(look, share);
-    }
-    look(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-
-    std::vector<Rect> runs;
-    std::vector<size_t> below;
-    for (size_t band = 0; band < bands.size(); band++) {
-        if (band > 0 && bands[band].part != bands[band - 1].part) below.clear();
-        AddRuns(found[bands[band].part], bands[band], below, runs);
     }
     return runs;
 }
 
-void EdgeTiles::FindInBand(const Part& part, const Band& band, Scratch& scratch) {
+void EdgeTiles::FindInBand(const Part& part, const Band& band) {
     const int low = band.low, high = band.high;
-    std::vector<std::uint8_t>& across = scratch.across;
-    std::vector<std::uint8_t>& upward = scratch.upward;
-    std::vector<std::uint8_t>& widest = scratch.widest;
-    std::vector<int>& most = scratch.most;
     const size_t rowBytes = static_cast<size_t>(part.x1 - part.x0) * 4;
     // The band's bytes start where its first tile does, so that each tile is a block of its own; the pixels of the
     // tiles that lie outside the part differ by nothing.
@@ -161,28 +141,24 @@ void EdgeTiles::FindInBand(const Part& part, const Band& band, Scratch& scratch)
 
     // Each pixel's own bound, since the largest difference of one channel and that of another may lie at different
     // pixels of a tile.
-    const size_t count = static_cast<size_t>(part.columns) * TILE;
-    most.resize(count);
-    SumSquares(across.data(), widest.data(), count, most.data());
-    for (int column = 0; column < part.columns; column++) {
-        const int* tile = &most[static_cast<size_t>(column) * TILE];
-        edgy[band.firstTile + static_cast<size_t>(column)] = *std::max_element(tile, tile + TILE) >= limit;
-    }
+    sums.resize(tileBytes);
+    SumSquares(across.data(), widest.data(), tileBytes, held, sums.data());
+    edgy.resize(static_cast<size_t>(part.columns));
+    MarkTiles(sums.data(), edgy.size(), limit, edgy.data());
 }
 
 void EdgeTiles::AddRuns(const Part& part, const Band& band, std::vector<size_t>& below,
                         std::vector<Rect>& found) const {
     const int low = band.low, high = band.high;
-    const std::uint8_t* edgyHere = &edgy[band.firstTile];
     // Runs of tiles in the band that may hold an edge, each joined to the one below it where the two are as wide.
     std::vector<size_t> here;
     for (int column = 0; column < part.columns;) {
-        if (!edgyHere[column]) {
+        if (!edgy[column]) {
             column++;
             continue;
         }
         int end = column + 1;
-        while (end < part.columns && edgyHere[end])
+        while (end < part.columns && edgy[end])
             end++;
         const float left =
             static_cast<float>(std::max(part.x0, (part.firstColumn + column) * TILE - originX) + originX);

@@ -29,21 +29,11 @@ private:
     };
     /// A part's tiles in the band of its rows from `low` to before `high`.
     struct Band {
-        size_t part;
         int low, high;
-        /// Where the band's first tile is in `edgy`.
-        size_t firstTile;
-    };
-    /// What one thread works in, kept from one call to the next, so that a frame allocates nothing.
-    struct Scratch {
-        /// For each byte of the band's pixels, the largest difference across and upward found around it.
-        std::vector<std::uint8_t> across, upward, widest;
-        /// For each of the band's pixels, the most that the filter's measure can be there, in bytes squared.
-        std::vector<int> most;
     };
 
     /// Notes which of the band's tiles may hold an edge.
-    void FindInBand(const Part& part, const Band& band, Scratch& scratch);
+    void FindInBand(const Part& part, const Band& band);
     /// Adds the band's tiles that may hold an edge, a run at a time, joining each run to one of `below` that is as
     /// wide and just below it.
     void AddRuns(const Part& part, const Band& band, std::vector<size_t>& below, std::vector<Rect>& found) const;
@@ -56,8 +46,14 @@ private:
     int originX = 0;
     int originY = 0;
     int limit = 0;
-    std::vector<Scratch> scratch;
-    /// For each band's tiles, whether one may hold an edge. Bytes, since threads write beside each other.
+    /// The most that a byte of `across` and `widest` counts for; its square alone reaches `limit`.
+    std::uint8_t held = 0;
+    // What a band is worked in, kept from one call to the next, so that a frame allocates nothing.
+    /// For each byte of the band's pixels, the largest difference across and upward found around it.
+    std::vector<std::uint8_t> across, upward, widest;
+    /// For each byte, its squares in `across` and `widest`, summed.
+    std::vector<std::uint16_t> sums;
+    /// For each of the band's tiles, whether it may hold an edge.
     std::vector<std::uint8_t> edgy;
 };
 
