@@ -49,6 +49,7 @@ std::uint8_t Byte(double value) {
 
 TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadingInNone) {
     std::mt19937 random(7);
+    std::mt19937 staleRandom(11);
     std::uniform_int_distribution<int> noise(0, 255);
     const Case cases[] = {
         {"one colour", [](int, int) { return Color32{120, 200, 90, 255}; }, 0},
@@ -116,6 +117,20 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
                 }
             }
             EXPECT_EQ(missed, 0) << picture.name;
+            // The look reads no further than a pixel beyond the parts, where the picture is read back for it: what
+            // lies beyond may be left from an earlier frame.
+            std::vector<Color32> stale = pixels;
+            for (int y = 0; y < bounds.height; y++)
+                for (int x = 0; x < width; x++) {
+                    const Vec2 at(bounds.x + static_cast<float>(x) + 0.5f, bounds.y + static_cast<float>(y) + 0.5f);
+                    const bool near = std::ranges::any_of(parts, [&](const Rect& part) {
+                        return at.x > part.x - 1 && at.x < part.Max().x + 1 && at.y > part.y - 1 &&
+                               at.y < part.Max().y + 1;
+                    });
+                    if (!near)
+                        stale[static_cast<size_t>(y * width + x)] = Color32{Byte(noise(staleRandom)), 0, 255, 255};
+                }
+            EXPECT_EQ(tiles.Find(stale, bounds, parts, EDGE_LEVEL), found) << picture.name << ": read beyond the parts";
             EXPECT_LE(foundPixels, picture.mostFound * partPixels) << picture.name;
             for (const Rect& tile : found) {
                 EXPECT_TRUE(

@@ -339,8 +339,13 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     const Rect bounds = Rect::FromMinMax(glm::floor(low), glm::ceil(high));
     // Most pixels have no edge, and the filter would leave them as they are. Looking for edges in a copy in main
     // memory costs a software rasteriser far less than a pass of its own that reads the pixels around each one, and
-    // the tiles it finds are few enough that the filter runs on all their pixels with no further test.
-    surface.ReadInto(bounds, copied, device.edgePicture);
+    // the tiles it finds are few enough that the filter runs on all their pixels with no further test. The look
+    // needs only the parts and the pixels next to them, the filter all within its reach.
+    std::vector<Rect> looked;
+    for (const Rect& part : parts) {
+        looked.push_back(Grown(part, 1).Intersection(whole));
+    }
+    surface.ReadInto(bounds, looked, device.edgePicture);
     const std::vector<Rect> edges = device.edgeTiles.Find(device.edgePicture, bounds, parts, EDGE_LEVEL);
     if (edges.empty()) return;
     const Vec2 copySize = surface.BindCopyOf(bounds, copied);
