@@ -10,6 +10,8 @@
 #include "ingame/games/flashlight/FlashlightMotion.h"
 #include "ui/layout/ZoomFill.h"
 
+#include <limits>
+
 namespace WendraGame {
 
 namespace {
@@ -31,23 +33,35 @@ void LitWall::Describe(Description<LitWall>& d) {
 void LitWall::OnStart() {
     wall = GetComponent<MeshRenderer>();
     if (!wall) return;
-    material = wall->OwnMaterial();
+    const std::shared_ptr<Material> material = wall->OwnMaterial();
     wholePosition = transform->LocalPosition();
     wholeScale = transform->LocalScale();
     wholeTextureScale = material->textureScale;
     wholeTextureOffset = material->textureOffset;
+
+    const Ref<SceneObject> beside = SceneObject::Create(sceneObject->name + "BesideFigure");
+    beside->MoveToScene(*sceneObject->GetScene());
+    beside->layer = sceneObject->layer;
+    besideFigure = beside->AddComponent<MeshRenderer>();
+    besideFigure->mesh = wall->mesh;
+    besideFigure->SetSharedMaterial(std::make_shared<Material>(*material));
+    besideFigure->sortingLayer = wall->sortingLayer;
+    besideFigure->sortingOrder = wall->sortingOrder;
+    besideFigure->castShadows = wall->castShadows;
+    besideFigure->receiveShadows = wall->receiveShadows;
+    besideFigure->SetEnabled(false);
+
     started = true;
     if (light) light->finishedListener.Add(this, &LitWall::Fit);
 }
 
 void LitWall::OnDestroy() {
     if (light) light->finishedListener.RemoveAll(this);
+    if (besideFigure) Destroy(besideFigure->sceneObject);
 }
 
 void LitWall::OnDisable() {
-    if (!started) return;
-    wall->SetEnabled(true);
-    Show(Vec2(wholePosition - wholeScale / 2.0f), Vec2(wholePosition + wholeScale / 2.0f));
+    if (started) ShowWhole();
 }
 
 bool LitWall::DarkIsShown() const {
@@ -60,35 +74,41 @@ void LitWall::OnLateUpdate() {
     Fit();
 }
 
+void LitWall::ShowWhole() {
+    Show(*wall, Vec2(wholePosition - wholeScale / 2.0f), Vec2(wholePosition + wholeScale / 2.0f));
+    if (besideFigure) besideFigure->SetEnabled(false);
+    cropped = false;
+}
+
 void LitWall::Fit() {
     if (!started || !IsActiveAndEnabled()) return;
-    const Vec2 low(wholePosition - wholeScale / 2.0f), high(wholePosition + wholeScale / 2.0f);
-    if (!DarkIsShown() || transform->Parent()) {
-        wall->SetEnabled(true);
-        return Show(low, high);
-    }
+    if (!DarkIsShown() || transform->Parent() || !besideFigure) return ShowWhole();
     const Bounds spot = dark->GetComponent<SpriteRenderer>()->WorldBounds();
-    Vec2 shownLow(spot.Min()), shownHigh(spot.Max());
+    Show(*wall, Vec2(spot.Min()) - MARGIN, Vec2(spot.Max()) + MARGIN);
+    Vec2 figureLow(std::numeric_limits<float>::max()), figureHigh(std::numeric_limits<float>::lowest());
     if (figure) {
         for (const Ref<Renderer>& part : figure->GetComponentsInChildren<Renderer>()) {
             const Bounds box = part->WorldBounds();
-            shownLow = glm::min(shownLow, Vec2(box.Min()));
-            shownHigh = glm::max(shownHigh, Vec2(box.Max()));
+            figureLow = glm::min(figureLow, Vec2(box.Min()));
+            figureHigh = glm::max(figureHigh, Vec2(box.Max()));
         }
     }
-    const Vec2 from = glm::max(low, shownLow - MARGIN), to = glm::min(high, shownHigh + MARGIN);
-    // Where the spot is off the wall, none of it shows.
-    wall->SetEnabled(from.x < to.x && from.y < to.y);
-    if (wall->Enabled()) Show(from, to);
+    Show(*besideFigure, figureLow - MARGIN, figureHigh + MARGIN);
+    cropped = true;
 }
 
-void LitWall::Show(Vec2 low, Vec2 high) {
+void LitWall::Show(MeshRenderer& quad, Vec2 low, Vec2 high) const {
     const Vec2 wholeLow(wholePosition - wholeScale / 2.0f), wholeSize(wholeScale);
-    cropped = low != wholeLow || high - low != wholeSize;
+    low = glm::max(low, wholeLow);
+    high = glm::min(high, wholeLow + wholeSize);
+    quad.SetEnabled(low.x < high.x && low.y < high.y);
+    if (!quad.Enabled()) return;
     const Vec2 size = high - low;
     const Vec3 position((low + high) / 2.0f, wholePosition.z), scale(size, wholeScale.z);
-    if (transform->LocalPosition() != position) transform->SetLocalPosition(position);
-    if (transform->LocalScale() != scale) transform->SetLocalScale(scale);
+    Transform& placed = *quad.transform;
+    if (placed.LocalPosition() != position) placed.SetLocalPosition(position);
+    if (placed.LocalScale() != scale) placed.SetLocalScale(scale);
+    const std::shared_ptr<Material> material = quad.SharedMaterial();
     material->textureScale = wholeTextureScale * size / wholeSize;
     material->textureOffset = wholeTextureOffset + wholeTextureScale * (low - wholeLow) / wholeSize;
 }

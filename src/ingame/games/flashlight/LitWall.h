@@ -13,10 +13,11 @@ class MoveLightTarget;
 class ZoomFill;
 
 /// The cave wall, drawn only where it can be seen. While the dark covers the cave, the wall shows only through the
-/// spot of light, and the black around the spot is opaque: the wall is then drawn over the spot's square alone, and
-/// around the figure in front of it, whose smoothed outline takes in the wall beside it before the dark comes over,
-/// its stones where they lie on the whole wall, rather than over the whole screen to be painted black again. Once the
-/// dark goes, the whole wall is drawn again. The wall is a quad at the scene's root whose texture runs along it.
+/// spot of light, and the black around the spot is opaque: the wall is then drawn over the spot's square alone, and a
+/// second quad of it over the box of the figure in front of it, whose smoothed outline takes in the wall beside it
+/// before the dark comes over; both with the stones where they lie on the whole wall, rather than over the whole
+/// screen to be painted black again. Once the dark goes, the whole wall is drawn again. The wall is a quad at the
+/// scene's root whose texture runs along it.
 class LitWall : public Component {
 public:
     static void Describe(Description<LitWall>& d);
@@ -29,7 +30,7 @@ public:
     /// wall, so the wall is made whole again then rather than a frame later.
     Ref<MoveLightTarget> light;
 
-    /// Whether the wall is drawn over the spot's square alone now.
+    /// Whether the wall is drawn over the spot's square and the figure's box alone now.
     bool Cropped() const { return cropped; }
 
 protected:
@@ -43,11 +44,14 @@ private:
     /// Crops the wall to what can be seen of it now, or shows it whole.
     void Fit();
     bool DarkIsShown() const;
-    /// Shows the part of the wall from `low` to `high`, in world units, with its texture where it lies on the whole.
-    void Show(Vec2 low, Vec2 high);
+    /// Has one quad show the part of the wall from `low` to `high`, in world units, with its texture where it lies on
+    /// the whole; none of it where that part is empty.
+    void Show(MeshRenderer& quad, Vec2 low, Vec2 high) const;
+    void ShowWhole();
 
     Ref<MeshRenderer> wall;
-    std::shared_ptr<Material> material;
+    /// The wall's stones around the figure, made at the start from the wall's own mesh and material.
+    Ref<MeshRenderer> besideFigure;
     /// The whole wall as the scene gives it.
     Vec3 wholePosition{0};
     Vec3 wholeScale{1};
