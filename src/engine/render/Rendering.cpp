@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Quality.h"
+#include "engine/render/StillOverlays.h"
 #include "engine/render/gpu/GlPainter.h"
 #include "engine/scene/SceneObject.h"
 
@@ -29,6 +30,7 @@ struct State {
     std::vector<Color32> shownPixels;
     std::map<int, std::function<void(Painter&)>> overlays;
     int lastOverlayId = 0;
+    StillOverlays stillOverlays;
     DrawStatistics statistics;
 };
 
@@ -78,6 +80,23 @@ void DrawOverlays(GlPainter& painter) {
     }
 }
 
+/// Paints the overlays into a painter that draws nothing; a failure is reported when the frame is drawn.
+void TraceOverlays(Painter& painter) {
+    for (const auto& [id, draw] : decltype(state.overlays)(state.overlays)) {
+        try {
+            draw(painter);
+        } catch (const std::exception&) {
+            // Drawing the frame reports it.
+        }
+    }
+}
+
+/// The overlays into the layer that stands for them, or into the tracer that finds what they paint.
+void PaintOverlays(Painter& painter) {
+    if (auto* real = dynamic_cast<GlPainter*>(&painter)) return DrawOverlays(*real);
+    TraceOverlays(painter);
+}
+
 bool CoversScreen(const Ref<Camera>& camera) {
     return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
 }
@@ -91,7 +110,10 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::opt
     for (const Ref<Camera>& camera : cameras) {
         DrawView(camera, painter);
     }
-    DrawOverlays(painter);
+    if (state.stillOverlays.Ready())
+        state.stillOverlays.Show(painter);
+    else
+        DrawOverlays(painter);
     painter.Finish();
 }
 
@@ -121,6 +143,8 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         changed = {}; // a new picture has nothing of the last one to keep
     }
     const bool multisample = NeedsMultisampling(*state.frame, cameras);
+    // A multisampled frame smooths the canvases' edges too, which a layer drawn apart would not.
+    state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample);
     if (changed.empty()) DrawScreen(cameras, multisample, std::nullopt);
     // The first camera's view is filled with its still background in every part at once, before anything is drawn.
     const bool copied = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front()) &&
@@ -164,13 +188,7 @@ void Rendering::Trace(TracingPainter& painter) {
         camera->paint.Raise(painter);
     }
     painter.BeginPixelView();
-    for (const auto& [id, draw] : decltype(state.overlays)(state.overlays)) {
-        try {
-            draw(painter);
-        } catch (const std::exception&) {
-            // Drawing the frame reports it.
-        }
-    }
+    TraceOverlays(painter);
 }
 
 Picture Rendering::LastFrame() {
@@ -189,6 +207,10 @@ int Rendering::AddOverlay(std::function<void(Painter&)> draw) {
 
 void Rendering::RemoveOverlay(int id) {
     state.overlays.erase(id);
+}
+
+int Rendering::OverlayPaintings() {
+    return state.stillOverlays.Paintings();
 }
 
 void Rendering::DrawIntoTexture(Camera& camera) {
@@ -223,6 +245,7 @@ void Rendering::PaintInto(RenderTexture& target, Color background, const std::fu
 void Rendering::ReleaseUnused() {
     if (!Device::Exists()) return;
     Device& device = Device::Instance();
+    state.stillOverlays.Forget();
     device.textures.FreeForgotten();
     device.textures.FreeReloadable();
     device.meshes.Clear();
@@ -236,6 +259,7 @@ const DrawStatistics& Rendering::Statistics() {
 void Rendering::Shutdown() {
     state.frameSurface = nullptr;
     state.frame.reset();
+    state.stillOverlays.Forget();
     state.unshownAreas.clear();
     state.unshownWhole = true;
     Device::Destroy();

@@ -54,6 +54,9 @@ Picture Screenshot();
 /// Adds something to draw over all cameras, in screen pixels, after the overlays added before it. Returns its id.
 int AddOverlay(std::function<void(Painter&)> draw);
 void RemoveOverlay(int id);
+/// How many times the overlays, while they stood still, have been painted into the layer that stands for them, whole
+/// or in parts.
+int OverlayPaintings();
 
 /// Draws one camera into its target texture.
 void DrawIntoTexture(Camera& camera);

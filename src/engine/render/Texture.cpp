@@ -5,7 +5,14 @@
 #include "engine/render/gpu/Device.h"
 #include "engine/resources/Resources.h"
 
+#include <atomic>
+
 namespace WendraGame {
+
+std::uint64_t Texture::NewId() {
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
+}
 
 Texture::Texture(int width, int height) : width(width), height(height) {
     if (width <= 0 || height <= 0) throw ArgumentException(fmt::format("No texture is {}x{}", width, height));

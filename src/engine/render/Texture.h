@@ -62,6 +62,8 @@ public:
     std::uint64_t Revision() const { return revision; }
     /// For pixels written from outside this class, such as a camera's drawing into a render texture.
     void NoteChanged() { ++revision; }
+    /// No two textures made in a process share one, even where a new one takes the place in memory of one let go.
+    std::uint64_t Id() const { return id; }
 
     std::string name;
 
@@ -83,7 +85,11 @@ private:
     mutable int changedTo = 0;
     mutable std::vector<SilhouetteCut> silhouette;
     mutable bool opaque = false;
+
+    static std::uint64_t NewId();
+
     std::uint64_t revision = 0;
+    std::uint64_t id = NewId();
 };
 
 /// A texture that cameras and painters draw into. It starts out transparent.

@@ -191,6 +191,29 @@ void GlPainter::StartFrom(const RenderTexture& picture, bool withDepth) {
     worldToClip = toClip;
 }
 
+void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque) {
+    Flush();
+    if (!surface.IsMultisampled()) {
+        // A copy, within the scissor box, costs a software rasteriser far less than reading the picture to draw it.
+        const DriverScope scope;
+        surface.CopyParts(device.textures.SurfaceOf(layer), opaque);
+        opaque = {};
+    }
+    const Vec2 size(layer.Width(), layer.Height());
+    std::vector<Vertex> corners;
+    texelForPixel = true;
+    for (const auto& [parts, blend] : {std::pair{blended, BlendMode::Alpha}, std::pair{opaque, BlendMode::Opaque}}) {
+        corners.clear();
+        for (const Rect& part : parts) {
+            for (const Vec2& corner : {part.Min(), Vec2(part.x, part.Max().y), part.Max(), Vec2(part.Max().x, part.y)})
+                corners.push_back({Vec3(corner, 0), corner / size});
+        }
+        DrawQuads({.texture = &layer, .blend = blend, .depthTest = false}, Mat4(1), corners);
+        Flush();
+    }
+    texelForPixel = false;
+}
+
 void GlPainter::BeginPixelView() {
     FilterJaggedEdges();
     shadows.reset();
@@ -340,9 +363,14 @@ void GlPainter::Flush() {
     if (texture && device.textures.IsPlainWhite(*texture)) texture = nullptr;
     if (texture) {
         const Vec2 size(texture->Width(), texture->Height());
-        const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
-                                                  IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
-        opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
+        if (texelForPixel) {
+            device.textures.BindTexelForPixel(*texture);
+            opaque = false;
+        } else {
+            const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
+                                                      IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
+            opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
+        }
     }
     const unsigned features = FeaturesOf(batchBrush, texture) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);

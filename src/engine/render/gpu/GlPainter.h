@@ -5,6 +5,10 @@
 
 namespace WendraGame::gpu {
 
+/// The pixels that the rectangles cover together, as rectangles that do not overlap: the bands between their edges in
+/// y, each cut where no rectangle reaches across, a piece joined to the one below it where the two are as wide.
+std::vector<Rect> Union(std::span<const Rect> rects);
+
 /// Paints one texture, view after view, between its construction and Finish.
 ///
 /// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
@@ -35,6 +39,11 @@ public:
     void SetMaskInteraction(MaskInteraction interaction);
     /// Ends the clips and masks that a failed draw left open.
     void PopAll();
+
+    /// In the pixel view, lays a picture of the whole texture over what has been drawn, as its draws would have
+    /// covered it: within the `blended` parts over what is there, and within the `opaque` ones, where the picture is
+    /// known to be opaque, in its place. No two parts overlap.
+    void DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque);
 
     /// Whether nothing within a box, in the view's world space, could land on a pixel that is painted.
     bool Misses(const Bounds& box) const;
@@ -130,6 +139,8 @@ private:
     MaskInteraction maskInteraction = MaskInteraction::None;
     bool stencilWiped = false;
     bool drawingStencil = false;
+    /// Whether the batch shows its picture texel for pixel, as a layer is.
+    bool texelForPixel = false;
 };
 
 }

@@ -23,8 +23,8 @@ Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
 }
 
-/// The pixels that the rectangles cover together, as rectangles that do not overlap: the bands between their edges in
-/// y, each cut where no rectangle reaches across, a piece joined to the one below it where the two are as wide.
+}
+
 std::vector<Rect> Union(std::span<const Rect> rects) {
     std::vector<float> edges;
     for (const Rect& rect : rects) {
@@ -62,6 +62,8 @@ std::vector<Rect> Union(std::span<const Rect> rects) {
     }
     return pieces;
 }
+
+namespace {
 
 /// The lights that reach one mesh.
 struct Lighting {

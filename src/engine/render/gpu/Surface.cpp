@@ -114,6 +114,16 @@ bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const R
     return depths;
 }
 
+void Surface::CopyParts(const Surface& from, std::span<const Rect> parts) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    for (const Rect& part : parts) {
+        const glm::ivec2 low(part.Min()), high(part.Max());
+        glBlitFramebuffer(low.x, low.y, high.x, high.y, low.x, low.y, high.x, high.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    Resume();
+}
+
 void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const {
     const KeepBindings kept;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);

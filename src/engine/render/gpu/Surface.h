@@ -44,6 +44,9 @@ public:
     bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const Rect& area) const;
     /// Whether a copy from `from` with its depth copies the depth.
     bool CopiesDepthFrom(const Surface& from) const { return from.depth && depth; }
+    /// Copies the colours within the parts, in whole pixels, from a surface of the same size, and directs drawing here
+    /// again. Not into a multisampled surface.
+    void CopyParts(const Surface& from, std::span<const Rect> parts) const;
 
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
     /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.

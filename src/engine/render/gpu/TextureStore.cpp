@@ -168,6 +168,10 @@ TextureStore::TextureStore() {
             glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         }
     }
+    for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glSamplerParameteri(nearest, filter, GL_NEAREST);
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glSamplerParameteri(nearest, wrap, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
@@ -179,6 +183,14 @@ TextureStore::Binding TextureStore::Bind(const Texture& texture, bool repeat, bo
     glBindSampler(0, samplers[mipmapped][repeat]);
     UploadChangedRows(texture);
     return {.opaque = entry.opaque, .fullSize = !mipmapped};
+}
+
+void TextureStore::BindTexelForPixel(const Texture& texture) {
+    Entry& entry = Find(texture);
+    entry.lastFrame = frame;
+    glBindTexture(GL_TEXTURE_2D, entry.handle);
+    glBindSampler(0, nearest);
+    UploadChangedRows(texture);
 }
 
 Surface& TextureStore::SurfaceOf(const RenderTexture& texture) {

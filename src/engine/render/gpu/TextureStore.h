@@ -24,6 +24,9 @@ public:
     /// A picture that is not `shrunk` is sampled from its full size alone, which costs a software rasteriser far less
     /// than choosing among its mipmaps.
     Binding Bind(const Texture& texture, bool repeat, bool shrunk = true);
+    /// For a picture shown texel for pixel: each pixel reads its one texel, which a software rasteriser does at a
+    /// fraction of the cost of a filtered read.
+    void BindTexelForPixel(const Texture& texture);
     /// Whether every texel is opaque white, so that drawing with the texture changes nothing that drawing without it
     /// would draw. Sends the texture on first use, as Bind does.
     bool IsPlainWhite(const Texture& texture) { return Find(texture).plainWhite; }
@@ -67,6 +70,7 @@ private:
     int frame = 0;
     /// By whether they use mipmaps, then by whether they repeat.
     Sampler samplers[2][2];
+    Sampler nearest;
 };
 
 }

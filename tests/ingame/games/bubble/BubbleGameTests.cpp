@@ -12,6 +12,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StillOverlays.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Label.h"
 #include "ingame/games/bubble/BubbleGame.h"
@@ -323,6 +324,10 @@ TEST_F(BubbleGameTest, AFrameDrawnInPartsWhileTheBubblesRiseIsTheFrameDrawnWhole
     for (int look = 0; look < 3; look++) {
         Rendering::DrawFrame();
         harness.Run(0.3);
+        // The screen's canvases, if they changed, settle into their layer, which may differ from their drawing by a
+        // few steps of 8 bits where they are see-through, before the two frames are drawn.
+        for (int frame = 0; frame <= StillOverlays::SETTLE_FRAMES; frame++)
+            Rendering::DrawFrame();
         Rendering::DrawFrame(quarters);
         const Picture inParts = Rendering::LastFrame();
         EXPECT_EQ(PixelsDifferingByMoreThan(inParts, Rendering::Screenshot(), 0), 0) << "look " << look;

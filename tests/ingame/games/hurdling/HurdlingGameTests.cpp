@@ -3,6 +3,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StillOverlays.h"
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
 #include "ingame/items/objects/BaseTrialObject.h"
@@ -90,7 +91,10 @@ TEST_F(HurdlingTest, TheHillsEndOnlyWhereTheGrassHidesThem) {
     painted->SetEnabled(false);
     const auto expectTheSame = [&](const std::string& when) {
         // Just after the finish, two pictures of one moment can differ at a few pixels; the second is as the next.
-        Rendering::Screenshot();
+        // The screen's canvases, still again, are laid over the frame from their layer within a few frames, which
+        // may differ from their drawing by a few steps of 8 bits where they are see-through.
+        for (int frame = 0; frame <= StillOverlays::SETTLE_FRAMES; frame++)
+            Rendering::Screenshot();
         const Picture shown = Rendering::Screenshot();
         hills->sprite = whole;
         const Picture drawnWhole = Rendering::Screenshot();

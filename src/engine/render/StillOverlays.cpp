@@ -1,0 +1,287 @@
+#include "engine/render/StillOverlays.h"
+
+#include "engine/render/Texture.h"
+#include "engine/render/gpu/GlPainter.h"
+
+#include <type_traits>
+
+namespace WendraGame {
+
+namespace {
+
+using Draw = StillOverlays::Draw;
+
+/// A 64-bit FNV-1a sum of what a draw is made of.
+class Sum {
+public:
+    void AddBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; i++) {
+            value = (value ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+
+    /// Only for types without padding, whose every byte is a part of their value.
+    template <class T>
+        requires std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>
+    void Add(const T& item) {
+        AddBytes(&item, sizeof item);
+    }
+
+    template <class T>
+    void AddAll(std::span<const T> items) {
+        Add(items.size());
+        AddBytes(items.data(), items.size_bytes());
+    }
+
+    void Add(const Mat4& matrix) { AddBytes(&matrix, sizeof matrix); }
+    void Add(const Color& color) { AddBytes(&color, sizeof color); }
+
+    void Add(const Brush& brush) {
+        // Not its address, which a new texture may take over from one let go.
+        if (brush.texture) {
+            Add(brush.texture->Id());
+            Add(brush.texture->Revision());
+        }
+        for (const bool flag : {brush.repeat, brush.depthTest, brush.greyscale, brush.opaqueTexels, brush.distanceField,
+                                brush.smoothedBefore})
+            Add(static_cast<std::uint8_t>(flag));
+        Add(static_cast<int>(brush.blend));
+        for (const float number : {brush.cutoff, brush.edge, brush.outlineWidth, brush.softness})
+            Add(number);
+        Add(brush.outlineColor);
+    }
+
+    std::uint64_t value = 14695981039346656037ull;
+};
+
+static_assert(sizeof(Vertex) == sizeof(Vec3) + sizeof(Vec2) + sizeof(Color32), "a vertex's bytes are its value");
+
+/// Notes each draw of the overlays, what it paints and where, without drawing it.
+class TracePainter final : public Painter {
+public:
+    TracePainter(std::vector<Draw>& draws, Vec2 size) : draws(draws), size(size) {}
+
+    const Camera* CurrentCamera() const override { return nullptr; }
+    Vec2 Size() const override { return size; }
+
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        Sum sum = Begin(brush, toWorld, tint);
+        sum.AddAll(vertices);
+        sum.AddAll(indices);
+        Note(sum, toWorld, vertices);
+    }
+
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+        Sum sum = Begin(brush, toWorld, tint);
+        sum.AddAll(corners);
+        Note(sum, toWorld, corners);
+    }
+
+    /// A mesh is filtered for jagged edges over what is drawn below it.
+    void DrawMesh(const MeshDrawing&) override { layered = false; }
+
+    void PushClip(const Rect& rect, const Mat4& toWorld) override {
+        Sum sum;
+        sum.Add(1);
+        sum.Add(toWorld);
+        for (const float number : {rect.x, rect.y, rect.width, rect.height})
+            sum.Add(number);
+        const Vertex corners[] = {{{rect.x, rect.y, 0}}, {{rect.Max().x, rect.Max().y, 0}}};
+        Note(sum, toWorld, corners);
+    }
+
+    void PopClip() override { draws.push_back({2, {}}); }
+
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        Sum sum = Begin(brush, toWorld, {});
+        sum.Add(3);
+        sum.AddAll(corners);
+        Note(sum, toWorld, corners);
+    }
+
+    void PopMask() override { draws.push_back({4, {}}); }
+
+    /// Whether a layer shows what was traced as drawing it over the frame would.
+    bool layered = true;
+
+private:
+    Sum Begin(const Brush& brush, const Mat4& toWorld, Color tint) {
+        // What is drawn over a clear layer and laid over the frame shows the same where it only covers what is below
+        // it, or adds to it; not where it multiplies it or takes its place.
+        if (brush.blend == BlendMode::Multiply || brush.blend == BlendMode::Opaque) layered = false;
+        Sum sum;
+        sum.Add(brush);
+        sum.Add(toWorld);
+        sum.Add(tint);
+        return sum;
+    }
+
+    void Note(const Sum& sum, const Mat4& toWorld, std::span<const Vertex> points) {
+        Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+        for (const Vertex& point : points) {
+            const Vec2 pixel(Math::MultiplyPoint(toWorld, point.position));
+            low = glm::min(low, pixel);
+            high = glm::max(high, pixel);
+        }
+        // A pixel whose centre a triangle covers is drawn; one more on each side leaves room for rounding.
+        const Rect screen{0, 0, size.x, size.y};
+        const Rect pixels = low.x <= high.x && low.y <= high.y
+                                ? Rect::FromMinMax(glm::floor(low) - 1.0f, glm::ceil(high) + 1.0f).Intersection(screen)
+                                : Rect{};
+        draws.push_back({sum.value, pixels.width > 0 && pixels.height > 0 ? pixels : Rect{}});
+    }
+
+    std::vector<Draw>& draws;
+    Vec2 size;
+};
+
+float AreaOf(std::span<const Rect> parts) {
+    float area = 0;
+    for (const Rect& part : parts)
+        area += part.width * part.height;
+    return area;
+}
+
+bool IsEmpty(const Rect& rect) {
+    return !(rect.width > 0 && rect.height > 0);
+}
+
+}
+
+StillOverlays::StillOverlays() = default;
+StillOverlays::~StillOverlays() = default;
+
+void StillOverlays::Forget() {
+    layer.reset();
+    last.clear();
+    stillFrames = 0;
+    ready = false;
+}
+
+void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed) {
+    const Vec2 size(width, height);
+    traced.clear();
+    TracePainter tracer(traced, size);
+    if (allowed) draw(tracer);
+    if (!allowed || !tracer.layered || traced.empty()) {
+        Forget();
+        return;
+    }
+    std::swap(traced, last);
+    const std::vector<Draw>& before = traced;
+    // Where the layer no longer shows what the overlays paint: where a draw that changed was, and is.
+    std::vector<Rect> changed;
+    const bool sameDraws = before.size() == last.size();
+    for (size_t i = 0; sameDraws && i < last.size(); i++) {
+        if (before[i].look == last[i].look && before[i].pixels == last[i].pixels) continue;
+        for (const Rect& part : {before[i].pixels, last[i].pixels})
+            if (!IsEmpty(part)) changed.push_back(part);
+    }
+    const bool fits = layer && layer->Width() == width && layer->Height() == height;
+    if (!fits) layer = RenderTexture::Create(width, height);
+    // Painting a large part anew costs what drawing the overlays does, and the layer's pass on top.
+    if (!fits || !sameDraws || AreaOf(changed) > 0.5f * size.x * size.y) {
+        stillFrames = 0;
+        ready = false;
+        return;
+    }
+    if (!ready) {
+        if (++stillFrames < SETTLE_FRAMES) return;
+        Paint(draw, {});
+        ready = true;
+    } else if (!changed.empty()) {
+        Paint(draw, gpu::Union(changed));
+    }
+}
+
+void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts) {
+    const auto paint = [&](std::optional<Rect> part) {
+        gpu::GlPainter painter(*layer, false, part);
+        painter.Clear(Color::CLEAR);
+        draw(painter);
+        painter.Finish();
+    };
+    if (parts.empty()) paint(std::nullopt);
+    for (const Rect& part : parts)
+        paint(part);
+    layer->NoteChanged();
+    paintings++;
+    SortTiles(parts);
+}
+
+void StillOverlays::SortTiles(const std::vector<Rect>& parts) {
+    const int width = layer->Width(), height = layer->Height();
+    if (parts.empty()) {
+        columns = (width + TILE - 1) / TILE;
+        tiles.assign(static_cast<size_t>(columns) * static_cast<size_t>((height + TILE - 1) / TILE), Cover::Clear);
+    }
+    // The tiles that the parts reach into, whole.
+    const Rect layerRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    std::vector<Rect> looked;
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (const Rect& part : parts.empty() ? std::vector<Rect>{layerRect} : parts) {
+        const Rect tiled =
+            Rect::FromMinMax(glm::floor(part.Min() / static_cast<float>(TILE)) * static_cast<float>(TILE),
+                             glm::ceil(part.Max() / static_cast<float>(TILE)) * static_cast<float>(TILE))
+                .Intersection(layerRect);
+        if (IsEmpty(tiled)) continue;
+        looked.push_back(tiled);
+        low = glm::min(low, tiled.Min());
+        high = glm::max(high, tiled.Max());
+    }
+    if (looked.empty()) return;
+    const Rect bounds = Rect::FromMinMax(low, high);
+    gpu::Device::Instance().textures.SurfaceOf(*layer).ReadInto(bounds, looked, readBack);
+    const int stride = static_cast<int>(bounds.width);
+    for (const Rect& part : looked) {
+        for (int y = static_cast<int>(part.y); y < static_cast<int>(part.Max().y); y += TILE) {
+            for (int x = static_cast<int>(part.x); x < static_cast<int>(part.Max().x); x += TILE) {
+                const size_t first = static_cast<size_t>(y - static_cast<int>(bounds.y)) * static_cast<size_t>(stride) +
+                                     static_cast<size_t>(x - static_cast<int>(bounds.x));
+                tiles[static_cast<size_t>(y / TILE) * static_cast<size_t>(columns) + static_cast<size_t>(x / TILE)] =
+                    CoverOf(&readBack[first], stride, std::min(TILE, width - x), std::min(TILE, height - y));
+            }
+        }
+    }
+    GatherTiles(width, height);
+}
+
+StillOverlays::Cover StillOverlays::CoverOf(const Color32* first, int stride, int width, int height) {
+    bool clear = true, opaque = true;
+    for (int row = 0; row < height; row++, first += stride) {
+        for (const Color32& pixel : std::span(first, static_cast<size_t>(width))) {
+            clear &= pixel.a == 0 && pixel.r == 0 && pixel.g == 0 && pixel.b == 0;
+            opaque &= pixel.a == 255;
+        }
+    }
+    if (clear) return Cover::Clear;
+    return opaque ? Cover::Opaque : Cover::Partly;
+}
+
+void StillOverlays::GatherTiles(int width, int height) {
+    const Rect layerRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    // Runs of like tiles along each row, joined with the runs above them that are as wide.
+    std::vector<Rect> runs[3];
+    const int rows = static_cast<int>(tiles.size()) / columns;
+    for (int row = 0; row < rows; row++) {
+        const Cover* line = &tiles[static_cast<size_t>(row) * static_cast<size_t>(columns)];
+        for (int column = 0; column < columns;) {
+            int end = column + 1;
+            while (end < columns && line[end] == line[column])
+                end++;
+            const Rect run = Rect::FromMinMax(Vec2(column * TILE, row * TILE), Vec2(end * TILE, (row + 1) * TILE));
+            runs[static_cast<int>(line[column])].push_back(run.Intersection(layerRect));
+            column = end;
+        }
+    }
+    blended = gpu::Union(runs[static_cast<int>(Cover::Partly)]);
+    opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
+}
+
+void StillOverlays::Show(gpu::GlPainter& painter) const {
+    painter.DrawLayer(*layer, blended, opaque);
+}
+
+}

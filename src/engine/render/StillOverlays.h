@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/render/Painter.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace WendraGame {
+
+class RenderTexture;
+
+namespace gpu {
+class GlPainter;
+}
+
+/// Keeps what the overlays paint over the cameras (the screen's canvases: a banner, a shelf of buttons, a score) in a
+/// layer of its own while it stands still, so that a frame composites the layer in one pass where a software
+/// rasteriser would otherwise draw every panel, shadow, picture and letter again.
+///
+/// Each frame the overlays are traced, draw by draw, without drawing them. Where a draw changed (a button that pulses,
+/// a number that counts), the layer is painted anew within the pixels that the draw covered and covers now. Where
+/// they changed in more than that (a panel that opens, the screen's size), the overlays are drawn directly until
+/// they have stood still for SETTLE_FRAMES frames, and then painted into the layer whole.
+///
+/// The overlays are premultiplied, and laid over the frame as they would be drawn over it: exactly where one draw
+/// alone covers a pixel or what lies below is opaque, and within 3 steps of 8 bits where see-through draws cross. A
+/// draw that blends with what is below it other than by covering it, or a mesh in an overlay, keeps them drawn
+/// directly.
+class StillOverlays {
+public:
+    static constexpr int SETTLE_FRAMES = 8;
+    /// The layer is laid over the frame in tiles of this many pixels a side: the clear ones are left out, and the
+    /// opaque ones are copied without blending.
+    static constexpr int TILE = 16;
+
+    StillOverlays();
+    ~StillOverlays();
+    StillOverlays(const StillOverlays&) = delete;
+    StillOverlays& operator=(const StillOverlays&) = delete;
+
+    /// Before the frame is drawn, outside any other painting: traces what `draw` paints and paints the layer where it
+    /// changed. With `allowed` false (a multisampled frame) the layer is let go and the overlays are drawn directly.
+    void Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed);
+    /// Whether the frame shows the layer in place of drawing the overlays.
+    bool Ready() const { return ready; }
+    /// Lays the layer over what `painter`, in its pixel view, has drawn.
+    void Show(gpu::GlPainter& painter) const;
+    /// How many times the layer has been painted, whole or in parts.
+    int Paintings() const { return paintings; }
+    /// Lets the layer go; the overlays are drawn directly until they have stood still again.
+    void Forget();
+
+    /// One draw of the overlays: what it paints, as a sum, and the pixels it may cover.
+    struct Draw {
+        std::uint64_t look = 0;
+        Rect pixels;
+    };
+
+private:
+    void Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts);
+    enum class Cover : std::uint8_t { Clear, Partly, Opaque };
+
+    /// Looks at the tiles within the parts of the layer, or all of them, anew.
+    void SortTiles(const std::vector<Rect>& parts);
+    /// How a tile read back from the layer, its first row at `first` and `stride` pixels a row, covers what is below.
+    static Cover CoverOf(const Color32* first, int stride, int width, int height);
+    /// Finds the parts to blend and to copy from the tiles.
+    void GatherTiles(int width, int height);
+
+    std::shared_ptr<RenderTexture> layer;
+    /// Row by row from the bottom.
+    std::vector<Cover> tiles;
+    int columns = 0;
+    /// What the layer covers, in pixels: the parts to blend, and those to copy.
+    std::vector<Rect> blended;
+    std::vector<Rect> opaque;
+    std::vector<Color32> readBack;
+    std::vector<Draw> last;
+    std::vector<Draw> traced;
+    /// Frames since the overlays last changed in more than the layer could take in parts.
+    int stillFrames = 0;
+    bool ready = false;
+    int paintings = 0;
+};
+
+}

@@ -1,0 +1,142 @@
+#include "engine/render/StillOverlays.h"
+#include "engine/base/Palette.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/CanvasLabel.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ranges>
+
+namespace WendraGame {
+namespace {
+
+// A ball that the test moves under a canvas: a panel with a soft shadow and a word on it, a see-through disc that
+// overlaps the panel's edge, a picture in a corner, and a curtain, off at first, over most of the screen.
+constexpr const char* STAGE = R"(
+- name: Camera
+  tag: MainCamera
+  Camera: {orthographic: true, orthographicSize: 1, backgroundColor: "#BFE6FF"}
+- name: Ball
+  position: [-1, 0.2, 1]
+  SpriteRenderer: {sprite: builtin/disc, color: "#7B5EA7", size: [0.9, 0.9]}
+- name: Canvas
+  Canvas: {scaling: ConstantPixels}
+  children:
+    - name: Panel
+      RectTransform: {anchor: Top, at: [0, -20], size: [240, 90]}
+      Image: {color: paper, radius: 24, outline: 4, outlineColor: "#E8CFA4", shadow: 12, shadowColor: ink 0.3}
+      children:
+        - name: Word
+          CanvasLabel: {text: Hei, fontSize: 48, color: ink}
+    - name: Disc
+      RectTransform: {anchor: Top, at: [100, -100], size: 70}
+      Image: {color: "#FF7A6B99", radius: 35}
+    - name: Picture
+      RectTransform: {anchor: BottomLeft, at: [40, 40], size: 48}
+      RawImage: {}
+    - name: Curtain
+      active: false
+      RectTransform: {size: [300, 220]}
+      Image: {color: "#2B2A4CCC"}
+)";
+
+/// How many pixels differ in a channel by more than `step` 8-bit steps.
+int PixelsDifferingByMoreThan(const Picture& a, const Picture& b, int step) {
+    EXPECT_EQ(a.pixels.size(), b.pixels.size());
+    return static_cast<int>(
+        std::ranges::count_if(std::views::iota(size_t{0}, std::min(a.pixels.size(), b.pixels.size())), [&](size_t i) {
+            const Color32 x = a.pixels[i], y = b.pixels[i];
+            return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b), std::abs(x.a - y.a)}) >
+                   step;
+        }));
+}
+
+class StillOverlaysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.StartSceneText(STAGE);
+        ShowPicture(Palette::SUN);
+    }
+
+    /// Lets the corner's picture go and shows a new one of one colour, made just after, in its place.
+    void ShowPicture(Color colour) {
+        const Ref<RawImage> image = harness.Find("Canvas/Picture")->GetComponent<RawImage>();
+        image->texture.reset();
+        image->texture = Texture::FromPicture(Picture(8, 8, Color32::From(colour)));
+    }
+
+    /// Draws frames until the canvas, standing still, is shown from its layer.
+    void Settle() {
+        for (int frame = 0; frame <= StillOverlays::SETTLE_FRAMES; frame++)
+            Rendering::DrawFrame();
+    }
+
+    /// The frame as the overlays draw it themselves, as after a new scene.
+    static Picture DrawnDirectly() {
+        Rendering::ReleaseUnused();
+        return Rendering::Screenshot();
+    }
+
+    void MoveBall() {
+        const Ref<Transform> ball = harness.Find("Ball")->transform;
+        ball->SetPosition(ball->Position() + Vec3(0.3f, 0.1f, 0));
+    }
+
+    Harness harness{320, 240};
+};
+
+TEST_F(StillOverlaysTest, AStillCanvasIsLaidOverWhatMovesBelowItFromItsLayerAndLooksAsDrawn) {
+    for (int step = 0; step < 5; step++) {
+        Settle();
+        const int paintings = Rendering::OverlayPaintings();
+        EXPECT_GE(paintings, 1);
+        MoveBall();
+        const Picture shown = Rendering::Screenshot();
+        // The ball moved, the canvas did not: the layer is shown as it was.
+        EXPECT_EQ(Rendering::OverlayPaintings(), paintings);
+        // Within a step of 8 bits where the see-through disc and the panel's shadow cross the ball or each other.
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0) << "step " << step;
+    }
+}
+
+TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
+    const auto change = [&](const std::function<void()>& what, const char* name) {
+        Settle();
+        const int paintings = Rendering::OverlayPaintings();
+        what();
+        harness.Step();
+        const Picture shown = Rendering::Screenshot();
+        EXPECT_EQ(Rendering::OverlayPaintings(), paintings + 1) << name;
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0) << name;
+    };
+    change([&] { harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>()->text = "Moi"; }, "a new word");
+    change([&] { harness.Find("Canvas/Disc")->GetComponent<RectTransform>()->SetAnchoredPosition({60, -120}); },
+           "a disc moved");
+    // The new picture may well take the memory of the one let go, and it has changed as often.
+    change([&] { ShowPicture(Palette::PLUM); }, "a new picture");
+}
+
+TEST_F(StillOverlaysTest, ACanvasThatChangesInMostOfTheScreenIsDrawnDirectlyUntilItStandsStill) {
+    Settle();
+    const int paintings = Rendering::OverlayPaintings();
+    harness.Find("Canvas")->FindChild("Curtain")->SetActive(true);
+    harness.Step();
+    // The curtain came: the canvas is drawn directly, and the layer waits until it stands still again.
+    for (int frame = 0; frame < StillOverlays::SETTLE_FRAMES; frame++) {
+        Rendering::DrawFrame();
+        EXPECT_EQ(Rendering::OverlayPaintings(), paintings) << "frame " << frame;
+    }
+    Rendering::DrawFrame();
+    EXPECT_EQ(Rendering::OverlayPaintings(), paintings + 1);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0);
+}
+
+}
+}
