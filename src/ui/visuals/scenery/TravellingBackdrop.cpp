@@ -65,7 +65,7 @@ void TravellingBackdrop::OnLateUpdate() {
         seen.reset();
         return;
     }
-    PictureLook look = LookThrough(*camera);
+    DrawingLook look = LookThrough(*camera);
     if (painted == look && shownFor == camera) return;
     if (seen != look) {
         StandAside();
@@ -102,8 +102,8 @@ bool TravellingBackdrop::CanStandFor(const Camera& camera) const {
     });
 }
 
-PictureLook TravellingBackdrop::LookThrough(const Camera& camera) const {
-    PictureLook look;
+DrawingLook TravellingBackdrop::LookThrough(const Camera& camera) const {
+    DrawingLook look;
     const Rect pixels = camera.PixelRect();
     const Vec3 eye = camera.transform->Position();
     const Quat turn = camera.transform->Rotation();
@@ -123,7 +123,8 @@ PictureLook TravellingBackdrop::LookThrough(const Camera& camera) const {
                   layer->detailScale, static_cast<float>(layer->sortingOrder)});
         const Sprite& sprite = *layer->sprite;
         const Texture& texture = *sprite.texture;
-        look.pictures.insert(look.pictures.end(), {&sprite, &texture});
+        look.AddId(&sprite);
+        look.AddId(texture.Id());
         look.Add({sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height, sprite.pivot.x, sprite.pivot.y,
                   sprite.pixelsPerUnit});
         // A picture drawn from its source at a finer size once it is known how large it shows.

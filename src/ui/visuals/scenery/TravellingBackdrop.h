@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "ui/visuals/scenery/PictureLook.h"
+#include "ui/visuals/scenery/DrawingLook.h"
 
 #include <memory>
 #include <optional>
@@ -49,7 +49,7 @@ private:
     Ref<Camera> ViewCamera() const;
     bool CanStandFor(const Camera& camera) const;
     /// What the picture depends on, with every position taken from the camera's.
-    PictureLook LookThrough(const Camera& camera) const;
+    DrawingLook LookThrough(const Camera& camera) const;
     /// Has the painter paint the layers just before the next frame, and the camera start from what it paints.
     void Paint(Camera& camera);
     void BeginPainting();
@@ -59,9 +59,9 @@ private:
     void ShowLayers(bool shown);
 
     std::shared_ptr<RenderTexture> target;
-    std::optional<PictureLook> painted;
+    std::optional<DrawingLook> painted;
     /// The look of the last frame, while the layers draw themselves.
-    std::optional<PictureLook> seen;
+    std::optional<DrawingLook> seen;
     Ref<Camera> shownFor;
     std::vector<int> layerOfObjects;
 };
