@@ -39,6 +39,8 @@ struct PaintedItem {
     bool quads = false;
     /// What it covers when it has no points of its own: a view, or (when empty) the whole screen.
     std::optional<Rect> view;
+    /// It draws its points and nothing else, so that with none it covers nothing.
+    bool drawsPoints = false;
     /// What it is and is drawn with: what cannot change by degrees.
     std::uint64_t key = 0;
     int kind = 0;
@@ -207,6 +209,7 @@ public:
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
                        std::span<const std::uint32_t> indices, Color tint) override {
         BeginItem(3, viewport);
+        out.items.back().drawsPoints = true;
         for (const std::uint32_t index : indices)
             Mix(index);
         AddVertices(brush, toWorld, vertices, tint);
@@ -215,6 +218,7 @@ public:
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
         BeginItem(4, viewport);
         out.items.back().quads = true;
+        out.items.back().drawsPoints = true;
         AddVertices(brush, toWorld, corners, tint);
     }
 
@@ -392,6 +396,9 @@ private:
                              .view = view});
         out.items.back().kind = kind;
         out.items.back().key = static_cast<std::uint64_t>(kind);
+        // What one view draws is never what another drew, though it may look alike: a letter on a cart in the world
+        // and one of a counter over it.
+        Mix(out.items.back().viewNumber);
     }
 
     void EndItem() {
@@ -1023,9 +1030,10 @@ PictureChange PictureProbe::Measure(double now) {
             everywhere |= area == screen;
         }
     };
-    // What an item covers: its points' box, or for one without points its view (or, with none, the whole screen).
+    // What an item covers: its points' box, or for one without points its view (or, with none, the whole screen);
+    // nothing for a draw of no points.
     const auto covers = [&](const Snapshot& snapshot, const PaintedItem& item) -> std::optional<Rect> {
-        if (item.points > 0) return onScreen(pointsOf(snapshot, item));
+        if (item.points > 0 || item.drawsPoints) return onScreen(pointsOf(snapshot, item));
         return item.view && item.view->width > 0 ? item.view->Intersection(screen) : screen;
     };
     for (const std::uint32_t index : gone)
@@ -1087,7 +1095,9 @@ PictureChange PictureProbe::Measure(double now) {
             else
                 compare(0, item.points, 0, item.texels, 0, item.colours);
             if (moved == 0 && faded == 0 && unchanged()) continue;
-            changed.covered.push_back(*covers(after, item));
+            // A draw that now has no points leaves only where it was.
+            for (const auto area : {covers(after, item), covers(before, was)})
+                if (area) changed.covered.push_back(*area);
         } else if (replaced) {
             moved = INFINITY;
             if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/ShadowMap.h"
@@ -100,6 +101,40 @@ TEST_F(FramePacing, APictureDrawnOnlyWhereItChangedIsThePictureDrawnWhole) {
             EXPECT_FALSE(area.Contains(harness.ScreenPointOf(harness.Find("Right")))) << frame;
     }
     EXPECT_GE(inPartsCount, 30);
+}
+
+TEST_F(FramePacing, WhatComesOrGoesInTheWorldIsDrawnAnewOnlyWhereItIs) {
+    // Over the view, a word in the font of the world's words.
+    harness.StartSceneText(std::string(SCENE) + R"(
+- {name: Overlay, Canvas: {}, children: [{name: Count, RectTransform: {size: [100, 40]}, CanvasLabel: {text: "0"}}]}
+- {name: Sign, position: [-0.4, -0.5], WorldLabel: {text: moon, fontSize: 0.3, sortingOrder: 2}}
+- {name: Cart, position: [0.4, -0.4], SpriteRenderer: {sortingOrder: 1}}
+)");
+    harness.Find("Sparks")->SetActive(false);
+    // A picture large enough to be drawn only where it shows anything: the upper half is clear.
+    Picture picture(256, 256, Color32::From(Color{0.9f, 0.5f, 0.2f, 1}));
+    std::fill(picture.pixels.begin() + 128 * 256, picture.pixels.end(), Color32{0, 0, 0, 0});
+    const Ref<SpriteRenderer> cart = harness.Find("Cart")->GetComponent<SpriteRenderer>();
+    cart->sprite = Sprite::Create(Texture::FromPicture(std::move(picture)));
+    cart->size = {0.5f, 0.5f};
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    ASSERT_FALSE(cart->sprite->texture->Silhouette().empty());
+    // Each in turn goes and comes back while the disc moves.
+    for (const Ref<SceneObject>& thing : {harness.Find("Sign"), harness.Find("Cart")}) {
+        const std::string name = thing->name;
+        for (int frame = 0; frame < 4; frame++) {
+            harness.Step();
+            Move("Left", {frame % 2 ? 0.1f : -0.1f, 0, 0});
+            thing->SetActive(frame % 2 == 1);
+            const PictureChange change = DrawChangedParts(probe, frame);
+            EXPECT_FALSE(change.areas.empty()) << name << " frame " << frame;
+            EXPECT_LT(AreaOf(change.areas), 0.5f * 320 * 200) << name << " frame " << frame;
+            for (const Rect& area : change.areas)
+                EXPECT_FALSE(area.Contains(harness.ScreenPointOf(harness.Find("Right")))) << name << " " << frame;
+        }
+    }
 }
 
 TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesOverIt) {
