@@ -313,6 +313,63 @@ TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
     Quality::SetLevel(level);
 }
 
+TEST_F(FramePacing, TheShadowMapKeepsItsPlaceWhileItsCastersStayWithinIt) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {fieldOfView: 50}}
+- {name: Sun, rotation: [50, 30, 0], Light: {shadows: true}}
+- {name: Ground, MeshRenderer: {mesh: {shape: plane, size: [12, 8]}, castShadows: false}}
+- name: Crowd
+  children:
+  - {name: Figure, position: [-1.6, 0.4, -1], MeshRenderer: {mesh: {shape: sphere, radius: 0.35}}}
+  - {name: Post, position: [1.2, 0.5, 1], MeshRenderer: {mesh: {shape: box, size: [0.3, 1, 0.3]}}}
+  - {name: Stone, position: [0.4, 0.3, 2], MeshRenderer: {mesh: {shape: box, size: 0.6}}}
+)");
+    harness.Step();
+    const Camera& camera = *harness.Find("Camera")->GetComponent<Camera>();
+    Rendering::DrawFrame();
+    // What the map holds, followed alongside it: a map fitted afresh each frame would have moved in `moved` of them.
+    std::optional<gpu::ShadowFit> held = gpu::FitShadows(camera);
+    ASSERT_TRUE(held);
+    int moved = 0, placed = 0;
+    for (int frame = 0; frame < 20; frame++) {
+        harness.Step();
+        // All casters walk together, so the map's scale stays and its edge nears their shadows.
+        Move("Crowd", {0.15f, 0, 0.05f});
+        const std::optional<gpu::ShadowFit> fresh = gpu::FitShadows(camera);
+        std::optional<gpu::ShadowFit> kept = gpu::FitShadows(camera, &*held);
+        ASSERT_TRUE(fresh && kept) << frame;
+        EXPECT_EQ(kept->texel, fresh->texel) << frame;
+        EXPECT_EQ(kept->near, fresh->near) << frame;
+        EXPECT_EQ(kept->far, fresh->far) << frame;
+        if (kept->corner != held->corner) {
+            EXPECT_EQ(kept->corner, fresh->corner) << "a map that moves is fitted afresh, frame " << frame;
+            placed++;
+        }
+        moved += kept->corner != fresh->corner;
+        // Every caster lies clear of the map's edge, where the shaders fade shadows out over a fortieth of its side.
+        for (const std::string_view name : {"Figure", "Post", "Stone"}) {
+            const Bounds inMap =
+                harness.Find(name)->GetComponent<MeshRenderer>()->WorldBounds().Transformed(kept->worldToClip);
+            EXPECT_GE(std::min(inMap.Min().x, inMap.Min().y), -0.95f) << name << ", frame " << frame;
+            EXPECT_LE(std::max(inMap.Max().x, inMap.Max().y), 0.95f) << name << ", frame " << frame;
+        }
+        held = std::move(kept);
+        Rendering::DrawFrame();
+        if (frame % 10 != 9) continue;
+        // The same frame with the map drawn whole from nothing, where a fresh fit puts it.
+        const Picture keptPicture = Rendering::LastFrame();
+        Rendering::ReleaseUnused();
+        Rendering::DrawFrame();
+        EXPECT_LE(LargestDifference(keptPicture, Rendering::LastFrame()), 1) << "frame " << frame;
+        held = gpu::FitShadows(camera);
+    }
+    EXPECT_GE(moved, 10);
+    EXPECT_GE(placed, 2);
+    Quality::SetLevel(level);
+}
+
 /// A faint shade of one colour lying on lit ground, seen from above at a slant, with a post standing in it and a
 /// bowl beside it whose inside shows on one side and whose outside on the other.
 constexpr std::string_view SHADE_SCENE = R"(

@@ -20,6 +20,10 @@ constexpr float SMALL_CASTER = 64 * 64;
 constexpr float SIDE_STEP = 1.2f;
 /// Room for the fade at the map's edge.
 constexpr float SIDE_MARGIN = 1.08f;
+/// The share of the map's side at each edge over which the shaders fade shadows out (`Unshadowed`), and how far in
+/// texels a caster's shadow reaches beyond it there: the filtered read and the offset along the surface's normal.
+constexpr float EDGE_FADE = 1.0f / 40;
+constexpr float SHADE_TEXELS = 4;
 
 /// The map's depth range grows and shrinks in steps of this share of its side, and so stays the same while things
 /// merely move.
@@ -219,7 +223,14 @@ ShadowMap::Storage::Storage(int size) : size(size) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
 }
 
-std::optional<ShadowFit> FitShadows(const Camera& camera) {
+/// Whether the casters, in the light's space, lie within the map of that corner and side where no shadow fades.
+bool FitsWithin(const Bounds& casters, Vec2 corner, float side, float texel) {
+    const float clear = side * EDGE_FADE + SHADE_TEXELS * texel;
+    return glm::all(glm::greaterThanEqual(Vec2(casters.Min()), corner + clear)) &&
+           glm::all(glm::lessThanEqual(Vec2(casters.Max()), corner + side - clear));
+}
+
+std::optional<ShadowFit> FitShadows(const Camera& camera, const ShadowFit* before) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
     if (size == 0 || !light) return std::nullopt;
@@ -231,7 +242,9 @@ std::optional<ShadowFit> FitShadows(const Camera& camera) {
     // Moving by whole texels keeps the shadows' edges from crawling.
     const float side = std::pow(SIDE_STEP, std::ceil(std::log(needed) / std::log(SIDE_STEP)));
     const float texel = side / size;
-    const Vec2 low = glm::round(Vec2(casters.bounds.center) / texel) * texel - side / 2;
+    const bool kept = before && before->light == light && before->side == side &&
+                      FitsWithin(casters.bounds, before->corner, side, texel);
+    const Vec2 low = kept ? before->corner : glm::round(Vec2(casters.bounds.center) / texel) * texel - side / 2;
     const float depthStep = side * DEPTH_STEP;
     const float near = (std::floor(casters.bounds.Min().z / depthStep) - 1) * depthStep;
     const float far = (std::ceil(casters.bounds.Max().z / depthStep) + 1) * depthStep;
@@ -242,7 +255,9 @@ std::optional<ShadowFit> FitShadows(const Camera& camera) {
                      .near = near,
                      .far = far,
                      .floor = casters.floor,
-                     .toGround = light->transform->Forward()};
+                     .toGround = light->transform->Forward(),
+                     .corner = low,
+                     .side = side};
 }
 
 std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
@@ -256,7 +271,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         return drawn->shadows;
     }
     drawn.reset();
-    const std::optional<ShadowFit> fit = FitShadows(camera);
+    std::optional<ShadowFit> fit = FitShadows(camera, held ? &held->fit : nullptr);
     if (!fit) return std::nullopt;
 
     if (!storage || storage->size != size) {
@@ -276,7 +291,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     }
     // Where the map holds what it held for the same fit, only what changed is drawn anew; where nothing did, nothing.
     std::optional<Rect> changed;
-    if (held && held->worldToClip == fit->worldToClip) {
+    if (held && held->fit.worldToClip == fit->worldToClip) {
         changed = Rect{};
         std::vector<const Caster*> before;
         before.reserve(held->casters.size());
@@ -345,11 +360,12 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
                 static_cast<std::uint32_t>(row + (y > 0 ? castUpTo[cell - static_cast<size_t>(cells)] : 0));
         }
     }
-    held = Held{fit->worldToClip, std::move(casters)};
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
     const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near),
                           size,  std::move(castUpTo)};
     drawn = Drawn{&camera, frame, shadows};
+    fit->casters.clear();
+    held = Held{std::move(*fit), std::move(casters)};
     return shadows;
 }
 

@@ -51,10 +51,15 @@ struct ShadowFit {
     /// The lowest point of what takes shadows in view, and the light's direction.
     float floor = 0;
     Vec3 toGround{0, -1, 0};
+    /// The map's lower corner and side in the light's space, across its rays.
+    Vec2 corner{0};
+    float side = 0;
 };
 
-/// The map that ShadowMap::Draw would draw for the camera now; none when it would draw none.
-std::optional<ShadowFit> FitShadows(const Camera& camera);
+/// The map that ShadowMap::Draw would draw for the camera now; none when it would draw none. Given the map that was
+/// drawn before, it keeps that one's place while its casters still lie within it clear of the edge where shadows fade:
+/// the same shadows, and what stands still need not be drawn again. Its scale and depth range are the same either way.
+std::optional<ShadowFit> FitShadows(const Camera& camera, const ShadowFit* before = nullptr);
 
 /// The depth of meshes as a directional light sees them.
 class ShadowMap {
@@ -99,7 +104,7 @@ private:
     };
     /// What the map's texture holds, whatever frame drew it.
     struct Held {
-        Mat4 worldToClip{1};
+        ShadowFit fit;
         std::vector<Caster> casters;
     };
     std::optional<Held> held;
