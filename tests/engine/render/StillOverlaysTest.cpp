@@ -106,6 +106,17 @@ TEST_F(StillOverlaysTest, AStillCanvasIsLaidOverWhatMovesBelowItFromItsLayerAndL
     }
 }
 
+TEST_F(StillOverlaysTest, TheLayerLaidOverPartsOfTheFrameLooksAsDrawnThere) {
+    Settle();
+    const int paintings = Rendering::OverlayPaintings();
+    // Two parts that cut across the panel, its shadow, the disc and the ball, and one clear of the canvas.
+    const Rect parts[] = {{90, 150, 70, 90}, {170, 120, 60, 80}, {0, 0, 64, 32}};
+    Rendering::DrawFrame(parts);
+    const Picture shown = Rendering::LastFrame();
+    EXPECT_EQ(Rendering::OverlayPaintings(), paintings);
+    EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0);
+}
+
 TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
     const auto change = [&](const std::function<void()>& what, const char* name) {
         Settle();

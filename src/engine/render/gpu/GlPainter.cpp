@@ -193,16 +193,29 @@ void GlPainter::StartFrom(const RenderTexture& picture, bool withDepth) {
 
 void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque) {
     Flush();
+    // Of the layer's parts, those that reach the pixels painted, cut to them: a software rasteriser hands every copy
+    // to its threads as a batch of its own, however little of it the scissor box lets through.
+    const auto within = [&](std::span<const Rect> parts) {
+        std::vector<Rect> reached;
+        for (const Rect& part : parts) {
+            const Rect area = part.Intersection(painted);
+            if (area.width > 0 && area.height > 0) reached.push_back(area);
+        }
+        return reached;
+    };
+    std::vector<Rect> opaqueWithin = within(opaque);
+    const std::vector<Rect> blendedWithin = within(blended);
     if (!surface.IsMultisampled()) {
         // A copy, within the scissor box, costs a software rasteriser far less than reading the picture to draw it.
         const DriverScope scope;
-        surface.CopyParts(device.textures.SurfaceOf(layer), opaque);
-        opaque = {};
+        surface.CopyParts(device.textures.SurfaceOf(layer), opaqueWithin);
+        opaqueWithin.clear();
     }
     const Vec2 size(layer.Width(), layer.Height());
     std::vector<Vertex> corners;
     texelForPixel = true;
-    for (const auto& [parts, blend] : {std::pair{blended, BlendMode::Alpha}, std::pair{opaque, BlendMode::Opaque}}) {
+    for (const auto& [parts, blend] : {std::pair{std::span<const Rect>(blendedWithin), BlendMode::Alpha},
+                                       std::pair{std::span<const Rect>(opaqueWithin), BlendMode::Opaque}}) {
         corners.clear();
         for (const Rect& part : parts) {
             for (const Vec2& corner : {part.Min(), Vec2(part.x, part.Max().y), part.Max(), Vec2(part.Max().x, part.y)})
