@@ -1,5 +1,7 @@
 #include "engine/render/gpu/EdgeTiles.h"
-#include "engine/render/gpu/Shaders.h"
+#include "engine/render/gpu/EdgeFilter.h"
+
+#include "engine/render/PaintedPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +11,6 @@
 
 namespace WendraGame::gpu {
 namespace {
-
-/// A picture of `bounds`, a row at a time from the bottom, each pixel made by `paint` from its place on the surface.
-std::vector<Color32> Paint(const Rect& bounds, const std::function<Color32(int, int)>& paint) {
-    std::vector<Color32> pixels;
-    for (int y = 0; y < bounds.height; y++)
-        for (int x = 0; x < bounds.width; x++)
-            pixels.push_back(paint(static_cast<int>(bounds.x) + x, static_cast<int>(bounds.y) + y));
-    return pixels;
-}
 
 /// The filter's own measure of the contrast around a pixel, in the filter's steps, the edge of `bounds` standing in
 /// beyond it.
@@ -90,7 +83,7 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
     for (const auto& [bounds, parts] : layouts)
         for (const Case& picture : cases) {
             const std::vector<Color32> pixels = Paint(bounds, picture.paint);
-            const std::vector<Rect> found = tiles.Find(pixels, bounds, parts, EDGE_LEVEL);
+            const std::vector<Rect> found = tiles.Find(pixels, bounds, parts, EdgeFilter::LEVEL);
             // How many of the tiles found cover each pixel of the bounds.
             const int width = static_cast<int>(bounds.width);
             std::vector<int> covers(pixels.size());
@@ -110,7 +103,7 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
                             Contrast(pixels, bounds, x - static_cast<int>(bounds.x), y - static_cast<int>(bounds.y));
                         const auto count = isFound(x, y);
                         EXPECT_LE(count, 1) << picture.name << ": tiles overlap at " << x << ", " << y;
-                        missed += contrast >= 0.99f * EDGE_LEVEL && count == 0;
+                        missed += contrast >= 0.99f * EdgeFilter::LEVEL && count == 0;
                         partPixels++;
                         foundPixels += static_cast<double>(count);
                     }
@@ -130,7 +123,8 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
                     if (!near)
                         stale[static_cast<size_t>(y * width + x)] = Color32{Byte(noise(staleRandom)), 0, 255, 255};
                 }
-            EXPECT_EQ(tiles.Find(stale, bounds, parts, EDGE_LEVEL), found) << picture.name << ": read beyond the parts";
+            EXPECT_EQ(tiles.Find(stale, bounds, parts, EdgeFilter::LEVEL), found)
+                << picture.name << ": read beyond the parts";
             EXPECT_LE(foundPixels, picture.mostFound * partPixels) << picture.name;
             for (const Rect& tile : found) {
                 EXPECT_TRUE(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Rendering.h"
-#include "engine/render/gpu/EdgeTiles.h"
+#include "engine/render/gpu/EdgeFilter.h"
 #include "engine/render/gpu/MeshStore.h"
 #include "engine/render/gpu/Shaders.h"
 #include "engine/render/gpu/ShadowMap.h"
@@ -30,7 +30,7 @@ public:
     VertexArray batchLayout;
     Buffer batchVertices;
     Buffer batchIndices;
-    EdgeTiles edgeTiles;
+    EdgeFilter edgeFilter;
     /// What the edge filter looks at, kept from frame to frame so that a frame allocates nothing for it.
     std::vector<Color32> edgePicture;
 

@@ -15,13 +15,6 @@ constexpr float ROUNDING_ROOM = 0.98f;
 /// Eight squares of this fit in 16 bits.
 constexpr int HELD_MOST = 90;
 
-// Where the processor has wider registers, these loops take twice the bytes a step.
-#if defined(__x86_64__) && defined(__clang__)
-#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
-#else
-#define WIDER_WHERE_AVAILABLE
-#endif
-
 WIDER_WHERE_AVAILABLE void KeepLarger(std::uint8_t* into, const std::uint8_t* from, size_t count) {
     for (size_t i = 0; i < count; i++) {
         into[i] = std::max(into[i], from[i]);

@@ -6,10 +6,18 @@
 #include <span>
 #include <vector>
 
+// A function so marked is compiled a second time for processors with wider registers, which take twice the bytes a
+// step, and the wider one is chosen where it runs.
+#if defined(__x86_64__) && defined(__clang__)
+#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_WHERE_AVAILABLE
+#endif
+
 namespace WendraGame::gpu {
 
-/// Finds where the edge filter may change a picture, so that it is run there alone: reading every pixel of a box
-/// around the meshes costs a software rasteriser far more than this look at a copy in main memory.
+/// Finds where the edge filter may change a picture, so that it is run there alone: measuring every pixel of a box
+/// around the meshes costs the filter far more than this look.
 class EdgeTiles {
 public:
     /// The side of a tile in pixels, on a grid from the surface's corner.

@@ -16,9 +16,6 @@ constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
 /// In texels of the shadow map.
 constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
 
-/// How many pixels away the edge filter looks.
-constexpr float FILTER_REACH = 5;
-
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
 }
@@ -324,14 +321,12 @@ void GlPainter::FilterJaggedEdges() {
     if (areas.empty()) return; // the meshes lay outside the view
     const DriverScope scope;
     FilterWithin(Union(areas));
-    ApplyScissor(clips.empty() ? viewport : clips.back());
-    ApplyStencilTest();
 }
 
 void GlPainter::FilterWithin(std::span<const Rect> parts) {
     std::vector<Rect> copied;
     for (const Rect& part : parts) {
-        copied.push_back(Grown(part, FILTER_REACH).Intersection(whole));
+        copied.push_back(Grown(part, EdgeFilter::REACH).Intersection(whole));
     }
     Vec2 low = copied.front().Min(), high = copied.front().Max();
     for (const Rect& part : copied) {
@@ -340,40 +335,12 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     }
     const Rect bounds = Rect::FromMinMax(glm::floor(low), glm::ceil(high));
     // Most pixels have no edge, and the filter would leave them as they are. Looking for edges in a copy in main
-    // memory costs a software rasteriser far less than a pass of its own that reads the pixels around each one, and
-    // the tiles it finds are few enough that the filter runs on all their pixels with no further test. The look
-    // needs only the parts and the pixels next to them, the filter all within its reach.
-    std::vector<Rect> looked;
-    for (const Rect& part : parts) {
-        looked.push_back(Grown(part, 1).Intersection(whole));
+    // memory, and smoothing them there, costs a software rasteriser far less than a pass of its own that reads the
+    // pixels around each one; what it finds is written back in place.
+    surface.ReadInto(bounds, copied, device.edgePicture);
+    for (const EdgeFilter::Smoothed& smoothed : device.edgeFilter.Apply(device.edgePicture, bounds, parts)) {
+        surface.WriteParts(smoothed.tiles, smoothed.pixels);
     }
-    surface.ReadInto(bounds, looked, device.edgePicture);
-    const std::vector<Rect> edges = device.edgeTiles.Find(device.edgePicture, bounds, parts, EDGE_LEVEL);
-    if (edges.empty()) return;
-    const Vec2 copySize = surface.BindCopyOf(bounds, copied);
-
-    std::vector<Vertex> corners;
-    for (const Rect& edge : edges) {
-        const Vec2 edgeLow = edge.Min(), edgeHigh = edge.Max();
-        for (const Vec2& corner :
-             {edgeLow, Vec2(edgeHigh.x, edgeLow.y), edgeHigh, edgeLow, edgeHigh, Vec2(edgeLow.x, edgeHigh.y)}) {
-            corners.push_back({Vec3(corner, 0), Vec2(0), {}});
-        }
-    }
-    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_STENCIL_TEST}) {
-        glDisable(capability);
-    }
-    glDepthMask(GL_FALSE);
-    ApplyScissor(viewport);
-    glBindVertexArray(device.batchLayout);
-    glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
-    glBufferData(GL_ARRAY_BUFFER, corners.size() * sizeof(Vertex), corners.data(), GL_STREAM_DRAW);
-    Program& program = device.UseProgram(EDGE_FILTER);
-    program.Set("copy", Vec4(1.0f / copySize, bounds.Min()));
-    program.Set("copied", bounds.Size());
-    program.Set("toClip", Vec4(2.0f / viewport.Size(), -1.0f - 2.0f * viewport.Min() / viewport.Size()));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
-    device.statistics.drawCalls++;
 }
 
 }

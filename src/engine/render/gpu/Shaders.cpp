@@ -7,10 +7,10 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {"MESH",       "TEXTURED",    "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
-                                              "SOLID",      "LIT",         "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
-                                              "DISSOLVE",   "SWIRL",       "DEPTH_ONLY",     "GREYSCALE", "EDGE_FILTER",
-                                              "VERTEX_LIT", "SHADE_TINTS", "TWO_SIDED"};
+constexpr std::string_view FEATURE_NAMES[] = {"MESH",        "TEXTURED", "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
+                                              "SOLID",       "LIT",      "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
+                                              "DISSOLVE",    "SWIRL",    "DEPTH_ONLY",     "GREYSCALE", "VERTEX_LIT",
+                                              "SHADE_TINTS", "TWO_SIDED"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -58,62 +58,6 @@ void main() {
 #if CUTOUT
     if (result.a < cutoff) discard;
 #endif
-}
-)";
-
-// Rectangles in pixels of the surface.
-constexpr std::string_view FILTER_VERTEX = R"(
-uniform vec4 toClip; // scale and offset from pixels
-layout(location = 0) in vec3 position;
-
-void main() {
-    gl_Position = vec4(position.xy * toClip.xy + toClip.zw, 0.0, 1.0);
-}
-)";
-
-constexpr std::string_view FILTER_FRAGMENT = R"(
-uniform sampler2D image;
-uniform vec4 copy; // the size of a texel, and where the copy begins on the surface
-uniform vec2 copied; // the size of what was copied; its edge pixels stand in for what lies beyond
-out vec4 result;
-
-vec4 At(vec2 offset) {
-    return textureLod(image, (gl_FragCoord.xy - copy.zw + offset) * copy.xy, 0.0);
-}
-
-// A software rasteriser runs both sides of every branch and gains nothing by a discard, so every pixel takes the
-// same steps, and one without an edge is written back as it was. Everything that can is made of the nine pixels
-// around this one, whose plain reads cost a software rasteriser far less than filtered ones.
-void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy - copy.zw);
-    ivec2 low = max(at - 1, ivec2(0)), high = min(at + 1, ivec2(copied) - 1);
-    vec4 p00 = texelFetch(image, low, 0), p10 = texelFetch(image, ivec2(at.x, low.y), 0);
-    vec4 p20 = texelFetch(image, ivec2(high.x, low.y), 0), p01 = texelFetch(image, ivec2(low.x, at.y), 0);
-    vec4 p11 = texelFetch(image, at, 0), p21 = texelFetch(image, ivec2(high.x, at.y), 0);
-    vec4 p02 = texelFetch(image, ivec2(low.x, high.y), 0), p12 = texelFetch(image, ivec2(at.x, high.y), 0);
-    vec4 p22 = texelFetch(image, high, 0);
-    // The averages of the four two-by-two squares that meet at this pixel's corners, and how they change across it.
-    vec4 a = 0.25 * (p00 + p10 + p01 + p11), b = 0.25 * (p10 + p20 + p11 + p21);
-    vec4 c = 0.25 * (p01 + p11 + p02 + p12), d = 0.25 * (p11 + p21 + p12 + p22);
-    vec4 slopeX = b + d - a - c, slopeY = c + d - a - b;
-    float xx = dot(slopeX, slopeX), xy = dot(slopeX, slopeY), yy = dot(slopeY, slopeY);
-
-    // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
-    vec2 across = xx > yy ? vec2(-xy, xx) : vec2(-yy, xy);
-    vec2 along = across * inversesqrt(max(dot(across, across), 1e-20)); // no edge: zero, and no reach
-    vec2 reach = along * clamp(0.5 / (min(abs(along.x), abs(along.y)) + 0.001), 1.0, 3.5);
-    // The two near reads, a third of the reach either way, blended from the nine pixels as a filtered read would.
-    vec2 step = clamp(reach * 0.35, -1.0, 1.0);
-    vec3 wx = vec3(max(-step.x, 0.0), 1.0 - abs(step.x), max(step.x, 0.0));
-    vec3 wy = vec3(max(-step.y, 0.0), 1.0 - abs(step.y), max(step.y, 0.0));
-    vec4 near = 0.5 * ((p00 + p22) * (wx.x * wy.x + wx.z * wy.z) + (p20 + p02) * (wx.z * wy.x + wx.x * wy.z) +
-                       (p10 + p12) * (wx.y * (wy.x + wy.z)) + (p01 + p21) * (wy.y * (wx.x + wx.z))) +
-                p11 * (wx.y * wy.y);
-    vec4 wide = 0.5 * near + 0.25 * (At(reach) + At(-reach));
-    // Reaching past a corner would bring in a colour that does not belong here.
-    vec4 stray = max(wide - max(max(a, b), max(c, d)), min(min(a, b), min(c, d)) - wide);
-    vec4 smoothed = max(max(stray.r, stray.g), stray.b) > 0.1 ? near : wide;
-    result = xx + yy < EDGE_LEVEL ? p11 : smoothed;
 }
 )";
 
@@ -311,15 +255,14 @@ void main() {
 )";
 
 std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
-    if (features & EDGE_FILTER) return {FILTER_VERTEX, FILTER_FRAGMENT};
     if (features & MESH) return {MESH_VERTEX, MESH_FRAGMENT};
     return {FLAT_VERTEX, FLAT_FRAGMENT};
 }
 
 std::string Preamble(unsigned features) {
     std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n"
-                                   "#define EXTRA_LIGHT_COUNT {}\n#define EDGE_LEVEL {}\n",
-                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3, EDGE_LEVEL);
+                                   "#define EXTRA_LIGHT_COUNT {}\n",
+                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3);
     for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
         text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
     }
@@ -353,7 +296,7 @@ void DetachShaders(GLuint program) {
 
 Program::Program(unsigned features) : id(glCreateProgram()) {
     const auto [vertex, fragment] = SourcesOf(features);
-    const bool mesh = (features & (MESH | EDGE_FILTER)) == MESH;
+    const bool mesh = (features & MESH) != 0;
     std::string messages = Attach(
         id, GL_VERTEX_SHADER, Preamble(features).append(mesh && features & VERTEX_LIT ? LIGHTING : "").append(vertex));
     const std::string_view shared = mesh ? LIGHTING : "";

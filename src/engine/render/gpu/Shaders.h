@@ -27,23 +27,20 @@ enum Feature : unsigned {
     SWIRL = 1 << 11,
     DEPTH_ONLY = 1 << 12,
     GREYSCALE = 1 << 13,
-    EDGE_FILTER = 1 << 14,
     /// Lit at the corners of the triangles and blended between them; only shadows are found for each pixel.
-    VERTEX_LIT = 1 << 15,
+    VERTEX_LIT = 1 << 14,
     /// The material deepens its shade or tints its highlight with colours of its own.
-    SHADE_TINTS = 1 << 16,
+    SHADE_TINTS = 1 << 15,
     /// Both sides show; the back may be lit as the front. A one-sided mesh never shows its back.
-    TWO_SIDED = 1 << 17,
+    TWO_SIDED = 1 << 16,
 };
 
 /// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
-constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 17;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 
 constexpr int MAX_EXTRA_LIGHTS = 3;
-/// How much the edge filter's measure of contrast around a pixel must reach for the filter to change it.
-constexpr float EDGE_LEVEL = 0.004f;
 constexpr int SHADOW_TEXTURE_UNIT = 1;
 
 /// A linked program. Uniforms are named by string literals; one that it does not use is ignored.

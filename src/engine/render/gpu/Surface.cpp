@@ -34,7 +34,7 @@ void Unpremultiply(Color32& pixel) {
 
 }
 
-Surface::Surface(GLuint texture, int width, int height) : width(width), height(height) {
+Surface::Surface(GLuint texture, int width, int height) : texture(texture), width(width), height(height) {
     const KeepBindings kept;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -66,27 +66,6 @@ void Surface::Resume() const {
 
 void Surface::End() const {
     if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
-}
-
-Vec2 Surface::BindCopyOf(const Rect& bounds, std::span<const Rect> parts) {
-    const glm::ivec2 needed(std::ceil(bounds.width), std::ceil(bounds.height));
-    if (!copy || needed.x > copySize.x || needed.y > copySize.y) {
-        copySize = glm::max(copySize, needed);
-        glBindTexture(GL_TEXTURE_2D, copy.emplace());
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, copySize.x, copySize.y);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindTexture(GL_TEXTURE_2D, *copy);
-    glBindSampler(0, 0);
-    // Only the first copy waits for what has been drawn.
-    for (const Rect& part : parts) {
-        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
-        const glm::ivec2 offset = low - glm::ivec2(bounds.Min());
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, offset.x, offset.y, low.x, low.y, high.x - low.x, high.y - low.y);
-    }
-    return Vec2(copySize);
 }
 
 bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth) const {
@@ -138,6 +117,18 @@ void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vec
             &into[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+void Surface::WriteParts(std::span<const Rect> parts, std::span<const Color32> pixels) const {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const Color32* next = pixels.data();
+    for (const Rect& part : parts) {
+        const auto width = static_cast<GLsizei>(part.width);
+        const auto height = static_cast<GLsizei>(part.height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(part.x), static_cast<GLint>(part.y), width, height,
+                        GL_RGBA, GL_UNSIGNED_BYTE, next);
+        next += static_cast<size_t>(width) * static_cast<size_t>(height);
+    }
 }
 
 Picture Surface::Read() const {

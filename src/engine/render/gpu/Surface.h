@@ -24,16 +24,6 @@ public:
     void End() const;
     bool IsMultisampled() const { return samples != nullptr; }
     void StopMultisampling() { samples.reset(); }
-    void FreeCopy() {
-        copy.reset();
-        copySize = {0, 0};
-    }
-
-    /// Binds a texture whose lower left corner stands for that of `bounds` and holds what has been drawn so far in
-    /// each of the parts, which lie within it; elsewhere it holds anything. Returns the texture's size: that of the
-    /// largest bounds yet, since a filtered area is mostly far smaller than the surface. Not for a multisampled
-    /// surface.
-    Vec2 BindCopyOf(const Rect& bounds, std::span<const Rect> parts);
 
     /// Copies the whole of `from` here with its lower left corner at `corner`, within the scissor box if one is set,
     /// and directs drawing here again. Not into a multisampled surface. `withDepth` copies its depth too, where both
@@ -47,6 +37,10 @@ public:
     /// Copies the colours within the parts, in whole pixels, from a surface of the same size, and directs drawing here
     /// again. Not into a multisampled surface.
     void CopyParts(const Surface& from, std::span<const Rect> parts) const;
+
+    /// Replaces the pixels of the parts, in whole pixels, with `pixels`, laid out as `ReadParts` lays them out. Not
+    /// for a multisampled surface.
+    void WriteParts(std::span<const Rect> parts, std::span<const Color32> pixels) const;
 
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
     /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.
@@ -67,13 +61,12 @@ private:
 
     void Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const;
 
+    GLuint texture;
     int width;
     int height;
     Framebuffer framebuffer;
     std::optional<Renderbuffer> depth;
     std::unique_ptr<Samples> samples;
-    std::optional<TextureHandle> copy;
-    glm::ivec2 copySize{0, 0};
 };
 
 }

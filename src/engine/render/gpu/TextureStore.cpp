@@ -210,7 +210,6 @@ void TextureStore::FreeReloadable() {
     for (auto& [texture, entry] : entries) {
         if (!entry.surface) continue;
         entry.surface->StopMultisampling();
-        entry.surface->FreeCopy();
     }
 }
 
