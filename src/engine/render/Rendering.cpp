@@ -111,7 +111,7 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::opt
         DrawView(camera, painter);
     }
     if (state.stillOverlays.Ready())
-        state.stillOverlays.Show(painter);
+        state.stillOverlays.Show(painter, PaintOverlays);
     else
         DrawOverlays(painter);
     painter.Finish();

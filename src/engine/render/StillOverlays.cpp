@@ -3,6 +3,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/GlPainter.h"
 
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 
 namespace WendraGame {
@@ -10,6 +12,7 @@ namespace WendraGame {
 namespace {
 
 using Draw = StillOverlays::Draw;
+using Step = StillOverlays::Step;
 
 /// A 64-bit FNV-1a sum of what a draw is made of.
 class Sum {
@@ -70,13 +73,13 @@ public:
         Sum sum = Begin(brush, toWorld, tint);
         sum.AddAll(vertices);
         sum.AddAll(indices);
-        Note(sum, toWorld, vertices);
+        Note(sum, toWorld, vertices, Step::Paint);
     }
 
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
         Sum sum = Begin(brush, toWorld, tint);
         sum.AddAll(corners);
-        Note(sum, toWorld, corners);
+        Note(sum, toWorld, corners, Step::Paint);
     }
 
     /// A mesh is filtered for jagged edges over what is drawn below it.
@@ -89,19 +92,19 @@ public:
         for (const float number : {rect.x, rect.y, rect.width, rect.height})
             sum.Add(number);
         const Vertex corners[] = {{{rect.x, rect.y, 0}}, {{rect.Max().x, rect.Max().y, 0}}};
-        Note(sum, toWorld, corners);
+        Note(sum, toWorld, corners, Step::Open);
     }
 
-    void PopClip() override { draws.push_back({2, {}}); }
+    void PopClip() override { draws.push_back({2, {}, Step::Close}); }
 
     void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
         Sum sum = Begin(brush, toWorld, {});
         sum.Add(3);
         sum.AddAll(corners);
-        Note(sum, toWorld, corners);
+        Note(sum, toWorld, corners, Step::Open);
     }
 
-    void PopMask() override { draws.push_back({4, {}}); }
+    void PopMask() override { draws.push_back({4, {}, Step::Close}); }
 
     /// Whether a layer shows what was traced as drawing it over the frame would.
     bool layered = true;
@@ -118,7 +121,7 @@ private:
         return sum;
     }
 
-    void Note(const Sum& sum, const Mat4& toWorld, std::span<const Vertex> points) {
+    void Note(const Sum& sum, const Mat4& toWorld, std::span<const Vertex> points, Step step) {
         Vec2 low(Math::INFINITE), high(-Math::INFINITE);
         for (const Vertex& point : points) {
             const Vec2 pixel(Math::MultiplyPoint(toWorld, point.position));
@@ -130,11 +133,59 @@ private:
         const Rect pixels = low.x <= high.x && low.y <= high.y
                                 ? Rect::FromMinMax(glm::floor(low) - 1.0f, glm::ceil(high) + 1.0f).Intersection(screen)
                                 : Rect{};
-        draws.push_back({sum.value, pixels.width > 0 && pixels.height > 0 ? pixels : Rect{}});
+        draws.push_back({sum.value, pixels.width > 0 && pixels.height > 0 ? pixels : Rect{}, step});
     }
 
     std::vector<Draw>& draws;
     Vec2 size;
+};
+
+/// Passes on the steps of the overlays that a plan chooses, in the order traced.
+class ChosenPainter final : public Painter {
+public:
+    ChosenPainter(Painter& target, const std::vector<bool>& chosen) : target(target), chosen(chosen) {}
+
+    const Camera* CurrentCamera() const override { return target.CurrentCamera(); }
+    Vec2 Size() const override { return target.Size(); }
+
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        if (Chosen()) target.DrawTriangles(brush, toWorld, vertices, indices, tint);
+    }
+
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+        if (Chosen()) target.DrawQuads(brush, toWorld, corners, tint);
+    }
+
+    /// Never traced into a layer.
+    void DrawMesh(const MeshDrawing& drawing) override { target.DrawMesh(drawing); }
+
+    void PushClip(const Rect& rect, const Mat4& toWorld) override {
+        if (Chosen()) target.PushClip(rect, toWorld);
+    }
+
+    void PopClip() override {
+        if (Chosen()) target.PopClip();
+    }
+
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        if (Chosen()) target.PushMask(brush, toWorld, corners);
+    }
+
+    void PopMask() override {
+        if (Chosen()) target.PopMask();
+    }
+
+private:
+    /// Past the plan's end, what is drawn is the overlays' own affair.
+    bool Chosen() {
+        const size_t index = next++;
+        return index >= chosen.size() || chosen[index];
+    }
+
+    Painter& target;
+    const std::vector<bool>& chosen;
+    size_t next = 0;
 };
 
 float AreaOf(std::span<const Rect> parts) {
@@ -156,6 +207,10 @@ StillOverlays::~StillOverlays() = default;
 void StillOverlays::Forget() {
     layer.reset();
     last.clear();
+    stillFor.clear();
+    lively.clear();
+    direct.clear();
+    directSteps.clear();
     stillFrames = 0;
     ready = false;
 }
@@ -171,28 +226,109 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
     }
     std::swap(traced, last);
     const std::vector<Draw>& before = traced;
-    // Where the layer no longer shows what the overlays paint: where a draw that changed was, and is.
-    std::vector<Rect> changed;
-    const bool sameDraws = before.size() == last.size();
-    for (size_t i = 0; sameDraws && i < last.size(); i++) {
-        if (before[i].look == last[i].look && before[i].pixels == last[i].pixels) continue;
-        for (const Rect& part : {before[i].pixels, last[i].pixels})
-            if (!IsEmpty(part)) changed.push_back(part);
-    }
     const bool fits = layer && layer->Width() == width && layer->Height() == height;
     if (!fits) layer = RenderTexture::Create(width, height);
-    // Painting a large part anew costs what drawing the overlays does, and the layer's pass on top.
-    if (!fits || !sameDraws || AreaOf(changed) > 0.5f * size.x * size.y) {
-        stillFrames = 0;
-        ready = false;
+    if (!fits || before.size() != last.size()) {
+        // Other draws: none of them has changed yet.
+        stillFor.assign(last.size(), SETTLE_FRAMES);
+        lively.assign(last.size(), false);
+        StandAside();
         return;
     }
+    // Where the layer no longer shows what the overlays paint: where a draw that changed was, and is. A draw that
+    // changed on the frame before too is lively, and is drawn directly where it was and is, until it has stood still
+    // for SETTLE_FRAMES frames.
+    std::vector<Rect> changed, moving;
+    bool anyLively = false;
+    float livelyArea = 0;
+    for (size_t i = 0; i < last.size(); i++) {
+        const bool changes = before[i].look != last[i].look || !(before[i].pixels == last[i].pixels);
+        lively[i] = changes ? lively[i] || stillFor[i] == 0 : lively[i] && stillFor[i] + 1 < SETTLE_FRAMES;
+        stillFor[i] = changes ? 0 : std::min(stillFor[i] + 1, SETTLE_FRAMES);
+        anyLively = anyLively || lively[i];
+        if (lively[i]) livelyArea += last[i].pixels.width * last[i].pixels.height;
+        if (!changes) continue;
+        std::vector<Rect>& into = lively[i] ? moving : changed;
+        if (!IsEmpty(before[i].pixels)) into.push_back(before[i].pixels);
+        if (!IsEmpty(last[i].pixels) && !(last[i].pixels == before[i].pixels)) into.push_back(last[i].pixels);
+    }
+    const float screen = size.x * size.y;
     if (!ready) {
+        // Painting a large part anew costs what drawing the overlays does, and the layer's pass on top.
+        if (AreaOf(changed) + AreaOf(moving) > 0.5f * screen) {
+            stillFrames = 0;
+            return;
+        }
         if (++stillFrames < SETTLE_FRAMES) return;
+        direct.clear();
+        AddDirect(moving);
         Paint(draw, {});
+        FindDirectSteps();
         ready = true;
-    } else if (!changed.empty()) {
+        return;
+    }
+    const std::vector<Rect> shownDirect = direct;
+    AddDirect(moving);
+    // Once nothing is lively, or where the lively draws have been grows far larger than where they are, the layer
+    // takes that in again.
+    if (!direct.empty() && (!anyLively || AreaOf(direct) > 2 * livelyArea + 0.125f * screen)) {
+        changed.insert(changed.end(), direct.begin(), direct.end());
+        direct.clear();
+    }
+    if (AreaOf(changed) > 0.5f * screen) {
+        StandAside();
+        return;
+    }
+    if (!changed.empty()) {
         Paint(draw, gpu::Union(changed));
+    } else if (direct != shownDirect) {
+        GatherTiles(layer->Width(), layer->Height());
+    }
+    FindDirectSteps();
+}
+
+void StillOverlays::StandAside() {
+    direct.clear();
+    directSteps.clear();
+    stillFrames = 0;
+    ready = false;
+}
+
+void StillOverlays::AddDirect(const std::vector<Rect>& parts) {
+    if (parts.empty()) return;
+    // In whole tiles, which the layer then leaves out.
+    const Rect layerRect{0, 0, static_cast<float>(layer->Width()), static_cast<float>(layer->Height())};
+    for (const Rect& part : parts) {
+        const Rect tiled =
+            Rect::FromMinMax(glm::floor(part.Min() / static_cast<float>(TILE)) * static_cast<float>(TILE),
+                             glm::ceil(part.Max() / static_cast<float>(TILE)) * static_cast<float>(TILE))
+                .Intersection(layerRect);
+        if (!IsEmpty(tiled)) direct.push_back(tiled);
+    }
+    direct = gpu::Union(direct);
+}
+
+void StillOverlays::FindDirectSteps() {
+    directSteps.resize(direct.size());
+    for (size_t part = 0; part < direct.size(); part++) {
+        std::vector<bool>& steps = directSteps[part];
+        steps.assign(last.size(), false);
+        // A clip or a mask is passed on where a draw within it is.
+        std::vector<size_t> open;
+        for (size_t i = 0; i < last.size(); i++) {
+            switch (last[i].step) {
+            case Step::Paint:
+                steps[i] = last[i].pixels.Overlaps(direct[part]);
+                for (auto around = open.rbegin(); steps[i] && around != open.rend() && !steps[*around]; ++around)
+                    steps[*around] = true;
+                break;
+            case Step::Open: open.push_back(i); break;
+            case Step::Close:
+                steps[i] = open.empty() || steps[open.back()];
+                if (!open.empty()) open.pop_back();
+                break;
+            }
+        }
     }
 }
 
@@ -267,12 +403,19 @@ void StillOverlays::GatherTiles(int width, int height) {
     const int rows = static_cast<int>(tiles.size()) / columns;
     for (int row = 0; row < rows; row++) {
         const Cover* line = &tiles[static_cast<size_t>(row) * static_cast<size_t>(columns)];
+        // What is drawn directly lies in whole tiles: as clear ones, the layer leaves them out.
+        const auto cover = [&](int column) {
+            const Vec2 centre((static_cast<float>(column) + 0.5f) * TILE, (static_cast<float>(row) + 0.5f) * TILE);
+            return std::ranges::any_of(direct, [&](const Rect& part) { return part.Contains(centre); }) ? Cover::Clear
+                                                                                                        : line[column];
+        };
         for (int column = 0; column < columns;) {
+            const Cover kind = cover(column);
             int end = column + 1;
-            while (end < columns && line[end] == line[column])
+            while (end < columns && cover(end) == kind)
                 end++;
             const Rect run = Rect::FromMinMax(Vec2(column * TILE, row * TILE), Vec2(end * TILE, (row + 1) * TILE));
-            runs[static_cast<int>(line[column])].push_back(run.Intersection(layerRect));
+            runs[static_cast<int>(kind)].push_back(run.Intersection(layerRect));
             column = end;
         }
     }
@@ -280,8 +423,15 @@ void StillOverlays::GatherTiles(int width, int height) {
     opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
 }
 
-void StillOverlays::Show(gpu::GlPainter& painter) const {
+void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     painter.DrawLayer(*layer, blended, opaque);
+    // Where the layer leaves them out, what the overlays draw there.
+    for (size_t part = 0; part < direct.size(); part++) {
+        painter.PushClip(direct[part], Mat4(1));
+        ChosenPainter chosen(painter, directSteps[part]);
+        draw(chosen);
+        painter.PopAll();
+    }
 }
 
 }

@@ -25,6 +25,10 @@ class GlPainter;
 /// they changed in more than that (a panel that opens, the screen's size), the overlays are drawn directly until
 /// they have stood still for SETTLE_FRAMES frames, and then painted into the layer whole.
 ///
+/// Where a draw changes frame after frame (a hand that taps, a card that pulses), the overlays are drawn directly, in
+/// the tiles where it was and is, and the layer is left out there rather than painted anew every frame; once all such
+/// draws have stood still for SETTLE_FRAMES frames, the layer is painted there again.
+///
 /// The overlays are premultiplied, and laid over the frame as they would be drawn over it: exactly where one draw
 /// alone covers a pixel or what lies below is opaque, and within 3 steps of 8 bits where see-through draws cross. A
 /// draw that blends with what is below it other than by covering it, or a mesh in an overlay, keeps them drawn
@@ -46,21 +50,31 @@ public:
     void Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed);
     /// Whether the frame shows the layer in place of drawing the overlays.
     bool Ready() const { return ready; }
-    /// Lays the layer over what `painter`, in its pixel view, has drawn.
-    void Show(gpu::GlPainter& painter) const;
+    /// Lays the layer over what `painter`, in its pixel view, has drawn, and draws over it what `draw` paints that the
+    /// layer leaves out.
+    void Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
     /// How many times the layer has been painted, whole or in parts.
     int Paintings() const { return paintings; }
     /// Lets the layer go; the overlays are drawn directly until they have stood still again.
     void Forget();
 
+    /// Whether a draw paints pixels, or begins or ends a clip or mask on what follows.
+    enum class Step : std::uint8_t { Paint, Open, Close };
     /// One draw of the overlays: what it paints, as a sum, and the pixels it may cover.
     struct Draw {
         std::uint64_t look = 0;
         Rect pixels;
+        Step step = Step::Paint;
     };
 
 private:
     void Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts);
+    /// Draws the overlays directly until they have stood still again.
+    void StandAside();
+    /// Has the overlays drawn directly within these parts too, in whole tiles.
+    void AddDirect(const std::vector<Rect>& parts);
+    /// Which steps of the overlays reach into each part drawn directly.
+    void FindDirectSteps();
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };
 
     /// Looks at the tiles within the parts of the layer, or all of them, anew.
@@ -80,6 +94,12 @@ private:
     std::vector<Color32> readBack;
     std::vector<Draw> last;
     std::vector<Draw> traced;
+    /// For each draw, how many frames it has stood still, and whether it changes frame after frame.
+    std::vector<int> stillFor;
+    std::vector<bool> lively;
+    /// Where the overlays are drawn directly, in whole tiles, and what of them reaches into each part.
+    std::vector<Rect> direct;
+    std::vector<std::vector<bool>> directSteps;
     /// Frames since the overlays last changed in more than the layer could take in parts.
     int stillFrames = 0;
     bool ready = false;

@@ -134,6 +134,50 @@ TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
     change([&] { ShowPicture(Palette::PLUM); }, "a new picture");
 }
 
+TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPaintingItAgain) {
+    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    const Ref<Image> panel = harness.Find("Canvas/Panel")->GetComponent<Image>();
+    const Vec2 discAt = disc->AnchoredPosition();
+    const Color paper = panel->color;
+    // The disc is drawn last; the panel under its word and the disc's edge, which must still be drawn over it.
+    const std::pair<const char*, std::function<void(int)>> changes[] = {
+        {"a disc that moves", [&](int step) { disc->SetAnchoredPosition(discAt + Vec2(3.0f * step, -1.0f * step)); }},
+        {"a panel that pulses",
+         [&](int step) {
+             panel->color = step == 0 ? paper : Color::Lerp(paper, Palette::SUN, step % 2 ? 0.5f : 0.25f);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (const int frames : {2, 3, 12}) {
+            Settle();
+            const int paintings = Rendering::OverlayPaintings();
+            for (int frame = 1; frame <= frames; frame++) {
+                change(frame);
+                harness.Step();
+                Rendering::DrawFrame();
+            }
+            const Picture shown = Rendering::Screenshot();
+            // Painted where it first changed; not since it changes frame after frame.
+            EXPECT_EQ(Rendering::OverlayPaintings(), paintings + 1) << name << ", " << frames << " frames";
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0) << name << ", " << frames << " frames";
+            change(0);
+        }
+        // Once it has stood still again it is painted back into the layer, and looks as drawn.
+        Settle();
+        for (int frame = 1; frame <= 2; frame++) {
+            change(frame);
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+        const int changed = Rendering::OverlayPaintings();
+        for (int frame = 0; frame < StillOverlays::SETTLE_FRAMES; frame++)
+            Rendering::DrawFrame();
+        EXPECT_EQ(Rendering::OverlayPaintings(), changed + 1) << name;
+        EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0) << name;
+        change(0);
+    }
+}
+
 TEST_F(StillOverlaysTest, ACanvasThatChangesInMostOfTheScreenIsDrawnDirectlyUntilItStandsStill) {
     Settle();
     const int paintings = Rendering::OverlayPaintings();
