@@ -29,6 +29,9 @@ public:
     /// The box around what it draws now, in the object's space.
     virtual Bounds LocalBounds() const = 0;
     virtual Bounds WorldBounds() const;
+    /// A box sure to hold WorldBounds, which may be larger but cheaper to find: a figure's from its bones, without
+    /// posing its mesh.
+    virtual Bounds OuterWorldBounds() const { return WorldBounds(); }
     /// Whether it is enabled and its bounds reach into the view of an enabled camera.
     bool IsVisible() const;
 

@@ -185,6 +185,43 @@ TEST(MeshRenderers, SkinBendsWithItsBonesAndCanBeGivenOthers) {
     EXPECT_PRED2(isNear, arm->WorldBounds().Max(), Vec3(5.1f, 2, 0.1f));
 }
 
+TEST(MeshRenderers, TheBoxFromTheBonesHoldsTheSkinnedBoundsInEveryPose) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Figure
+  position: [2, -1, 3]
+  rotation: [0, 30, 10]
+  scale: [1, 2, 0.5]
+  children:
+    - name: Arm
+      SkinnedMeshRenderer:
+        mesh: {shape: capsule, radius: 0.1, height: 2, position: [0, 1, 0], blendShapes: {Thick: {radius: 0.4}}}
+        bones: [Upper, Lower]
+      children: [{name: Upper, children: [{name: Lower, position: [0, 1, 0]}]}]
+)");
+    const auto arm = harness.Find("Arm")->GetComponent<SkinnedMeshRenderer>();
+    const Ref<Transform> upper = harness.Find("Upper")->transform, lower = harness.Find("Lower")->transform;
+    struct Pose {
+        Vec3 upper, lower;
+        float thick;
+    };
+    const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}, 0},       {{0, 0, 0}, {0, 0, -90}, 0},
+                          {{40, 0, 20}, {0, 70, -120}, 0}, {{0, 0, 180}, {30, 0, 0}, 100},
+                          {{-20, 90, 0}, {0, 0, 45}, -60}, {{0, 0, 0}, {0, 0, 0}, 250}};
+    for (const Pose& pose : poses) {
+        upper->SetLocalEulerAngles(pose.upper);
+        lower->SetLocalEulerAngles(pose.lower);
+        arm->SetBlendShapeWeight(0, pose.thick);
+        const Bounds outer = arm->OuterWorldBounds(), exact = arm->WorldBounds();
+        const std::string name = fmt::format("{} {} {}", pose.upper.x, pose.lower.z, pose.thick);
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(outer.Min(), exact.Min()))) << name;
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(outer.Max(), exact.Max()))) << name;
+        // Not much larger than what it holds: each bone's part of the arm in its own box.
+        const Vec3 larger = outer.size - exact.size;
+        EXPECT_LT(std::max({larger.x, larger.y, larger.z}), 1.5f) << name;
+    }
+}
+
 /// How far each point lies from a shape's true surface.
 using Distance = std::function<float(Vec3)>;
 

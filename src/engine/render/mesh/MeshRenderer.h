@@ -75,6 +75,9 @@ public:
     /// The top of its armature; drawing does not depend on it.
     Ref<Transform> rootBone;
 
+    /// From the box of what each bone moves, and of the blend shapes' offsets there, as the bones are now.
+    Bounds OuterWorldBounds() const override;
+
 protected:
     void OnWired() override;
     std::uint64_t SkinKey() const override;

@@ -95,7 +95,57 @@ struct SkinnedMeshRenderer::Binding {
     std::vector<std::pair<std::uint64_t, std::vector<Influences>>> influences;
 
     const std::vector<Influences>& InfluencesOf(const Mesh& source, const std::vector<Ref<Transform>>& bones);
+
+    /// For each bone, the box of the vertices it moves by more than a trace, and of each blend shape's offsets to
+    /// them (shape by shape, bone by bone), all in the mesh's space; the same for the whole mesh, and the most that
+    /// the traces come to in a vertex. Of one form of the mesh, by its revision.
+    struct Reach {
+        static constexpr float TRACE = 0.01f;
+        std::uint64_t revision = 0;
+        std::vector<Vec3> low, high;
+        std::vector<Vec3> shapeLow, shapeHigh;
+        float traces = 0;
+    };
+    Reach reach;
+
+    const Reach& ReachOf(const Mesh& source, const std::vector<Ref<Transform>>& bones);
 };
+
+const SkinnedMeshRenderer::Binding::Reach&
+SkinnedMeshRenderer::Binding::ReachOf(const Mesh& source, const std::vector<Ref<Transform>>& bones) {
+    if (reach.revision == source.Revision() && reach.revision != 0) return reach;
+    const std::vector<Influences>& each = InfluencesOf(source, bones);
+    // The whole mesh is the last bone's place.
+    const size_t count = bones.size() + 1, shapes = source.blendShapes.size();
+    Reach made{.revision = source.Revision(),
+               .low = std::vector<Vec3>(count, Vec3(Math::INFINITE)),
+               .high = std::vector<Vec3>(count, Vec3(-Math::INFINITE)),
+               // A vertex that a shape leaves where it is, is offset by nothing.
+               .shapeLow = std::vector<Vec3>(count * shapes, Vec3(0)),
+               .shapeHigh = std::vector<Vec3>(count * shapes, Vec3(0))};
+    for (size_t i = 0; i < std::min(source.vertices.size(), each.size()); i++) {
+        float traces = 0;
+        for (const Influence& influence : each[i]) {
+            if (influence.weight <= Reach::TRACE) traces += influence.weight;
+        }
+        made.traces = std::max(made.traces, traces);
+        for (const Influence influence :
+             {each[i][0], each[i][1], each[i][2], Influence{static_cast<int>(count - 1), 1}}) {
+            if (influence.weight <= Reach::TRACE) continue;
+            const auto bone = static_cast<size_t>(influence.bone);
+            made.low[bone] = glm::min(made.low[bone], source.vertices[i]);
+            made.high[bone] = glm::max(made.high[bone], source.vertices[i]);
+            for (size_t shape = 0; shape < shapes; shape++) {
+                const std::vector<Vec3>& offsets = source.blendShapes[shape].vertexOffsets;
+                if (i >= offsets.size()) continue;
+                made.shapeLow[shape * count + bone] = glm::min(made.shapeLow[shape * count + bone], offsets[i]);
+                made.shapeHigh[shape * count + bone] = glm::max(made.shapeHigh[shape * count + bone], offsets[i]);
+            }
+        }
+    }
+    reach = std::move(made);
+    return reach;
+}
 
 const std::vector<Influences>& SkinnedMeshRenderer::Binding::InfluencesOf(const Mesh& source,
                                                                           const std::vector<Ref<Transform>>& bones) {
@@ -151,6 +201,53 @@ std::uint64_t SkinnedMeshRenderer::SkinKey() const {
         key += bone ? bone->Version() : 0;
     }
     return std::max<std::uint64_t>(key, 1);
+}
+
+Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
+    if (!mesh || SkinKey() == 0) return WorldBounds();
+    if (mesh->Revision() == 0) mesh->Changed();
+    const Binding::Reach& reach = binding->ReachOf(*mesh, bones);
+    const size_t count = bones.size() + 1;
+    const Mat4 worldToLocal = transform->WorldToLocal();
+    // The box, in the object's space, that a bone moves a box of the mesh's (with the blend shapes' offsets) to.
+    const auto moved = [&](size_t place, size_t bone) {
+        Vec3 from = reach.low[place], to = reach.high[place];
+        for (int shape = 0; shape < BlendShapeCount(); shape++) {
+            const float amount = BlendShapeWeight(shape) / 100;
+            if (amount == 0) continue;
+            const Vec3 a = reach.shapeLow[static_cast<size_t>(shape) * count + place] * amount;
+            const Vec3 b = reach.shapeHigh[static_cast<size_t>(shape) * count + place] * amount;
+            from += glm::min(a, b);
+            to += glm::max(a, b);
+        }
+        const Mat4 move = bones[bone] ? worldToLocal * bones[bone]->LocalToWorld() * binding->bindPoses[bone] : Mat4(1);
+        return Bounds::FromMinMax(from, to).Transformed(move);
+    };
+    // Each posed vertex is a weighted mean of where its bones move it: within the box around the boxes that its
+    // bones move their vertices' box to, but for the traces of the others, which reach no further than the whole
+    // mesh moved by any bone.
+    Vec3 low(Math::INFINITE), high(-Math::INFINITE), wholeLow(Math::INFINITE), wholeHigh(-Math::INFINITE);
+    for (size_t bone = 0; bone + 1 < count; bone++) {
+        if (reach.low[bone].x <= reach.high[bone].x) {
+            const Bounds part = moved(bone, bone);
+            low = glm::min(low, part.Min());
+            high = glm::max(high, part.Max());
+        }
+        if (reach.traces > 0) {
+            const Bounds whole = moved(count - 1, bone);
+            wholeLow = glm::min(wholeLow, whole.Min());
+            wholeHigh = glm::max(wholeHigh, whole.Max());
+        }
+    }
+    if (low.x > high.x) return WorldBounds();
+    const Vec3 margin = reach.traces > 0 ? (wholeHigh - wholeLow) * reach.traces : Vec3(0);
+    low -= margin;
+    high += margin;
+    Bounds outer = Bounds::FromMinMax(low, high);
+    // Room for the rounding of the pose's own sums.
+    const Vec3 reachOut = glm::max(glm::abs(low), glm::abs(high));
+    outer.Expand(1e-4f * std::max({reachOut.x, reachOut.y, reachOut.z}) + 1e-6f);
+    return outer.Transformed(transform->LocalToWorld());
 }
 
 void SkinnedMeshRenderer::Skin(const Mesh& source, Mesh& posed) const {

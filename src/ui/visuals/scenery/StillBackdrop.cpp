@@ -393,13 +393,19 @@ bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Render
     for (const Ref<Renderer>& layer : found)
         nearest = std::min(nearest, layer->WorldBounds().Min().z);
     const Frustum view = camera.ViewFrustum();
+    // The order is cheap to look at, and a box sure to hold the bounds decides most of the rest: the bounds of a
+    // posed figure are those of its whole mesh, skinned.
     return std::ranges::none_of(Renderer::All(), [&](const Renderer* renderer) {
         if (isLayer.contains(renderer) || dynamic_cast<const StillBackdropPatches*>(renderer) ||
-            !camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds())) {
+            !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
             return false;
         }
-        if (IsSolid(*renderer)) return renderer->WorldBounds().Max().z > nearest;
-        return range && KeyOf(*renderer) < range->first;
+        const bool solid = IsSolid(*renderer);
+        if (!solid && !(range && KeyOf(*renderer) < range->first)) return false;
+        const Bounds outer = renderer->OuterWorldBounds();
+        if (!view.Touches(outer) || (solid && outer.Max().z <= nearest)) return false;
+        const Bounds bounds = renderer->WorldBounds();
+        return view.Touches(bounds) && (!solid || bounds.Max().z > nearest);
     });
 }
 
