@@ -5,6 +5,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "support/Harness.h"
 
@@ -400,6 +401,34 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         EXPECT_GT(differences(looks[1].pictures[shot], looks[2].pictures[shot]).first, 100) << shot << ": no shadows";
     }
     EXPECT_GT(differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
+}
+
+TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfNotOnlyNearItsBox) {
+    // A map of 64 texels whose casters reach one square, texels 32 to 36 both ways.
+    gpu::Shadows shadows{.size = 64};
+    const int cells = shadows.size / gpu::Shadows::CELL;
+    const int cast = 32 / gpu::Shadows::CELL;
+    shadows.castUpTo.resize(static_cast<size_t>(cells * cells));
+    for (int y = 0; y < cells; y++)
+        for (int x = 0; x < cells; x++)
+            shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cast && y >= cast;
+    struct Case {
+        Vec2 a, b, c;
+        float reach;
+        bool shaded;
+    };
+    const Case cases[] = {
+        {{10, 10}, {30, 10}, {10, 30}, 1.5f, false}, // far from it
+        {{16, 16}, {40, 16}, {16, 40}, 1.5f, false}, // its box holds the square; its long side passes 5.7 texels short
+        {{16, 40}, {40, 16}, {16, 16}, 1.5f, false}, // the same, its corners turning the other way
+        {{16, 16}, {40, 16}, {16, 40}, 4.0f, true},  // reaching that far
+        {{40, 40}, {16, 40}, {40, 16}, 1.5f, true},  // the other half of the box, over the square
+        {{30, 30}, {31, 31}, {32, 32}, 0.0f, true},  // no area: as its box
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(shadows.MayShade(test.a, test.b, test.c, test.reach), test.shaded)
+            << test.a.x << "," << test.a.y << " " << test.b.x << "," << test.b.y << " reach " << test.reach;
+    }
 }
 
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {

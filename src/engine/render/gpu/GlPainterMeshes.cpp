@@ -278,9 +278,7 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
             const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
             if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
             const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
-            const Rect texels = Rect::FromMinMax(glm::min(a, glm::min(b, c)) - SHADOW_NORMAL_OFFSET,
-                                                 glm::max(a, glm::max(b, c)) + SHADOW_NORMAL_OFFSET);
-            std::vector<std::uint32_t>& chosen = shadows->MayShade(texels) ? shaded : plain;
+            std::vector<std::uint32_t>& chosen = shadows->MayShade(a, b, c, SHADOW_NORMAL_OFFSET) ? shaded : plain;
             chosen.insert(chosen.end(), corners, corners + 3);
         }
     }

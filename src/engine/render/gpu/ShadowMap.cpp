@@ -13,6 +13,9 @@ namespace WendraGame::gpu {
 
 namespace {
 
+/// How far from where it falls, in texels, a filtered read of the map takes texels.
+constexpr float FILTER_REACH = 2;
+
 /// In texels of the shadow map: a caster no larger is taken to reach all of its box, which is then as near.
 constexpr float SMALL_CASTER = 64 * 64;
 
@@ -199,15 +202,43 @@ std::vector<std::uint32_t> CellsReached(const Mesh& mesh, const Mat4& toClip, in
 
 }
 
+int Shadows::UpTo(int x, int y) const {
+    return x < 0 || y < 0 ? 0 : static_cast<int>(castUpTo[static_cast<size_t>(y * (size / CELL) + x)]);
+}
+
 bool Shadows::MayShade(const Rect& texels) const {
     // A filtered read also takes the texels around the one it falls in; beyond the map's edge the shadows fade out
     // entirely, and a read there that finds an edge texel changes nothing.
-    const auto [low, high] = CellsOf(Rect::FromMinMax(texels.Min() - 2.0f, texels.Max() + 2.0f), size);
-    const int cells = size / CELL;
-    const auto upTo = [&](int x, int y) {
-        return x < 0 || y < 0 ? 0 : static_cast<int>(castUpTo[static_cast<size_t>(y * cells + x)]);
-    };
-    return upTo(high.x, high.y) - upTo(low.x - 1, high.y) - upTo(high.x, low.y - 1) + upTo(low.x - 1, low.y - 1) > 0;
+    const auto [low, high] = CellsOf(Rect::FromMinMax(texels.Min() - FILTER_REACH, texels.Max() + FILTER_REACH), size);
+    return UpTo(high.x, high.y) - UpTo(low.x - 1, high.y) - UpTo(high.x, low.y - 1) + UpTo(low.x - 1, low.y - 1) > 0;
+}
+
+bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const {
+    const Rect box = Rect::FromMinMax(glm::min(a, glm::min(b, c)) - reach, glm::max(a, glm::max(b, c)) + reach);
+    if (!MayShade(box)) return false;
+    // Each square a caster reaches near the box, grown by how far a look-up reaches, against the triangle: apart
+    // when one of the triangle's sides has the whole square beyond it.
+    const float grown = reach + FILTER_REACH;
+    const Vec2 corners[] = {a, b, c};
+    const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const auto [low, high] = CellsOf(Rect::FromMinMax(box.Min() - FILTER_REACH, box.Max() + FILTER_REACH), size);
+    for (int y = low.y; y <= high.y; y++) {
+        for (int x = low.x; x <= high.x; x++) {
+            if (UpTo(x, y) - UpTo(x - 1, y) - UpTo(x, y - 1) + UpTo(x - 1, y - 1) == 0) continue;
+            const Vec2 centre = (Vec2(x, y) + 0.5f) * static_cast<float>(CELL);
+            const float half = static_cast<float>(CELL) / 2 + grown;
+            bool apart = false;
+            for (int side = 0; side < 3 && !apart && turn != 0; side++) {
+                const Vec2 from = corners[side], to = corners[(side + 1) % 3];
+                // Outwards from the triangle, whichever way its corners turn.
+                const Vec2 out = Vec2(to.y - from.y, from.x - to.x) * (turn > 0 ? 1.0f : -1.0f);
+                const float nearest = glm::dot(out, centre - from) - half * (std::abs(out.x) + std::abs(out.y));
+                apart = nearest > 0;
+            }
+            if (!apart) return true;
+        }
+    }
+    return false;
 }
 
 ShadowMap::Storage::Storage(int size) : size(size) {

@@ -27,12 +27,19 @@ struct Shadows {
     /// The map's side in texels, and for each of its squares of `CELL` texels, row by row, how many of those up to
     /// it in both directions a caster's depth may reach: a square's own count is its difference from its neighbours'.
     /// Every other texel holds the cleared depth, where a look-up finds the sun unshaded.
-    static constexpr int CELL = 8;
+    static constexpr int CELL = 4;
     int size = 0;
     std::vector<std::uint32_t> castUpTo;
 
     /// Whether look-ups from anywhere within the rectangle, in texels of the map, may find the sun shaded.
     bool MayShade(const Rect& texels) const;
+    /// The same for the triangle of those corners and all within `reach` texels of it: a triangle takes only half of
+    /// its box, and the squares a caster reaches in the other half do not shade it.
+    bool MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const;
+
+private:
+    /// How many squares up to this one in both directions a caster reaches; 0 beyond the map's lower edges.
+    int UpTo(int x, int y) const;
 };
 
 /// Where a directional light's shadow map lies, found without drawing it: what shades the camera's view and how far
