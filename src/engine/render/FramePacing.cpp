@@ -804,10 +804,12 @@ bool SomeCameraDrawsLive() {
 
 /// Compares an item's quads one by one. Quads that come or go (particles that die, leaving the rest to close up, and
 /// others born at the end) would otherwise look like every later quad leaping to its neighbour's place, so the two
-/// lists are walked side by side, and a quad that has no near match counts as gone or new, fading out or in.
+/// lists are walked side by side, and a quad that has no near match counts as gone or new, fading out or in. A quad
+/// whose texels leapt further than a match shows another part of its picture where it is (a clock's next digit): it
+/// is `swapped`, and its leap tells nothing of how fast anything moves.
 template <class OnScreen>
 void CompareQuads(const PictureProbe::Snapshot& before, const PaintedItem& was, const PictureProbe::Snapshot& after,
-                  const PaintedItem& item, const OnScreen& onScreen, float& moved, float& faded,
+                  const PaintedItem& item, const OnScreen& onScreen, float& moved, float& faded, bool& swapped,
                   std::vector<Rect>& covered) {
     const auto of = [&](const PictureProbe::Snapshot& snapshot) -> const PaintedItem& {
         return &snapshot == &before ? was : item;
@@ -849,11 +851,14 @@ void CompareQuads(const PictureProbe::Snapshot& before, const PaintedItem& was, 
     std::uint32_t is = 0;
     while (old < count && is < countNow) {
         if (near(old, is)) {
-            const float shifted = std::fmax(LargestStep(points(before, old), points(after, is)),
-                                            LargestStep(texels(before, old), texels(after, is)));
+            const float texelStep = LargestStep(texels(before, old), texels(after, is));
+            const bool leapt = texelStep > QUAD_MATCH;
+            const float shifted =
+                std::fmax(LargestStep(points(before, old), points(after, is)), leapt ? 0.0f : texelStep);
             const float recoloured = LargestStep(colours(before, old), colours(after, is));
-            if (shifted != 0 || recoloured != 0) {
+            if (shifted != 0 || recoloured != 0 || leapt) {
                 moved = std::fmax(moved, shifted);
+                swapped |= leapt;
                 faded = std::fmax(faded, recoloured);
                 cover(before, old);
                 cover(after, is);
@@ -1057,6 +1062,7 @@ PictureChange PictureProbe::Measure(double now) {
         };
         float moved = 0;
         float faded = 0;
+        bool swapped = false;
         Changed changed{.item = i};
         // Where a stretch of the item's points was and is, if it changed.
         const auto compare = [&](std::uint32_t first, std::uint32_t count, std::uint32_t firstTexel,
@@ -1103,7 +1109,7 @@ PictureChange PictureProbe::Measure(double now) {
             if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
             if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
         } else if (quads && LargestStep(colours(before, 0, 1), colours(after, 0, 1)) == 0) {
-            CompareQuads(before, was, after, item, onScreen, moved, faded, changed.covered);
+            CompareQuads(before, was, after, item, onScreen, moved, faded, swapped, changed.covered);
         } else if (resized) {
             moved = INFINITY;
             if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
@@ -1115,7 +1121,7 @@ PictureChange PictureProbe::Measure(double now) {
                 changed.outlined = changed.covered.size();
             }
         }
-        if (moved == 0 && faded == 0 && unchanged()) continue;
+        if (moved == 0 && faded == 0 && !swapped && unchanged()) continue;
         if (item.castsShadow && item.viewNumber < shadowed().size()) {
             const std::vector<Rect>& takers = shadowed()[item.viewNumber];
             const std::optional<Rect> shadeBefore = shadeOf(before, was);
@@ -1139,8 +1145,11 @@ PictureChange PictureProbe::Measure(double now) {
         // left as it is: the two parts differ by less than a pixel.
         const std::int64_t beats = onBeat ? beat - BeatAt(was.drawnAt) : 0;
         const std::int64_t steadyBeats = onSteadyBeat ? steadyBeat - SteadyBeatAt(was.drawnAt) : 0;
-        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats)) {
-            if (moved >= SHOWN_STEP || faded >= UNSEEN_COLOUR) waiting.push_back(std::move(changed));
+        // Another part of a picture in the same place, such as a counting digit, is shown on the steady beat: its
+        // turns are seen as they come, at most as often as a steady motion's steps.
+        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats) &&
+            !(swapped && steadyBeats >= 1)) {
+            if (moved >= SHOWN_STEP || faded >= UNSEEN_COLOUR || swapped) waiting.push_back(std::move(changed));
             continue;
         }
         item.redrawn = true;

@@ -652,5 +652,41 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_EQ(drawnOver(5), 5);
 }
 
+TEST_F(FramePacing, AClockThatCountsEveryFrameIsShownOnTheSteadyBeatAndAsDrawnWhole) {
+    harness.Find("Sparks")->SetActive(false);
+    const Ref<WorldLabel> word = harness.Find("Word")->GetComponent<WorldLabel>();
+    const auto count = [&](int frame) { word->text = fmt::format("{:02}.{:02}", frame / 100 % 100, frame % 100); };
+    PictureProbe probe;
+    // Every digit once, so that all of them are among the glyphs before the clock counts.
+    for (int frame = 0; frame < 10; frame++) {
+        harness.Step();
+        count(frame * 111);
+        DrawChangedParts(probe, frame);
+    }
+    int drawn = 0;
+    for (int frame = 0; frame < 60; frame++) {
+        harness.Step();
+        count(frame);
+        drawn += DrawChangedParts(probe, frame).due;
+    }
+    // Its hundredths turn with every frame, but no faster than a steady motion is shown: on every other frame.
+    EXPECT_NEAR(drawn, PictureProbe::STEADY_RATE, 2);
+    // Stopped, its last turn is shown on the next beat, and then nothing.
+    for (int frame = 0; frame < 2; frame++) {
+        harness.Step();
+        DrawChangedParts(probe, frame);
+    }
+    for (int frame = 0; frame < 3; frame++) {
+        harness.Step();
+        EXPECT_FALSE(DrawChangedParts(probe, frame).due) << "stopped, frame " << frame;
+    }
+    // A digit that turns after a still while is shown within a frame.
+    harness.Step();
+    count(7);
+    const bool first = DrawChangedParts(probe, 0).due;
+    harness.Step();
+    EXPECT_TRUE(first || DrawChangedParts(probe, 1).due);
+}
+
 }
 }
