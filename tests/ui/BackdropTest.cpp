@@ -140,6 +140,62 @@ TEST(Backdrops, UnderOpenWaterOnlyTheLayersInFrontAreDrawnAgain) {
     EXPECT_TRUE(drawnAgainAt(sky, bottom + Vec2(0, 0.001f)));
 }
 
+// The islands on the boat's horizon are a wide picture that is mostly clear: the layers are drawn again only within
+// the bands of its silhouette that show something (the lighthouse's, up to its top), not over its whole box, and the
+// frame is still what the layers would paint. It stays so in a frame where the islands' picture is first drawn, after
+// the sky's patches and before the deck's: every layer then keeps the islands' whole box.
+TEST(Backdrops, AroundIslandsOnTheHorizonTheLayersAreDrawnAgainOnlyWhereTheyShow) {
+    Harness harness;
+    harness.StartSceneText(GAME_SCENE);
+    Scenes::Load("Boat", LoadMode::Additive);
+    Screen::SetResolution(1280, 720, false);
+    harness.Run(0.5);
+    Rendering::DrawFrame(); // a picture's silhouette is known once it has been drawn, from the next frame on
+    harness.Step();
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    const SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
+    const SpriteRenderer& islands = *harness.Find("Backdrop/Sea/Islands")->GetComponent<SpriteRenderer>();
+    const Bounds water = harness.Find("Backdrop/Sea")->GetComponent<SpriteRenderer>()->WorldBounds();
+    const Bounds box = islands.WorldBounds();
+    const Rect aboveWater = Rect::FromMinMax(Vec2(box.Min().x, water.Max().y), Vec2(box.Max()));
+    const auto drawnAgain = [&](const Rect& within) {
+        float area = 0;
+        for (const Rect& part : backdrop.BoxesBetweenLayers(*Camera::Main(), sky)) {
+            const Rect both = part.Intersection(within);
+            if (both.width > 0 && both.height > 0) area += both.width * both.height;
+        }
+        return area / (within.width * within.height);
+    };
+    EXPECT_LT(drawnAgain(aboveWater), 0.5f);
+    // The middle of the band of the picture that reaches highest: a band shows what lies within both its cuts.
+    const std::span<const SilhouetteCut> cuts = islands.sprite->texture->Silhouette();
+    ASSERT_GE(cuts.size(), 2u);
+    size_t highest = 0;
+    const auto top = [&](size_t band) { return std::min(cuts[band].shown.y, cuts[band + 1].shown.y); };
+    for (size_t band = 1; band + 1 < cuts.size(); band++)
+        if (top(band) > top(highest)) highest = band;
+    const float bottom = std::max(cuts[highest].shown.x, cuts[highest + 1].shown.x);
+    const Vec2 share((static_cast<float>(highest) + 0.5f) / static_cast<float>(cuts.size() - 1),
+                     (bottom + top(highest)) / 2);
+    const Vec2 lighthouse = Vec2(box.Min()) + share * Vec2(box.size);
+    EXPECT_GT(drawnAgain(Rect::FromMinMax(lighthouse - 0.01f, lighthouse + 0.01f)), 0.99f);
+
+    const auto expectSamePictureAsTheLayers = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Picture shown = Rendering::Screenshot();
+        backdrop.SetEnabled(false);
+        const Picture painted = Rendering::Screenshot();
+        backdrop.SetEnabled(true);
+        harness.Step();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 2), 0);
+    };
+    expectSamePictureAsTheLayers("with the islands' silhouette known");
+    harness.Step();
+    // Its pixels set anew, the picture is drawn again as if for the first time, and its silhouette found again.
+    islands.sprite->texture->SetPixels(islands.sprite->texture->ReadPixels());
+    expectSamePictureAsTheLayers("while the islands' picture is first drawn");
+}
+
 // A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the
 // frame and a copy more: the layers draw themselves while it moves, and the picture stands for them again once they
 // have rested for a moment.

@@ -196,6 +196,63 @@ std::optional<PixelBox> OpaqueCover(const Camera& camera, const Renderer& render
 
 /// Beyond this many particles in one system, its one box is cheaper to draw in than theirs.
 constexpr int MOST_PARTICLE_BOXES = 64;
+/// Two neighbouring bands of a sprite's silhouette are drawn again in one box where that covers at most this many
+/// pixels more than their own two boxes: every box costs each layer a quad more.
+constexpr int MOST_PIXELS_JOINED = 32 * 32;
+
+/// Where a plain sprite that shows its whole picture can draw anything, as it is placed now (turned a little, as a
+/// rocking sea's islands are): for each band of its picture's silhouette, the box in the world between the rows where
+/// the band is not wholly clear, from left to right. Outside them it draws nothing, so nothing there is drawn again.
+/// None where the sprite is no such sprite or its picture has no silhouette; its whole box counts then.
+std::optional<std::vector<Bounds>> ShownBands(const Renderer& renderer) {
+    const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
+    if (!sprite || sprite->drawMode != SpriteDrawMode::Simple || !sprite->sprite || !sprite->sprite->texture ||
+        sprite->MaterialCount() > 0 || sprite->sprite->UvRect() != Rect{0, 0, 1, 1}) {
+        return std::nullopt;
+    }
+    const std::span<const SilhouetteCut> cuts = sprite->sprite->texture->Silhouette();
+    if (cuts.size() < 2) return std::nullopt;
+    const Vec2 shown = sprite->ShownSize() * Vec2(sprite->flipX ? -1 : 1, sprite->flipY ? -1 : 1);
+    const Vec2 pivot = sprite->sprite->pivot;
+    const Mat4& toWorld = sprite->transform->LocalToWorld();
+    const auto bands = static_cast<float>(cuts.size() - 1);
+    std::vector<Bounds> boxes;
+    for (size_t left = 0; left + 1 < cuts.size(); left++) {
+        // A band shows nothing outside the v of both its cuts.
+        const float v0 = std::max(cuts[left].shown.x, cuts[left + 1].shown.x);
+        const float v1 = std::min(cuts[left].shown.y, cuts[left + 1].shown.y);
+        if (!(v0 < v1)) continue;
+        const float u0 = static_cast<float>(left) / bands, u1 = static_cast<float>(left + 1) / bands;
+        Vec3 low(Math::INFINITE), high(-Math::INFINITE);
+        for (const Vec2& t : {Vec2(u0, v0), Vec2(u1, v0), Vec2(u0, v1), Vec2(u1, v1)}) {
+            const Vec3 point = Math::MultiplyPoint(toWorld, Vec3((t - pivot) * shown, 0));
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        boxes.push_back(Bounds::FromMinMax(low, high));
+    }
+    return boxes;
+}
+
+/// Joins each box to the one before it where the box around both is barely larger than the two.
+void JoinNeighbours(std::vector<PixelBox>& boxes) {
+    const auto area = [](const PixelBox& box) {
+        return box.IsEmpty() ? 0 : (box.max.x - box.min.x) * (box.max.y - box.min.y);
+    };
+    std::vector<PixelBox> joined;
+    for (const PixelBox& box : boxes) {
+        if (box.IsEmpty()) continue;
+        if (!joined.empty()) {
+            const PixelBox both{glm::min(joined.back().min, box.min), glm::max(joined.back().max, box.max)};
+            if (area(both) <= area(joined.back()) + area(box) + MOST_PIXELS_JOINED) {
+                joined.back() = both;
+                continue;
+            }
+        }
+        joined.push_back(box);
+    }
+    boxes = std::move(joined);
+}
 
 /// The quads that draw a layer again within some boxes: those that need blending, and those over opaque texels.
 struct Patches {
@@ -488,6 +545,7 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
     const SortKey layerKey = KeyOf(layer);
     const std::tuple<float, bool, SortingLayer, int> wanted{planeZ, solid, layerKey.layer, layerKey.order};
     if (boxesFrame == Time::frameCount && boxesFor == wanted) return boxes;
+    if (boxesFrame != Time::frameCount) bandsOf.clear();
     boxesFrame = Time::frameCount;
     boxesFor = wanted;
     boxes.clear();
@@ -495,7 +553,7 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
     if (!range) return boxes;
     const PixelsOnPlane plane(camera, planeZ);
     const Frustum view = camera.ViewFrustum();
-    std::vector<PixelBox> pixelBoxes, covers;
+    std::vector<PixelBox> pixelBoxes, covers, bands;
     const auto add = [&](const Bounds& bounds) {
         if (view.Touches(bounds)) pixelBoxes.push_back(plane.Covered(OntoPlane(camera, bounds, planeZ), 2));
     };
@@ -508,10 +566,22 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
         }
         // Stars lie scattered over the sky: the box of each is a speck, the box of all of them half the screen.
         const auto* particles = dynamic_cast<const ParticleSystem*>(renderer);
-        if (particles && particles->ParticleCount() <= MOST_PARTICLE_BOXES)
+        // Islands on a horizon fill only a little of their picture's wide box. A picture's silhouette is found when
+        // it is first drawn, which may be after some layers' patches in a frame: all keep what the first found.
+        const auto [known, unseen] = bandsOf.try_emplace(renderer);
+        if (unseen && !particles) known->second = ShownBands(*renderer);
+        const std::optional<std::vector<Bounds>>& shownBands = known->second;
+        if (particles && particles->ParticleCount() <= MOST_PARTICLE_BOXES) {
             std::ranges::for_each(particles->ParticleBounds(), add);
-        else
+        } else if (shownBands && view.Touches(renderer->WorldBounds())) {
+            bands.clear();
+            for (const Bounds& band : *shownBands)
+                if (view.Touches(band)) bands.push_back(plane.Covered(OntoPlane(camera, band, planeZ), 2));
+            JoinNeighbours(bands);
+            pixelBoxes.insert(pixelBoxes.end(), bands.begin(), bands.end());
+        } else {
             add(renderer->WorldBounds());
+        }
         // Open water drawn after the layer hides it: there the layer need not be drawn again.
         if (solid || key > layerKey) {
             if (const std::optional<PixelBox> cover = OpaqueCover(camera, *renderer, plane, planeZ))

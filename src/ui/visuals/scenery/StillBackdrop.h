@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,9 +51,10 @@ public:
     Ref<Camera> standsFor;
 
     /// Where the picture stands for the layers in the camera's view, where `layer` is drawn again: the boxes of what
-    /// is drawn between the layers, in world units on the layer's plane where the camera sees them, each grown by two
-    /// pixels and out to whole pixels, and cut where they overlap; but not where a sprite of opaque colour drawn after
-    /// the layer covers it. None when the layers draw themselves.
+    /// is drawn between the layers (of a sprite whose picture has a silhouette, those of its bands where they show
+    /// anything), in world units on the layer's plane where the camera sees them, each grown by two pixels and out to
+    /// whole pixels, and cut where they overlap; but not where a sprite of opaque colour drawn after the layer covers
+    /// it. None when the layers draw themselves.
     std::vector<Rect> BoxesBetweenLayers(const Camera& camera, const Renderer& layer) const;
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
@@ -98,6 +100,8 @@ private:
     mutable std::vector<Rect> boxes;
     mutable std::int64_t boxesFrame = -1;
     mutable std::tuple<float, bool, SortingLayer, int> boxesFor;
+    /// For each thing between the layers in this frame, the boxes of its silhouette's bands, where it has one.
+    mutable std::unordered_map<const Renderer*, std::optional<std::vector<Bounds>>> bandsOf;
 };
 
 /// Draws a layer of a StillBackdrop again over the backdrop's picture, only within the boxes of what lies between the
