@@ -59,6 +59,18 @@ constexpr const char* ROOM = R"(
     mesh: {shape: sphere, radius: 0.5, segments: 24}
 )";
 
+/// The frame as shown, and the same frame drawn whole without the picture.
+std::pair<Picture, Picture> ShownAndWhole() {
+    const Picture shown = Rendering::Screenshot();
+    Camera& camera = *Camera::Main();
+    const auto background = std::exchange(camera.stillBackground, nullptr);
+    const auto draws = std::exchange(camera.draws, nullptr);
+    const Picture whole = Rendering::Screenshot();
+    camera.stillBackground = background;
+    camera.draws = draws;
+    return {shown, whole};
+}
+
 class StillSceneryTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -71,18 +83,6 @@ protected:
     void TearDown() override { Quality::SetLevel(level); }
 
     const Renderer& RendererOf(std::string_view path) { return *harness.Find(path)->GetComponent<Renderer>(); }
-
-    /// The frame as shown, and the same frame drawn whole without the picture.
-    std::pair<Picture, Picture> ShownAndWhole() {
-        const Picture shown = Rendering::Screenshot();
-        Camera& camera = *Camera::Main();
-        const auto background = std::exchange(camera.stillBackground, nullptr);
-        const auto draws = std::exchange(camera.draws, nullptr);
-        const Picture whole = Rendering::Screenshot();
-        camera.stillBackground = background;
-        camera.draws = draws;
-        return {shown, whole};
-    }
 
     int level = 0;
     Harness harness;
@@ -178,6 +178,62 @@ TEST_F(StillSceneryTest, SmoothedEdgesDifferOnlyWhereWhatMovesMeetsThePicture) {
     }
     EXPECT_EQ(away, 0);
     EXPECT_LT(near, 1000);
+}
+
+// Two still meshes far apart, a pot and a crate, and a ball that the test moves past the pot's rim.
+constexpr const char* SHELF = R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -8]
+  Camera: {fieldOfView: 40, backgroundColor: "#3E2F63"}
+- name: Light
+  rotation: [40, -20, 0]
+  Light: {color: "#FFF1D6"}
+- name: Still
+  StillScenery: {roots: [Shelf], painter: Still/Painter, settleTime: 0.5, exactEdges: true}
+  children:
+    - {name: Painter, Camera: {enabled: false}}
+- name: Shelf
+  children:
+    - name: Pot
+      position: [-1.5, -0.5, 1]
+      rotation: [-30, 0, 0]
+      MeshRenderer:
+        materials: [{color: "#FF7A6B", gloss: 0.4}]
+        mesh: {shape: cylinder, radius: 0.8, height: 1.2, segments: 24}
+    - name: Crate
+      position: [2.2, 0, 1]
+      rotation: [20, 30, 0]
+      MeshRenderer:
+        materials: [{color: "#FFD54A"}]
+        mesh: {shape: box, size: [0.8, 0.8, 0.8]}
+- name: Ball
+  position: [-1.5, -1.5, 0]
+  MeshRenderer:
+    materials: [{color: "#7CC96B", gloss: 0.6}]
+    mesh: {shape: sphere, radius: 0.4, segments: 24}
+)";
+
+// With exact edges, a still mesh near something that moves is drawn live with it, so that the edge filter smooths its
+// edges against what lies beside them, and the frame is the same as drawn whole, while what lies away from them stays
+// in the picture.
+TEST(StillSceneryEdgesTest, WithExactEdgesAStillMeshNearWhatMovesIsDrawnLiveAndTheFrameIsTheSameAsDrawnWhole) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    Harness harness;
+    harness.StartSceneText(SHELF);
+    const auto& still = *harness.Find("Still")->GetComponent<StillScenery>();
+    Transform& ball = *harness.Find("Ball")->transform;
+    harness.Run(1);
+    for (int step = 0; step < 5; step++) {
+        EXPECT_TRUE(still.Shows(*harness.Find("Shelf/Crate")->GetComponent<Renderer>())) << "step " << step;
+        EXPECT_FALSE(still.Shows(*harness.Find("Shelf/Pot")->GetComponent<Renderer>())) << "step " << step;
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << "step " << step;
+        ball.SetPosition(ball.Position() + Vec3(0.3f, 0.1f, 0));
+        harness.Run(0.1);
+    }
+    Quality::SetLevel(level);
 }
 
 // The picture shows only what the frame pacer sees of the scene, so painting it anew does not have the whole screen

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 namespace WendraGame {
 
@@ -20,12 +21,27 @@ namespace {
 
 using Look = StillScenery::Look;
 
+/// How far around a mesh's box the edge filter may make the frame differ from a picture of what stands still, in
+/// pixels: the filter works within two pixels of a box and reads up to five beyond, both around a still mesh, whose
+/// edges were smoothed without what moves, and around a moving one, whose edges are smoothed over a picture that is
+/// smoothed already; and one for rounding.
+constexpr float EDGE_REACH = 10;
+
+bool HasPixels(const Rect& rect) {
+    return rect.width > 0 && rect.height > 0;
+}
+
+Rect Grown(const Rect& rect, float margin) {
+    return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
+}
+
 /// Where what a renderer draws lies in the view: the pixels it may cover, and how far in front of the camera it
-/// reaches.
+/// reaches; and the pixels of its meshes whose edges the edge filter smooths, if any.
 struct Place {
     Rect pixels;
     float nearest = Math::INFINITE;
     float farthest = -Math::INFINITE;
+    Rect smoothed;
 };
 
 /// Finds the place of all that a renderer paints, without drawing it.
@@ -54,7 +70,29 @@ public:
         }
     }
 
-    void DrawMesh(const MeshDrawing& drawing) override { AddBox(drawing.mesh.LocalBounds(), drawing.toWorld); }
+    void DrawMesh(const MeshDrawing& drawing) override {
+        const Bounds& box = drawing.mesh.LocalBounds();
+        if (!drawing.material.smoothEdges) return AddBox(box, drawing.toWorld);
+        // Its own pixels, apart from the rest.
+        const Vec2 lowBefore = std::exchange(low, Vec2(Math::INFINITE)),
+                   highBefore = std::exchange(high, Vec2(-Math::INFINITE));
+        AddBox(box, drawing.toWorld);
+        const Rect own = Rect::FromMinMax(low, high);
+        low = glm::min(low, lowBefore);
+        high = glm::max(high, highBefore);
+        place.pixels = Rect::FromMinMax(low, high);
+        // The filter leaves alone a flat mesh that fills the view, a backdrop.
+        const Rect view = camera.PixelRect();
+        const bool backdrop = box.size.z == 0 && own.x <= view.x && own.y <= view.y && own.Max().x >= view.Max().x &&
+                              own.Max().y >= view.Max().y;
+        if (backdrop || !HasPixels(own)) return;
+        if (!HasPixels(place.smoothed)) {
+            place.smoothed = own;
+        } else {
+            place.smoothed =
+                Rect::FromMinMax(glm::min(place.smoothed.Min(), own.Min()), glm::max(place.smoothed.Max(), own.Max()));
+        }
+    }
 
     void PushClip(const Rect&, const Mat4&) override {}
     void PopClip() override {}
@@ -160,6 +198,7 @@ void StillScenery::Describe(Description<StillScenery>& d) {
     d.Field("roots", &StillScenery::roots);
     d.Field("painter", &StillScenery::painter);
     d.Field("settleTime", &StillScenery::settleTime);
+    d.Field("exactEdges", &StillScenery::exactEdges);
 }
 
 void StillScenery::OnEnable() {
@@ -228,7 +267,13 @@ void StillScenery::OnLateUpdate() {
     if (shown.empty()) return StopStanding();
     if (!whole && parts.empty()) return;
     painted = std::move(look);
-    PreparePainting(*camera, whole ? std::vector<Rect>{} : std::move(parts));
+    // The picture's depth is drawn only by a solid mesh; without one the camera takes its colours alone.
+    const Frustum frustum = camera->ViewFrustum();
+    const bool depth = std::ranges::any_of(shown | std::views::keys, [&](const Renderer* shownRenderer) {
+        const Renderer& renderer = *candidates.at(shownRenderer).renderer;
+        return IsSolid(renderer) && frustum.Touches(renderer.WorldBounds());
+    });
+    PreparePainting(*camera, whole ? std::vector<Rect>{} : std::move(parts), depth);
 }
 
 bool StillScenery::CanStandFor(const Camera& camera) const {
@@ -301,44 +346,47 @@ std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& came
     }
     // What the camera draws of the rest, and where.
     const Frustum view = camera.ViewFrustum();
+    const bool filtered = exactEdges && Quality::Current().smoothing == Smoothing::Filter;
     std::vector<std::pair<Renderer*, Place>> moving;
-    std::vector<std::pair<Renderer*, Place>> seeThrough;
+    // The still things that something moving may have to be drawn before: the see-through, and with the edge filter
+    // the meshes whose edges it smooths.
+    std::vector<std::pair<Renderer*, Place>> watched;
     for (Renderer* renderer : Renderer::All()) {
         if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds()))
             continue;
         if (!still.contains(renderer)) {
             moving.emplace_back(renderer, Place{});
-        } else if (!IsSolid(*renderer)) {
-            seeThrough.emplace_back(renderer, PlaceOf(*renderer, camera));
+        } else if (!IsSolid(*renderer) || filtered) {
+            Place place = PlaceOf(*renderer, camera);
+            if (!IsSolid(*renderer) || HasPixels(place.smoothed)) watched.emplace_back(renderer, place);
         }
     }
-    // Where the moving things are matters only to the see-through ones.
-    if (!seeThrough.empty()) {
+    // Where the moving things are matters only to those.
+    if (!watched.empty()) {
         for (auto& [renderer, place] : moving)
             place = PlaceOf(*renderer, camera);
     }
-    // A see-through thing that must be drawn after something that moves is drawn live too, and may then have to be
-    // drawn after others in its turn.
+    // A see-through thing that must be drawn after something that moves is drawn live too, and so is a mesh whose
+    // smoothed edges lie near something that moves: the filter smooths them against what lies beside them in the
+    // frame. Each may then have to be drawn live for others in its turn.
+    const auto mustBeLive = [&](const std::pair<Renderer*, Place>& item, const std::pair<Renderer*, Place>& other) {
+        return DrawnOutOfOrder(*item.first, item.second, *other.first, other.second, camera) ||
+               (HasPixels(item.second.smoothed) &&
+                ShareAPixel(Grown(item.second.smoothed, EDGE_REACH), other.second.pixels));
+    };
     for (bool changed = true; changed;) {
         changed = false;
-        for (auto item = seeThrough.begin(); item != seeThrough.end();) {
-            const bool outOfOrder = std::ranges::any_of(moving, [&](const auto& other) {
-                return DrawnOutOfOrder(*item->first, item->second, *other.first, other.second, camera);
-            });
-            if (!outOfOrder) {
+        for (auto item = watched.begin(); item != watched.end();) {
+            if (std::ranges::none_of(moving, [&](const auto& other) { return mustBeLive(*item, other); })) {
                 ++item;
                 continue;
             }
             still.erase(item->first);
             moving.push_back(*item);
-            item = seeThrough.erase(item);
+            item = watched.erase(item);
             changed = true;
         }
     }
-    // Painting would need a solid mesh to draw the picture's depth.
-    const bool solid = std::ranges::any_of(
-        still, [&](const Renderer* renderer) { return IsSolid(*renderer) && view.Touches(renderer->WorldBounds()); });
-    if (!solid) still.clear();
     return still;
 }
 
@@ -352,7 +400,7 @@ Rect StillScenery::PartOf(const Renderer* renderer, const Camera& camera) const 
     return Rect::FromMinMax(glm::max(low, Vec2(0)), glm::min(high, view.Size()));
 }
 
-void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts) {
+void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool depth) {
     const Rect pixels = camera.PixelRect();
     const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
     if (!target || target->Width() != width || target->Height() != height) {
@@ -379,7 +427,7 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts) {
     own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
     camera.stillBackground = target;
-    camera.stillBackgroundDepth = true;
+    camera.stillBackgroundDepth = depth;
     shownFor = &camera;
     paintings++;
     pending = true;

@@ -17,9 +17,9 @@ class Camera;
 class RenderTexture;
 
 /// Paints the part of a 3D scene that stands still (a stage, the walls, a floor of stones) once into a picture of the
-/// main camera's view, with its depth, and has the camera start each frame from a copy of that picture, drawing over
-/// it only what moves. Where a software rasteriser would light, shade and smooth the whole room every frame, a frame
-/// then costs a copy and the figures that breathe in front of it.
+/// main camera's view, with its depth where it holds a solid mesh, and has the camera start each frame from a copy of
+/// that picture, drawing over it only what moves. Where a software rasteriser would light and shade the whole room
+/// every frame, a frame then costs a copy and the figures that breathe in front of it.
 ///
 /// Of the renderers on and below its roots, those whose drawing has not changed for `settleTime` seconds are painted
 /// into the picture; one that changes (a fan that bounces, a stone that sinks) leaves it at once, and the picture is
@@ -40,6 +40,11 @@ public:
     Ref<Camera> painter;
     /// How long a renderer must have drawn the same before it is painted into the picture, in real seconds.
     float settleTime = 0.25f;
+    /// Whether, with the edge filter, a still mesh whose edges lie near something that moves is drawn live with it,
+    /// and so on in turn, so that the filter smooths them against what lies beside them as in a frame drawn whole.
+    /// Otherwise the picture's edges were smoothed against what stood still alone, and differ a little there; which
+    /// costs less where a floor or a counter that everything meets would bring the whole scene live.
+    bool exactEdges = false;
 
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
@@ -71,8 +76,8 @@ private:
     Rect PartOf(const Renderer* renderer, const Camera& camera) const;
     /// Sets the painter to paint the renderers that the picture shows as the camera sees them, just before the next
     /// frame, within these parts of the picture or, given none, whole; and the camera to start from what it paints and
-    /// leave them out.
-    void PreparePainting(Camera& camera, std::vector<Rect> parts);
+    /// leave them out, copying the picture's depth with its colours if `depth`.
+    void PreparePainting(Camera& camera, std::vector<Rect> parts, bool depth);
     void EndPainting();
     /// Leaves the camera that the picture stood for to draw everything itself again.
     void StopStanding();
