@@ -13,13 +13,13 @@ using Quads::RoundedEdge;
 constexpr float SHADOW_FALLOFF[] = {1, 0.84f, 0.5f, 0.16f, 0};
 
 void Paint(const GraphicContext& context, Brush brush, const Material* material, std::span<const Vertex> quads,
-           Color color) {
+           Color color, std::uint64_t revision = 0) {
     if (material) {
         brush.blend = std::max(material->blend, BlendMode::Alpha);
         brush.greyscale = material->greyscale;
         color *= material->ShownColor();
     }
-    context.painter.DrawQuads(brush, context.toWorld, quads, context.tint * color);
+    context.painter.DrawQuads(brush, context.toWorld, quads, context.tint * color, revision);
 }
 
 void AddSlices(std::vector<Vertex>& quads, const Rect& box, const Sprite& sprite, float scale) {
@@ -99,8 +99,10 @@ void Image::Draw(const GraphicContext& context) {
     const Sprite* shown = ShownSprite();
     if (fillAmount <= 0 || rectTransform->Width() <= 0 || rectTransform->Height() <= 0) return;
     if (color.a <= 0 && (shown || outline <= 0)) return;
-    if (!shown && fillAmount >= 1)
-        return Paint(context, {}, material.get(), Shape(context.pixel, context.tint.a), Color::WHITE);
+    if (!shown && fillAmount >= 1) {
+        const std::vector<Vertex>& shape = Shape(context.pixel, context.tint.a);
+        return Paint(context, {}, material.get(), shape, Color::WHITE, shapeRevision);
+    }
     std::vector<Vertex> quads;
     if (shown)
         AddSprite(*shown, quads);
@@ -127,6 +129,7 @@ const std::vector<Vertex>& Image::Shape(float pixel, float opacity) {
         shapeQuads.clear();
         AddShape(pixel, opacity, shapeQuads);
         shapeKey = key;
+        shapeRevision = NewQuadsRevision();
     }
     return shapeQuads;
 }

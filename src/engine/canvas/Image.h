@@ -83,6 +83,8 @@ private:
     };
     std::optional<ShapeKey> shapeKey;
     std::vector<Vertex> shapeQuads;
+    /// Of shapeQuads, for those who look at what is drawn (see NewQuadsRevision).
+    std::uint64_t shapeRevision = 0;
 };
 
 /// A texture, such as a render texture, stretched over the rectangle.

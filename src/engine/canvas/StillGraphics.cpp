@@ -41,11 +41,16 @@ public:
         Cover(toWorld, vertices);
     }
 
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t revision) override {
         MixTag(2);
         Mix(brush);
         Mix(toWorld);
-        MixBytes(corners.data(), corners.size_bytes());
+        // A kept list is the same while its revision is.
+        if (revision != 0)
+            Mix(revision);
+        else
+            MixBytes(corners.data(), corners.size_bytes());
         Mix(tint);
         Cover(toWorld, corners);
     }

@@ -57,6 +57,10 @@ struct PaintedItem {
     /// For a mesh followed vertex by vertex: which revision of it was seen, and from where. Its points are the same
     /// while this is.
     std::uint64_t pose = 0;
+    /// In what was measured, for a thing painted as it was in the last look: which item of that look it is the same
+    /// as. Its stretches are then that item's, and its own lists are left empty until something needs them
+    /// (TakeOwnLists); on a still screen most things are never needed again, which spares copying them.
+    std::uint32_t same = ~0u;
     /// For a mesh that shows one colour all over: its triangles' corners, as indices of its points. Moved, it changes
     /// only the pixels that its outline passes over.
     std::uint32_t firstCorner = 0;
@@ -215,11 +219,12 @@ public:
         AddVertices(brush, toWorld, vertices, tint);
     }
 
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t revision) override {
         BeginItem(4, viewport);
         out.items.back().quads = true;
         out.items.back().drawsPoints = true;
-        AddVertices(brush, toWorld, corners, tint);
+        AddVertices(brush, toWorld, corners, tint, revision);
     }
 
     void DrawMesh(const MeshDrawing& drawing) override {
@@ -382,9 +387,13 @@ private:
     void Mix(float value) { Mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
     void Mix(const void* pointer) { Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
 
+    /// Not by its address, which a texture made after it was let go may take over.
     void MixTexture(const Texture* texture) {
-        Mix(texture);
-        if (texture) Mix(texture->Revision());
+        Mix(texture != nullptr);
+        if (texture) {
+            Mix(texture->Id());
+            Mix(texture->Revision());
+        }
     }
 
     void BeginItem(int kind, std::optional<Rect> view) {
@@ -403,9 +412,11 @@ private:
 
     void EndItem() {
         PaintedItem& item = out.items.back();
-        item.points = static_cast<std::uint32_t>(out.points.size()) - item.firstPoint;
-        item.texels = static_cast<std::uint32_t>(out.texels.size()) - item.firstTexel;
-        item.colours = static_cast<std::uint32_t>(out.colours.size()) - item.firstColour;
+        if (item.same == NEW) {
+            item.points = static_cast<std::uint32_t>(out.points.size()) - item.firstPoint;
+            item.texels = static_cast<std::uint32_t>(out.texels.size()) - item.firstTexel;
+            item.colours = static_cast<std::uint32_t>(out.colours.size()) - item.firstColour;
+        }
         Mix(out.shape, item.key);
         for (const std::uint32_t count : {item.points, item.texels, item.colours})
             Mix(out.shape, count);
@@ -449,7 +460,8 @@ private:
         item.shades = static_cast<std::uint32_t>(out.shade.size()) - item.firstShade;
     }
 
-    void AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices, Color tint) {
+    void AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices, Color tint,
+                     std::uint64_t revision = 0) {
         MixTexture(brush.texture);
         Mix(static_cast<int>(brush.blend));
         Mix(brush.repeat);
@@ -460,10 +472,10 @@ private:
         Mix(brush.edge);
         Mix(brush.outlineWidth);
         Mix(brush.softness);
-        out.colours.push_back(brush.outlineColor);
         const Mat4 toScreen = ToScreen(toWorld);
         const Vec2 texels = TextureSize(brush.texture);
-        if (!TakeSeenVertices(toScreen, texels, vertices, tint)) {
+        if (!TakeSeenVertices(toScreen, texels, brush.outlineColor, vertices, tint, revision)) {
+            out.colours.push_back(brush.outlineColor);
             for (const Vertex& vertex : vertices) {
                 out.points.push_back(Project(toScreen, vertex.position));
                 out.texels.push_back(vertex.uv * texels);
@@ -473,10 +485,11 @@ private:
         EndItem();
     }
 
-    /// Most of what a still screen paints is given the same vertices, place and tint on every frame: where they land
-    /// is then taken from what the screen shows, which costs far less than working it out again. Returns whether it
-    /// was.
-    bool TakeSeenVertices(const Mat4& toScreen, Vec2 texels, std::span<const Vertex> vertices, Color tint) {
+    /// Most of what a still screen paints is given the same vertices, place and tint on every frame: it is then
+    /// painted as the screen shows it, which costs far less than working out where it lands again. The vertices are
+    /// known to be the same by their revision, or else by a sum of them. Returns whether it was.
+    bool TakeSeenVertices(const Mat4& toScreen, Vec2 texels, Color outline, std::span<const Vertex> vertices,
+                          Color tint, std::uint64_t revision) {
         PaintedItem& item = out.items.back();
         std::uint64_t pose = item.key;
         Mix(pose, camera != nullptr);
@@ -486,32 +499,35 @@ private:
         for (int column = 0; column < 4; column++)
             for (int row = 0; row < 4; row++)
                 Mix(pose, std::bit_cast<std::uint32_t>(toScreen[column][row]));
-        // Each third of a vertex in a chain of its own, so that the three need not wait for each other.
-        static_assert(sizeof(Vertex) == 3 * sizeof(std::uint64_t));
-        std::uint64_t lanes[3] = {pose, ~pose, pose ^ 0x5bd1e995};
-        for (const Vertex& vertex : vertices) {
-            std::uint64_t words[3];
-            std::memcpy(words, &vertex, sizeof words);
-            for (int lane = 0; lane < 3; lane++)
-                Mix(lanes[lane], words[lane]);
+        const auto count = static_cast<std::uint32_t>(vertices.size());
+        Mix(pose, count);
+        if (revision != 0) {
+            Mix(pose, revision);
+        } else {
+            // Each third of a vertex in a chain of its own, so that the three need not wait for each other.
+            static_assert(sizeof(Vertex) == 3 * sizeof(std::uint64_t));
+            std::uint64_t lanes[3] = {pose, ~pose, pose ^ 0x5bd1e995};
+            for (const Vertex& vertex : vertices) {
+                std::uint64_t words[3];
+                std::memcpy(words, &vertex, sizeof words);
+                for (int lane = 0; lane < 3; lane++)
+                    Mix(lanes[lane], words[lane]);
+            }
+            for (const std::uint64_t lane : lanes)
+                Mix(pose, lane);
         }
-        for (const std::uint64_t lane : lanes)
-            Mix(pose, lane);
         item.pose = pose;
         const size_t index = out.items.size() - 1;
         const PaintedItem* seen = last.valid && index < last.items.size() ? &last.items[index] : nullptr;
-        const auto count = static_cast<std::uint32_t>(vertices.size());
         if (!seen || seen->pose != pose || seen->key != item.key || seen->points != count || seen->texels != count ||
-            seen->colours != count + 1) {
+            seen->colours != count + 1 ||
+            std::memcmp(&last.colours[seen->firstColour], &outline, sizeof outline) != 0) {
             return false;
         }
-        const auto take = [](auto& into, const auto& from, std::uint32_t first, std::uint32_t length) {
-            into.insert(into.end(), from.begin() + first, from.begin() + first + length);
-        };
-        take(out.points, last.points, seen->firstPoint, count);
-        take(out.texels, last.texels, seen->firstTexel, count);
-        // The first colour, the outline's, is the brush's own.
-        take(out.colours, last.colours, seen->firstColour + 1, count);
+        item.same = static_cast<std::uint32_t>(index);
+        item.points = seen->points;
+        item.texels = seen->texels;
+        item.colours = seen->colours;
         return true;
     }
 
@@ -525,6 +541,21 @@ private:
     Mat4 worldToScreen{1};
     bool open = false;
 };
+
+/// Gives a thing painted as it was in `before` lists of its own in `after`, at their ends.
+void TakeOwnLists(PictureProbe::Snapshot& after, const PictureProbe::Snapshot& before, PaintedItem& item) {
+    if (item.same == NEW) return;
+    const PaintedItem& seen = before.items[item.same];
+    const auto take = [](auto& into, const auto& from, std::uint32_t first, std::uint32_t length) -> std::uint32_t {
+        const auto start = static_cast<std::uint32_t>(into.size());
+        into.insert(into.end(), from.begin() + first, from.begin() + first + length);
+        return start;
+    };
+    item.firstPoint = take(after.points, before.points, seen.firstPoint, seen.points);
+    item.firstTexel = take(after.texels, before.texels, seen.firstTexel, seen.texels);
+    item.firstColour = take(after.colours, before.colours, seen.firstColour, seen.colours);
+    item.same = NEW;
+}
 
 /// Most of a still screen is the same from frame to frame, which a comparison of the bytes finds at once.
 template <class T>
@@ -971,6 +1002,9 @@ PictureChange PictureProbe::Measure(double now) {
         for (const auto& [key, left] : byKey)
             gone.insert(gone.end(), left.begin(), left.end());
     }
+    // What is painted as it was is the same as what it was paired with, unless that is another thing.
+    for (PaintedItem& item : after.items)
+        if (item.same != NEW && (item.was != item.same || item.reordered)) TakeOwnLists(after, before, item);
 
     const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     const auto onScreen = [&](std::span<const Vec2> points) -> std::optional<Rect> {
@@ -1045,6 +1079,10 @@ PictureChange PictureProbe::Measure(double now) {
         if (const auto area = covers(before, before.items[index])) due({*area});
     for (size_t i = 0; i < after.items.size(); i++) {
         PaintedItem& item = after.items[i];
+        if (item.same != NEW) {
+            item.redrawn = true;
+            continue;
+        }
         if (item.was == NEW) {
             item.redrawn = true;
             if (const auto area = covers(after, item)) due({*area});
@@ -1180,7 +1218,8 @@ PictureChange PictureProbe::Measure(double now) {
 void PictureProbe::Keep(double now) {
     Snapshot& after = *measured;
     const Snapshot& before = *shown;
-    if (!before.valid || std::ranges::all_of(after.items, &PaintedItem::redrawn)) {
+    if (!before.valid ||
+        std::ranges::all_of(after.items, [](const PaintedItem& item) { return item.redrawn && item.same == NEW; })) {
         for (PaintedItem& item : after.items)
             item.drawnAt = now;
         return std::swap(measured, shown);
@@ -1198,8 +1237,11 @@ void PictureProbe::Keep(double now) {
         into.insert(into.end(), list.begin() + first, list.begin() + first + count);
     };
     for (PaintedItem& item : after.items) {
-        const Snapshot& from = item.redrawn ? after : before;
-        const PaintedItem source = item.redrawn ? item : before.items[item.was];
+        // What was painted as it was takes its lists from the look it is the same as.
+        const bool own = item.redrawn && item.same == NEW;
+        const Snapshot& from = own ? after : before;
+        const PaintedItem source = own ? item : before.items[item.same != NEW ? item.same : item.was];
+        item.same = NEW;
         item.drawnAt = item.redrawn ? now : source.drawnAt;
         item.firstPoint = static_cast<std::uint32_t>(points.size());
         item.firstTexel = static_cast<std::uint32_t>(texels.size());

@@ -62,6 +62,12 @@ struct MeshDrawing {
     bool castShadows = true;
 };
 
+/// A number that no list of vertices had before. A graphic that keeps the quads it draws from one frame to the next
+/// passes one with them, the same for as long as it keeps them as they are, and takes a new one when it changes them:
+/// whoever only looks at what is drawn may then take what it found in that list before instead of reading each vertex
+/// again. 0 stands for a list that is not kept.
+std::uint64_t NewQuadsRevision();
+
 /// Draws triangles, in the order given, into whatever is being drawn: a camera's view (in world space), or the
 /// overlay or a render texture (in pixels from the bottom left corner). Both sides of a triangle show.
 class Painter {
@@ -75,9 +81,9 @@ public:
 
     virtual void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
                                std::span<const std::uint32_t> indices, Color tint = {}) = 0;
-    /// Four corners to a quad, in order around it.
-    virtual void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners,
-                           Color tint = {}) = 0;
+    /// Four corners to a quad, in order around it. `revision`: see NewQuadsRevision.
+    virtual void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint = {},
+                           std::uint64_t revision = 0) = 0;
 
     /// Lit and fogged in a camera's view. Shows only its front unless the material says otherwise.
     virtual void DrawMesh(const MeshDrawing& drawing) = 0;

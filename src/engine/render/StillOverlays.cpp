@@ -76,9 +76,14 @@ public:
         Note(sum, toWorld, vertices, Step::Paint);
     }
 
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t revision) override {
         Sum sum = Begin(brush, toWorld, tint);
-        sum.AddAll(corners);
+        // A kept list is the same while its revision is; a new one only draws that part of the layer anew.
+        if (revision != 0)
+            sum.Add(revision);
+        else
+            sum.AddAll(corners);
         Note(sum, toWorld, corners, Step::Paint);
     }
 
@@ -153,8 +158,9 @@ public:
         if (Chosen()) target.DrawTriangles(brush, toWorld, vertices, indices, tint);
     }
 
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
-        if (Chosen()) target.DrawQuads(brush, toWorld, corners, tint);
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t revision) override {
+        if (Chosen()) target.DrawQuads(brush, toWorld, corners, tint, revision);
     }
 
     /// Never traced into a layer.

@@ -85,8 +85,14 @@ struct Label::Cache {
         float outline = 0;
         Color outlineColor;
         std::vector<Vertex> quads;
-        /// Runs of quads on one page of the atlas: the page, and where its run ends.
-        std::vector<std::pair<const Texture*, size_t>> runs;
+        /// Runs of quads on one page of the atlas: the page, where its run ends, and the run's revision (see
+        /// NewQuadsRevision).
+        struct Run {
+            const Texture* page;
+            size_t end;
+            std::uint64_t revision;
+        };
+        std::vector<Run> runs;
     };
     std::array<std::optional<Glyphs>, 2> glyphs;
     std::map<std::string, std::shared_ptr<Sprite>> pictures;
@@ -253,9 +259,9 @@ void Label::DrawGlyphs(Painter& painter, const Mat4& toWorld, Color tint, bool r
     }
     Brush brush{.distanceField = true, .edge = 0.5f - 0.5f * growth / GlyphAtlas::SPREAD};
     size_t start = 0;
-    for (const auto& [texture, end] : made->runs) {
+    for (const auto& [texture, end, revision] : made->runs) {
         brush.texture = texture;
-        painter.DrawQuads(brush, toWorld, std::span(made->quads).subspan(start, end - start), tint);
+        painter.DrawQuads(brush, toWorld, std::span(made->quads).subspan(start, end - start), tint, revision);
         start = end;
     }
 }
@@ -268,8 +274,8 @@ void Label::MakeGlyphs(int page, float growth, bool rim) {
     made.quads.reserve(4 * layout.glyphs.size());
     const Texture* texture = nullptr;
     const auto endRun = [&] {
-        if (made.quads.size() > (made.runs.empty() ? 0 : made.runs.back().second))
-            made.runs.emplace_back(texture, made.quads.size());
+        if (made.quads.size() > (made.runs.empty() ? 0 : made.runs.back().end))
+            made.runs.push_back({texture, made.quads.size(), NewQuadsRevision()});
     };
 
     for (size_t i = 0; i < layout.glyphs.size(); ++i) {

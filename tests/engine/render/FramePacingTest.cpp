@@ -1,4 +1,7 @@
 #include "engine/render/FramePacing.h"
+#include "engine/base/Palette.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/presentation/FramePresentation.h"
 #include "engine/render/Camera.h"
@@ -11,6 +14,7 @@
 #include "engine/render/mesh/Mesh.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
+#include "engine/text/CanvasLabel.h"
 #include "engine/text/WorldLabel.h"
 #include "support/Harness.h"
 
@@ -599,6 +603,85 @@ TEST_F(FramePacing, CalmThingsOnClocksOfTheirOwnAreShownTogetherOnOneBeat) {
     const Picture inParts = Rendering::LastFrame();
     Rendering::DrawFrame();
     EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2);
+}
+
+/// Over the view: a badge, drawn before all else on the canvas; a panel with a soft shadow and a word on
+/// it; a see-through disc. The panel and the word keep their quads from frame to frame.
+constexpr std::string_view CANVAS = R"(
+- name: Canvas
+  Canvas: {scaling: ConstantPixels}
+  children:
+    - name: Badge
+      RectTransform: {anchor: TopLeft, at: [40, -40], size: 40}
+      Image: {color: coral, radius: 20}
+    - name: Panel
+      RectTransform: {anchor: Top, at: [0, -20], size: [180, 70]}
+      Image: {color: paper, radius: 20, shadow: 10, shadowColor: ink 0.3}
+      children:
+        - name: Word
+          CanvasLabel: {text: Hei, fontSize: 40, color: ink}
+    - name: Disc
+      RectTransform: {anchor: Bottom, at: [0, 40], size: 50}
+      Image: {color: "#FF7A6B99", radius: 25}
+)";
+
+TEST(CanvasPacing, GraphicsThatKeepTheirQuadsAreDrawnAnewExactlyWhereAndWhenTheyChange) {
+    Harness harness{320, 200};
+    harness.StartSceneText(std::string(SCENE) + std::string(CANVAS));
+    harness.Find("Sparks")->SetActive(false);
+    const Ref<SceneObject> badge = harness.Find("Canvas/Badge");
+    badge->SetActive(false);
+    PictureProbe probe;
+    Begin(probe);
+    int frame = 0;
+    // As the pacer does: a frame that shows nothing new is neither drawn nor kept.
+    const auto next = [&](const std::function<void()>& change) {
+        harness.Step();
+        change();
+        const PictureChange measured = probe.Measure(Time::realTime);
+        if (measured.due) {
+            Rendering::DrawFrame(measured.areas);
+            probe.Keep(Time::realTime);
+            const Picture inParts = Rendering::LastFrame();
+            Rendering::DrawFrame();
+            EXPECT_LE(LargestDifference(inParts, Rendering::LastFrame()), 2) << "frame " << frame;
+        }
+        frame++;
+        return measured;
+    };
+    const auto still = [&](std::string_view after) {
+        for (int again = 0; again < 3; again++)
+            EXPECT_FALSE(next([] {}).due) << after;
+    };
+    const auto rect = [&](std::string_view name) { return harness.Find(name)->GetComponent<RectTransform>(); };
+    const Vec2 disc = harness.ScreenPointOf(harness.Find("Canvas/Disc"));
+    struct Step {
+        std::string_view what;
+        std::function<void()> change;
+        /// Whether what follows the changed thing in the order keeps its place there, so that the disc, which did not
+        /// change, is left as it is. (Things of one kind that come after one that came or went are paired by kind.)
+        bool inPlace = true;
+    };
+    const Step steps[] = {
+        {"the panel recoloured", [&] { harness.Find("Canvas/Panel")->GetComponent<Image>()->color = Palette::PLUM; }},
+        {"the word recoloured",
+         [&] { harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>()->color = Palette::SUN; }},
+        {"the badge shown before all", [&] { badge->SetActive(true); }, false},
+        {"a new word", [&] { harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>()->text = "Moi"; }},
+        {"the panel moved", [&] { rect("Canvas/Panel")->SetAnchoredPosition({30, -30}); }},
+        {"the badge gone", [&] { badge->SetActive(false); }, false},
+    };
+    still("the first picture");
+    for (const Step& step : steps) {
+        const PictureChange change = next(step.change);
+        EXPECT_TRUE(change.due) << step.what;
+        EXPECT_FALSE(change.areas.empty()) << step.what;
+        for (const Rect& area : change.areas)
+            EXPECT_TRUE(!step.inPlace || !area.Contains(disc)) << step.what;
+        // New glyphs in the atlas may show on the frame after.
+        next([] {});
+        still(step.what);
+    }
 }
 
 TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {

@@ -154,7 +154,7 @@ public:
     Vec2 Size() const override { return {800, 600}; }
     void DrawTriangles(const Brush&, const Mat4&, std::span<const Vertex>, std::span<const std::uint32_t>,
                        Color) override {}
-    void DrawQuads(const Brush& brush, const Mat4&, std::span<const Vertex> corners, Color) override {
+    void DrawQuads(const Brush& brush, const Mat4&, std::span<const Vertex> corners, Color, std::uint64_t) override {
         if (!brush.distanceField) return;
         for (size_t i = 0; i < corners.size(); i += 4)
             shown.push_back(corners[i].color);

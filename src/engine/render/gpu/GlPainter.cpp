@@ -274,7 +274,8 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
     }
 }
 
-void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
+void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                          std::uint64_t) {
     if (corners.empty() || OutsidePainted(toWorld, corners)) return;
     if (DrawAsBands(brush, toWorld, corners, tint)) return;
     for (std::uint32_t i = AddVertices(brush, toWorld, corners, tint); i + 3 < vertices.size(); i += 4) {

@@ -52,7 +52,8 @@ public:
     Vec2 Size() const override { return viewport.Size(); }
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> newVertices,
                        std::span<const std::uint32_t> newIndices, Color tint = {}) override;
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint = {}) override;
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint = {},
+                   std::uint64_t revision = 0) override;
     void DrawMesh(const MeshDrawing& drawing) override;
     void PushClip(const Rect& rect, const Mat4& toWorld) override;
     void PopClip() override;

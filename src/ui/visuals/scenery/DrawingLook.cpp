@@ -91,7 +91,8 @@ public:
         Add(look, tint);
     }
 
-    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) override {
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t) override {
         Add(look, brush);
         Add(look, toWorld);
         Add(look, corners);

@@ -61,7 +61,7 @@ public:
         }
     }
 
-    void DrawQuads(const Brush&, const Mat4& toWorld, std::span<const Vertex> corners, Color) override {
+    void DrawQuads(const Brush&, const Mat4& toWorld, std::span<const Vertex> corners, Color, std::uint64_t) override {
         for (size_t first = 0; first + 3 < corners.size(); first += 4) {
             AddPolygon({Math::MultiplyPoint(toWorld, corners[first].position),
                         Math::MultiplyPoint(toWorld, corners[first + 1].position),
