@@ -35,7 +35,8 @@ void UpdateMouse() {
         mouse.Leave();
         return;
     }
-    mouse.MoveTo(Input::MousePosition());
+    mouse.MoveTo(Input::MousePosition(),
+                 Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || Input::MouseScrollDelta() != Vec2());
     if (Input::GetMouseButtonDown(0)) Press(mouse);
     mouse.Drag();
     if (Input::GetMouseButtonUp(0)) mouse.Release();
@@ -47,7 +48,7 @@ void UpdateFingers() {
         if (std::ranges::count(Input::Touches(), id, &Touch::fingerId) == 0) finger.Leave();
     for (const Touch& touch : Input::Touches()) {
         Pointer& finger = fingers.try_emplace(touch.fingerId, touch.fingerId).first->second;
-        finger.MoveTo(touch.position);
+        finger.MoveTo(touch.position, touch.phase != TouchPhase::Moved && touch.phase != TouchPhase::Stationary);
         if (touch.phase == TouchPhase::Began) Press(finger);
         finger.Drag();
         if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)

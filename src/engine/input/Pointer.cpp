@@ -28,15 +28,18 @@ Ref<SceneObject> ColliderAt(Vec2 screenPoint) {
 
 }
 
-void Pointer::MoveTo(Vec2 position) {
+void Pointer::MoveTo(Vec2 position, bool pressing) {
     event.delta = position - event.position;
     event.position = position;
+    if (!pressing && event.delta == Vec2() && lookedAt && Time::realTime - *lookedAt < LOOK_AGAIN_SECONDS) return;
+    lookedAt = Time::realTime;
     const std::vector<PointerHit> hits = EventSystem::RaycastAll(position);
     event.hit = hits.empty() ? PointerHit{} : hits.front();
     Hover(event.hit.object);
 }
 
 void Pointer::Leave() {
+    lookedAt.reset();
     event.hit = {};
     Hover({});
 }
@@ -110,7 +113,19 @@ void Pointer::Scroll(Vec2 notches) {
 
 void MouseNotifier::Update(bool blocked) {
     const bool onScreen = Input::MousePresent() || !Input::Touches().empty();
-    const Ref<SceneObject> object = onScreen && !blocked ? ColliderAt(Input::MousePosition()) : Ref<SceneObject>();
+    const Vec2 position = Input::MousePosition();
+    const bool pressing = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+    Ref<SceneObject> object = hovered;
+    if (!onScreen || blocked) {
+        object = {};
+        lookedAt.reset();
+    } else if (pressing || !lookedAt || position != lookedFrom || blocked != wasBlocked ||
+               Time::realTime - *lookedAt >= Pointer::LOOK_AGAIN_SECONDS) {
+        object = ColliderAt(position);
+        lookedFrom = position;
+        lookedAt = Time::realTime;
+    }
+    wasBlocked = blocked;
     if (object != hovered) {
         Handlers::Send(std::exchange(hovered, object), &MouseHandler::OnMouseExit);
         Handlers::Send(object, &MouseHandler::OnMouseEnter);

@@ -1,3 +1,5 @@
+#include "engine/input/Pointer.h"
+#include "engine/Engine.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -118,6 +120,21 @@ TEST_F(PointerTest, HoverCoversAnObjectAndItsChildren) {
     for (const Vec2& point : {A, B, MIDDLE})
         harness.MoveMouse(point);
     EXPECT_EQ(Taken(), " enter exit");
+}
+
+TEST_F(PointerTest, AStillPointerFindsWhatCameUnderItSoonAndAPressWhatIsUnderItThen) {
+    harness.Find("A")->AddComponent<HoverProbe>();
+    harness.MoveMouse(A);
+    EXPECT_EQ(Taken(), " enter");
+    const Ref<SceneObject> cover = FindComponent<CanvasGroup>(Inactive::Include)->sceneObject;
+    cover->SetActive(true);
+    harness.Click(A);
+    EXPECT_EQ(Taken(), " exit");
+    cover->SetActive(false);
+    harness.Run(Pointer::LOOK_AGAIN_SECONDS + Engine::DRIVEN_FRAME_SECONDS);
+    EXPECT_EQ(Taken(), " enter");
+    harness.Click(A);
+    EXPECT_EQ(Taken(), " A.down A.up A.click1");
 }
 
 TEST_F(PointerTest, TheNearestColliderIsHitUnlessTheCanvasIsInTheWay) {
