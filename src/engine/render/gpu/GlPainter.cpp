@@ -16,6 +16,10 @@ constexpr GLuint MASK_COUNT_BITS = 0x3F;
 /// In pixels; the overlay's depth is only there so that turned or offset things are not cut.
 constexpr float PIXEL_VIEW_DEPTH = 100000;
 
+/// Up to this many pixels of a still layer's opaque tiles are drawn from it in place rather than copied: a few tiles'
+/// worth, such as a button's over a part of the frame drawn anew.
+constexpr float COPIED_LAYER_PIXELS = 16 * 1024;
+
 Color32 Multiply(Color32 a, Color32 b) {
     const auto channel = [](int x, int y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
@@ -205,8 +209,12 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
     };
     std::vector<Rect> opaqueWithin = within(opaque);
     const std::vector<Rect> blendedWithin = within(blended);
-    if (!surface.IsMultisampled()) {
-        // A copy, within the scissor box, costs a software rasteriser far less than reading the picture to draw it.
+    float opaquePixels = 0;
+    for (const Rect& part : opaqueWithin)
+        opaquePixels += part.width * part.height;
+    // A copy, within the scissor box, costs a software rasteriser far less a pixel than reading the picture to draw
+    // it, but it waits for all that was drawn before: a few tiles over a part of the frame are drawn.
+    if (!surface.IsMultisampled() && (painted == whole || opaquePixels > COPIED_LAYER_PIXELS)) {
         const DriverScope scope;
         surface.CopyParts(device.textures.SurfaceOf(layer), opaqueWithin);
         opaqueWithin.clear();
