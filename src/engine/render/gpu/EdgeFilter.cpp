@@ -115,9 +115,6 @@ Color32 AsColor(Floats channels) {
 
 }
 
-// Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed
-// over the three rows weighted 1, 2 and 1 and divided by 4 (the averages of the four two-by-two squares that meet at
-// its corners, right less left), and the slope upward likewise: so both are sums of whole bytes, measured exactly.
 std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32> pixels, const Rect& bounds,
                                                         std::span<const Rect> parts) {
     Divide(parts);
@@ -166,9 +163,6 @@ void EdgeFilter::Divide(std::span<const Rect> parts) {
     }
 }
 
-// Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed
-// over the three rows weighted 1, 2 and 1 and divided by 4 (the averages of the four two-by-two squares that meet at
-// its corners, right less left), and the slope upward likewise: so both are sums of whole bytes, measured exactly.
 void EdgeFilter::Share::Filter(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into) {
     into.tiles = look.Find(pixels, bounds, parts, LEVEL);
     size_t count = 0;
@@ -182,6 +176,9 @@ void EdgeFilter::Share::Filter(std::span<const Color32> pixels, const Rect& boun
     SmoothEdges(pixels, bounds, NoteEdges(pixels, bounds, into), into);
 }
 
+// Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed
+// over the three rows weighted 1, 2 and 1 and divided by 4 (the averages of the four two-by-two squares that meet at
+// its corners, right less left), and the slope upward likewise: so both are sums of whole bytes, measured exactly.
 WIDER_WHERE_AVAILABLE size_t EdgeFilter::Share::NoteEdges(std::span<const Color32> pixels, const Rect& bounds,
                                                           Smoothed& into) {
     const Pixels picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
