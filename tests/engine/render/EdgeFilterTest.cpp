@@ -126,24 +126,64 @@ TEST(EdgeFilter, ReadsNothingBeyondItsReachAndTakesTheEdgePixelsForWhatLiesBeyon
         << "not as if its edge pixels lay beyond it";
 }
 
-TEST(EdgeFilter, ALargePictureSharedWithAHelperComesOutAsItsHalvesFilteredOneByOne) {
-    // Large enough to be shared; each half alone is not. The edges cross where the halves meet.
-    const Rect bounds{2, 3, 340, 250};
-    const std::vector<Color32> pixels = Paint(bounds, [](int x, int y) {
-        return (x / 9 + y / 7) % 3 == 0 || std::hypot(x - 170.0, y - 125.0) < 60 ? SUN : INK;
-    });
-    const Rect whole[] = {bounds};
-    EdgeFilter filter;
-    const std::vector<Color32> shared = Filtered(filter, pixels, bounds, whole);
-    std::vector<Color32> byHalves = pixels;
-    for (const Rect& half : {Rect{2, 3, 340, 125}, Rect{2, 128, 340, 125}}) {
-        const std::vector<Color32> filtered = Filtered(filter, pixels, bounds, std::span(&half, 1));
-        for (size_t i = 0; i < pixels.size(); i++) {
-            if (!(filtered[i] == pixels[i])) byHalves[i] = filtered[i];
+/// A picture with every kind of edge the filter meets: shapes of solid colour at all slants over gentle shading, lines
+/// a pixel wide, a fine checker, a clear hole and a patch of noise.
+Color32 Scenery(int x, int y) {
+    const double slant = x * 0.37 + y * 0.91;
+    if (std::hypot(x - 120.0, y - 100.0) < 60) return SUN;
+    if (std::abs(std::hypot(x - 330.0, y - 200.0) - 70) < 6) return INK;
+    if (std::abs(std::fmod(slant, 41.0)) < 1.0) return Color32{255, 122, 107, 255};
+    if (std::hypot((x - 250.0) / 2, y - 60.0) < 25) return CLEAR;
+    if (x > 400 && y > 240) {
+        const auto noise = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663) * 2654435761u;
+        return Color32{static_cast<std::uint8_t>(noise >> 24), static_cast<std::uint8_t>(noise >> 16), 90, 255};
+    }
+    if (x < 60 && y > 200) return ((x / 2 + y / 2) % 2 ? SUN : INK);
+    if (x * 5 - y * 2 > 1500 && x * 5 - y * 2 < 1650) return Color32{47, 167, 201, 200};
+    return Color32{static_cast<std::uint8_t>(120 + x / 4), static_cast<std::uint8_t>(200 - y / 3), 150, 255};
+}
+
+std::uint64_t Fingerprint(const std::vector<Color32>& pixels) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const Color32& pixel : pixels) {
+        for (const std::uint8_t byte : {pixel.r, pixel.g, pixel.b, pixel.a}) {
+            hash = (hash ^ byte) * 1099511628211u;
         }
     }
-    EXPECT_FALSE(shared == pixels);
-    EXPECT_TRUE(shared == byHalves);
+    return hash;
+}
+
+TEST(EdgeFilter, APictureOfEveryKindOfEdgeComesOutTheSameOnAnyNumberOfThreadsWhicheverWayItsPartsAreCut) {
+    struct Case {
+        Rect bounds;
+        std::vector<Rect> parts;
+    };
+    const Case cases[] = {
+        {{3, 5, 480, 320}, {{3, 5, 480, 101}, {3, 106, 211, 150}, {214, 106, 269, 150}, {3, 256, 480, 69}}},
+        // Wider than a piece's share of rows: each piece takes a row of tiles at least.
+        {{0, 2, 4000, 30}, {{0, 2, 1000, 30}, {1000, 2, 3000, 30}}},
+    };
+    for (const Case& picture : cases) {
+        const std::vector<Color32> pixels = Paint(picture.bounds, Scenery);
+        const Rect whole[] = {picture.bounds};
+        EdgeFilter alone(1);
+        const std::vector<Color32> smoothed = Filtered(alone, pixels, picture.bounds, whole);
+        EXPECT_FALSE(smoothed == pixels);
+        EXPECT_TRUE(alone.Apply(pixels, picture.bounds, {}).empty());
+        for (const int threads : {1, 2, 3, 8}) {
+            EdgeFilter filter(threads);
+            for (int again = 0; again < 2; again++) {
+                EXPECT_TRUE(Filtered(filter, pixels, picture.bounds, whole) == smoothed) << threads << " threads";
+                EXPECT_TRUE(Filtered(filter, pixels, picture.bounds, picture.parts) == smoothed)
+                    << threads << " threads, cut";
+            }
+        }
+    }
+    // What the filter makes of the first picture, pixel for pixel: any change to its arithmetic shows here.
+    EdgeFilter filter;
+    const Rect bounds{3, 5, 480, 320};
+    EXPECT_EQ(Fingerprint(Filtered(filter, Paint(bounds, Scenery), bounds, std::span(&bounds, 1))),
+              0xfce5'5987'2b15'1a96u);
 }
 
 }

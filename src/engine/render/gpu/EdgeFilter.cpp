@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace WendraGame::gpu {
@@ -40,8 +42,14 @@ std::int32_t Sum(Ints values) {
     return values.x + values.y + values.z + values.w;
 }
 
-/// A thread costs some tens of microseconds to start, as much as looking over this many pixels for edges.
+/// Waking a helper and waiting for it costs some microseconds, as much as looking over many pixels for edges: a picture
+/// is shared from this many pixels, and a piece has at least a quarter of that.
 constexpr double SHARED_FROM = 65536;
+constexpr double LEAST_PIECE = SHARED_FROM / 4;
+/// Pieces for each thread, so that those that take longer even out.
+constexpr size_t PIECES_A_THREAD = 4;
+/// Edges smoothed in a batch: some tens of microseconds.
+constexpr size_t BATCH_EDGES = 512;
 
 /// More than the filter reads beyond a pixel.
 constexpr int FAR_OUT = 16;
@@ -115,72 +123,201 @@ Color32 AsColor(Floats channels) {
 
 }
 
-std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32> pixels, const Rect& bounds,
-                                                        std::span<const Rect> parts) {
-    Divide(parts);
-    if (shares[1].parts.empty()) {
-        shares[0].Filter(pixels, bounds, smoothed[0]);
-        return std::span(smoothed).first(1);
+/// Helper threads that sleep until they are called to a round of work and take part in it while it lasts. One that
+/// wakes after its round has ended sits it out, so that a round never waits for a thread that the machine has not run.
+/// Each thread that wakes calls two more, so that the caller does not wake them all one after another itself.
+class EdgeFilter::Crew {
+public:
+    /// `work` is given the number of the thread that runs it: 0 for the caller of `Run`, then 1 for each helper.
+    Crew(int helpers, std::function<void(int)> work)
+        : work(std::move(work)), count(helpers), calls(std::make_unique<std::atomic<std::uint32_t>[]>(helpers + 1)) {
+        for (int helper = 1; helper <= helpers; helper++) {
+            threads.emplace_back([this, helper] { Serve(helper); });
+        }
     }
-    // The second share goes to a helper, while the rasteriser's threads wait for what is drawn after the filter.
-    {
-        const std::jthread helper([&] { shares[1].Filter(pixels, bounds, smoothed[1]); });
-        shares[0].Filter(pixels, bounds, smoothed[0]);
+
+    ~Crew() {
+        ending = true;
+        for (int helper = 1; helper <= count; helper++) {
+            Call(helper);
+        }
+        threads.clear();
     }
-    return smoothed;
+
+    /// Runs the work on the calling thread, and on each of the first `helpers` that wakes meanwhile; returns when all
+    /// that took part have finished.
+    void Run(int helpers) {
+        called = helpers;
+        open = true;
+        CallFrom(0);
+        work(0);
+        open = false;
+        for (int busy = working; busy != 0; busy = working) {
+            working.wait(busy);
+        }
+    }
+
+private:
+    void Call(int helper) {
+        calls[helper]++;
+        calls[helper].notify_one();
+    }
+
+    void CallFrom(int thread) {
+        for (const int helper : {2 * thread + 1, 2 * thread + 2}) {
+            if (helper <= called) Call(helper);
+        }
+    }
+
+    void Serve(int helper) {
+        for (std::uint32_t seen = 0; !ending;) {
+            calls[helper].wait(seen);
+            seen = calls[helper];
+            if (ending) return;
+            // Whoever takes part counts itself in before it looks whether the round is still open, and the caller
+            // closes it before it looks who is still at work: so no helper works once the caller has seen none.
+            working++;
+            if (open) {
+                CallFrom(helper);
+                work(helper);
+            }
+            if (--working == 0) working.notify_one();
+        }
+    }
+
+    std::function<void(int)> work;
+    const int count;
+    /// For each helper, how often it has been called: it sleeps while that stays as it saw it.
+    std::unique_ptr<std::atomic<std::uint32_t>[]> calls;
+    std::atomic<int> called = 0;
+    std::atomic<int> working = 0;
+    std::atomic<bool> open = false;
+    std::atomic<bool> ending = false;
+    std::vector<std::jthread> threads;
+};
+
+EdgeFilter::EdgeFilter(int threads) : looks(static_cast<size_t>(std::max(threads, 1))) {}
+
+EdgeFilter::~EdgeFilter() = default;
+
+int EdgeFilter::RasteriserThreads() {
+    const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+    const char* given = std::getenv("LP_NUM_THREADS");
+    const int threads = given ? std::atoi(given) : 0;
+    return threads > 0 ? std::min(threads, cores) : cores;
 }
 
-void EdgeFilter::Divide(std::span<const Rect> parts) {
-    for (Share& share : shares) {
-        share.parts.clear();
-    }
+std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32> pixels, const Rect& bounds,
+                                                        std::span<const Rect> parts) {
     double area = 0;
     for (const Rect& part : parts) {
         area += static_cast<double>(part.width) * part.height;
     }
-    static const bool helped = std::thread::hardware_concurrency() > 1;
-    if (area < SHARED_FROM || !helped) {
-        shares[0].parts.assign(parts.begin(), parts.end());
-        return;
+    const size_t threads = looks.size();
+    const size_t count = area < SHARED_FROM || threads == 1
+                             ? 1
+                             : std::min(threads * PIECES_A_THREAD, static_cast<size_t>(area / LEAST_PIECE));
+    Divide(parts, area, count);
+    if (pieceCount == 0) return {};
+    if (smoothed.size() < pieceCount) smoothed.resize(pieceCount);
+    picture = pixels;
+    pictureBounds = bounds;
+    nextPiece = 0;
+    looked = 0;
+    batched = false;
+    nextBatch = 0;
+    if (pieceCount <= 1) {
+        Work(looks[0]);
+    } else {
+        if (!crew) {
+            crew = std::make_unique<Crew>(static_cast<int>(threads) - 1,
+                                          [this](int thread) { Work(looks[static_cast<size_t>(thread)]); });
+        }
+        // The rasteriser's threads wait for what is drawn after the filter, so the helpers take no core from them.
+        crew->Run(static_cast<int>(std::min(threads, pieceCount) - 1));
     }
-    double first = 0;
-    for (const Rect& part : parts) {
-        const double left = area / 2 - first;
-        if (left <= 0) {
-            shares[1].parts.push_back(part);
-            continue;
+    return std::span(smoothed).first(pieceCount);
+}
+
+void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) {
+    if (pieces.size() < count) pieces.resize(count);
+    for (Piece& piece : pieces) {
+        piece.parts.clear();
+    }
+    const double each = area / static_cast<double>(count);
+    size_t piece = 0;
+    double filled = 0;
+    for (Rect part : parts) {
+        while (true) {
+            const double pixels = static_cast<double>(part.width) * part.height;
+            if (filled + pixels <= each || piece + 1 == count) {
+                pieces[piece].parts.push_back(part);
+                filled += pixels;
+                break;
+            }
+            // Cut between rows of tiles, so that no tile lies in two pieces; a piece takes a row of them at least.
+            constexpr auto TILE = static_cast<float>(EdgeTiles::TILE);
+            float cut = std::floor((part.y + static_cast<float>((each - filled) / part.width)) / TILE) * TILE;
+            if (filled == 0) cut = std::max(cut, (std::floor(part.y / TILE) + 1) * TILE);
+            if (cut >= part.Max().y) {
+                pieces[piece].parts.push_back(part);
+                filled += pixels;
+                break;
+            }
+            if (cut > part.y) {
+                pieces[piece].parts.push_back({part.x, part.y, part.width, cut - part.y});
+                part = {part.x, cut, part.width, part.Max().y - cut};
+            }
+            piece++;
+            filled = 0;
         }
-        first += static_cast<double>(part.width) * part.height;
-        if (left >= static_cast<double>(part.width) * part.height) {
-            shares[0].parts.push_back(part);
-            continue;
-        }
-        // Cut between rows of tiles, so that no tile has a piece in each share.
-        const float cut = std::floor((part.y + static_cast<float>(left) / part.width) / EdgeTiles::TILE) *
-                          static_cast<float>(EdgeTiles::TILE);
-        if (cut > part.y) shares[0].parts.push_back({part.x, part.y, part.width, cut - part.y});
-        if (cut < part.Max().y) shares[1].parts.push_back({part.x, cut, part.width, part.Max().y - cut});
+    }
+    pieceCount = pieces[piece].parts.empty() ? piece : piece + 1;
+}
+
+void EdgeFilter::Work(EdgeTiles& look) {
+    for (size_t piece = nextPiece++; piece < pieceCount; piece = nextPiece++) {
+        Look(piece, look);
+        if (++looked == pieceCount) CutBatches();
+    }
+    // Only the look over the last pieces is left: a short wait.
+    batched.wait(false);
+    for (size_t next = nextBatch++; next < batches.size(); next = nextBatch++) {
+        const Batch& batch = batches[next];
+        const std::span<const Edge> edges = pieces[batch.piece].edges;
+        SmoothEdges(picture, pictureBounds, edges.subspan(batch.first, batch.end - batch.first), smoothed[batch.piece]);
     }
 }
 
-void EdgeFilter::Share::Filter(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into) {
-    into.tiles = look.Find(pixels, bounds, parts, LEVEL);
+void EdgeFilter::Look(size_t at, EdgeTiles& look) {
+    Piece& piece = pieces[at];
+    Smoothed& into = smoothed[at];
+    into.tiles = look.Find(picture, pictureBounds, piece.parts, LEVEL);
     size_t count = 0;
     for (const Rect& tile : into.tiles) {
         count += static_cast<size_t>(tile.width) * static_cast<size_t>(tile.height);
     }
     into.pixels.resize(count);
-    edges.resize(count);
-    // First every pixel as it is, and a note of each that has an edge, so that the measure of contrast takes no
-    // branch that a pixel's neighbour cannot foresee.
-    SmoothEdges(pixels, bounds, NoteEdges(pixels, bounds, into), into);
+    piece.edges.resize(count);
+    piece.found = NoteEdges(picture, pictureBounds, into, piece.edges);
+}
+
+void EdgeFilter::CutBatches() {
+    batches.clear();
+    for (size_t piece = 0; piece < pieceCount; piece++) {
+        for (size_t first = 0; first < pieces[piece].found; first += BATCH_EDGES) {
+            batches.push_back({piece, first, std::min(first + BATCH_EDGES, pieces[piece].found)});
+        }
+    }
+    batched = true;
+    batched.notify_all();
 }
 
 // Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed
 // over the three rows weighted 1, 2 and 1 and divided by 4 (the averages of the four two-by-two squares that meet at
 // its corners, right less left), and the slope upward likewise: so both are sums of whole bytes, measured exactly.
-WIDER_WHERE_AVAILABLE size_t EdgeFilter::Share::NoteEdges(std::span<const Color32> pixels, const Rect& bounds,
-                                                          Smoothed& into) {
+WIDER_WHERE_AVAILABLE size_t EdgeFilter::NoteEdges(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into,
+                                                   std::vector<Edge>& edges) {
     const Pixels picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
     const glm::ivec2 origin(bounds.Min());
     // The slopes' squares, in bytes, summed over the channels: four times 255 to a slope of 1.
@@ -214,10 +351,10 @@ WIDER_WHERE_AVAILABLE size_t EdgeFilter::Share::NoteEdges(std::span<const Color3
     return found;
 }
 
-WIDER_WHERE_AVAILABLE void EdgeFilter::Share::SmoothEdges(std::span<const Color32> pixels, const Rect& bounds,
-                                                          size_t found, Smoothed& into) const {
+WIDER_WHERE_AVAILABLE void EdgeFilter::SmoothEdges(std::span<const Color32> pixels, const Rect& bounds,
+                                                   std::span<const Edge> edges, Smoothed& into) {
     const Pixels picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
-    for (const Edge& edge : std::span(edges).first(found)) {
+    for (const Edge& edge : edges) {
         const Around around{{picture.Row(edge.y - 1), picture.Row(edge.y), picture.Row(edge.y + 1)},
                             {picture.Column(edge.x - 1), edge.x, picture.Column(edge.x + 1)}};
         into.pixels[edge.index] =

@@ -4,7 +4,8 @@
 #include "engine/base/Math.h"
 #include "engine/render/gpu/EdgeTiles.h"
 
-#include <array>
+#include <atomic>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace WendraGame::gpu {
 
 /// Smooths the jagged edges of meshes in a copy of the picture in main memory. A software rasteriser would run the
 /// filter on its own threads with every pixel's branches taken and every read at the cost of a texture's; here a pixel
-/// without an edge stops after the measure of its contrast, and the rest costs a fraction of that.
+/// without an edge stops after the measure of its contrast, and the rest costs a fraction of that. A large picture is
+/// cut into pieces that a few threads look over one after another, and the edges they find into batches that they then
+/// smooth, so that a piece with many edges holds up no thread.
 class EdgeFilter {
 public:
     /// How many pixels away the filter reads.
@@ -22,18 +25,26 @@ public:
     /// two-by-two squares on either side of the pixel, with channels from 0 to 1.
     static constexpr float LEVEL = 0.004f;
 
-    /// What the filter made of a share of the parts: the tiles where an edge may be, as `EdgeTiles` finds them, and
+    /// What the filter made of a piece of the parts: the tiles where an edge may be, as `EdgeTiles` finds them, and
     /// their pixels as filtered, one tile after another, each a row at a time from the bottom.
     struct Smoothed {
         std::vector<Rect> tiles;
         std::vector<Color32> pixels;
     };
 
+    /// A filter that works on `threads` threads at most, the caller's among them.
+    explicit EdgeFilter(int threads = RasteriserThreads());
+    ~EdgeFilter();
+
     /// Smooths the pixels of `parts` whose contrast with their neighbours reaches `LEVEL` and leaves the others as
     /// they are. `pixels` are those of `bounds`, a row at a time from the bottom, and hold what was drawn within
     /// `REACH` of every part; beyond `bounds`, its edge pixels stand in for what lies there. The parts, within
-    /// `bounds`, do not overlap; nor do the tiles of what is returned.
+    /// `bounds`, do not overlap; nor do the tiles of what is returned. What is returned lasts until the next call.
     std::span<const Smoothed> Apply(std::span<const Color32> pixels, const Rect& bounds, std::span<const Rect> parts);
+
+    /// As many threads as the software rasteriser draws with (its own setting, if given, within the processor's
+    /// cores): they wait for the filter meanwhile, so it may take that many without taking a core from anything.
+    static int RasteriserThreads();
 
 private:
     /// A pixel with an edge: where it lies among the filtered and in the picture, and its slopes' squares and product.
@@ -43,25 +54,54 @@ private:
         float xx, xy, yy;
     };
 
-    /// What one thread works on, kept from one call to the next so that a frame allocates next to nothing.
-    struct Share {
-        void Filter(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into);
-        /// Copies the tiles' pixels into `into` and notes those with an edge in `edges`; returns how many.
-        WIDER_WHERE_AVAILABLE size_t NoteEdges(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into);
-        /// Smooths the first `found` of `edges` into `into`.
-        WIDER_WHERE_AVAILABLE void SmoothEdges(std::span<const Color32> pixels, const Rect& bounds, size_t found,
-                                               Smoothed& into) const;
-
+    /// A piece of the parts, and the notes of the look over it.
+    struct Piece {
         std::vector<Rect> parts;
-        EdgeTiles look;
+        /// A note for each pixel of its tiles; those with an edge come first.
         std::vector<Edge> edges;
+        size_t found = 0;
     };
 
-    /// Gives the first share the parts' first rows, to about half of their pixels, and the second the rest.
-    void Divide(std::span<const Rect> parts);
+    /// Some of the edges of a piece, smoothed on one thread: one piece may hold far more edges than another.
+    struct Batch {
+        size_t piece, first, end;
+    };
 
-    std::array<Share, 2> shares;
-    std::array<Smoothed, 2> smoothed;
+    class Crew;
+
+    /// Cuts the parts, of `area` pixels in all, into `count` pieces of about the same number of pixels, between rows of
+    /// tiles, in their order.
+    void Divide(std::span<const Rect> parts, double area, size_t count);
+    /// Looks over pieces on the calling thread, with its own `look`, until no piece is left, and then smooths batches
+    /// of the edges found, once all pieces have been looked over, until no batch is left.
+    void Work(EdgeTiles& look);
+    /// Finds the tiles of a piece where an edge may be and notes its edges.
+    void Look(size_t piece, EdgeTiles& look);
+    /// Cuts the edges that the look found into batches.
+    void CutBatches();
+
+    /// Copies the tiles' pixels into `into` and notes those with an edge first in `edges`; returns how many.
+    WIDER_WHERE_AVAILABLE static size_t NoteEdges(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into,
+                                                  std::vector<Edge>& edges);
+    /// Smooths the pixels of `edges` into `into`.
+    WIDER_WHERE_AVAILABLE static void SmoothEdges(std::span<const Color32> pixels, const Rect& bounds,
+                                                  std::span<const Edge> edges, Smoothed& into);
+
+    /// One for each thread.
+    std::vector<EdgeTiles> looks;
+    std::vector<Piece> pieces;
+    std::vector<Smoothed> smoothed;
+    std::vector<Batch> batches;
+    // What a call works on, while it lasts.
+    std::span<const Color32> picture;
+    Rect pictureBounds;
+    size_t pieceCount = 0;
+    std::atomic<size_t> nextPiece = 0;
+    std::atomic<size_t> looked = 0;
+    std::atomic<bool> batched = false;
+    std::atomic<size_t> nextBatch = 0;
+    /// Started when a picture is first shared.
+    std::unique_ptr<Crew> crew;
 };
 
 }
