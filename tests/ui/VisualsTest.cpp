@@ -173,6 +173,31 @@ TEST_F(Visuals, ACloudComesBackFromTheWindwardEdgeAndNeverFadesAway) {
     EXPECT_NEAR(On<SpriteRenderer>("Sky/Model").WorldBounds().Min().x, 10, 0.01f);
 }
 
+// A backdrop drawn for a view of two units' height can be hung elsewhere and scaled to fill another view, as the
+// pirates' is: its clouds still drift across the top of that view, within the band they keep to.
+TEST_F(Visuals, TheCloudsOfABackdropHungElsewhereDriftInTheTopOfTheView) {
+    Start(R"(
+- name: Backdrop
+  position: [3, 2, 0]
+  scale: 5
+  children:
+    - {name: Sky, CloudSystem: {cloudPrefab: Model, cloudSprites: [builtin/disc], numberOfClouds: 30,
+                                cloudLevelMin: 0.7, cloudLevelMax: 0.94}}
+- {name: Model, SpriteRenderer: {size: 0.2}, Cloud: {}}
+)");
+    const auto clouds = harness.Find("Backdrop/Sky")->GetComponentsInChildren<Cloud>();
+    ASSERT_EQ(clouds.size(), 30u);
+    for (const Ref<Cloud>& cloud : clouds) {
+        const Bounds bounds = cloud->GetComponent<SpriteRenderer>()->WorldBounds();
+        SCOPED_TRACE(fmt::format("a cloud at {}", bounds.center));
+        // The view runs from -5 to 5 in y, and from -10 to 10 in x.
+        EXPECT_GE(bounds.center.y, 2 - 0.01f);
+        EXPECT_LE(bounds.center.y, 4.4f + 0.01f);
+        EXPECT_LE(bounds.Min().x, 10);
+        EXPECT_GT(bounds.Max().x, -10);
+    }
+}
+
 TEST_F(Visuals, ParticlesSurviveBeingScaledToNothing) {
     Start("- {name: Dust, scale: 0.5, ParticleSystem: {startSpeed: 4}, ParticleScaler: {}}");
     EXPECT_EQ(On<ParticleSystem>("Dust").startSpeed.Constant(), 2);

@@ -80,21 +80,30 @@ WENDRA_COMPONENT(Cloud);
 void Cloud::InitCloud(Wind wind, float speedMul) {
     const float size = Random::Range(0.5f, 1.0f);
     transform->SetLocalScale(transform->LocalScale() * size);
-    logWidth = GameObjectExtensions::GetLogicalWidth(sceneObject) / 2;
+    const Ref<Transform> parent = transform->Parent();
+    logWidth = GameObjectExtensions::GetLogicalWidth(sceneObject) / (parent ? parent->WorldScale().x : 1) / 2;
     Vary(size, wind, speedMul);
     GameObjectExtensions::SetObjectLayer(sceneObject, ObjectLayer::BACKGROUND);
-    if (renderingCamera) PlaceAt(renderingCamera->transform->Position().x + Random::Range(-1 - logWidth, 1 + logWidth));
+    if (renderingCamera) PlaceAt(ViewMiddle().x + Random::Range(-1 - logWidth, 1 + logWidth));
 }
 
 void Cloud::PlaceAt(float logicalX) {
-    const float logicalY = renderingCamera->transform->Position().y + 1 - 2 * RandomLevel();
+    const float logicalY = ViewMiddle().y + 1 - 2 * RandomLevel();
     GameObjectExtensions::SetLogicalPosition(sceneObject, logicalX, logicalY);
+}
+
+Vec2 Cloud::ViewMiddle() const {
+    const Vec3 eye = renderingCamera->transform->Position();
+    const Ref<Transform> parent = transform->Parent();
+    const Vec3 local = parent ? parent->InverseTransformPoint(eye) : eye;
+    // Logical x is over the aspect, and logical y runs down.
+    return {local.x / Camera::Main()->Aspect(), -local.y};
 }
 
 void Cloud::OnUpdate() {
     if (!renderingCamera) return;
     const float x = GameObjectExtensions::GetLogicalPositionX(sceneObject) + Speed * Time::deltaTime;
-    const float middle = renderingCamera->transform->Position().x;
+    const float middle = ViewMiddle().x;
     const float reach = logWidth + 1;
     if (x < middle - reach)
         PlaceAt(middle + reach);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Enum.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
 #include <optional>
@@ -77,6 +78,9 @@ public:
 private:
     void OnUpdate() override;
     void PlaceAt(float logicalX);
+    /// Where the camera looks, in logical units of the parent's space, in which the cloud is placed: a backdrop hung
+    /// far off in a 3D view is moved and scaled as a whole.
+    Vec2 ViewMiddle() const;
 
     /// Half its logical width.
     float logWidth = 0;
