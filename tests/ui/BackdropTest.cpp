@@ -116,15 +116,26 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     }
 }
 
+/// Loads the boat with its sea between the layers of its still picture, rather than among them: the sea and all on it
+/// then move between the sky and the deck, as a sea that rocked smoothly would.
+StillBackdrop& LoadBoatWithTheSeaBetweenTheLayers(Harness& harness) {
+    harness.StartSceneText(GAME_SCENE);
+    Scenes::Load("Boat", LoadMode::Additive);
+    harness.Step();
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    std::erase_if(backdrop.layers,
+                  [](const Ref<Renderer>& layer) { return layer->sceneObject->Path().starts_with("Backdrop/Sea"); });
+    EXPECT_EQ(backdrop.layers.size(), 3u);
+    return backdrop;
+}
+
 // The boat's open water is opaque and drawn after the sky: under it neither the sky nor the view's colour is drawn
 // again, while the deck in front of it is, and the frame is still what the layers would paint (above).
 TEST(Backdrops, UnderOpenWaterOnlyTheLayersInFrontAreDrawnAgain) {
     Harness harness;
-    harness.StartSceneText(GAME_SCENE);
-    Scenes::Load("Boat", LoadMode::Additive);
+    const StillBackdrop& backdrop = LoadBoatWithTheSeaBetweenTheLayers(harness);
     harness.Run(0.5);
     Rendering::DrawFrame(); // a picture is known to be opaque once it has been drawn
-    const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     const SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
     const SpriteRenderer& land = *harness.Find("Backdrop/Land")->GetComponent<SpriteRenderer>();
     const Bounds water = harness.Find("Backdrop/Sea")->GetComponent<SpriteRenderer>()->WorldBounds();
@@ -146,13 +157,11 @@ TEST(Backdrops, UnderOpenWaterOnlyTheLayersInFrontAreDrawnAgain) {
 // the sky's patches and before the deck's: every layer then keeps the islands' whole box.
 TEST(Backdrops, AroundIslandsOnTheHorizonTheLayersAreDrawnAgainOnlyWhereTheyShow) {
     Harness harness;
-    harness.StartSceneText(GAME_SCENE);
-    Scenes::Load("Boat", LoadMode::Additive);
+    StillBackdrop& backdrop = LoadBoatWithTheSeaBetweenTheLayers(harness);
     Screen::SetResolution(1280, 720, false);
     harness.Run(0.5);
     Rendering::DrawFrame(); // a picture's silhouette is known once it has been drawn, from the next frame on
     harness.Step();
-    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     const SpriteRenderer& sky = *harness.Find("Backdrop/Sky")->GetComponent<SpriteRenderer>();
     const SpriteRenderer& islands = *harness.Find("Backdrop/Sea/Islands")->GetComponent<SpriteRenderer>();
     const Bounds water = harness.Find("Backdrop/Sea")->GetComponent<SpriteRenderer>()->WorldBounds();
@@ -194,6 +203,31 @@ TEST(Backdrops, AroundIslandsOnTheHorizonTheLayersAreDrawnAgainOnlyWhereTheyShow
     // Its pixels set anew, the picture is drawn again as if for the first time, and its silhouette found again.
     islands.sprite->texture->SetPixels(islands.sprite->texture->ReadPixels());
     expectSamePictureAsTheLayers("while the islands' picture is first drawn");
+}
+
+// The boat's sea rocks so slowly that it moves a pixel in a second or two. It takes its swell's pose in steps of half
+// a pixel, and stands still in between among the layers of the still picture, which is painted anew at each step: a
+// few times in ten seconds, rather than drawn around the sea in every frame.
+TEST(Backdrops, TheBoatsSeaRocksInStepsAmongTheLayersOfTheStillPicture) {
+    Harness harness;
+    harness.StartSceneText(GAME_SCENE);
+    Scenes::Load("Boat", LoadMode::Additive);
+    Screen::SetResolution(1280, 720, false);
+    harness.Run(0.5);
+    const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    const Transform& sea = *harness.Find("Backdrop/Sea")->transform;
+    const int paintings = backdrop.Paintings();
+    int steps = 0;
+    for (int frame = 0; frame < 10 * 60; frame++) {
+        const Vec3 position = sea.LocalPosition();
+        const Quat rotation = sea.LocalRotation();
+        harness.Step();
+        if (sea.LocalPosition() != position || sea.LocalRotation() != rotation) steps++;
+        ASSERT_TRUE(backdrop.Shows(*sea.GetComponent<SpriteRenderer>())) << "at frame " << frame;
+    }
+    EXPECT_GE(steps, 3);
+    EXPECT_LE(steps, 20);
+    EXPECT_EQ(backdrop.Paintings() - paintings, steps);
 }
 
 // A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the

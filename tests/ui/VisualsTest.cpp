@@ -14,6 +14,7 @@
 #include "ui/visuals/geometry/SpriteLineRenderer.h"
 #include "ui/visuals/lighting/LightmapManager.h"
 #include "ui/visuals/lighting/ShadowSwitches.h"
+#include "ui/visuals/motion/Followers.h"
 #include "ui/visuals/motion/Interpolation.h"
 #include "ui/visuals/motion/Movers.h"
 #include "ui/visuals/motion/Orientation.h"
@@ -63,6 +64,39 @@ TEST_F(Visuals, AMotionFollowsItsTargetStandsStillInAPauseAndLetsGoAtTheEnd) {
     On<Transform>("Bee").SetPosition(Math::ZERO);
     harness.Step();
     EXPECT_EQ(PositionOf("Bee"), Math::ZERO);
+}
+
+// A hundred pixels to the unit: what the sea draws reaches two units to either side of its middle.
+TEST_F(Visuals, AFollowerInStepsTakesItsTargetsPoseOnlyOnceThatShowsHalfAPixel) {
+    Start(R"(
+- {name: Swell, position: [1, 0]}
+- {name: Sea, FollowInSteps: {target: Swell}, SpriteRenderer: {sprite: builtin/square, size: [4, 1]}}
+)");
+    EXPECT_EQ(PositionOf("Sea"), Vec3(1, 0, 0)) << "it starts where its target is";
+    struct Case {
+        Vec3 position;
+        float degrees;
+        bool follows;
+    };
+    const Case cases[] = {{{1, 0.004f, 0}, 0, false},    {{1, 0.006f, 0}, 0, true},    {{1.003f, 0.006f, 0}, 0, false},
+                          {{1, 0.006f, 0}, 0.1f, false}, {{1, 0.006f, 0}, 0.2f, true}, {{1, 0.006f, 0}, 0, true}};
+    for (const Case& step : cases) {
+        const Transform& before = On<Transform>("Sea");
+        const Vec3 position = before.LocalPosition();
+        const Quat rotation = before.LocalRotation();
+        On<Transform>("Swell").SetLocalPosition(step.position);
+        On<Transform>("Swell").SetLocalEulerAngles({0, 0, step.degrees});
+        harness.Step();
+        SCOPED_TRACE(fmt::format("to {} turned {}", step.position, step.degrees));
+        if (step.follows) {
+            EXPECT_EQ(On<Transform>("Sea").LocalPosition(), step.position);
+            EXPECT_NEAR(glm::dot(On<Transform>("Sea").LocalRotation(), On<Transform>("Swell").LocalRotation()), 1,
+                        1e-6f);
+        } else {
+            EXPECT_EQ(On<Transform>("Sea").LocalPosition(), position);
+            EXPECT_EQ(On<Transform>("Sea").LocalRotation(), rotation);
+        }
+    }
 }
 
 TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {

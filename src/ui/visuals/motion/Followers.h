@@ -52,6 +52,29 @@ private:
     float zPos = 0;
 };
 
+/// Takes the local pose of a target that a clip moves (a swell that rocks a sea), but only once that would move what
+/// its object draws by a step on the main camera's screen, and holds still in between. Motion of a fraction of a pixel
+/// a frame changes every frame's picture, so a still backdrop could not keep what moves so among its layers, and each
+/// frame would draw it and all in front of it anew; the frame pacer shows such motion in steps of that size anyway.
+/// It follows in its update, a frame behind the target's clip, so that what it carries has its place for the frame
+/// before anything looks at the frame's picture.
+class FollowInSteps : public Component {
+public:
+    static void Describe(Description<FollowInSteps>& d);
+
+    Ref<Transform> target;
+    /// The least that a corner of what it draws moves on the screen before it follows, in pixels.
+    float step = 0.5f;
+
+private:
+    void OnEnable() override { TakePose(); }
+    void OnUpdate() override;
+
+    void TakePose();
+    /// How far, in pixels, the corners of what it draws would move on the screen if it took the target's pose now.
+    float PixelsToTarget() const;
+};
+
 /// At start, moves its object under a named descendant of the target, such as a bone.
 class ReparentIntoChild : public Component {
 public:

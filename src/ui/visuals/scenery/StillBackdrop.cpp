@@ -326,6 +326,16 @@ void AddSilhouettePatch(Patches& patches, const SpritePlane& plane, std::span<co
     }
 }
 
+/// Whether the patches of a plain sprite can be cut as upright boxes of its picture: it is turned so little, if at all,
+/// that none of it moves by a sixteenth of a pixel. A rocking sea is turned by more, and is drawn whole under a clip.
+bool CutsUpright(const SpriteRenderer& layer, const Camera& camera, float planeZ) {
+    const SpritePlane plane(layer);
+    const Quat turn = layer.transform->Rotation();
+    // For a small turn, twice the length of its quaternion's vector part is its angle, in radians.
+    const float moved = 2 * glm::length(Vec3(turn.x, turn.y, turn.z)) * glm::distance(plane.from, plane.to);
+    return moved < PixelsOnPlane(camera, planeZ).pixel / 16;
+}
+
 Patches PatchesOf(const SpriteRenderer& layer, std::span<const Rect> boxes) {
     const SpritePlane plane(layer);
     const Texture& texture = *layer.sprite->texture;
@@ -641,7 +651,7 @@ void StillBackdropPatches::Draw(Painter& painter) {
         if (!corners.empty())
             painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera->backgroundColor);
     }
-    if (IsPlainSprite(*layer)) {
+    if (IsPlainSprite(*layer) && CutsUpright(static_cast<const SpriteRenderer&>(*layer), *camera, z)) {
         const auto& sprite = static_cast<const SpriteRenderer&>(*layer);
         const Patches patches = PatchesOf(sprite, boxes);
         const Brush brush = FlatBrush(sprite.sprite->texture.get());
