@@ -154,16 +154,12 @@ std::uint64_t Fingerprint(const std::vector<Color32>& pixels) {
 }
 
 TEST(EdgeFilter, APictureOfEveryKindOfEdgeComesOutTheSameOnAnyNumberOfThreadsWhicheverWayItsPartsAreCut) {
-    struct Case {
-        Rect bounds;
-        std::vector<Rect> parts;
-    };
-    const Case cases[] = {
+    const PictureParts cases[] = {
         {{3, 5, 480, 320}, {{3, 5, 480, 101}, {3, 106, 211, 150}, {214, 106, 269, 150}, {3, 256, 480, 69}}},
         // Wider than a piece's share of rows: each piece takes a row of tiles at least.
         {{0, 2, 4000, 30}, {{0, 2, 1000, 30}, {1000, 2, 3000, 30}}},
     };
-    for (const Case& picture : cases) {
+    for (const PictureParts& picture : cases) {
         const std::vector<Color32> pixels = Paint(picture.bounds, Scenery);
         const Rect whole[] = {picture.bounds};
         EdgeFilter alone(1);

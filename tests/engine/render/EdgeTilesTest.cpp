@@ -71,11 +71,7 @@ TEST(EdgeTiles, EveryPixelThatTheFilterWouldChangeLiesInATileFoundAndPlainShadin
     };
     // Parts that start and end off the tiles' grid, one inside another's copy, one at each edge of the surface; and
     // a large picture, whose parts reach across it.
-    struct Layout {
-        Rect bounds;
-        std::vector<Rect> parts;
-    };
-    const Layout layouts[] = {
+    const PictureParts layouts[] = {
         {{3, 5, 150, 120}, {{8, 5, 61, 50}, {69, 10, 40, 77}, {3, 90, 33, 35}, {120, 60, 33, 65}}},
         {{0, 0, 500, 420}, {{0, 0, 500, 301}, {17, 301, 400, 119}}},
     };

@@ -1,6 +1,7 @@
 #include "engine/render/gpu/EdgeFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,6 @@ namespace WendraGame::gpu {
 namespace {
 
 // A pixel's four channels in one register, so that each step works on all of them at once.
-using Floats = float __attribute__((ext_vector_type(4)));
 using Ints = std::int32_t __attribute__((ext_vector_type(4)));
 using Bytes = std::uint8_t __attribute__((ext_vector_type(4)));
 
@@ -20,22 +20,6 @@ Ints AsInts(const Color32& pixel) {
     Bytes bytes;
     std::memcpy(&bytes, &pixel, sizeof bytes);
     return __builtin_convertvector(bytes, Ints);
-}
-
-Floats AsFloats(const Color32& pixel) {
-    return __builtin_convertvector(AsInts(pixel), Floats) * (1.0f / 255.0f);
-}
-
-Floats Mix(Floats from, Floats to, float share) {
-    return from + (to - from) * share;
-}
-
-Floats Larger(Floats a, Floats b) {
-    return a > b ? a : b;
-}
-
-Floats Smaller(Floats a, Floats b) {
-    return a < b ? a : b;
 }
 
 std::int32_t Sum(Ints values) {
@@ -48,11 +32,79 @@ constexpr double SHARED_FROM = 65536;
 constexpr double LEAST_PIECE = SHARED_FROM / 4;
 /// Pieces for each thread, so that those that take longer even out.
 constexpr size_t PIECES_A_THREAD = 4;
-/// Edges smoothed in a batch: some tens of microseconds.
+/// Edges smoothed in a batch: some microseconds.
 constexpr size_t BATCH_EDGES = 512;
 
 /// More than the filter reads beyond a pixel.
 constexpr int FAR_OUT = 16;
+
+// Eight edges' worth of a number, so that the filter smooths eight pixels at once, each step as it would for one. What
+// takes or gives them is inlined into its callers, compiled for the registers of each: no call passes them, so the
+// warning that a call would pass them otherwise on another processor does not apply.
+#pragma clang diagnostic ignored "-Wpsabi"
+using Lanes = float __attribute__((ext_vector_type(8)));
+using LaneInts = std::int32_t __attribute__((ext_vector_type(8)));
+constexpr size_t LANES = 8;
+
+/// The four channels of eight pixels, a register for each.
+struct Colours {
+    Lanes channels[4];
+};
+
+[[gnu::always_inline]] Colours operator+(const Colours& a, const Colours& b) {
+    return {{a.channels[0] + b.channels[0], a.channels[1] + b.channels[1], a.channels[2] + b.channels[2],
+             a.channels[3] + b.channels[3]}};
+}
+
+[[gnu::always_inline]] Colours operator-(const Colours& a, const Colours& b) {
+    return {{a.channels[0] - b.channels[0], a.channels[1] - b.channels[1], a.channels[2] - b.channels[2],
+             a.channels[3] - b.channels[3]}};
+}
+
+/// Each pixel's channels times its own share.
+[[gnu::always_inline]] Colours operator*(const Colours& a, Lanes share) {
+    return {{a.channels[0] * share, a.channels[1] * share, a.channels[2] * share, a.channels[3] * share}};
+}
+
+[[gnu::always_inline]] Colours operator*(float share, const Colours& a) {
+    return {{share * a.channels[0], share * a.channels[1], share * a.channels[2], share * a.channels[3]}};
+}
+
+/// Each channel of a pixel from `a` where `which` holds for it, else from `b`.
+[[gnu::always_inline]] Colours Choose(LaneInts which, const Colours& a, const Colours& b) {
+    return {{which ? a.channels[0] : b.channels[0], which ? a.channels[1] : b.channels[1],
+             which ? a.channels[2] : b.channels[2], which ? a.channels[3] : b.channels[3]}};
+}
+
+[[gnu::always_inline]] Colours Larger(const Colours& a, const Colours& b) {
+    Colours larger;
+    for (int channel = 0; channel < 4; channel++) {
+        larger.channels[channel] =
+            a.channels[channel] > b.channels[channel] ? a.channels[channel] : b.channels[channel];
+    }
+    return larger;
+}
+
+[[gnu::always_inline]] Colours Smaller(const Colours& a, const Colours& b) {
+    Colours smaller;
+    for (int channel = 0; channel < 4; channel++) {
+        smaller.channels[channel] =
+            a.channels[channel] < b.channels[channel] ? a.channels[channel] : b.channels[channel];
+    }
+    return smaller;
+}
+
+[[gnu::always_inline]] Colours Mix(const Colours& from, const Colours& to, Lanes share) {
+    return from + (to - from) * share;
+}
+
+[[gnu::always_inline]] Lanes Absolute(Lanes values) {
+    return __builtin_elementwise_abs(values);
+}
+
+[[gnu::always_inline]] LaneInts Within(LaneInts values, int least, int most) {
+    return values < least ? least : (values > most ? most : values);
+}
 
 /// The pixels of a picture, the nearest edge pixel standing in for each beyond it.
 class Pixels {
@@ -62,63 +114,107 @@ public:
     const Color32* Row(int y) const { return &pixels[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width]; }
     int Column(int x) const { return std::clamp(x, 0, width - 1); }
 
-    /// Between the four pixels around a place, as a filtered read of a texture is; pixel `x`, `y` lies at `x`, `y`.
-    Floats Between(Vec2 place) const {
+    /// Where each lane's row begins among the pixels.
+    [[gnu::always_inline]] LaneInts Rows(LaneInts y) const { return Within(y, 0, height - 1) * width; }
+    [[gnu::always_inline]] LaneInts Columns(LaneInts x) const { return Within(x, 0, width - 1); }
+
+    /// The colours of the pixels at each lane's index, each pixel's bytes read as one word, red lowest.
+    [[gnu::always_inline]] Colours At(LaneInts index) const {
+        LaneInts packed;
+        for (size_t lane = 0; lane < LANES; lane++) {
+            std::int32_t pixel;
+            std::memcpy(&pixel, &pixels[static_cast<size_t>(index[lane])], sizeof(Color32));
+            packed[lane] = pixel;
+        }
+        Colours colours;
+        for (int channel = 0; channel < 4; channel++) {
+            colours.channels[channel] =
+                __builtin_convertvector((packed >> (8 * channel)) & 255, Lanes) * (1.0f / 255.0f);
+        }
+        return colours;
+    }
+
+    /// Between the four pixels around each place, as a filtered read of a texture is; pixel `x`, `y` lies at `x`, `y`.
+    [[gnu::always_inline]] Colours Between(Lanes x, Lanes y) const {
         // Rounded down, for a place no further than the filter reads beyond the picture's edge.
-        const int x0 = static_cast<int>(place.x + FAR_OUT) - FAR_OUT,
-                  y0 = static_cast<int>(place.y + FAR_OUT) - FAR_OUT;
-        const Color32 *below = Row(y0), *above = Row(y0 + 1);
-        const int left = Column(x0), right = Column(x0 + 1);
-        const float across = place.x - static_cast<float>(x0);
-        return Mix(Mix(AsFloats(below[left]), AsFloats(below[right]), across),
-                   Mix(AsFloats(above[left]), AsFloats(above[right]), across), place.y - static_cast<float>(y0));
+        const LaneInts x0 = __builtin_convertvector(x + FAR_OUT, LaneInts) - FAR_OUT,
+                       y0 = __builtin_convertvector(y + FAR_OUT, LaneInts) - FAR_OUT;
+        const LaneInts below = Rows(y0), above = Rows(y0 + 1), left = Columns(x0), right = Columns(x0 + 1);
+        const Lanes across = x - __builtin_convertvector(x0, Lanes);
+        return Mix(Mix(At(below + left), At(below + right), across), Mix(At(above + left), At(above + right), across),
+                   y - __builtin_convertvector(y0, Lanes));
     }
 
     std::span<const Color32> pixels;
     int width, height;
 };
 
-/// The nine pixels around one, by column (left, at, right) and row (low, mid, high).
-struct Around {
-    Floats At(int column, int row) const { return AsFloats(rows[row][columns[column]]); }
-
-    const Color32* rows[3];
-    int columns[3];
+/// Eight pixels with edges: their places, and the squares and the product of their slopes across and upward, in any
+/// unit.
+struct EightEdges {
+    LaneInts x, y;
+    Lanes xx, xy, yy;
 };
 
-/// What the filter makes of a pixel at `place` that has an edge, by the squares and the product of its slopes across
-/// and upward (`xx`, `xy`, `yy`), in any unit.
-Floats SmoothedPixel(const Around& around, const Pixels& pixels, Vec2 place, float xx, float xy, float yy) {
-    const Floats p00 = around.At(0, 0), p10 = around.At(1, 0), p20 = around.At(2, 0);
-    const Floats p01 = around.At(0, 1), p11 = around.At(1, 1), p21 = around.At(2, 1);
-    const Floats p02 = around.At(0, 2), p12 = around.At(1, 2), p22 = around.At(2, 2);
+/// What the filter makes of eight pixels with edges.
+[[gnu::always_inline]] Colours SmoothedPixels(const Pixels& pixels, const EightEdges& edges) {
+    const LaneInts x = edges.x, y = edges.y;
+    const Lanes xx = edges.xx, xy = edges.xy, yy = edges.yy;
+    // The nine pixels around each, by column (left, at, right) and row (low, mid, high).
+    const LaneInts rows[3] = {pixels.Rows(y - 1), pixels.Rows(y), pixels.Rows(y + 1)};
+    const LaneInts columns[3] = {pixels.Columns(x - 1), x, pixels.Columns(x + 1)};
+    const auto at = [&](int column, int row) { return pixels.At(rows[row] + columns[column]); };
+    const Colours p00 = at(0, 0), p10 = at(1, 0), p20 = at(2, 0);
+    const Colours p01 = at(0, 1), p11 = at(1, 1), p21 = at(2, 1);
+    const Colours p02 = at(0, 2), p12 = at(1, 2), p22 = at(2, 2);
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
-    const Vec2 across = xx > yy ? Vec2(-xy, xx) : Vec2(-yy, xy);
-    const Vec2 along = across / std::sqrt(std::max(glm::dot(across, across), 1e-20f));
-    const Vec2 reach = along * std::clamp(0.5f / (std::min(std::abs(along.x), std::abs(along.y)) + 0.001f), 1.0f, 3.5f);
+    const LaneInts wider = xx > yy;
+    const Lanes acrossX = wider ? -xy : -yy, acrossY = wider ? xx : xy;
+    const Lanes length = acrossX * acrossX + acrossY * acrossY;
+    const Lanes root = __builtin_elementwise_sqrt(length < 1e-20f ? 1e-20f : length);
+    const Lanes alongX = acrossX / root, alongY = acrossY / root;
+    const Lanes least = Absolute(alongY) < Absolute(alongX) ? Absolute(alongY) : Absolute(alongX);
+    const Lanes scale = 0.5f / (least + 0.001f);
+    const Lanes within = scale < 1.0f ? 1.0f : (3.5f < scale ? 3.5f : scale);
+    const Lanes reachX = alongX * within, reachY = alongY * within;
     // The two near reads, a third of the reach either way, blended from the nine pixels.
-    const Vec2 step = glm::clamp(reach * 0.35f, -1.0f, 1.0f);
-    const Vec3 wx(std::max(-step.x, 0.0f), 1.0f - std::abs(step.x), std::max(step.x, 0.0f));
-    const Vec3 wy(std::max(-step.y, 0.0f), 1.0f - std::abs(step.y), std::max(step.y, 0.0f));
-    const Floats near = 0.5f * ((p00 + p22) * (wx.x * wy.x + wx.z * wy.z) + (p20 + p02) * (wx.z * wy.x + wx.x * wy.z) +
-                                (p10 + p12) * (wx.y * (wy.x + wy.z)) + (p01 + p21) * (wy.y * (wx.x + wx.z))) +
-                        p11 * (wx.y * wy.y);
-    const Floats wide = 0.5f * near + 0.25f * (pixels.Between(place + reach) + pixels.Between(place - reach));
+    const auto step = [](Lanes reach) {
+        const Lanes step = reach * 0.35f;
+        const Lanes above = step < -1.0f ? -1.0f : step;
+        return 1.0f < above ? 1.0f : above;
+    };
+    const Lanes stepX = step(reachX), stepY = step(reachY);
+    const Lanes back = -stepX < 0.0f ? 0.0f : -stepX, down = -stepY < 0.0f ? 0.0f : -stepY;
+    const Lanes ahead = stepX < 0.0f ? 0.0f : stepX, up = stepY < 0.0f ? 0.0f : stepY;
+    const Lanes stayX = 1.0f - Absolute(stepX), stayY = 1.0f - Absolute(stepY);
+    const Colours near = 0.5f * ((p00 + p22) * (back * down + ahead * up) + (p20 + p02) * (ahead * down + back * up) +
+                                 (p10 + p12) * (stayX * (down + up)) + (p01 + p21) * (stayY * (back + ahead))) +
+                         p11 * (stayX * stayY);
+    const Lanes placeX = __builtin_convertvector(x, Lanes), placeY = __builtin_convertvector(y, Lanes);
+    const Colours wide = 0.5f * near + 0.25f * (pixels.Between(placeX + reachX, placeY + reachY) +
+                                                pixels.Between(placeX - reachX, placeY - reachY));
     // Reaching past a corner would bring in a colour that does not belong here: the averages of the four
     // two-by-two squares that meet at the pixel's corners bound what belongs.
-    const Floats a = 0.25f * (p00 + p10 + p01 + p11), b = 0.25f * (p10 + p20 + p11 + p21);
-    const Floats c = 0.25f * (p01 + p11 + p02 + p12), d = 0.25f * (p11 + p21 + p12 + p22);
-    const Floats stray =
+    const Colours a = 0.25f * (p00 + p10 + p01 + p11), b = 0.25f * (p10 + p20 + p11 + p21);
+    const Colours c = 0.25f * (p01 + p11 + p02 + p12), d = 0.25f * (p11 + p21 + p12 + p22);
+    const Colours stray =
         Larger(wide - Larger(Larger(a, b), Larger(c, d)), Smaller(Smaller(a, b), Smaller(c, d)) - wide);
-    return std::max(std::max(stray.r, stray.g), stray.b) > 0.1f ? near : wide;
+    const Lanes redOrGreen = stray.channels[0] < stray.channels[1] ? stray.channels[1] : stray.channels[0];
+    const Lanes most = redOrGreen < stray.channels[2] ? stray.channels[2] : redOrGreen;
+    return Choose(most > 0.1f, near, wide);
 }
 
-Color32 AsColor(Floats channels) {
-    const Floats scaled = Smaller(Larger(channels, Floats(0.0f)), Floats(1.0f)) * 255.0f + 0.5f;
-    const Bytes bytes = __builtin_convertvector(__builtin_convertvector(scaled, Ints), Bytes);
-    Color32 pixel;
-    std::memcpy(&pixel, &bytes, sizeof pixel);
-    return pixel;
+/// The pixels' colours in bytes, a pixel to a lane.
+[[gnu::always_inline]] std::array<std::int32_t, LANES> Packed(const Colours& colours) {
+    LaneInts packed = 0;
+    for (int channel = 0; channel < 4; channel++) {
+        const Lanes held = colours.channels[channel] > 0.0f ? colours.channels[channel] : 0.0f;
+        const Lanes scaled = (held < 1.0f ? held : 1.0f) * 255.0f + 0.5f;
+        packed |= __builtin_convertvector(scaled, LaneInts) << (8 * channel);
+    }
+    std::array<std::int32_t, LANES> pixels;
+    std::memcpy(pixels.data(), &packed, sizeof pixels);
+    return pixels;
 }
 
 }
@@ -196,7 +292,9 @@ private:
     std::vector<std::jthread> threads;
 };
 
-EdgeFilter::EdgeFilter(int threads) : looks(static_cast<size_t>(std::max(threads, 1))) {}
+EdgeFilter::EdgeFilter(int threads)
+    : looks(static_cast<size_t>(std::max(threads, 1))),
+      pieces(std::make_unique<Piece[]>(looks.size() * PIECES_A_THREAD)) {}
 
 EdgeFilter::~EdgeFilter() = default;
 
@@ -223,9 +321,10 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
     picture = pixels;
     pictureBounds = bounds;
     nextPiece = 0;
-    looked = 0;
-    batched = false;
-    nextBatch = 0;
+    for (size_t piece = 0; piece < pieceCount; piece++) {
+        pieces[piece].looked = false;
+        pieces[piece].nextBatch = 0;
+    }
     if (pieceCount <= 1) {
         Work(looks[0]);
     } else {
@@ -240,9 +339,8 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
 }
 
 void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) {
-    if (pieces.size() < count) pieces.resize(count);
-    for (Piece& piece : pieces) {
-        piece.parts.clear();
+    for (size_t piece = 0; piece < count; piece++) {
+        pieces[piece].parts.clear();
     }
     const double each = area / static_cast<double>(count);
     size_t piece = 0;
@@ -278,14 +376,25 @@ void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) 
 void EdgeFilter::Work(EdgeTiles& look) {
     for (size_t piece = nextPiece++; piece < pieceCount; piece = nextPiece++) {
         Look(piece, look);
-        if (++looked == pieceCount) CutBatches();
     }
-    // Only the look over the last pieces is left: a short wait.
-    batched.wait(false);
-    for (size_t next = nextBatch++; next < batches.size(); next = nextBatch++) {
-        const Batch& batch = batches[next];
-        const std::span<const Edge> edges = pieces[batch.piece].edges;
-        SmoothEdges(picture, pictureBounds, edges.subspan(batch.first, batch.end - batch.first), smoothed[batch.piece]);
+    // While others look over the last pieces, the edges of those looked over already.
+    for (bool waiting = true; waiting;) {
+        waiting = false;
+        bool smoothing = false;
+        for (size_t at = 0; at < pieceCount; at++) {
+            Piece& piece = pieces[at];
+            if (!piece.looked) {
+                waiting = true;
+                continue;
+            }
+            for (size_t first = piece.nextBatch++ * BATCH_EDGES; first < piece.found;
+                 first = piece.nextBatch++ * BATCH_EDGES) {
+                const std::span<const Edge> batch(&piece.edges[first], std::min(BATCH_EDGES, piece.found - first));
+                SmoothEdges(picture, pictureBounds, batch, smoothed[at]);
+                smoothing = true;
+            }
+        }
+        if (waiting && !smoothing) std::this_thread::yield();
     }
 }
 
@@ -300,17 +409,7 @@ void EdgeFilter::Look(size_t at, EdgeTiles& look) {
     into.pixels.resize(count);
     piece.edges.resize(count);
     piece.found = NoteEdges(picture, pictureBounds, into, piece.edges);
-}
-
-void EdgeFilter::CutBatches() {
-    batches.clear();
-    for (size_t piece = 0; piece < pieceCount; piece++) {
-        for (size_t first = 0; first < pieces[piece].found; first += BATCH_EDGES) {
-            batches.push_back({piece, first, std::min(first + BATCH_EDGES, pieces[piece].found)});
-        }
-    }
-    batched = true;
-    batched.notify_all();
+    piece.looked = true;
 }
 
 // Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed
@@ -354,11 +453,30 @@ WIDER_WHERE_AVAILABLE size_t EdgeFilter::NoteEdges(std::span<const Color32> pixe
 WIDER_WHERE_AVAILABLE void EdgeFilter::SmoothEdges(std::span<const Color32> pixels, const Rect& bounds,
                                                    std::span<const Edge> edges, Smoothed& into) {
     const Pixels picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
-    for (const Edge& edge : edges) {
-        const Around around{{picture.Row(edge.y - 1), picture.Row(edge.y), picture.Row(edge.y + 1)},
-                            {picture.Column(edge.x - 1), edge.x, picture.Column(edge.x + 1)}};
-        into.pixels[edge.index] =
-            AsColor(SmoothedPixel(around, picture, Vec2(edge.x, edge.y), edge.xx, edge.xy, edge.yy));
+    for (size_t first = 0; first < edges.size(); first += LANES) {
+        // The last eight, if fewer, repeat their last edge.
+        const size_t count = std::min(LANES, edges.size() - first);
+        // Gathered a number at a time, then loaded a register at a time.
+        std::array<std::int32_t, LANES> x, y;
+        std::array<float, LANES> xx, xy, yy;
+        for (size_t lane = 0; lane < LANES; lane++) {
+            const Edge& edge = edges[first + std::min(lane, count - 1)];
+            x[lane] = edge.x;
+            y[lane] = edge.y;
+            xx[lane] = edge.xx;
+            xy[lane] = edge.xy;
+            yy[lane] = edge.yy;
+        }
+        EightEdges eight;
+        std::memcpy(&eight.x, x.data(), sizeof x);
+        std::memcpy(&eight.y, y.data(), sizeof y);
+        std::memcpy(&eight.xx, xx.data(), sizeof xx);
+        std::memcpy(&eight.xy, xy.data(), sizeof xy);
+        std::memcpy(&eight.yy, yy.data(), sizeof yy);
+        const std::array<std::int32_t, LANES> smoothed = Packed(SmoothedPixels(picture, eight));
+        for (size_t lane = 0; lane < count; lane++) {
+            std::memcpy(&into.pixels[edges[first + lane].index], &smoothed[lane], sizeof(Color32));
+        }
     }
 }
 

@@ -13,9 +13,9 @@ namespace WendraGame::gpu {
 
 /// Smooths the jagged edges of meshes in a copy of the picture in main memory. A software rasteriser would run the
 /// filter on its own threads with every pixel's branches taken and every read at the cost of a texture's; here a pixel
-/// without an edge stops after the measure of its contrast, and the rest costs a fraction of that. A large picture is
-/// cut into pieces that a few threads look over one after another, and the edges they find into batches that they then
-/// smooth, so that a piece with many edges holds up no thread.
+/// without an edge stops after the measure of its contrast, and the rest, eight at once, costs a fraction of that. A
+/// large picture is cut into pieces that a few threads look over one after another, and they smooth the edges of each
+/// piece looked over in batches, so that a piece with many edges holds up no thread.
 class EdgeFilter {
 public:
     /// How many pixels away the filter reads.
@@ -57,14 +57,13 @@ private:
     /// A piece of the parts, and the notes of the look over it.
     struct Piece {
         std::vector<Rect> parts;
-        /// A note for each pixel of its tiles; those with an edge come first.
+        /// A note for each pixel of its tiles; the first `found`, those with an edge.
         std::vector<Edge> edges;
         size_t found = 0;
-    };
-
-    /// Some of the edges of a piece, smoothed on one thread: one piece may hold far more edges than another.
-    struct Batch {
-        size_t piece, first, end;
+        /// Whether its edges have been noted, so that they may be smoothed.
+        std::atomic<bool> looked = false;
+        /// The next batch of its edges to smooth.
+        std::atomic<size_t> nextBatch = 0;
     };
 
     class Crew;
@@ -73,12 +72,10 @@ private:
     /// tiles, in their order.
     void Divide(std::span<const Rect> parts, double area, size_t count);
     /// Looks over pieces on the calling thread, with its own `look`, until no piece is left, and then smooths batches
-    /// of the edges found, once all pieces have been looked over, until no batch is left.
+    /// of the edges of those looked over until none is left: one piece may hold far more edges than another.
     void Work(EdgeTiles& look);
     /// Finds the tiles of a piece where an edge may be and notes its edges.
     void Look(size_t piece, EdgeTiles& look);
-    /// Cuts the edges that the look found into batches.
-    void CutBatches();
 
     /// Copies the tiles' pixels into `into` and notes those with an edge first in `edges`; returns how many.
     WIDER_WHERE_AVAILABLE static size_t NoteEdges(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into,
@@ -89,17 +86,14 @@ private:
 
     /// One for each thread.
     std::vector<EdgeTiles> looks;
-    std::vector<Piece> pieces;
+    /// As many as a call may cut its parts into.
+    std::unique_ptr<Piece[]> pieces;
     std::vector<Smoothed> smoothed;
-    std::vector<Batch> batches;
     // What a call works on, while it lasts.
     std::span<const Color32> picture;
     Rect pictureBounds;
     size_t pieceCount = 0;
     std::atomic<size_t> nextPiece = 0;
-    std::atomic<size_t> looked = 0;
-    std::atomic<bool> batched = false;
-    std::atomic<size_t> nextBatch = 0;
     /// Started when a picture is first shared.
     std::unique_ptr<Crew> crew;
 };

@@ -1,0 +1,40 @@
+#include "engine/render/gpu/EdgeFilter.h"
+
+#include "engine/render/PaintedPixels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace WendraGame::gpu {
+namespace {
+
+/// A screen of 1280x720 with about as many edges as the adventure map's: round shapes and slanted bars of solid colour,
+/// a few hundred pixels apart, over gentle shading.
+Color32 Scenery(int x, int y) {
+    const int cellX = x / 160, cellY = y / 120;
+    const double dx = x % 160 - 80.0, dy = y % 120 - 60.0;
+    if (std::hypot(dx, dy) < 20 + (cellX * 7 + cellY * 3) % 30) return Color32{250, 212, 74, 255};
+    if (std::abs(std::fmod(x * 0.6 + y * 1.3, 97.0)) < 3) return Color32{43, 42, 76, 255};
+    return Color32{static_cast<std::uint8_t>(120 + x / 12), static_cast<std::uint8_t>(200 - y / 6), 150, 255};
+}
+
+/// The whole screen smoothed, on the number of threads given.
+void SmoothedScreen(benchmark::State& state) {
+    const Rect bounds{0, 0, 1280, 720};
+    const std::vector<Color32> pixels = Paint(bounds, Scenery);
+    EdgeFilter filter(static_cast<int>(state.range(0)));
+    size_t smoothed = 0;
+    for (auto _ : state) {
+        smoothed = 0;
+        for (const EdgeFilter::Smoothed& piece : filter.Apply(pixels, bounds, std::span(&bounds, 1))) {
+            smoothed += piece.pixels.size();
+        }
+        benchmark::DoNotOptimize(smoothed);
+    }
+    state.counters["tile_pixels"] = static_cast<double>(smoothed);
+}
+BENCHMARK(SmoothedScreen)->Arg(1)->Arg(2)->Arg(15)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}
+}
