@@ -193,6 +193,10 @@ const Options& StartOptions() {
     return options;
 }
 
+double PresentationTime() {
+    return PresentedAt();
+}
+
 void Step(double seconds) {
     AdvanceClocks(seconds);
     PumpPlatformEvents();

@@ -40,6 +40,10 @@ void Step(double seconds = DRIVEN_FRAME_SECONDS);
 /// Runs frames until Quit is called.
 void Run();
 
+/// In seconds, the clock by which a frame counts as shown and the frame pacer keeps its beats: the steady clock in a
+/// window, the real time of the run on driven clocks. What is posed on the pacer's beats reads them from it.
+double PresentationTime();
+
 /// Ends the run after the present frame. The first call's code holds.
 void Quit(int exitCode = 0);
 /// From now on SIGTERM and SIGINT end the run as Quit does, at the next frame. A window does this of itself.

@@ -6,12 +6,14 @@
 #include "core/sound/SoundEngine.h"
 #include "core/util/ColorExtensions.h"
 #include "economy/cards/ColorsMap.h"
+#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/tween/Tween.h"
@@ -233,8 +235,13 @@ void HurdlingGame::UpdateGame() {
 
     for (const Ref<Hurdle>& hurdle : hurdles)
         if (hurdle) hurdle->UpdateHurdle(raceDt);
+    // The figures are posed on the beat on which the frame pacer shows steady motion, thirty times a second. Their
+    // hands swing faster than steady motion at full speed, and posed in every frame they would have the whole race
+    // drawn anew in every frame rather than on that beat with the runners, the hurdles and the field going by.
+    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime());
+    const bool pose = beat != std::exchange(posedBeat, beat);
     for (const Ref<Runner>& runner : runners)
-        if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime);
+        if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime, pose);
 
     RecycleRows();
     UpdateFinish(raceDt);

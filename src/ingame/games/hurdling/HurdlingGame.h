@@ -99,6 +99,8 @@ private:
 
     Ref<Runner> winner;
     Ref<ParticleSystemManager> particleManager;
+    /// The frame pacer's steady beat on which the figures were last posed.
+    std::int64_t posedBeat = 0;
 };
 
 /// Lets the child's runner start each trial at its hurdle, and sends the race on, or to the finish, after it.

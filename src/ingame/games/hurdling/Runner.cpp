@@ -72,9 +72,9 @@ void Runner::OnStart() {
     if (eyeFollower) eyeFollower->lookAtOffset = {0, 0.7f, 0};
 }
 
-void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale) {
+void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose) {
     if (eyeFollower) eyeFollower->lookAtPosition = transform->Position() + Vec3(5, 0, 0);
-    if (animator) animator->speed = timeScale;
+    Pose(pose, timeScale);
     const Vec3 p = transform->Position();
     float y = p.y;
     switch (State) {
@@ -102,6 +102,18 @@ void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, flo
         world.y = 0.01f;
         shadowTransform->SetPosition(world);
     }
+}
+
+// Between poses the animator is switched off, which holds the pose and the state machine as they are; the parameters
+// and triggers set meanwhile take effect at the next pose.
+void Runner::Pose(bool pose, float timeScale) {
+    if (!animator) return;
+    const float frame = animator->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    unposedSeconds += frame * timeScale;
+    animator->SetEnabled(pose);
+    if (!pose) return;
+    animator->speed = frame > 0 ? unposedSeconds / frame : timeScale;
+    unposedSeconds = 0;
 }
 
 void Runner::UpdateJump(float dt, Vec3 p, float& y) {

@@ -35,8 +35,9 @@ public:
 
     static void Describe(Description<Runner>& d);
 
-    /// Once a frame from the race: `dt` is the race's step and `timeScale` its speed, which the clips follow.
-    void UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale);
+    /// Once a frame from the race: `dt` is the race's step and `timeScale` its speed, which the clips follow. The
+    /// figure is posed only when `pose` holds, with all the clips' time since it was last posed.
+    void UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose = true);
     void Jump(bool superJump);
     void HitHurdle();
     /// The nearest standing hurdle of the runner's lane that it has not passed; empty when there is none.
@@ -71,6 +72,7 @@ private:
     void UpdateStumble(float dt, Vec3 p);
     void UpdateFinish(float dt, Vec3 p);
     void ShowExpression(int expression, float seconds, bool hold = false);
+    void Pose(bool pose, float timeScale);
 
     Ref<Animator> animator;
     Ref<AnimatorLookAtTarget> lookAt;
@@ -80,6 +82,8 @@ private:
     Ref<BaseAvatarExpressions> facialExpressions;
     Ref<AudioSource> audioSrc;
     Ref<EyeFollower> eyeFollower;
+    /// The clips' time that has passed since the figure was last posed.
+    float unposedSeconds = 0;
     float animTime = 0;
     float animDuration = 1;
     float jumpHeight = 1;

@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -76,6 +77,25 @@ TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAn
     EXPECT_NEAR(race().currentBulletTime, 1, 0.01f);
     EXPECT_FALSE(race().raceTimer->Enabled()) << "the clock stopped at the line";
     LeaveLevel();
+}
+
+// The figures' limbs are shown on the frame pacer's steady beat, so they are posed on every other frame of a run on
+// driven clocks, and no time of their clips is lost in between.
+TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondWithAllTheTimeOfTheirClips) {
+    StartRace();
+    harness.Run(1.5);
+    const Ref<Animator> animator = player().GetAnimator();
+    ASSERT_TRUE(animator);
+    const auto clipTime = [&] { return animator->CurrentState().normalizedTime * animator->CurrentState().length; };
+    const float start = clipTime();
+    int posed = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float was = clipTime();
+        harness.Step();
+        posed += clipTime() != was;
+    }
+    EXPECT_NEAR(posed, 30, 1);
+    EXPECT_NEAR(clipTime() - start, race().currentBulletTime, 0.01f) << "a second of the race at a tenth of its speed";
 }
 
 // The far hills end just below where the grass in front of them hides them, during the race on every shape of
