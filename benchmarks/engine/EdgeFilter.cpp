@@ -1,6 +1,7 @@
 #include "engine/render/gpu/EdgeFilter.h"
 
 #include "engine/render/PaintedPixels.h"
+#include "support/ProcessTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,22 +20,34 @@ Color32 Scenery(int x, int y) {
     return Color32{static_cast<std::uint8_t>(120 + x / 12), static_cast<std::uint8_t>(200 - y / 6), 150, 255};
 }
 
-/// The whole screen smoothed, on the number of threads given.
-void SmoothedScreen(benchmark::State& state) {
+/// The filter over a part of the screen, on the number of threads given: the whole screen, as a busy frame of the map
+/// has it, and a box of 240x160, as a quiet one. "process_cpu_us" is the processor time of every thread.
+void Smoothed(benchmark::State& state, const Rect& part) {
     const Rect bounds{0, 0, 1280, 720};
     const std::vector<Color32> pixels = Paint(bounds, Scenery);
     EdgeFilter filter(static_cast<int>(state.range(0)));
     size_t smoothed = 0;
+    const double start = ProcessCpuSeconds();
     for (auto _ : state) {
         smoothed = 0;
-        for (const EdgeFilter::Smoothed& piece : filter.Apply(pixels, bounds, std::span(&bounds, 1))) {
+        for (const EdgeFilter::Smoothed& piece : filter.Apply(pixels, bounds, std::span(&part, 1))) {
             smoothed += piece.pixels.size();
         }
         benchmark::DoNotOptimize(smoothed);
     }
+    state.counters["process_cpu_us"] = (ProcessCpuSeconds() - start) * 1e6 / static_cast<double>(state.iterations());
     state.counters["tile_pixels"] = static_cast<double>(smoothed);
 }
+
+void SmoothedScreen(benchmark::State& state) {
+    Smoothed(state, {0, 0, 1280, 720});
+}
 BENCHMARK(SmoothedScreen)->Arg(1)->Arg(2)->Arg(15)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void SmoothedBox(benchmark::State& state) {
+    Smoothed(state, {500, 300, 240, 160});
+}
+BENCHMARK(SmoothedBox)->Arg(1)->Arg(2)->Arg(15)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }
 }

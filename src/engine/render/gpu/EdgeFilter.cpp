@@ -321,6 +321,7 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
     picture = pixels;
     pictureBounds = bounds;
     nextPiece = 0;
+    lookedOver = 0;
     for (size_t piece = 0; piece < pieceCount; piece++) {
         pieces[piece].looked = false;
         pieces[piece].nextBatch = 0;
@@ -379,6 +380,7 @@ void EdgeFilter::Work(EdgeTiles& look) {
     }
     // While others look over the last pieces, the edges of those looked over already.
     for (bool waiting = true; waiting;) {
+        const std::uint32_t seen = lookedOver;
         waiting = false;
         bool smoothing = false;
         for (size_t at = 0; at < pieceCount; at++) {
@@ -394,7 +396,7 @@ void EdgeFilter::Work(EdgeTiles& look) {
                 smoothing = true;
             }
         }
-        if (waiting && !smoothing) std::this_thread::yield();
+        if (waiting && !smoothing) lookedOver.wait(seen);
     }
 }
 
@@ -410,6 +412,8 @@ void EdgeFilter::Look(size_t at, EdgeTiles& look) {
     piece.edges.resize(count);
     piece.found = NoteEdges(picture, pictureBounds, into, piece.edges);
     piece.looked = true;
+    lookedOver++;
+    lookedOver.notify_all();
 }
 
 // Around a pixel the filter's slope across is the difference between the columns on either side of it, each summed

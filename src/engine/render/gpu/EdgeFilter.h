@@ -94,6 +94,8 @@ private:
     Rect pictureBounds;
     size_t pieceCount = 0;
     std::atomic<size_t> nextPiece = 0;
+    /// How many pieces have been looked over, for a thread that waits for the last to be.
+    std::atomic<std::uint32_t> lookedOver = 0;
     /// Started when a picture is first shared.
     std::unique_ptr<Crew> crew;
 };
