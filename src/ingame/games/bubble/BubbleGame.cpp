@@ -89,6 +89,7 @@ void BubbleGame::Describe(Description<BubbleGame>& d) {
     d.Field("bubbleSpawnAreaMin", &BubbleGame::bubbleSpawnAreaMin);
     d.Field("bubbleSpawnAreaMax", &BubbleGame::bubbleSpawnAreaMax);
     d.Field("topMargin", &BubbleGame::topMargin);
+    d.Field("sandTop", &BubbleGame::sandTop);
     d.Field("funnelTransform", &BubbleGame::funnelTransform);
     d.Field("funnelParticles", &BubbleGame::funnelParticles);
     d.Field("fontNames", &BubbleGame::fontNames);
@@ -257,6 +258,7 @@ void BubbleGame::RandomizeTextAppearance(Label& text, const std::string& plain) 
 void BubbleGame::UpdateGame() {
     if (activeTrial() && trialBehaviour()->trialState() == TrialState::Active) Bubble();
     CheckEscapes();
+    HideBuriedBubbles();
 }
 
 void BubbleGame::Bubble() {
@@ -297,6 +299,11 @@ void BubbleGame::CheckEscapes() {
             bubble->Mark(highlightedBubbleSprite, highlightMissedBubbles);
         }
     }
+}
+
+void BubbleGame::HideBuriedBubbles() {
+    for (const Ref<BubbleTrialObject>& bubble : bubbles)
+        if (bubble) bubble->SetBuried(bubble->Top() < sandTop);
 }
 
 void BubbleGame::ChangeGravity(float delta) {

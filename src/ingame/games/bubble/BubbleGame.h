@@ -66,6 +66,9 @@ public:
     Vec2 bubbleSpawnAreaMin{-1, -1};
     Vec2 bubbleSpawnAreaMax{1, 1};
     float topMargin = 1;
+    /// World height of the lowest point of the sea floor's top edge: a bubble whose top lies below it is hidden by the
+    /// sand in front, and is not drawn until it comes out.
+    float sandTop = -Math::INFINITE;
     Ref<Transform> funnelTransform;
     Ref<ParticleSystem> funnelParticles;
     std::vector<FontDef> fonts;
@@ -109,6 +112,7 @@ private:
     void BubbleClicked(const BaseEvent& e);
     void Bubble();
     void CheckEscapes();
+    void HideBuriedBubbles();
     Routine CreateInitialBubblesRoutine(int count);
     void CreateBubble(float offsetY, bool forceTarget);
     void CreateBubbleObject(const TrialItemPtr& item, float offsetY);

@@ -3,6 +3,7 @@
 #include "core/run/Game.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
@@ -83,6 +84,27 @@ void BubbleTrialObject::PaintLetters(Color color) {
         text->SetCharacterColor(i, color);
 }
 
+float BubbleTrialObject::Top() const {
+    // The back sprite is the bubble's outline; its letters lie within it.
+    return backSpriteRenderer ? backSpriteRenderer->WorldBounds().Max().y : transform->Position().y;
+}
+
+void BubbleTrialObject::SetBuried(bool buried) {
+    if (!buried) {
+        for (const Ref<Renderer>& renderer : std::exchange(hidden, {}))
+            if (renderer) renderer->SetEnabled(true);
+        return;
+    }
+    if (!hidden.empty()) return;
+    // Its letters are laid out as drawing them would, so that their size is known while they are hidden.
+    if (text) text->GetLayout();
+    for (const Ref<Renderer>& renderer : GetComponentsInChildren<Renderer>()) {
+        if (!renderer->Enabled()) continue;
+        renderer->SetEnabled(false);
+        hidden.push_back(renderer);
+    }
+}
+
 void BubbleTrialObject::Explode(bool correct, float delay) {
     if (sortingGroup) sortingGroup->SetEnabled(true);
     if (Body) Body->gravityScale = 0;
@@ -129,6 +151,7 @@ void BubbleTrialObject::StopTweens() {
 
 void BubbleTrialObject::ResetTrialObject() {
     StopTweens();
+    SetBuried(false);
     if (Body) {
         Body->simulated = true;
         Body->gravityScale = defaultGravity;

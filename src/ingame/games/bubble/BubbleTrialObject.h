@@ -5,6 +5,7 @@
 namespace WendraGame {
 
 class PulseAnimation;
+class Renderer;
 class RigidBody2D;
 class SortingGroup;
 
@@ -31,6 +32,10 @@ public:
     void StopTweens();
     /// Every letter in one colour, whatever gradient it was given; its alpha stays the letters' own.
     void PaintLetters(Color color);
+    /// The world height of its top edge.
+    float Top() const;
+    /// While it is buried in the sand, which hides it whole, nothing of it is drawn; it rises as before.
+    void SetBuried(bool buried);
 
     float appearAnimDuration = 0.5f;
     int scaleTweenID = 0;
@@ -50,6 +55,8 @@ private:
     void ExplodeInternal(bool correct);
 
     Ref<PulseAnimation> pulse;
+    /// The renderers that burying turned off, to be turned on again when it comes out.
+    std::vector<Ref<Renderer>> hidden;
     /// The letters' own colour, which a mark or a red burst changes.
     Ref<SceneObject> textObject;
 };

@@ -334,6 +334,39 @@ TEST_F(BubbleGameTest, AFrameDrawnInPartsWhileTheBubblesRiseIsTheFrameDrawnWhole
     }
 }
 
+// A bubble rises out of the sand in front of it: while the sand still hides it whole, nothing of it is drawn, and the
+// picture is the same as with it drawn behind the sand. Once its top comes out, it is drawn again.
+TEST_F(BubbleGameTest, ABubbleThatTheSandHidesWholeIsNotDrawnUntilItComesOut) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    const auto buried = [&] {
+        std::vector<Ref<BubbleTrialObject>> found;
+        for (const Ref<BubbleTrialObject>& bubble : bubbles().bubbles)
+            if (bubble && bubble->Top() < bubbles().sandTop) found.push_back(bubble);
+        return found;
+    };
+    for (int look = 0; look < 3; look++) {
+        ASSERT_TRUE(harness.RunUntil([&] { return !buried().empty(); }, 10)) << "a new bubble under the sand";
+        // A bubble that appears between two steps of the game is hidden with the next one.
+        harness.Step();
+        const std::vector<Ref<BubbleTrialObject>> hidden = buried();
+        ASSERT_FALSE(hidden.empty());
+        for (const Ref<BubbleTrialObject>& bubble : hidden) {
+            for (const Ref<Renderer>& renderer : bubble->GetComponentsInChildren<Renderer>())
+                EXPECT_FALSE(renderer->Enabled()) << renderer->sceneObject->Path() << " look " << look;
+        }
+        const Picture withoutThem = Rendering::Screenshot();
+        for (const Ref<BubbleTrialObject>& bubble : hidden)
+            bubble->SetBuried(false);
+        EXPECT_EQ(PixelsDifferingByMoreThan(withoutThem, Rendering::Screenshot(), 0), 0) << "look " << look;
+
+        const Ref<BubbleTrialObject> watched = hidden.front();
+        ASSERT_TRUE(harness.RunUntil([&] { return watched->Top() > bubbles().sandTop + 0.05f; }, 15));
+        for (const Ref<Renderer>& renderer : watched->GetComponentsInChildren<Renderer>())
+            EXPECT_TRUE(renderer->Enabled()) << renderer->sceneObject->Path() << " look " << look;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BubbleGameShapeTest,
                          testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720}));
 
