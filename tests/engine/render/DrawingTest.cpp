@@ -460,6 +460,41 @@ TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAn
     }
 }
 
+TEST_F(Drawing, APartDrawnAnewLeavesOutTheRunsOfAMeshThatLieBehindTheCameraAndShowsTheWholeFramesPicture) {
+    // A long path on the ground that runs on behind the camera, which looks down along it from above, to its left.
+    std::vector<std::string> points;
+    for (int step = 0; step <= 50; step++)
+        points.push_back(fmt::format("[0.6, 0, {}]", -40 + step));
+    harness.StartSceneText(fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {{fieldOfView: 50}}}}
+- {{name: Path, MeshRenderer: {{mesh: {{shape: tube, path: [{}], radius: 0.3, segments: 8}}, material: {{gloss: 0}}}}}}
+)",
+                                       fmt::join(points, ", ")));
+    harness.Step();
+    Get<MeshRenderer>("Path")->OwnMesh()->Changed(); // all its triangles, however far
+    for (const int level : {0, 2}) {
+        Quality::SetLevel(level);
+        Rendering::DrawFrame();
+        const Picture whole = Rendering::LastFrame();
+        const int wholeTriangles = Rendering::Statistics().triangles;
+        // Far to the left of the path, and then where it passes under the camera.
+        const Rect beside{0, 120, 50, 50};
+        Rendering::DrawFrame(std::span(&beside, 1));
+        EXPECT_EQ(Rendering::Statistics().triangles, 0) << Quality::Current().name;
+        const Rect under{100, 0, 100, 60};
+        Rendering::DrawFrame(std::span(&under, 1));
+        const int underTriangles = Rendering::Statistics().triangles;
+        const Picture inParts = Rendering::LastFrame();
+        EXPECT_GT(wholeTriangles, 700) << Quality::Current().name;
+        EXPECT_GT(underTriangles, 0) << Quality::Current().name;
+        EXPECT_LT(underTriangles, wholeTriangles) << Quality::Current().name;
+        // Where the edge filter meets the pixels kept from the last frame, along the part's own edge, it may differ.
+        EXPECT_TRUE(inParts.Cropped(104, 4, 92, 52).pixels == whole.Cropped(104, 4, 92, 52).pixels)
+            << Quality::Current().name;
+        if (level == 0) EXPECT_TRUE(inParts.pixels == whole.pixels);
+    }
+}
+
 TEST_F(Drawing, TheEdgeFilterSmoothsTheOutlineOfEveryMeshButThoseOfGroundThatFillsTheView) {
     // A and B lie close, with boxes that overlap; C lies apart; D stands on a ground whose outline needs no smoothing.
     Start(R"(

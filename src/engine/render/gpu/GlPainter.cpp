@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -446,14 +448,42 @@ bool GlPainter::IsOutside(const Rect& pixels) const {
 
 Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {
     const Mat4 toClip = worldToClip * toWorld;
-    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    std::array<Vec4, 8> corners;
+    bool behind = false;
     for (int corner = 0; corner < 8; corner++) {
-        const Vec4 projected = toClip * Vec4(box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2), 1);
-        if (projected.w <= 0) return viewport;
+        corners[corner] = toClip * Vec4(box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2), 1);
+        // Not a number: nothing tells where it lands.
+        if (!std::isfinite(corners[corner].x + corners[corner].y + corners[corner].z + corners[corner].w))
+            return viewport;
+        behind = behind || corners[corner].w <= 0;
+    }
+    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    const auto add = [&](const Vec4& projected) {
         const Vec2 pixel = glm::round(viewport.Min() + (Vec2(projected) / projected.w * 0.5f + 0.5f) * viewport.Size());
         min = glm::min(min, pixel);
         max = glm::max(max, pixel);
+    };
+    if (!behind) {
+        for (const Vec4& corner : corners)
+            add(corner);
+        return Rect::FromMinMax(min, max).Intersection(viewport);
     }
+    // A box that reaches behind the camera is seen only beyond the near plane, where the rasteriser cuts what is drawn:
+    // its corners there and the points where its edges cross the plane bound what it covers. A long mesh that runs on
+    // past the camera, such as the paths of a whole map, then covers only what its pieces in sight cover.
+    const auto beyondNear = [](const Vec4& point) { return point.z + point.w; };
+    for (const Vec4& corner : corners)
+        if (beyondNear(corner) >= 0 && corner.w > 0) add(corner);
+    for (int corner = 0; corner < 8; corner++)
+        for (const int axis : {1, 2, 4}) {
+            if (corner & axis) continue;
+            const float from = beyondNear(corners[corner]), to = beyondNear(corners[corner | axis]);
+            if ((from >= 0) == (to >= 0)) continue;
+            add(glm::mix(corners[corner], corners[corner | axis], from / (from - to)));
+        }
+    // Wholly before the near plane, it draws nothing: a place outside the view, beyond what IsOutside leaves for
+    // rounding.
+    if (!(min.x <= max.x)) return Rect{viewport.x - 4, viewport.y - 4, 0, 0};
     return Rect::FromMinMax(min, max).Intersection(viewport);
 }
 

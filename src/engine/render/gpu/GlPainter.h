@@ -83,7 +83,8 @@ private:
     /// painted: drawing it would cost the rasteriser its setup and change nothing.
     bool OutsidePainted(const Mat4& toWorld, std::span<const Vertex> points) const;
     bool IsOutside(const Rect& pixels) const;
-    /// The pixels of the view that a box covers; all of them when it reaches behind the camera.
+    /// The pixels of the view that a box covers, of what lies beyond the near plane when it reaches behind the camera;
+    /// all of them when it is not a number.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     /// Of the triangles from index `first` to before `end`.
     void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
