@@ -403,32 +403,79 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
     EXPECT_GT(differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
 }
 
-TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfNotOnlyNearItsBox) {
-    // A map of 64 texels whose casters reach one square, texels 32 to 36 both ways.
+TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfAndNearerTheLight) {
+    // A map of 64 texels whose casters reach one square, texels 32 to 36 both ways, at a depth of 0.5.
     gpu::Shadows shadows{.size = 64};
     const int cells = shadows.size / gpu::Shadows::CELL;
     const int cast = 32 / gpu::Shadows::CELL;
     shadows.castUpTo.resize(static_cast<size_t>(cells * cells));
+    shadows.nearest.assign(static_cast<size_t>(cells * cells), Math::INFINITE);
     for (int y = 0; y < cells; y++)
         for (int x = 0; x < cells; x++)
             shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cast && y >= cast;
+    shadows.nearest[static_cast<size_t>(cast * cells + cast)] = 0.5f;
     struct Case {
         Vec2 a, b, c;
         float reach;
+        float deepest;
         bool shaded;
     };
     const Case cases[] = {
-        {{10, 10}, {30, 10}, {10, 30}, 1.5f, false}, // far from it
-        {{16, 16}, {40, 16}, {16, 40}, 1.5f, false}, // its box holds the square; its long side passes 5.7 texels short
-        {{16, 40}, {40, 16}, {16, 16}, 1.5f, false}, // the same, its corners turning the other way
-        {{16, 16}, {40, 16}, {16, 40}, 4.0f, true},  // reaching that far
-        {{40, 40}, {16, 40}, {40, 16}, 1.5f, true},  // the other half of the box, over the square
-        {{30, 30}, {31, 31}, {32, 32}, 0.0f, true},  // no area: as its box
+        {{10, 10}, {30, 10}, {10, 30}, 1.5f, 1, false},    // far from it
+        {{16, 16}, {40, 16}, {16, 40}, 1.5f, 1, false},    // its box holds the square; its long side passes 5.7 texels
+                                                           // short
+        {{16, 40}, {40, 16}, {16, 16}, 1.5f, 1, false},    // the same, its corners turning the other way
+        {{16, 16}, {40, 16}, {16, 40}, 4.0f, 1, true},     // reaching that far
+        {{40, 40}, {16, 40}, {40, 16}, 1.5f, 1, true},     // the other half of the box, over the square
+        {{30, 30}, {31, 31}, {32, 32}, 0.0f, 1, true},     // no area: as its box
+        {{40, 40}, {16, 40}, {40, 16}, 1.5f, 0.5f, false}, // over the square, but no deeper than what is cast there
+        {{40, 40}, {16, 40}, {40, 16}, 1.5f, 0.51f, true}, // a little deeper
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(shadows.MayShade(test.a, test.b, test.c, test.reach), test.shaded)
-            << test.a.x << "," << test.a.y << " " << test.b.x << "," << test.b.y << " reach " << test.reach;
+        EXPECT_EQ(shadows.MayShade(test.a, test.b, test.c, test.reach, test.deepest), test.shaded)
+            << test.a.x << "," << test.a.y << " " << test.b.x << "," << test.b.y << " reach " << test.reach
+            << " deepest " << test.deepest;
     }
+}
+
+TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {
+    // Flat ground over a ball sunk wholly beneath it and a bush sunk to half its height: the light meets the ground
+    // before it meets what lies under it, so the fine grid, which looks up only where a shadow may fall, takes no
+    // look-up over the ball nor on the sun's side of the bush, and shows what two triangles that look up all over show.
+    const auto scene = [](int rows, bool bush) {
+        std::vector<std::string> heights(rows, fmt::format("[{}]", fmt::join(std::vector<int>(rows, 0), ", ")));
+        return fmt::format(
+            R"(
+- {{name: Camera, tag: MainCamera, position: [0, 4, -5], rotation: [40, 0, 0], Camera: {{fieldOfView: 50}}}}
+- {{name: Sun, rotation: [50, 30, 0], Light: {{shadows: true}}}}
+- name: Ground
+  MeshRenderer: {{mesh: {{shape: heightField, heights: [{}], smooth: false, size: [12, 1, 8]}}, castShadows: false}}
+- {{name: Ball, position: [-1.6, -1, -1], MeshRenderer: {{mesh: {{shape: sphere, radius: 0.35}}}}}}
+{}
+)",
+            fmt::join(heights, ", "),
+            bush ? "- {name: Bush, position: [1, 0, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.5}}}" : "");
+    };
+    Quality::SetLevel(2);
+    std::vector<Picture> pictures;
+    for (const auto [rows, bush] : {std::pair{2, true}, {24, true}, {24, false}}) {
+        harness.StartSceneText(scene(rows, bush));
+        harness.Step();
+        pictures.push_back(Rendering::Screenshot());
+    }
+    Quality::SetLevel(0);
+    const auto differences = [](const Picture& one, const Picture& other) {
+        std::pair<int, int> found; // how many pixels, and by how much at most
+        for (size_t i = 0; i < one.pixels.size(); i++) {
+            const Color32 a = one.pixels[i], b = other.pixels[i];
+            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            found = {found.first + (most > 1), std::max(found.second, most)};
+        }
+        return found;
+    };
+    // Both triangulations of a flat ground interpolate the same places, within rounding.
+    EXPECT_LE(differences(pictures[0], pictures[1]).second, 1);
+    EXPECT_GT(differences(pictures[1], pictures[2]).first, 100) << "no bush and its shadow";
 }
 
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {

@@ -268,17 +268,22 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
     // throws a shadow, which lies mostly where it shades itself.
     if (pieces.empty() || drawing.castShadows) return drawRuns(features);
 
-    std::vector<Vec2> places(mesh.vertices.size());
+    std::vector<Vec3> places(mesh.vertices.size());
     for (size_t i = 0; i < places.size(); i++) {
-        places[i] = Vec2(toTexels * Vec4(mesh.vertices[i], 1));
+        places[i] = Vec3(toTexels * Vec4(mesh.vertices[i], 1));
     }
+    // A look-up compares the map with a depth no greater than its corners' once moved along the normal, less the
+    // bias; and the map holds its depths to within a step of its 16 bits.
+    const float deeper = SHADOW_NORMAL_OFFSET * shadows->depthTexel + 2.0f / 65535;
     std::vector<std::uint32_t> plain, shaded;
     for (const auto& [start, stop] : runs) {
         for (int index = start; index + 2 < stop; index += 3) {
             const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
             if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
-            const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
-            std::vector<std::uint32_t>& chosen = shadows->MayShade(a, b, c, SHADOW_NORMAL_OFFSET) ? shaded : plain;
+            const Vec3 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
+            const float deepest = std::max({a.z, b.z, c.z}) + deeper;
+            std::vector<std::uint32_t>& chosen =
+                shadows->MayShade(a, b, c, SHADOW_NORMAL_OFFSET, deepest) ? shaded : plain;
             chosen.insert(chosen.end(), corners, corners + 3);
         }
     }

@@ -16,8 +16,9 @@ namespace {
 /// How far from where it falls, in texels, a filtered read of the map takes texels.
 constexpr float FILTER_REACH = 2;
 
-/// In texels of the shadow map: a caster no larger is taken to reach all of its box, which is then as near.
-constexpr float SMALL_CASTER = 64 * 64;
+/// In texels of the shadow map: a caster no larger is taken to reach all of its box, as near as its nearest point.
+/// A larger one is followed triangle by triangle: a patch of bushes that is one mesh covers far less than its box.
+constexpr float SMALL_CASTER = 16 * 16;
 
 /// The map's side grows and shrinks in steps of this ratio, and so stays the same while things merely move.
 constexpr float SIDE_STEP = 1.2f;
@@ -159,45 +160,62 @@ std::pair<glm::ivec2, glm::ivec2> CellsOf(const Rect& texels, int size) {
     return {{cell(texels.x), cell(texels.y)}, {cell(texels.Max().x), cell(texels.Max().y)}};
 }
 
-/// The squares of a map of `size` that the texels cover, row by row.
-std::vector<std::uint32_t> CellsCovered(const Rect& texels, int size) {
-    std::vector<std::uint32_t> found;
-    if (texels.Max().x < 0 || texels.Max().y < 0 || texels.x >= size || texels.y >= size) return found;
-    const int cells = size / Shadows::CELL;
+/// Depth in clip space to depth in the map, as the depth buffer holds it.
+float MapDepth(float clipDepth) {
+    return clipDepth * 0.5f + 0.5f;
+}
+
+/// The squares of a map of `size` that the texels cover, row by row, each as near as `depth`, in the map.
+void CellsCovered(const Rect& texels, float depth, int size, std::vector<std::uint32_t>& cells,
+                  std::vector<float>& nearest) {
+    if (texels.Max().x < 0 || texels.Max().y < 0 || texels.x >= size || texels.y >= size) return;
+    const int across = size / Shadows::CELL;
     const auto [first, last] = CellsOf(texels, size);
-    for (int y = first.y; y <= last.y; y++)
-        for (int x = first.x; x <= last.x; x++)
-            found.push_back(static_cast<std::uint32_t>(y * cells + x));
-    return found;
+    for (int y = first.y; y <= last.y; y++) {
+        for (int x = first.x; x <= last.x; x++) {
+            cells.push_back(static_cast<std::uint32_t>(y * across + x));
+            nearest.push_back(depth);
+        }
+    }
 }
 
 /// The squares of a map of `size` that a caster's triangles reach, each with a texel to spare on every side, as the
-/// rasteriser may round a texel's centre either way: a patch of trees made one mesh covers far less than its box.
-std::vector<std::uint32_t> CellsReached(const Mesh& mesh, const Mat4& toClip, int size) {
+/// rasteriser may round a texel's centre either way, and with the least depth of those triangles there. Only the
+/// triangles that DrawDepth draws count, those that face away from the light: the half of a bush that lies in the
+/// ground shades nothing on it.
+void CellsReached(const Mesh& mesh, const Mat4& toClip, bool mirrored, int size, std::vector<std::uint32_t>& cells,
+                  std::vector<float>& nearest) {
     const float half = static_cast<float>(size) / 2;
     const Mat4 toTexels = Math::TRS(Vec3(half, half, 0), Math::NO_ROTATION, Vec3(half, half, 1)) * toClip;
-    std::vector<Vec2> places(mesh.vertices.size());
+    std::vector<Vec3> places(mesh.vertices.size());
     for (size_t i = 0; i < places.size(); i++) {
-        places[i] = Vec2(toTexels * Vec4(mesh.vertices[i], 1));
+        places[i] = Vec3(toTexels * Vec4(mesh.vertices[i], 1));
     }
-    const int cells = size / Shadows::CELL;
-    std::vector<bool> reached(static_cast<size_t>(cells * cells));
+    const int across = size / Shadows::CELL;
+    std::vector<float> reached(static_cast<size_t>(across * across), Math::INFINITE);
     for (size_t index = 0; index + 2 < mesh.triangles.size(); index += 3) {
         const std::uint32_t* corners = &mesh.triangles[index];
         if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
-        const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
-        const Vec2 low = glm::floor(glm::min(a, glm::min(b, c))) - 1.0f;
-        const Vec2 high = glm::ceil(glm::max(a, glm::max(b, c))) + 1.0f;
+        const Vec3 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
+        const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (mirrored ? turn >= 0 : turn <= 0) continue;
+        const Vec2 low = glm::floor(Vec2(glm::min(a, glm::min(b, c)))) - 1.0f;
+        const Vec2 high = glm::ceil(Vec2(glm::max(a, glm::max(b, c)))) + 1.0f;
         if (high.x < 0 || high.y < 0 || low.x >= size || low.y >= size) continue;
+        const float depth = MapDepth(std::min({a.z, b.z, c.z}));
         const auto [first, last] = CellsOf(Rect::FromMinMax(low, high), size);
-        for (int y = first.y; y <= last.y; y++)
-            for (int x = first.x; x <= last.x; x++)
-                reached[static_cast<size_t>(y * cells + x)] = true;
+        for (int y = first.y; y <= last.y; y++) {
+            for (int x = first.x; x <= last.x; x++) {
+                float& cell = reached[static_cast<size_t>(y * across + x)];
+                cell = std::min(cell, depth);
+            }
+        }
     }
-    std::vector<std::uint32_t> found;
-    for (size_t cell = 0; cell < reached.size(); cell++)
-        if (reached[cell]) found.push_back(static_cast<std::uint32_t>(cell));
-    return found;
+    for (size_t cell = 0; cell < reached.size(); cell++) {
+        if (reached[cell] == Math::INFINITE) continue;
+        cells.push_back(static_cast<std::uint32_t>(cell));
+        nearest.push_back(reached[cell]);
+    }
 }
 
 }
@@ -213,7 +231,7 @@ bool Shadows::MayShade(const Rect& texels) const {
     return UpTo(high.x, high.y) - UpTo(low.x - 1, high.y) - UpTo(high.x, low.y - 1) + UpTo(low.x - 1, low.y - 1) > 0;
 }
 
-bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const {
+bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach, float deepest) const {
     const Rect box = Rect::FromMinMax(glm::min(a, glm::min(b, c)) - reach, glm::max(a, glm::max(b, c)) + reach);
     if (!MayShade(box)) return false;
     // Each square a caster reaches near the box, grown by how far a look-up reaches, against the triangle: apart
@@ -224,7 +242,11 @@ bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const {
     const auto [low, high] = CellsOf(Rect::FromMinMax(box.Min() - FILTER_REACH, box.Max() + FILTER_REACH), size);
     for (int y = low.y; y <= high.y; y++) {
         for (int x = low.x; x <= high.x; x++) {
-            if (UpTo(x, y) - UpTo(x - 1, y) - UpTo(x, y - 1) + UpTo(x - 1, y - 1) == 0) continue;
+            // A square that no caster reaches is as far as can be.
+            const bool apartInDepth = nearest.empty()
+                                          ? UpTo(x, y) - UpTo(x - 1, y) - UpTo(x, y - 1) + UpTo(x - 1, y - 1) == 0
+                                          : nearest[static_cast<size_t>(y * (size / CELL) + x)] >= deepest;
+            if (apartInDepth) continue;
             const Vec2 centre = (Vec2(x, y) + 0.5f) * static_cast<float>(CELL);
             const float half = static_cast<float>(CELL) / 2 + grown;
             bool apart = false;
@@ -232,8 +254,8 @@ bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const {
                 const Vec2 from = corners[side], to = corners[(side + 1) % 3];
                 // Outwards from the triangle, whichever way its corners turn.
                 const Vec2 out = Vec2(to.y - from.y, from.x - to.x) * (turn > 0 ? 1.0f : -1.0f);
-                const float nearest = glm::dot(out, centre - from) - half * (std::abs(out.x) + std::abs(out.y));
-                apart = nearest > 0;
+                const float gap = glm::dot(out, centre - from) - half * (std::abs(out.x) + std::abs(out.y));
+                apart = gap > 0;
             }
             if (!apart) return true;
         }
@@ -361,6 +383,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     // Which squares of the map each caster reaches, kept while it and the map keep their places.
     const int cells = size / Shadows::CELL;
     std::vector<bool> cast(static_cast<size_t>(cells * cells));
+    std::vector<float> nearest(cast.size(), Math::INFINITE);
     std::unordered_map<const MeshRenderer*, Reach> reached;
     for (const Caster& caster : casters) {
         const auto known = reaches.find(caster.renderer);
@@ -370,14 +393,19 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         Reach& reach = reached[caster.renderer];
         if (same) {
             reach = std::move(known->second);
-        } else if (caster.texels.width * caster.texels.height <= SMALL_CASTER) {
-            reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip, CellsCovered(caster.texels, size)};
         } else {
-            reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip,
-                     CellsReached(*caster.mesh, fit->worldToClip * caster.toWorld, size)};
+            reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip};
+            const Mat4 toClip = fit->worldToClip * caster.toWorld;
+            if (caster.texels.width * caster.texels.height <= SMALL_CASTER) {
+                const float depth = MapDepth(caster.mesh->LocalBounds().Transformed(toClip).Min().z);
+                CellsCovered(caster.texels, depth, size, reach.cells, reach.nearest);
+            } else {
+                CellsReached(*caster.mesh, toClip, IsMirrored(caster.toWorld), size, reach.cells, reach.nearest);
+            }
         }
-        for (const std::uint32_t cell : reach.cells) {
-            cast[cell] = true;
+        for (size_t i = 0; i < reach.cells.size(); i++) {
+            cast[reach.cells[i]] = true;
+            nearest[reach.cells[i]] = std::min(nearest[reach.cells[i]], reach.nearest[i]);
         }
     }
     reaches = std::move(reached);
@@ -392,8 +420,8 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         }
     }
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel, fit->texel / (fit->far - fit->near),
-                          size,  std::move(castUpTo)};
+    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
+                          size,  std::move(castUpTo),          std::move(nearest)};
     drawn = Drawn{&camera, frame, shadows};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};

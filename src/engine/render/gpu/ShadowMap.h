@@ -30,12 +30,17 @@ struct Shadows {
     static constexpr int CELL = 4;
     int size = 0;
     std::vector<std::uint32_t> castUpTo;
+    /// For each square, row by row, the least depth in the map of the casters' triangles that reach it, infinite
+    /// where none does: a look-up from no deeper finds the sun unshaded there, as what the light meets first lies no
+    /// nearer. Empty when unknown.
+    std::vector<float> nearest;
 
     /// Whether look-ups from anywhere within the rectangle, in texels of the map, may find the sun shaded.
     bool MayShade(const Rect& texels) const;
     /// The same for the triangle of those corners and all within `reach` texels of it: a triangle takes only half of
-    /// its box, and the squares a caster reaches in the other half do not shade it.
-    bool MayShade(Vec2 a, Vec2 b, Vec2 c, float reach) const;
+    /// its box, and the squares a caster reaches in the other half do not shade it, nor do those whose casters all
+    /// lie deeper than `deepest`, the most that a look-up from the triangle compares with the map.
+    bool MayShade(Vec2 a, Vec2 b, Vec2 c, float reach, float deepest = Math::INFINITE) const;
 
 private:
     /// How many squares up to this one in both directions a caster reaches; 0 beyond the map's lower edges.
@@ -116,13 +121,15 @@ private:
     };
     std::optional<Held> held;
 
-    /// The squares of the map that a caster's depth reaches, as it stood and the map lay then.
+    /// The squares of the map that a caster's depth reaches, as it stood and the map lay then, each with the least
+    /// depth in the map of its triangles there.
     struct Reach {
         const Mesh* mesh = nullptr;
         std::uint64_t revision = 0;
         Mat4 toWorld{1};
         Mat4 worldToClip{1};
         std::vector<std::uint32_t> cells;
+        std::vector<float> nearest;
     };
     std::unordered_map<const MeshRenderer*, Reach> reaches;
 };
