@@ -478,6 +478,22 @@ TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {
     EXPECT_GT(differences(pictures[1], pictures[2]).first, 100) << "no bush and its shadow";
 }
 
+TEST_F(Drawing, TheSideOfACasterThatFacesTheSunTakesTheShadowOfWhatStandsOverIt) {
+    // A fine ball, which is looked up triangle by triangle, under the noon sun and a board above the view.
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, segments: 64}}}
+- {name: Board, position: [0, 1.6, 0], MeshRenderer: {mesh: {shape: box, size: [0.6, 0.1, 2]}}}
+- {name: Sun, rotation: [90, 0, 0], Light: {shadows: true, shadowStrength: 1}}
+)");
+    Quality::SetLevel(2);
+    const Color under = At(0, 0.85f), beside = At(0.7f, 0.3f);
+    harness.Find("Board")->SetActive(false);
+    harness.Step();
+    EXPECT_GT(At(0, 0.85f).g, under.g + 0.1f) << "the board's shadow on the top of the ball";
+    EXPECT_THAT(At(0.7f, 0.3f), Shows(beside));
+    Quality::SetLevel(0);
+}
+
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {
     Start(R"(
 - {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, segments: 64}, material: {gloss: 0.5}}}

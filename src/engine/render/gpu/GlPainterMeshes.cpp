@@ -264,29 +264,13 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
     };
     const Mesh& mesh = drawing.mesh;
     if (!shadows->MayShade(texelsOf(mesh.LocalBounds().Transformed(toTexels)))) return drawRuns(features & ~SHADOWED);
-    // A small mesh is looked up whole, as the triangles' own share of the map would save little, and so is one that
-    // throws a shadow, which lies mostly where it shades itself.
-    if (pieces.empty() || drawing.castShadows) return drawRuns(features);
+    // A small mesh is looked up whole, as the triangles' own share of the map would save little. One that throws a
+    // shadow lies where it shades itself, but the map holds the sides that face away from the light: those that
+    // face it lie nearer, and only what stands over them shades them.
+    if (pieces.empty()) return drawRuns(features);
 
-    std::vector<Vec3> places(mesh.vertices.size());
-    for (size_t i = 0; i < places.size(); i++) {
-        places[i] = Vec3(toTexels * Vec4(mesh.vertices[i], 1));
-    }
-    // A look-up compares the map with a depth no greater than its corners' once moved along the normal, less the
-    // bias; and the map holds its depths to within a step of its 16 bits.
-    const float deeper = SHADOW_NORMAL_OFFSET * shadows->depthTexel + 2.0f / 65535;
-    std::vector<std::uint32_t> plain, shaded;
-    for (const auto& [start, stop] : runs) {
-        for (int index = start; index + 2 < stop; index += 3) {
-            const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
-            if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
-            const Vec3 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
-            const float deepest = std::max({a.z, b.z, c.z}) + deeper;
-            std::vector<std::uint32_t>& chosen =
-                shadows->MayShade(a, b, c, SHADOW_NORMAL_OFFSET, deepest) ? shaded : plain;
-            chosen.insert(chosen.end(), corners, corners + 3);
-        }
-    }
+    const auto [plain, shaded] =
+        device.shadowMap.SortTriangles(*shadows, mesh, drawing.toWorld, runs, SHADOW_NORMAL_OFFSET);
     if (plain.empty()) return drawRuns(features);
     if (shaded.empty()) return drawRuns(features & ~SHADOWED);
     use(features & ~SHADOWED);

@@ -19,6 +19,7 @@ constexpr float FILTER_REACH = 2;
 /// In texels of the shadow map: a caster no larger is taken to reach all of its box, as near as its nearest point.
 /// A larger one is followed triangle by triangle: a patch of bushes that is one mesh covers far less than its box.
 constexpr float SMALL_CASTER = 16 * 16;
+constexpr float MOVING_CASTER = 64 * 64;
 
 /// The map's side grows and shrinks in steps of this ratio, and so stays the same while things merely move.
 constexpr float SIDE_STEP = 1.2f;
@@ -313,6 +314,95 @@ std::optional<ShadowFit> FitShadows(const Camera& camera, const ShadowFit* befor
                      .side = side};
 }
 
+void ShadowMap::NoteChanges(Shadows& shadows, const std::optional<Rect>& changed) {
+    shadows.generation = ++generation;
+    shadows.changedAll = !changed.has_value();
+    if (changed) shadows.changed = *changed;
+    // What was sorted for meshes no longer drawn, or drawn no more as they were: a mesh posed anew with each frame
+    // has another revision every time.
+    constexpr std::uint64_t KEPT_MAPS = 8;
+    for (auto entry = sorted.begin(); entry != sorted.end();) {
+        std::erase_if(entry->second, [&](const Sorted& one) { return one.used + KEPT_MAPS < shadows.generation; });
+        entry = entry->second.empty() ? sorted.erase(entry) : std::next(entry);
+    }
+}
+
+ShadowMap::SortedIndices ShadowMap::SortTriangles(const Shadows& shadows, const Mesh& mesh, const Mat4& toWorld,
+                                                  std::span<const std::pair<int, int>> runs, float reach) {
+    std::vector<Sorted>& forMesh = sorted[mesh.Revision()];
+    auto found = std::ranges::find(forMesh, toWorld, &Sorted::toWorld);
+    if (found == forMesh.end() || found->worldToMap != shadows.worldToMap) {
+        // A mesh that moves takes the place of where it stood before, which no other drawing of it took.
+        if (found == forMesh.end())
+            found = std::ranges::find_if(forMesh, [&](const Sorted& one) { return one.used < shadows.generation; });
+        if (found == forMesh.end()) found = forMesh.emplace(forMesh.end());
+        Sorted& fresh = *found;
+        fresh = {.toWorld = toWorld, .worldToMap = shadows.worldToMap, .generation = shadows.generation};
+        const Mat4 toTexels = Math::TRS(Vec3(0), Math::NO_ROTATION, Vec3(Vec2(static_cast<float>(shadows.size)), 1)) *
+                              shadows.worldToMap * toWorld;
+        fresh.places.resize(mesh.vertices.size());
+        for (size_t i = 0; i < fresh.places.size(); i++) {
+            fresh.places[i] = Vec3(toTexels * Vec4(mesh.vertices[i], 1));
+        }
+        const size_t triangles = mesh.triangles.size() / 3;
+        fresh.reads.resize(triangles);
+        fresh.verdicts.assign(triangles, 0);
+        // A triangle is decided by the squares that its box, grown by the reach and the filter's, touches.
+        const float margin = reach + FILTER_REACH + static_cast<float>(Shadows::CELL);
+        for (size_t triangle = 0; triangle < triangles; triangle++) {
+            const std::uint32_t* corners = &mesh.triangles[triangle * 3];
+            if (corners[0] >= fresh.places.size() || corners[1] >= fresh.places.size() ||
+                corners[2] >= fresh.places.size())
+                continue;
+            const Vec2 a(fresh.places[corners[0]]), b(fresh.places[corners[1]]), c(fresh.places[corners[2]]);
+            fresh.reads[triangle] =
+                Rect::FromMinMax(glm::min(a, glm::min(b, c)) - margin, glm::max(a, glm::max(b, c)) + margin);
+        }
+    }
+    Sorted& known = *found;
+    bool same = known.listed;
+    if (known.generation != shadows.generation) {
+        const bool fromLast = known.generation + 1 == shadows.generation && !shadows.changedAll;
+        same &= fromLast;
+        for (size_t triangle = 0; triangle < known.verdicts.size(); triangle++) {
+            const bool near = shadows.changed.width > 0 && known.reads[triangle].Overlaps(shadows.changed);
+            if (!fromLast || near) {
+                known.verdicts[triangle] = 0;
+                same = false;
+            }
+        }
+        known.generation = shadows.generation;
+    }
+    known.used = shadows.generation;
+    if (same && std::ranges::equal(runs, known.runs)) return {known.plain, known.shaded};
+    known.runs.assign(runs.begin(), runs.end());
+    known.plain.clear();
+    known.shaded.clear();
+    known.listed = true;
+
+    // A look-up compares the map with a depth no greater than its corners' once moved along the normal, less the
+    // bias; and the map holds its depths to within a step of its 16 bits.
+    const float deeper = reach * shadows.depthTexel + 2.0f / 65535;
+    for (const auto& [start, stop] : runs) {
+        for (int index = start; index + 2 < stop; index += 3) {
+            const size_t triangle = static_cast<size_t>(index / 3);
+            const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
+            if (corners[0] >= known.places.size() || corners[1] >= known.places.size() ||
+                corners[2] >= known.places.size())
+                continue;
+            std::uint8_t& verdict = known.verdicts[triangle];
+            if (verdict == 0) {
+                const Vec3 a = known.places[corners[0]], b = known.places[corners[1]], c = known.places[corners[2]];
+                const float deepest = std::max({a.z, b.z, c.z}) + deeper;
+                verdict = shadows.MayShade(a, b, c, reach, deepest) ? 2 : 1;
+            }
+            std::vector<std::uint32_t>& chosen = verdict == 2 ? known.shaded : known.plain;
+            chosen.insert(chosen.end(), corners, corners + 3);
+        }
+    }
+    return {known.plain, known.shaded};
+}
+
 std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
@@ -396,7 +486,9 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         } else {
             reach = {caster.mesh, caster.revision, caster.toWorld, fit->worldToClip};
             const Mat4 toClip = fit->worldToClip * caster.toWorld;
-            if (caster.texels.width * caster.texels.height <= SMALL_CASTER) {
+            // One that moves is followed by its box, as it must be followed anew with every step.
+            const float area = caster.texels.width * caster.texels.height;
+            if (area <= SMALL_CASTER || (known != reaches.end() && area <= MOVING_CASTER)) {
                 const float depth = MapDepth(caster.mesh->LocalBounds().Transformed(toClip).Min().z);
                 CellsCovered(caster.texels, depth, size, reach.cells, reach.nearest);
             } else {
@@ -420,8 +512,9 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         }
     }
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    const Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
-                          size,  std::move(castUpTo),          std::move(nearest)};
+    Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
+                    size,  std::move(castUpTo),          std::move(nearest)};
+    NoteChanges(shadows, changed);
     drawn = Drawn{&camera, frame, shadows};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};

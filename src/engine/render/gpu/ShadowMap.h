@@ -4,6 +4,7 @@
 #include "engine/render/gpu/Handle.h"
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct Shadows {
     /// where none does: a look-up from no deeper finds the sun unshaded there, as what the light meets first lies no
     /// nearer. Empty when unknown.
     std::vector<float> nearest;
+    /// Counts the maps drawn. From the one before, only the squares within `changed`, in texels, took other casters
+    /// or depths, unless `changedAll`.
+    std::uint64_t generation = 0;
+    Rect changed;
+    bool changedAll = true;
 
     /// Whether look-ups from anywhere within the rectangle, in texels of the map, may find the sun shaded.
     bool MayShade(const Rect& texels) const;
@@ -76,6 +82,18 @@ std::optional<ShadowFit> FitShadows(const Camera& camera, const ShadowFit* befor
 /// The depth of meshes as a directional light sees them.
 class ShadowMap {
 public:
+    /// The indices of the triangles that no look-up may find shaded, and of those that one may.
+    struct SortedIndices {
+        std::span<const std::uint32_t> plain;
+        std::span<const std::uint32_t> shaded;
+    };
+    /// Sorts the triangles of the mesh between the indices of each run into those whose look-ups, from anywhere
+    /// within `reach` texels of them, cannot find the sun shaded in the map and those whose may. What it found is
+    /// kept for the mesh where it stands, and only the triangles near squares of the map that changed are looked at
+    /// again. The lists hold until the next call.
+    SortedIndices SortTriangles(const Shadows& shadows, const Mesh& mesh, const Mat4& toWorld,
+                                std::span<const std::pair<int, int>> runs, float reach);
+
     /// Draws the shadows that the camera can see and binds the map. Nothing when there are none. It leaves its own
     /// framebuffer bound. The map keeps what it holds from one frame to the next: where the same map is fitted
     /// again, only the texels under casters that moved, changed shape, came or went are drawn anew, which gives the
@@ -86,6 +104,7 @@ public:
         drawn.reset();
         held.reset();
         reaches.clear();
+        sorted.clear();
     }
 
 private:
@@ -132,6 +151,33 @@ private:
         std::vector<float> nearest;
     };
     std::unordered_map<const MeshRenderer*, Reach> reaches;
+
+    /// How many maps were drawn.
+    std::uint64_t generation = 0;
+    /// Numbers the map and notes where its squares may differ from the one before: within the texels that changed,
+    /// or, without them, anywhere.
+    void NoteChanges(Shadows& shadows, const std::optional<Rect>& changed);
+
+    /// Which of a mesh's triangles may be shaded, where it stands, as of a map.
+    struct Sorted {
+        Mat4 toWorld{1};
+        Mat4 worldToMap{1};
+        std::uint64_t generation = 0;
+        std::uint64_t used = 0;
+        /// In the map's texels, with depth.
+        std::vector<Vec3> places;
+        /// For each triangle, the texels whose squares decide it, and 0 while not known, 1 when none may be shaded
+        /// there, 2 when one may.
+        std::vector<Rect> reads;
+        std::vector<std::uint8_t> verdicts;
+        /// The lists of the runs sorted last, while their verdicts stand.
+        bool listed = false;
+        std::vector<std::pair<int, int>> runs;
+        std::vector<std::uint32_t> plain;
+        std::vector<std::uint32_t> shaded;
+    };
+    /// By the mesh's revision, which no other mesh shares.
+    std::unordered_map<std::uint64_t, std::vector<Sorted>> sorted;
 };
 
 }
