@@ -405,11 +405,20 @@ void StillBackdrop::OnLateUpdate() {
     DrawingLook look = LookThrough(*camera, found);
     const bool settled = Settled(look);
     if (painted == look && shownFor == camera) return;
+    // Where only some layers changed over a part of the view (a step of a rocking sea, and of the sun in the frame
+    // after), that part is painted anew at once, even frame after frame: it costs less than the layers drawing
+    // themselves over the whole view.
+    std::vector<Rect> parts = ChangedParts(*camera, found);
     StopStanding();
-    if (!settled) return;
+    if (!settled && parts.empty()) return;
     PlacePatches(found);
-    PreparePainting(*camera, found);
+    PreparePainting(*camera, found, std::move(parts));
     painted = std::move(look);
+    paintedView = ViewLook(*camera);
+    paintedLayers.clear();
+    for (const Ref<Renderer>& layer : found)
+        paintedLayers.push_back(layer.Get());
+    paintedLayerLooks = LayerLooks(*camera, found);
 }
 
 bool StillBackdrop::Settled(const DrawingLook& look) {
@@ -476,7 +485,7 @@ bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Render
     });
 }
 
-DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+DrawingLook StillBackdrop::ViewLook(const Camera& camera) {
     DrawingLook look;
     const Rect pixels = camera.PixelRect();
     const Vec3 eye = camera.transform->Position();
@@ -484,11 +493,60 @@ DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref
               camera.orthographicSize, camera.fieldOfView, camera.nearClip, camera.farClip});
     look.AddId(camera.cullingMask.bits);
     look.Add(camera.backgroundColor);
+    return look;
+}
+
+DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+    DrawingLook look = ViewLook(camera);
     for (const Ref<Renderer>& layer : found) {
         look.AddId(layer.Get());
         look.AddDrawing(*layer, camera);
     }
     return look;
+}
+
+std::vector<std::pair<DrawingLook, Rect>> StillBackdrop::LayerLooks(const Camera& camera,
+                                                                    std::span<const Ref<Renderer>> found) const {
+    std::vector<std::pair<DrawingLook, Rect>> looks;
+    const Frustum view = camera.ViewFrustum();
+    for (const Ref<Renderer>& layer : found) {
+        DrawingLook look;
+        look.AddDrawing(*layer, camera);
+        const Bounds bounds = layer->WorldBounds();
+        const float planeZ = layer->transform->Position().z;
+        const PixelsOnPlane plane(camera, planeZ);
+        // Two pixels more, for what the filtered reads of its picture reach.
+        const PixelBox box = view.Touches(bounds) ? plane.Covered(OntoPlane(camera, bounds, planeZ), 2) : PixelBox{};
+        const Rect pixels = box.IsEmpty() ? Rect{} : Rect::FromMinMax(Vec2(box.min), Vec2(box.max));
+        looks.emplace_back(std::move(look), pixels);
+    }
+    return looks;
+}
+
+std::vector<Rect> StillBackdrop::ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+    if (!painted || shownFor.Get() != &camera || paintedLayers.size() != found.size() ||
+        ViewLook(camera) != paintedView)
+        return {};
+    for (size_t i = 0; i < found.size(); i++)
+        if (found[i].Get() != paintedLayers[i]) return {};
+    const std::vector<std::pair<DrawingLook, Rect>> looks = LayerLooks(camera, found);
+    std::vector<PixelBox> changed;
+    for (size_t i = 0; i < looks.size(); i++) {
+        if (looks[i].first == paintedLayerLooks[i].first) continue;
+        for (const Rect& pixels : {paintedLayerLooks[i].second, looks[i].second})
+            if (pixels.width > 0 && pixels.height > 0)
+                changed.push_back({glm::ivec2(pixels.Min()), glm::ivec2(pixels.Max())});
+    }
+    std::vector<Rect> parts;
+    float area = 0;
+    for (const PixelBox& box : Disjoint(changed)) {
+        parts.push_back(Rect::FromMinMax(Vec2(box.min), Vec2(box.max)));
+        area += parts.back().width * parts.back().height;
+    }
+    // Parts that cover most of the view cost as much as the whole.
+    const Rect view = camera.PixelRect();
+    if (parts.empty() || area > 0.75f * view.width * view.height) return {};
+    return parts;
 }
 
 void StillBackdrop::PlacePatches(std::span<const Ref<Renderer>> found) {
@@ -518,11 +576,16 @@ void StillBackdrop::PlacePatches(std::span<const Ref<Renderer>> found) {
     }
 }
 
-void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found) {
+void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts) {
     const Rect pixels = camera.PixelRect();
     const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
-    if (!target || target->Width() != width || target->Height() != height)
+    if (!target || target->Width() != width || target->Height() != height) {
         target = RenderTexture::Create(width, height);
+        parts.clear();
+    }
+    // A painting not drawn yet, as when no frame was drawn since, is added to; one of the whole stays whole.
+    if (pending && painter->partsToDraw.empty()) parts.clear();
+    if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
 
     shownLayers.assign(found.begin(), found.end());
     shown.clear();
@@ -530,6 +593,7 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
         shown.insert(layer.Get());
     Camera& own = *painter;
     own.targetTexture = target;
+    own.partsToDraw = std::move(parts);
     own.ViewAs(camera);
     own.fixedAspect.reset();
     own.cullingMask = camera.cullingMask;
@@ -540,11 +604,13 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
     shownFor = &camera;
     paintings++;
+    pending = true;
     // It paints just before the next frame is drawn, and only then.
     own.SetEnabled(true);
 }
 
 void StillBackdrop::EndPainting() {
+    pending = false;
     painter->SetEnabled(false);
 }
 

@@ -24,9 +24,10 @@ class RenderTexture;
 /// large landscape over it.
 ///
 /// Layers are sprites, particle systems (stars that shine steadily, or twinkle now and then) and meshes (a gradient
-/// sky). One that changes now and then (a seabed that flows in calm steps) has the picture painted anew; while they
-/// change frame after frame (a camera that follows a climb, a layer that slides in), the layers draw themselves, and
-/// the picture is painted again once they rest.
+/// sky). One that changes now and then (a seabed that flows in calm steps) has the picture painted anew, only around
+/// it where the rest stays as it was (a step of a rocking sea); while they change frame after frame over most of the
+/// view (a camera that follows a climb, a landscape that slides in), the layers draw themselves, and the picture is
+/// painted again once they rest.
 ///
 /// What lies between the layers in their sorting order (clouds, birds, the sun, each star, a sea behind a deck) still
 /// moves between them: within the box of each such thing, the layers are drawn again in their own places in the
@@ -72,20 +73,33 @@ private:
     std::vector<Ref<Renderer>> FindLayers() const;
     bool CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     DrawingLook LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const;
+    /// What the picture depends on apart from the layers.
+    static DrawingLook ViewLook(const Camera& camera);
+    /// Each layer's look and the pixels of the view that it covers.
+    std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
+                                                         std::span<const Ref<Renderer>> found) const;
+    /// Where the picture must be painted anew when only some layers changed since it was painted (a step of a rocking
+    /// sea): around each of those, where it was and where it is, in pixels of the picture. None for the whole.
+    std::vector<Rect> ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     /// Whether the layers may be painted now, given the look of this frame: they do not keep changing.
     bool Settled(const DrawingLook& look);
     /// Gives every layer its patches, in its place in the order.
     void PlacePatches(std::span<const Ref<Renderer>> found);
     /// Sets the painter to paint the layers as the camera sees them just before the next frame, and the camera to
     /// start from what it paints and leave them out.
-    void PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found);
+    void PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts);
     void EndPainting();
     /// Leaves the camera that the picture stood for to clear its view and draw the layers again.
     void StopStanding();
 
     std::shared_ptr<RenderTexture> target;
-    /// The look of what the picture shows, since it was painted.
+    /// The look of what the picture shows, since it was painted, as a whole and of the view and each layer.
     std::optional<DrawingLook> painted;
+    DrawingLook paintedView;
+    std::vector<const Renderer*> paintedLayers;
+    std::vector<std::pair<DrawingLook, Rect>> paintedLayerLooks;
+    /// The painter has been set to paint, and has not painted yet.
+    bool pending = false;
     /// The look of the last frame, and whether it was new then.
     std::optional<DrawingLook> lastLook;
     bool changedLastFrame = false;
