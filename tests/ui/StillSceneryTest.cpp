@@ -142,42 +142,19 @@ TEST_F(StillSceneryTest, ARunWithNobodyWatchingPaintsNoPicture) {
     EXPECT_EQ(Camera::Main()->stillBackground, nullptr);
 }
 
-// With the edge filter, what is drawn over the picture is smoothed only around the meshes among it, over the picture's
-// edges, which are smoothed already: around those things a few pixels differ, slightly; elsewhere the frame is the
-// same.
-TEST_F(StillSceneryTest, SmoothedEdgesDifferOnlyWhereWhatMovesMeetsThePicture) {
+// With the edge filter, the picture's edges beside what is drawn over it (the ball, the glass in front of it) are
+// smoothed again with it, so the frame is the same as drawn whole there too.
+TEST_F(StillSceneryTest, WithTheEdgeFilterTheFrameIsTheSameAsDrawnWholeWhereWhatMovesMeetsThePicture) {
     Quality::SetLevel(2);
     harness.Run(1);
-    ASSERT_TRUE(still->Shows(RendererOf("Room/Wall")));
-    const auto [shown, whole] = ShownAndWhole();
-    // Where the ball and the glass, which are drawn over the picture, lie on the screen.
-    const Camera& camera = *Camera::Main();
-    std::vector<Rect> live;
-    for (const char* path : {"Ball", "Room/Glass"}) {
-        const Bounds box = harness.Find(path)->GetComponent<Renderer>()->WorldBounds();
-        Vec2 low(Math::INFINITE), high(-Math::INFINITE);
-        for (int corner = 0; corner < 8; corner++) {
-            const Vec3 point =
-                camera.WorldToScreenPoint(box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
-            low = glm::min(low, Vec2(point) - 8.0f);
-            high = glm::max(high, Vec2(point) + 8.0f);
-        }
-        live.push_back(Rect::FromMinMax(low, high));
+    for (int step = 0; step < 6; step++) {
+        ASSERT_TRUE(still->Shows(RendererOf("Room/Pillar"))) << "step " << step;
+        EXPECT_TRUE(still->Shows(RendererOf("Room/Wall"))) << "step " << step;
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << "step " << step;
+        ball->SetPosition(ball->Position() + Vec3(0.4f, 0.05f, 0));
+        harness.Run(0.1);
     }
-    int near = 0, away = 0;
-    for (int y = 0; y < shown.height; y++) {
-        for (int x = 0; x < shown.width; x++) {
-            const Color32 a = shown.At(x, y), b = whole.At(x, y);
-            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (most <= 1) continue;
-            const bool inside = std::ranges::any_of(
-                live, [&](const Rect& r) { return x >= r.x && x <= r.Max().x && y >= r.y && y <= r.Max().y; });
-            (inside ? near : away)++;
-            EXPECT_LE(most, 80) << "at " << x << ", " << y;
-        }
-    }
-    EXPECT_EQ(away, 0);
-    EXPECT_LT(near, 1000);
 }
 
 // Two still meshes far apart, a pot and a crate, and a ball that the test moves past the pot's rim.
@@ -190,7 +167,7 @@ constexpr const char* SHELF = R"(
   rotation: [40, -20, 0]
   Light: {color: "#FFF1D6"}
 - name: Still
-  StillScenery: {roots: [Shelf], painter: Still/Painter, settleTime: 0.5, exactEdges: true}
+  StillScenery: {roots: [Shelf], painter: Still/Painter, settleTime: 0.5}
   children:
     - {name: Painter, Camera: {enabled: false}}
 - name: Shelf
@@ -214,10 +191,9 @@ constexpr const char* SHELF = R"(
     mesh: {shape: sphere, radius: 0.4, segments: 24}
 )";
 
-// With exact edges, a still mesh near something that moves is drawn live with it, so that the edge filter smooths its
-// edges against what lies beside them, and the frame is the same as drawn whole, while what lies away from them stays
-// in the picture.
-TEST(StillSceneryEdgesTest, WithExactEdgesAStillMeshNearWhatMovesIsDrawnLiveAndTheFrameIsTheSameAsDrawnWhole) {
+// A still mesh that something moves past stays in the picture, and the edge filter smooths its edges against what
+// passes as in the frame drawn whole.
+TEST(StillSceneryEdgesTest, AStillMeshThatSomethingMovesPastStaysInThePictureAndItsEdgesLookAsDrawnWhole) {
     const int level = Quality::Level();
     Quality::SetLevel(2);
     Harness harness;
@@ -227,7 +203,7 @@ TEST(StillSceneryEdgesTest, WithExactEdgesAStillMeshNearWhatMovesIsDrawnLiveAndT
     harness.Run(1);
     for (int step = 0; step < 5; step++) {
         EXPECT_TRUE(still.Shows(*harness.Find("Shelf/Crate")->GetComponent<Renderer>())) << "step " << step;
-        EXPECT_FALSE(still.Shows(*harness.Find("Shelf/Pot")->GetComponent<Renderer>())) << "step " << step;
+        EXPECT_TRUE(still.Shows(*harness.Find("Shelf/Pot")->GetComponent<Renderer>())) << "step " << step;
         const auto [shown, whole] = ShownAndWhole();
         EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << "step " << step;
         ball.SetPosition(ball.Position() + Vec3(0.3f, 0.1f, 0));

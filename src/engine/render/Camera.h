@@ -18,6 +18,14 @@ class Painter;
 class RenderTexture;
 class Renderer;
 
+/// A picture of a view as it was drawn before the edge filter smoothed the edges of its meshes, and where the filter
+/// went over it.
+struct UnsmoothedView {
+    std::shared_ptr<RenderTexture> picture;
+    /// In the view's pixels from its bottom left corner; the parts do not overlap.
+    std::vector<Rect> filtered;
+};
+
 /// What a camera wipes before it draws: the picture and the depth of meshes, only the depth, or neither.
 WENDRA_ENUM(CameraClear, int, Color, Depth, Nothing);
 
@@ -99,6 +107,13 @@ public:
     /// Whether the still background's depth is copied with it, so that what the view draws over it stays hidden
     /// behind the meshes in it. Its depth must then have been drawn: it was painted by a camera that drew a solid mesh.
     bool stillBackgroundDepth = false;
+    /// The still background as it was before its edges were smoothed. With the edge filter, the view then starts from
+    /// this picture around what it draws over the still background, and smooths the background's edges there again
+    /// together with what it draws, as if it drew the whole: otherwise they stay smoothed against what lay behind.
+    std::shared_ptr<const UnsmoothedView> stillBackgroundUnsmoothed;
+    /// Where set, the view that is drawn into the target texture is also kept here as it was before the edge filter
+    /// smoothed it, with where the filter went over it, for a view that starts from the target as its still background.
+    std::shared_ptr<UnsmoothedView> keepsUnsmoothed;
     /// When set, the view draws only the renderers that it accepts, of those its culling mask lets through.
     std::function<bool(const Renderer&)> draws;
 

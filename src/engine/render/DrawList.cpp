@@ -53,6 +53,15 @@ DrawList::DrawList(const Camera& camera, bool shown) : forward(camera.transform-
     });
 }
 
+std::vector<Renderer*> DrawList::Renderers() const {
+    std::vector<Renderer*> renderers;
+    renderers.reserve(items.size());
+    for (const Item& item : items) {
+        renderers.push_back(item.renderer);
+    }
+    return renderers;
+}
+
 void DrawList::Draw(gpu::GlPainter& painter) const {
     std::optional<const SortingGroup*> maskedGroup;
     for (const Item& item : items) {

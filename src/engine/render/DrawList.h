@@ -18,6 +18,9 @@ public:
     /// Paints the same triangles into a painter that only looks at them; the sprite masks come before what they mask.
     void Trace(Painter& painter) const;
 
+    /// In the order they are drawn.
+    std::vector<Renderer*> Renderers() const;
+
     /// Raises `visibilityChanged` on the renderers that came into view or left it.
     static void ReportVisibility();
 

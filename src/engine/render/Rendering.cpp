@@ -63,6 +63,7 @@ void DrawView(Ref<Camera> camera, GlPainter& painter) {
     if (!camera) return;
     const DrawList list(*camera);
     painter.BeginView(*camera);
+    if (camera->stillBackgroundUnsmoothed) painter.StartUnsmoothedAround(list.Renderers());
     list.Draw(painter);
     camera->paint.Raise(painter);
     painter.BeginPixelView();

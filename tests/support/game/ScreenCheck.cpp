@@ -232,4 +232,26 @@ void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& 
     }
 }
 
+void ExpectTheStillSceneryLooksAsDrawnWhole(Harness& harness, int differingPixels, int step) {
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        // The first frame finds what the machine draws with, and so how well it can draw.
+        Rendering::DrawFrame();
+        harness.Run(1);
+        for (int frame = 0; frame < 60; frame += 10) {
+            harness.Step(10);
+            Camera& camera = *Camera::Main();
+            ASSERT_TRUE(camera.stillBackground) << "the picture stands for nothing";
+            const Picture shown = Rendering::Screenshot();
+            const auto background = std::exchange(camera.stillBackground, nullptr);
+            const auto draws = std::exchange(camera.draws, nullptr);
+            const Picture whole = Rendering::Screenshot();
+            camera.stillBackground = background;
+            camera.draws = draws;
+            EXPECT_LE(PixelsDifferingByMoreThan(shown, whole, step), differingPixels) << "frame " << frame;
+        }
+    }
+}
+
 }

@@ -61,4 +61,9 @@ int PixelsDifferingByMoreThan(const struct Picture& a, const struct Picture& b, 
 void ExpectTheStillPictureIsWhatItsLayersPaint(class Harness& harness, class StillBackdrop& still,
                                                int differingPixels = 0, int step = 1);
 
+/// At 800x600 and 1280x720, over a second of play: every tenth frame that starts from the still scenery's picture is
+/// what the scene drawn whole shows, the smoothed edges of meshes included, within `step`/255 but for at most
+/// `differingPixels`.
+void ExpectTheStillSceneryLooksAsDrawnWhole(class Harness& harness, int differingPixels = 0, int step = 3);
+
 }

@@ -489,6 +489,7 @@ Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {
 
 void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix) {
     camera = viewCamera;
+    keptUnsmoothed = false;
     viewport = pixels;
     worldToClip = matrix;
     clips.clear();

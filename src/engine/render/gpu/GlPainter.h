@@ -3,6 +3,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gpu/Device.h"
 
+namespace WendraGame {
+struct UnsmoothedView;
+}
+
 namespace WendraGame::gpu {
 
 /// The pixels that the rectangles cover together, as rectangles that do not overlap: the bands between their edges in
@@ -30,6 +34,10 @@ public:
     void Clear(Color color);
     /// Also draws the camera's shadows and wipes what it asks for.
     void BeginView(const Camera& viewCamera);
+    /// In a view that starts from a still background whose unsmoothed picture it has, with the edge filter: starts
+    /// from the background's unsmoothed pixels around what these renderers, all that the view draws, will draw over
+    /// it, so that the filter smooths the background's edges there again with what is drawn beside them.
+    void StartUnsmoothedAround(std::span<Renderer* const> drawn);
     /// A view of the whole texture in pixels.
     void BeginPixelView();
     void Finish();
@@ -96,6 +104,18 @@ private:
     void FilterJaggedEdges();
     /// Smooths the edges within the parts, which do not overlap.
     void FilterWithin(std::span<const Rect> parts);
+    /// Whether the edge filter smooths what is drawn here.
+    bool Smooths() const;
+    /// Before the filter runs over `areas`: where the view's camera keeps its view unsmoothed, copies what it drew
+    /// there and notes where the filter goes over it; and has the filter read the pixels around a part drawn anew as
+    /// they were before they were smoothed.
+    void KeepUnsmoothed(std::span<const Rect> areas);
+    /// Adds to `areas` the parts of the still background that the filter smoothed and that lie where the view started
+    /// from their unsmoothed pixels.
+    void AddUnsmoothedAreas(std::vector<Rect>& areas) const;
+    /// Replaces, in the filter's copy of `bounds`, what lies around the unsmoothed pixels with the unsmoothed
+    /// picture's.
+    void ReadUnsmoothedAround(const Rect& bounds);
 
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
     void ApplyScissor(const Rect& area) const;
@@ -129,6 +149,22 @@ private:
     /// triangles. That waits for what is drawn behind them, but comes before any text, which must stay crisp. The
     /// filter runs over what the boxes cover together, and not over the screen between them.
     std::vector<Rect> jagged;
+    /// Where the filter smooths a still background's edges again, from its pixels before they were smoothed, until it
+    /// has run.
+    struct Unsmoothed {
+        /// The picture before it was smoothed, and where it was.
+        const UnsmoothedView* view = nullptr;
+        /// Where the view's corner lies in the texture.
+        Vec2 corner;
+        /// Where the view starts from the unsmoothed pixels, and the filter smooths them again: the pixels that what
+        /// is drawn over the background reaches.
+        std::vector<Rect> smoothedAgain;
+        /// Beyond those or a part drawn anew, within the filter's reach, where it reads the unsmoothed pixels too.
+        std::vector<Rect> readAround;
+    };
+    std::optional<Unsmoothed> unsmoothed;
+    /// Whether the view has been kept unsmoothed already, by an earlier run of the filter.
+    bool keptUnsmoothed = false;
 
     Brush batchBrush;
     std::vector<Vertex> vertices;

@@ -299,21 +299,27 @@ void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) 
 
 void GlPainter::FilterJaggedEdges() {
     Flush();
-    if (jagged.empty()) return;
+    if (jagged.empty() && !unsmoothed && !(camera && camera->keepsUnsmoothed)) return;
     std::vector<Rect> areas;
     for (const Rect& mesh : std::exchange(jagged, {})) {
         const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(painted);
         if (area.width > 0 && area.height > 0) areas.push_back(area);
     }
-    if (areas.empty()) return; // the meshes lay outside the view
-    const DriverScope scope;
-    FilterWithin(Union(areas));
+    AddUnsmoothedAreas(areas);
+    if (!areas.empty()) areas = Union(areas);
+    KeepUnsmoothed(areas);
+    if (!areas.empty()) {
+        const DriverScope scope;
+        FilterWithin(areas);
+    }
+    unsmoothed.reset();
 }
 
 void GlPainter::FilterWithin(std::span<const Rect> parts) {
+    // Nothing beyond the view is read: its edge pixels stand in there, as in a picture of the view alone.
     std::vector<Rect> copied;
     for (const Rect& part : parts) {
-        copied.push_back(Grown(part, EdgeFilter::REACH).Intersection(whole));
+        copied.push_back(Grown(part, EdgeFilter::REACH).Intersection(viewport));
     }
     Vec2 low = copied.front().Min(), high = copied.front().Max();
     for (const Rect& part : copied) {
@@ -325,6 +331,7 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     // memory, and smoothing them there, costs a software rasteriser far less than a pass of its own that reads the
     // pixels around each one; what it finds is written back in place.
     surface.ReadInto(bounds, copied, device.edgePicture);
+    ReadUnsmoothedAround(bounds);
     for (const EdgeFilter::Smoothed& smoothed : device.edgeFilter.Apply(device.edgePicture, bounds, parts)) {
         surface.WriteParts(smoothed.tiles, smoothed.pixels);
     }

@@ -21,27 +21,12 @@ namespace {
 
 using Look = StillScenery::Look;
 
-/// How far around a mesh's box the edge filter may make the frame differ from a picture of what stands still, in
-/// pixels: the filter works within two pixels of a box and reads up to five beyond, both around a still mesh, whose
-/// edges were smoothed without what moves, and around a moving one, whose edges are smoothed over a picture that is
-/// smoothed already; and one for rounding.
-constexpr float EDGE_REACH = 10;
-
-bool HasPixels(const Rect& rect) {
-    return rect.width > 0 && rect.height > 0;
-}
-
-Rect Grown(const Rect& rect, float margin) {
-    return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
-}
-
 /// Where what a renderer draws lies in the view: the pixels it may cover, and how far in front of the camera it
-/// reaches; and the pixels of its meshes whose edges the edge filter smooths, if any.
+/// reaches.
 struct Place {
     Rect pixels;
     float nearest = Math::INFINITE;
     float farthest = -Math::INFINITE;
-    Rect smoothed;
 };
 
 /// Finds the place of all that a renderer paints, without drawing it.
@@ -70,29 +55,7 @@ public:
         }
     }
 
-    void DrawMesh(const MeshDrawing& drawing) override {
-        const Bounds& box = drawing.mesh.LocalBounds();
-        if (!drawing.material.smoothEdges) return AddBox(box, drawing.toWorld);
-        // Its own pixels, apart from the rest.
-        const Vec2 lowBefore = std::exchange(low, Vec2(Math::INFINITE)),
-                   highBefore = std::exchange(high, Vec2(-Math::INFINITE));
-        AddBox(box, drawing.toWorld);
-        const Rect own = Rect::FromMinMax(low, high);
-        low = glm::min(low, lowBefore);
-        high = glm::max(high, highBefore);
-        place.pixels = Rect::FromMinMax(low, high);
-        // The filter leaves alone a flat mesh that fills the view, a backdrop.
-        const Rect view = camera.PixelRect();
-        const bool backdrop = box.size.z == 0 && own.x <= view.x && own.y <= view.y && own.Max().x >= view.Max().x &&
-                              own.Max().y >= view.Max().y;
-        if (backdrop || !HasPixels(own)) return;
-        if (!HasPixels(place.smoothed)) {
-            place.smoothed = own;
-        } else {
-            place.smoothed =
-                Rect::FromMinMax(glm::min(place.smoothed.Min(), own.Min()), glm::max(place.smoothed.Max(), own.Max()));
-        }
-    }
+    void DrawMesh(const MeshDrawing& drawing) override { AddBox(drawing.mesh.LocalBounds(), drawing.toWorld); }
 
     void PushClip(const Rect&, const Mat4&) override {}
     void PopClip() override {}
@@ -198,7 +161,6 @@ void StillScenery::Describe(Description<StillScenery>& d) {
     d.Field("roots", &StillScenery::roots);
     d.Field("painter", &StillScenery::painter);
     d.Field("settleTime", &StillScenery::settleTime);
-    d.Field("exactEdges", &StillScenery::exactEdges);
 }
 
 void StillScenery::OnEnable() {
@@ -211,16 +173,19 @@ void StillScenery::OnDisable() {
         painter->afterRender.RemoveAll(this);
         painter->SetEnabled(false);
         painter->draws = nullptr;
+        painter->keepsUnsmoothed = nullptr;
     }
     StopStanding();
     candidates.clear();
     target.reset();
+    unsmoothed.reset();
 }
 
 void StillScenery::StopStanding() {
     if (shownFor) {
         shownFor->stillBackground = nullptr;
         shownFor->stillBackgroundDepth = false;
+        shownFor->stillBackgroundUnsmoothed = nullptr;
         shownFor->draws = nullptr;
     }
     shownFor = nullptr;
@@ -346,44 +311,37 @@ std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& came
     }
     // What the camera draws of the rest, and where.
     const Frustum view = camera.ViewFrustum();
-    const bool filtered = exactEdges && Quality::Current().smoothing == Smoothing::Filter;
     std::vector<std::pair<Renderer*, Place>> moving;
-    // The still things that something moving may have to be drawn before: the see-through, and with the edge filter
-    // the meshes whose edges it smooths.
-    std::vector<std::pair<Renderer*, Place>> watched;
+    std::vector<std::pair<Renderer*, Place>> seeThrough;
     for (Renderer* renderer : Renderer::All()) {
         if (!camera.cullingMask.Contains(renderer->sceneObject->layer) || !view.Touches(renderer->WorldBounds()))
             continue;
         if (!still.contains(renderer)) {
             moving.emplace_back(renderer, Place{});
-        } else if (!IsSolid(*renderer) || filtered) {
-            Place place = PlaceOf(*renderer, camera);
-            if (!IsSolid(*renderer) || HasPixels(place.smoothed)) watched.emplace_back(renderer, place);
+        } else if (!IsSolid(*renderer)) {
+            seeThrough.emplace_back(renderer, PlaceOf(*renderer, camera));
         }
     }
-    // Where the moving things are matters only to those.
-    if (!watched.empty()) {
+    // Where the moving things are matters only to the see-through ones.
+    if (!seeThrough.empty()) {
         for (auto& [renderer, place] : moving)
             place = PlaceOf(*renderer, camera);
     }
-    // A see-through thing that must be drawn after something that moves is drawn live too, and so is a mesh whose
-    // smoothed edges lie near something that moves: the filter smooths them against what lies beside them in the
-    // frame. Each may then have to be drawn live for others in its turn.
-    const auto mustBeLive = [&](const std::pair<Renderer*, Place>& item, const std::pair<Renderer*, Place>& other) {
-        return DrawnOutOfOrder(*item.first, item.second, *other.first, other.second, camera) ||
-               (HasPixels(item.second.smoothed) &&
-                ShareAPixel(Grown(item.second.smoothed, EDGE_REACH), other.second.pixels));
-    };
+    // A see-through thing that must be drawn after something that moves is drawn live too, and may then have to be
+    // drawn after others in its turn.
     for (bool changed = true; changed;) {
         changed = false;
-        for (auto item = watched.begin(); item != watched.end();) {
-            if (std::ranges::none_of(moving, [&](const auto& other) { return mustBeLive(*item, other); })) {
+        for (auto item = seeThrough.begin(); item != seeThrough.end();) {
+            const bool outOfOrder = std::ranges::any_of(moving, [&](const auto& other) {
+                return DrawnOutOfOrder(*item->first, item->second, *other.first, other.second, camera);
+            });
+            if (!outOfOrder) {
                 ++item;
                 continue;
             }
             still.erase(item->first);
             moving.push_back(*item);
-            item = watched.erase(item);
+            item = seeThrough.erase(item);
             changed = true;
         }
     }
@@ -407,6 +365,13 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
         target = RenderTexture::Create(width, height);
         parts.clear();
     }
+    // Without the edge filter the picture is as it was drawn.
+    if (Quality::Current().smoothing != Smoothing::Filter) {
+        unsmoothed.reset();
+    } else if (!unsmoothed || unsmoothed->picture->Width() != width || unsmoothed->picture->Height() != height) {
+        unsmoothed = std::make_shared<UnsmoothedView>(UnsmoothedView{RenderTexture::Create(width, height), {}});
+        parts.clear();
+    }
     // A painting that has not been drawn yet, while no frame was drawn, is added to.
     if (pending && painter->partsToDraw.empty()) parts.clear();
     if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
@@ -424,10 +389,12 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     own.fixedAspect = camera.fixedAspect;
     own.cullingMask = camera.cullingMask;
 
+    own.keepsUnsmoothed = unsmoothed;
     own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
     camera.stillBackground = target;
     camera.stillBackgroundDepth = depth;
+    camera.stillBackgroundUnsmoothed = unsmoothed;
     shownFor = &camera;
     paintings++;
     pending = true;

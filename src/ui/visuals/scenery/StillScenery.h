@@ -15,6 +15,7 @@ namespace WendraGame {
 
 class Camera;
 class RenderTexture;
+struct UnsmoothedView;
 
 /// Paints the part of a 3D scene that stands still (a stage, the walls, a floor of stones) once into a picture of the
 /// main camera's view, with its depth where it holds a solid mesh, and has the camera start each frame from a copy of
@@ -25,6 +26,10 @@ class RenderTexture;
 /// into the picture; one that changes (a fan that bounces, a stone that sinks) leaves it at once, and the picture is
 /// painted anew where it was, until it has stood still again for as long and is painted in where it is. Whatever can
 /// change how all of the picture looks has it painted anew whole: the view, the lights, the atmosphere, the quality.
+///
+/// With the edge filter, the picture is also kept as it was before its edges were smoothed: around what moves the
+/// camera starts from that, and smooths the picture's edges again with what is drawn beside them, as in the frame
+/// drawn whole.
 ///
 /// The picture stands for its renderers only where the frame would look the same: a flat, see-through thing stays
 /// out of it while something that moves is drawn before it and crosses it, unless it lies wholly behind a solid mesh
@@ -40,11 +45,6 @@ public:
     Ref<Camera> painter;
     /// How long a renderer must have drawn the same before it is painted into the picture, in real seconds.
     float settleTime = 0.25f;
-    /// Whether, with the edge filter, a still mesh whose edges lie near something that moves is drawn live with it,
-    /// and so on in turn, so that the filter smooths them against what lies beside them as in a frame drawn whole.
-    /// Otherwise the picture's edges were smoothed against what stood still alone, and differ a little there; which
-    /// costs less where a floor or a counter that everything meets would bring the whole scene live.
-    bool exactEdges = false;
 
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
@@ -83,6 +83,9 @@ private:
     void StopStanding();
 
     std::shared_ptr<RenderTexture> target;
+    /// With the edge filter, the picture before its edges were smoothed, so that the camera can smooth them again
+    /// beside what moves.
+    std::shared_ptr<UnsmoothedView> unsmoothed;
     std::unordered_map<const Renderer*, Candidate> candidates;
     /// The look being taken, kept for its memory.
     Look scratch;

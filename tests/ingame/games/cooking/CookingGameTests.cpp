@@ -94,6 +94,13 @@ TEST_F(CookingGameTest, TheWallEndsOnlyWhereTheCounterHidesIt) {
     }
 }
 
+// The kitchen stands still in a picture while the cook and the child breathe and blink in front of the counter and the
+// pot; where they meet, the edges of both are smoothed as in the scene drawn whole.
+TEST_F(CookingGameTest, TheKitchenShownFromItsStillPictureLooksAsDrawnWholeWhileTheFiguresMove) {
+    StartCooking();
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness);
+}
+
 TEST_F(CookingGameTest, NineRightAndOneWrongEndWellAndTheSoupRisesToTheBrimInTheColoursOfWhatWentIn) {
     StartCooking();
     ASSERT_EQ(cooking().cooking().CurrentRecipe().steps.size(), 10u);

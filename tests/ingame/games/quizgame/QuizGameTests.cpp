@@ -161,6 +161,15 @@ TEST_F(QuizTest, TheWordGroupsAskForWordsOfAGroupUnderItsQuestionAndEndInTheSumm
     EXPECT_EQ(playedLevels().GetTimesTried("Reading on:Word groups"), 1);
 }
 
+// The studio and the audience stand still in a picture while the figures breathe and the fan bounces in front of them;
+// where they meet, the edges of both are smoothed as in the scene drawn whole. A pixel where two faces lie at one
+// depth shows whichever is drawn last, and the filter spreads it a little.
+TEST_F(QuizTest, TheStudioShownFromItsStillPictureLooksAsDrawnWholeWhileTheFiguresMove) {
+    StartQuiz();
+    ASSERT_TRUE(WaitForAnswers());
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness, 20);
+}
+
 TEST_F(QuizTest, TheRobotPlaysTheSceneWhenItIsStartedDirectly) {
     harness.StartScene("QuizGame");
     ASSERT_TRUE(WaitForAnswers());

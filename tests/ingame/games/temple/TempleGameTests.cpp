@@ -132,6 +132,19 @@ TEST_F(TempleTest, RightAnswersMoveTheAvatarAndAWrongTileSinksWhileTheAvatarStay
     ExpectSummary();
 }
 
+// The room and its floor stand still in a picture while the avatar breathes with its torch and the stones settle or a
+// wrong one sinks among the others; where they meet, the edges of both are smoothed as in the scene drawn whole. Where
+// two stones' faces meet at one depth, a pixel of the seam shows whichever is drawn last: a few a frame, which the
+// filter spreads a little.
+TEST_F(TempleTest, TheRoomShownFromItsStillPictureLooksAsDrawnWholeWhileTheAvatarAndTheStonesMove) {
+    Start();
+    ASSERT_TRUE(WaitForAnswers());
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness, 120);
+    ASSERT_TRUE(Answer(false));
+    harness.Run(0.2);
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness, 120);
+}
+
 TEST_F(TempleTest, EveryWrongAnswerModePlaysToTheSummary) {
     for (const TrialWrongFeedback mode : EnumValues<TrialWrongFeedback>()) {
         SCOPED_TRACE(EnumName(mode));

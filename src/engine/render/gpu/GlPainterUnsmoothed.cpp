@@ -1,0 +1,219 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gpu/GlPainter.h"
+#include "engine/render/mesh/Mesh.h"
+
+#include <cmath>
+#include <functional>
+
+// A still background was smoothed by the edge filter without what a view draws over it. Where that comes beside the
+// background's edges, the view starts from the background's pixels as they were before they were smoothed, and the
+// filter smooths both together, as it would smooth the view drawn whole.
+
+namespace WendraGame::gpu {
+
+namespace {
+
+/// How far from what is drawn over a still background the filter may change a pixel of the background otherwise than
+/// it did without it: it reads up to its reach from the pixel, and smooths a pixel by the contrast with the pixels next
+/// to it; and one for rounding.
+constexpr float SMOOTHED_AGAIN = EdgeFilter::REACH + 2;
+/// How far beyond those pixels the filter reads, and one for rounding.
+constexpr float READ_BEYOND = EdgeFilter::REACH + 1;
+
+bool HasPixels(const Rect& rect) {
+    return rect.width > 0 && rect.height > 0;
+}
+
+/// Grown by `margin` on each side, in whole pixels.
+Rect GrownToPixels(const Rect& rect, float margin) {
+    return Rect::FromMinMax(glm::floor(rect.Min() - margin), glm::ceil(rect.Max() + margin));
+}
+
+/// The pixels of the parts that lie in none of the holes.
+std::vector<Rect> Without(std::span<const Rect> parts, std::span<const Rect> holes) {
+    std::vector<Rect> pieces(parts.begin(), parts.end()), left;
+    for (const Rect& hole : holes) {
+        left.clear();
+        for (const Rect& piece : pieces) {
+            const Rect both = piece.Intersection(hole);
+            if (!HasPixels(both)) {
+                left.push_back(piece);
+                continue;
+            }
+            // Below and above the hole, all across the piece; beside it, in the hole's rows.
+            const Vec2 low = both.Min(), high = both.Max();
+            if (low.y > piece.y) left.push_back({piece.x, piece.y, piece.width, low.y - piece.y});
+            if (high.y < piece.Max().y) left.push_back({piece.x, high.y, piece.width, piece.Max().y - high.y});
+            if (low.x > piece.x) left.push_back({piece.x, low.y, low.x - piece.x, both.height});
+            if (high.x < piece.Max().x) left.push_back({high.x, low.y, piece.Max().x - high.x, both.height});
+        }
+        std::swap(pieces, left);
+    }
+    return pieces;
+}
+
+Rect Moved(const Rect& rect, Vec2 by) {
+    return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
+}
+
+std::vector<Rect> Placed(std::span<const Rect> rects, Vec2 corner) {
+    std::vector<Rect> placed;
+    for (const Rect& rect : rects) {
+        placed.push_back(Moved(rect, corner));
+    }
+    return placed;
+}
+
+/// What each of `a` shares with each of `b`; of parts that do not overlap within each, parts that do not overlap.
+std::vector<Rect> Intersections(std::span<const Rect> a, std::span<const Rect> b) {
+    std::vector<Rect> shared;
+    for (const Rect& first : a) {
+        for (const Rect& second : b) {
+            const Rect both = first.Intersection(second);
+            if (HasPixels(both)) shared.push_back(both);
+        }
+    }
+    return shared;
+}
+
+/// A renderer that covers more than this share of the view in its box is followed draw by draw.
+constexpr float TRACED_SHARE = 1.0f / 16;
+
+/// Hands on the box of each mesh, quad and batch of triangles that is drawn into it, in the world.
+class BoxPainter final : public Painter {
+public:
+    using Found = std::function<void(const Bounds& box, const Mat4& toWorld)>;
+
+    BoxPainter(const Camera& camera, Vec2 size, Found found) : camera(camera), size(size), found(std::move(found)) {}
+
+    void Add(const Bounds& box, const Mat4& toWorld) { found(box, toWorld); }
+
+    const Camera* CurrentCamera() const override { return &camera; }
+    Vec2 Size() const override { return size; }
+    void DrawTriangles(const Brush&, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t>, Color) override {
+        AddPoints(toWorld, vertices);
+    }
+    void DrawQuads(const Brush&, const Mat4& toWorld, std::span<const Vertex> corners, Color, std::uint64_t) override {
+        for (size_t first = 0; first + 3 < corners.size(); first += 4) {
+            AddPoints(toWorld, corners.subspan(first, 4));
+        }
+    }
+    void DrawMesh(const MeshDrawing& drawing) override { Add(drawing.mesh.LocalBounds(), drawing.toWorld); }
+    void PushClip(const Rect&, const Mat4&) override {}
+    void PopClip() override {}
+    void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
+    void PopMask() override {}
+
+private:
+    void AddPoints(const Mat4& toWorld, std::span<const Vertex> points) {
+        if (points.empty()) return;
+        Vec3 low(Math::INFINITE), high(-Math::INFINITE);
+        for (const Vertex& point : points) {
+            low = glm::min(low, point.position);
+            high = glm::max(high, point.position);
+        }
+        Add(Bounds::FromMinMax(low, high), toWorld);
+    }
+
+    const Camera& camera;
+    Vec2 size;
+    Found found;
+};
+
+}
+
+bool GlPainter::Smooths() const {
+    return !surface.IsMultisampled() && Quality::Current().smoothing != Smoothing::None;
+}
+
+void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
+    const UnsmoothedView* view = camera ? camera->stillBackgroundUnsmoothed.get() : nullptr;
+    if (!view || !view->picture || !camera->stillBackground || !Smooths() ||
+        Vec2(view->picture->Width(), view->picture->Height()) != viewport.Size()) {
+        return;
+    }
+    const Rect drawable = viewport.Intersection(painted);
+    std::vector<Rect> near;
+    BoxPainter boxes(*camera, viewport.Size(), [&](const Bounds& box, const Mat4& toWorld) {
+        const Rect area = GrownToPixels(PixelsCovered(box, toWorld), SMOOTHED_AGAIN).Intersection(drawable);
+        if (HasPixels(area)) near.push_back(area);
+    });
+    for (Renderer* renderer : drawn) {
+        const Bounds box = renderer->WorldBounds();
+        const Rect covered = PixelsCovered(box, Mat4(1));
+        // A box over much of the view (dust all over a room, a canvas drawn elsewhere) may hold far fewer pixels.
+        if (covered.width * covered.height < TRACED_SHARE * viewport.width * viewport.height) {
+            boxes.Add(box, Mat4(1));
+            continue;
+        }
+        try {
+            renderer->Trace(boxes);
+        } catch (const std::exception&) {
+            boxes.Add(box, Mat4(1)); // drawing the view reports it
+        }
+    }
+    if (near.empty()) return;
+    const std::vector<Rect> reached = Union(near);
+    std::vector<Rect> read;
+    for (const Rect& part : reached) {
+        read.push_back(GrownToPixels(part, READ_BEYOND).Intersection(drawable));
+    }
+    const std::vector<Rect> around = Without(Union(read), reached);
+    // Only where the filter smoothed the background do its unsmoothed pixels differ.
+    const std::vector<Rect> filtered = Placed(view->filtered, viewport.Min());
+    Unsmoothed state{.view = view,
+                     .corner = viewport.Min(),
+                     .smoothedAgain = Intersections(reached, filtered),
+                     .readAround = Intersections(around, filtered)};
+    if (state.smoothedAgain.empty() && state.readAround.empty()) return;
+    const DriverScope scope;
+    const Surface& from = device.textures.SurfaceOf(*view->picture);
+    for (const Rect& part : state.smoothedAgain) {
+        surface.CopyFrom(from, state.corner, false, part);
+    }
+    ApplyScissor(viewport);
+    unsmoothed = std::move(state);
+}
+
+void GlPainter::AddUnsmoothedAreas(std::vector<Rect>& areas) const {
+    if (unsmoothed) areas.insert(areas.end(), unsmoothed->smoothedAgain.begin(), unsmoothed->smoothedAgain.end());
+}
+
+void GlPainter::KeepUnsmoothed(std::span<const Rect> areas) {
+    UnsmoothedView* kept = camera ? camera->keepsUnsmoothed.get() : nullptr;
+    if (!kept || !kept->picture || !Smooths() || viewport != whole ||
+        Vec2(kept->picture->Width(), kept->picture->Height()) != whole.Size()) {
+        return;
+    }
+    const Rect drawn = GrownToPixels(painted, 0);
+    if (!std::exchange(keptUnsmoothed, true)) {
+        // What the filter went over where the view is drawn anew is gone; around it, the filter reads what was there
+        // before it was smoothed, as if the whole view was drawn.
+        kept->filtered = Without(kept->filtered, std::span(&drawn, 1));
+        const Rect read = GrownToPixels(drawn, READ_BEYOND).Intersection(whole);
+        std::vector<Rect> around = Intersections(Without(std::span(&read, 1), std::span(&drawn, 1)), kept->filtered);
+        if (!around.empty()) unsmoothed.emplace(Unsmoothed{.view = kept, .readAround = std::move(around)});
+    }
+    kept->filtered.insert(kept->filtered.end(), areas.begin(), areas.end());
+    kept->filtered = Union(kept->filtered);
+    const DriverScope scope;
+    device.textures.SurfaceOf(*kept->picture).CopyParts(surface, std::span(&drawn, 1));
+    surface.Resume();
+}
+
+void GlPainter::ReadUnsmoothedAround(const Rect& bounds) {
+    if (!unsmoothed) return;
+    std::vector<Rect> read;
+    for (const Rect& part : unsmoothed->readAround) {
+        const Rect both = part.Intersection(bounds);
+        if (HasPixels(both)) read.push_back(Moved(both, -unsmoothed->corner));
+    }
+    if (read.empty()) return;
+    device.textures.SurfaceOf(*unsmoothed->view->picture)
+        .ReadInto(Moved(bounds, -unsmoothed->corner), read, device.edgePicture);
+}
+
+}
