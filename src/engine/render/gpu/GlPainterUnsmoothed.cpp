@@ -4,6 +4,8 @@
 #include "engine/render/gpu/GlPainter.h"
 #include "engine/render/mesh/Mesh.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
 #include <functional>
 
@@ -169,12 +171,23 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
                      .smoothedAgain = Intersections(reached, filtered),
                      .readAround = Intersections(around, filtered)};
     if (state.smoothedAgain.empty() && state.readAround.empty()) return;
-    const DriverScope scope;
-    const Surface& from = device.textures.SurfaceOf(*view->picture);
+    // Drawn as quads, texel for pixel, rather than copied part by part: each copy would wait for all that was drawn
+    // before it, and the software rasteriser's threads draw the quads with the rest.
+    Flush();
+    const Vec2 size = viewport.Size();
+    std::vector<Vertex> corners;
     for (const Rect& part : state.smoothedAgain) {
-        surface.CopyFrom(from, state.corner, false, part);
+        const Rect own = Moved(part, -state.corner);
+        for (const Vec2& corner : {own.Min(), Vec2(own.x, own.Max().y), own.Max(), Vec2(own.Max().x, own.y)}) {
+            corners.push_back({Vec3(corner, 0), corner / size});
+        }
     }
-    ApplyScissor(viewport);
+    const Mat4 toClip = std::exchange(worldToClip, glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    texelForPixel = true;
+    DrawQuads({.texture = view->picture.get(), .blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners);
+    Flush();
+    texelForPixel = false;
+    worldToClip = toClip;
     unsmoothed = std::move(state);
 }
 
