@@ -24,6 +24,9 @@ struct UnsmoothedView {
     std::shared_ptr<RenderTexture> picture;
     /// In the view's pixels from its bottom left corner; the parts do not overlap.
     std::vector<Rect> filtered;
+    /// Where it changed pixels, within those parts: the tiles with edges that it smoothed. Elsewhere the two pictures
+    /// are the same.
+    std::vector<Rect> changed;
 };
 
 /// What a camera wipes before it draws: the picture and the depth of meshes, only the depth, or neither.

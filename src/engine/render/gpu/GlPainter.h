@@ -110,8 +110,12 @@ private:
     /// there and notes where the filter goes over it; and has the filter read the pixels around a part drawn anew as
     /// they were before they were smoothed.
     void KeepUnsmoothed(std::span<const Rect> areas);
-    /// Adds to `areas` the parts of the still background that the filter smoothed and that lie where the view started
-    /// from their unsmoothed pixels.
+    /// Where the view's camera keeps its view unsmoothed, as this painter draws it.
+    UnsmoothedView* KeptUnsmoothed() const;
+    /// Once the filter has smoothed these tiles, notes them where the view's camera keeps its view unsmoothed.
+    void NoteSmoothed(std::span<const Rect> tiles) const;
+    /// Adds to `areas` the parts of the still background that the filter went over and that lie within its reach of
+    /// what the view draws over it.
     void AddUnsmoothedAreas(std::vector<Rect>& areas) const;
     /// Replaces, in the filter's copy of `bounds`, what lies around the unsmoothed pixels with the unsmoothed
     /// picture's.
@@ -156,9 +160,11 @@ private:
         const UnsmoothedView* view = nullptr;
         /// Where the view's corner lies in the texture.
         Vec2 corner;
-        /// Where the view starts from the unsmoothed pixels, and the filter smooths them again: the pixels that what
-        /// is drawn over the background reaches.
+        /// Where the filter smooths the background again: what it went over, within its reach of what is drawn over
+        /// the background.
         std::vector<Rect> smoothedAgain;
+        /// Where, of those, it changed the background, and the view starts from its unsmoothed pixels.
+        std::vector<Rect> startsUnsmoothed;
         /// Beyond those or a part drawn anew, within the filter's reach, where it reads the unsmoothed pixels too.
         std::vector<Rect> readAround;
     };

@@ -334,6 +334,7 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     ReadUnsmoothedAround(bounds);
     for (const EdgeFilter::Smoothed& smoothed : device.edgeFilter.Apply(device.edgePicture, bounds, parts)) {
         surface.WriteParts(smoothed.tiles, smoothed.pixels);
+        NoteSmoothed(smoothed.tiles);
     }
 }
 

@@ -164,30 +164,33 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
         read.push_back(GrownToPixels(part, READ_BEYOND).Intersection(drawable));
     }
     const std::vector<Rect> around = Without(Union(read), reached);
-    // Only where the filter smoothed the background do its unsmoothed pixels differ.
-    const std::vector<Rect> filtered = Placed(view->filtered, viewport.Min());
+    // Only where the filter changed the background do its unsmoothed pixels differ.
+    const std::vector<Rect> changed = Placed(view->changed, viewport.Min());
     Unsmoothed state{.view = view,
                      .corner = viewport.Min(),
-                     .smoothedAgain = Intersections(reached, filtered),
-                     .readAround = Intersections(around, filtered)};
-    if (state.smoothedAgain.empty() && state.readAround.empty()) return;
+                     .smoothedAgain = Intersections(reached, Placed(view->filtered, viewport.Min())),
+                     .startsUnsmoothed = Intersections(reached, changed),
+                     .readAround = Intersections(around, changed)};
+    if (state.smoothedAgain.empty()) return;
     // Drawn as quads, texel for pixel, rather than copied part by part: each copy would wait for all that was drawn
     // before it, and the software rasteriser's threads draw the quads with the rest.
     Flush();
     const Vec2 size = viewport.Size();
     std::vector<Vertex> corners;
-    for (const Rect& part : state.smoothedAgain) {
+    for (const Rect& part : state.startsUnsmoothed) {
         const Rect own = Moved(part, -state.corner);
         for (const Vec2& corner : {own.Min(), Vec2(own.x, own.Max().y), own.Max(), Vec2(own.Max().x, own.y)}) {
             corners.push_back({Vec3(corner, 0), corner / size});
         }
     }
-    const Mat4 toClip = std::exchange(worldToClip, glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
-    texelForPixel = true;
-    DrawQuads({.texture = view->picture.get(), .blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners);
-    Flush();
-    texelForPixel = false;
-    worldToClip = toClip;
+    if (!corners.empty()) {
+        const Mat4 toClip = std::exchange(worldToClip, glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+        texelForPixel = true;
+        DrawQuads({.texture = view->picture.get(), .blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners);
+        Flush();
+        texelForPixel = false;
+        worldToClip = toClip;
+    }
     unsmoothed = std::move(state);
 }
 
@@ -195,19 +198,24 @@ void GlPainter::AddUnsmoothedAreas(std::vector<Rect>& areas) const {
     if (unsmoothed) areas.insert(areas.end(), unsmoothed->smoothedAgain.begin(), unsmoothed->smoothedAgain.end());
 }
 
-void GlPainter::KeepUnsmoothed(std::span<const Rect> areas) {
+UnsmoothedView* GlPainter::KeptUnsmoothed() const {
     UnsmoothedView* kept = camera ? camera->keepsUnsmoothed.get() : nullptr;
-    if (!kept || !kept->picture || !Smooths() || viewport != whole ||
-        Vec2(kept->picture->Width(), kept->picture->Height()) != whole.Size()) {
-        return;
-    }
+    const bool fits = kept && kept->picture && Smooths() && viewport == whole &&
+                      Vec2(kept->picture->Width(), kept->picture->Height()) == whole.Size();
+    return fits ? kept : nullptr;
+}
+
+void GlPainter::KeepUnsmoothed(std::span<const Rect> areas) {
+    UnsmoothedView* kept = KeptUnsmoothed();
+    if (!kept) return;
     const Rect drawn = GrownToPixels(painted, 0);
     if (!std::exchange(keptUnsmoothed, true)) {
-        // What the filter went over where the view is drawn anew is gone; around it, the filter reads what was there
-        // before it was smoothed, as if the whole view was drawn.
+        // What the filter did where the view is drawn anew is gone; around it, the filter reads what was there before
+        // it was smoothed, as if the whole view was drawn.
         kept->filtered = Without(kept->filtered, std::span(&drawn, 1));
+        kept->changed = Without(kept->changed, std::span(&drawn, 1));
         const Rect read = GrownToPixels(drawn, READ_BEYOND).Intersection(whole);
-        std::vector<Rect> around = Intersections(Without(std::span(&read, 1), std::span(&drawn, 1)), kept->filtered);
+        std::vector<Rect> around = Intersections(Without(std::span(&read, 1), std::span(&drawn, 1)), kept->changed);
         if (!around.empty()) unsmoothed.emplace(Unsmoothed{.view = kept, .readAround = std::move(around)});
     }
     kept->filtered.insert(kept->filtered.end(), areas.begin(), areas.end());
@@ -215,6 +223,10 @@ void GlPainter::KeepUnsmoothed(std::span<const Rect> areas) {
     const DriverScope scope;
     device.textures.SurfaceOf(*kept->picture).CopyParts(surface, std::span(&drawn, 1));
     surface.Resume();
+}
+
+void GlPainter::NoteSmoothed(std::span<const Rect> tiles) const {
+    if (UnsmoothedView* kept = KeptUnsmoothed()) kept->changed.insert(kept->changed.end(), tiles.begin(), tiles.end());
 }
 
 void GlPainter::ReadUnsmoothedAround(const Rect& bounds) {
