@@ -6,7 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 // A still background was smoothed by the edge filter without what a view draws over it. Where that comes beside the
@@ -17,12 +19,12 @@ namespace WendraGame::gpu {
 
 namespace {
 
-/// How far from what is drawn over a still background the filter may change a pixel of the background otherwise than
-/// it did without it: it reads up to its reach from the pixel, and smooths a pixel by the contrast with the pixels next
-/// to it; and one for rounding.
-constexpr float SMOOTHED_AGAIN = EdgeFilter::REACH + 2;
-/// How far beyond those pixels the filter reads, and one for rounding.
-constexpr float READ_BEYOND = EdgeFilter::REACH + 1;
+/// How far beyond the box of what is drawn over a still background the filter may change a pixel of the background
+/// otherwise than it did without it: as far as it reads from a pixel, and one more, since a box's corners are rounded
+/// to whole pixels and a pixel is drawn where its centre lies within a triangle.
+constexpr float SMOOTHED_AGAIN = EdgeFilter::REACH + 1;
+/// How far beyond those pixels, which are whole, the filter reads.
+constexpr float READ_BEYOND = EdgeFilter::REACH;
 
 bool HasPixels(const Rect& rect) {
     return rect.width > 0 && rect.height > 0;
@@ -68,13 +70,35 @@ std::vector<Rect> Placed(std::span<const Rect> rects, Vec2 corner) {
     return placed;
 }
 
-/// What each of `a` shares with each of `b`; of parts that do not overlap within each, parts that do not overlap.
+/// What each of `a` shares with each of `b`; of parts that do not overlap within each, parts that do not overlap. Each
+/// of `b` is compared only with those of `a` in the same bands of rows, since one list may hold thousands of tiles.
 std::vector<Rect> Intersections(std::span<const Rect> a, std::span<const Rect> b) {
+    constexpr float BAND = 16;
+    constexpr int MOST_BANDS = 1024;
     std::vector<Rect> shared;
-    for (const Rect& first : a) {
-        for (const Rect& second : b) {
-            const Rect both = first.Intersection(second);
-            if (HasPixels(both)) shared.push_back(both);
+    if (a.empty() || b.empty()) return shared;
+    float low = Math::INFINITE, high = -Math::INFINITE;
+    for (const Rect& rect : a) {
+        low = std::min(low, rect.y);
+        high = std::max(high, rect.Max().y);
+    }
+    const float band = std::max(BAND, (high - low) / MOST_BANDS);
+    const int bands = static_cast<int>((high - low) / band) + 1;
+    const auto bandOf = [&](float y) { return std::clamp(static_cast<int>((y - low) / band), 0, bands - 1); };
+    std::vector<std::vector<std::uint32_t>> inBand(static_cast<size_t>(bands));
+    for (std::uint32_t index = 0; index < a.size(); index++) {
+        for (int at = bandOf(a[index].y); at <= bandOf(a[index].Max().y); at++) {
+            inBand[static_cast<size_t>(at)].push_back(index);
+        }
+    }
+    for (const Rect& second : b) {
+        if (second.Max().y <= low || second.y >= high) continue;
+        for (int at = bandOf(second.y); at <= bandOf(second.Max().y); at++) {
+            for (const std::uint32_t index : inBand[static_cast<size_t>(at)]) {
+                const Rect both = second.Intersection(a[index]);
+                // Once, in the band where the two begin to share.
+                if (HasPixels(both) && bandOf(both.y) == at) shared.push_back(both);
+            }
         }
     }
     return shared;
