@@ -772,8 +772,39 @@ private:
     bool any = false;
 };
 
+/// The same pixels as `boxes`, in boxes that do not overlap: each keeps what lies outside those before it. Each part is
+/// drawn over what the last one left, and pixels drawn by two would show what the view lets show through twice.
+std::vector<Rect> ApartFromEachOther(const std::vector<Rect>& boxes) {
+    std::vector<Rect> apart;
+    for (const Rect& box : boxes) {
+        std::vector<Rect> pieces{box};
+        const size_t earlier = apart.size();
+        for (size_t before = 0; before < earlier; before++) {
+            const Rect by = apart[before];
+            std::vector<Rect> outside;
+            for (const Rect& piece : pieces) {
+                if (!piece.Overlaps(by)) {
+                    outside.push_back(piece);
+                    continue;
+                }
+                const float low = std::fmax(piece.y, by.y), high = std::fmin(piece.Max().y, by.Max().y);
+                const Rect around[] = {Rect::FromMinMax(piece.Min(), {piece.Max().x, by.y}),
+                                       Rect::FromMinMax({piece.x, by.Max().y}, piece.Max()),
+                                       Rect::FromMinMax({piece.x, low}, {by.x, high}),
+                                       Rect::FromMinMax({by.Max().x, low}, {piece.Max().x, high})};
+                for (const Rect& part : around)
+                    if (part.width > 0 && part.height > 0) outside.push_back(part);
+            }
+            pieces = std::move(outside);
+        }
+        apart.insert(apart.end(), pieces.begin(), pieces.end());
+    }
+    return apart;
+}
+
 /// Joins areas into at most `most`, and those that gain little by being apart; none when they cover most of the
-/// screen, which one pass over it all draws for less.
+/// screen, which one pass over it all draws for less. A box around two may reach over a third, which keeps only what
+/// lies outside it.
 std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& screen) {
     while (boxes.size() > 1) {
         size_t bestA = 0;
@@ -793,6 +824,7 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
         boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
     }
+    boxes = ApartFromEachOther(boxes);
     float changed = 0;
     for (const Rect& box : boxes)
         changed += AreaOf(box);

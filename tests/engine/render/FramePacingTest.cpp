@@ -206,6 +206,50 @@ TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnes
     }
 }
 
+TEST(WidePacing, WhereTheBoxAroundTwoPartsReachesOverAThirdNoPixelIsDrawnAnewTwice) {
+    Harness harness; // 1280x720, 360 pixels to a unit
+    std::string scene = R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
+- {name: Painter, position: [10, 0, -10], Camera: {enabled: false, orthographic: true, backgroundColor: "#3060A0"}}
+)";
+    // Two bars near enough to be drawn in one part, and a long thin one beside them that their box reaches over, in
+    // pixels from the middle of the screen: (left, bottom, right, top).
+    const glm::vec4 bars[] = {{198, 198, 218, 250}, {246, 230, 266, 282}, {102, 278, 202, 282}};
+    for (size_t i = 0; i < std::size(bars); i++) {
+        const glm::vec4 bar = bars[i] / 360.0f;
+        scene += fmt::format("- {{name: Bar{}, position: [{}, {}], SpriteRenderer: {{sprite: builtin/square, size: "
+                             "[{}, {}], color: \"#F2C14E80\"}}}}\n",
+                             i, (bar.x + bar.z) / 2, (bar.y + bar.w) / 2, bar.z - bar.x, bar.w - bar.y);
+    }
+    harness.StartSceneText(scene);
+    // The view starts from a still picture, copied into all its parts at once before they are drawn.
+    const Ref<Camera> painter = harness.Find("Painter")->GetComponent<Camera>();
+    painter->targetTexture = RenderTexture::Create(1280, 720);
+    painter->Render();
+    Camera::Main()->stillBackground = painter->targetTexture;
+    PictureProbe probe;
+    Begin(probe);
+    int inParts = 0;
+    for (int frame = 0; frame < 6; frame++) {
+        harness.Step();
+        for (size_t i = 0; i < std::size(bars); i++)
+            harness.Find(fmt::format("Bar{}", i))->GetComponent<SpriteRenderer>()->color =
+                frame % 2 ? Color::FromHex(0xF2C14E, 0.5f) : Color::FromHex(0x4E9AF2, 0.5f);
+        const PictureChange change = DrawChangedParts(probe, frame);
+        if (change.areas.empty()) continue;
+        inParts++;
+        // Each pixel is drawn anew by one part only: a part drawn after another over the same pixels would blend what
+        // shows through there twice.
+        for (size_t a = 0; a < change.areas.size(); a++)
+            for (size_t b = a + 1; b < change.areas.size(); b++)
+                EXPECT_FALSE(change.areas[a].Overlaps(change.areas[b]))
+                    << frame << ": " << change.areas[a].x << "," << change.areas[a].y << " " << change.areas[a].width
+                    << "x" << change.areas[a].height << " and " << change.areas[b].x << "," << change.areas[b].y << " "
+                    << change.areas[b].width << "x" << change.areas[b].height;
+    }
+    EXPECT_GE(inParts, 3);
+}
+
 TEST_F(FramePacing, ParticlesBornUnseenThatFadeInCalmlyAreShownAtTheCalmRate) {
     const Ref<ParticleSystem> sparks = harness.Find("Sparks")->GetComponent<ParticleSystem>();
     sparks->rate = 30;
