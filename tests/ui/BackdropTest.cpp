@@ -125,7 +125,7 @@ StillBackdrop& LoadBoatWithTheSeaBetweenTheLayers(Harness& harness) {
     StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     std::erase_if(backdrop.layers,
                   [](const Ref<Renderer>& layer) { return layer->sceneObject->Path().starts_with("Backdrop/Sea"); });
-    EXPECT_EQ(backdrop.layers.size(), 4u);
+    EXPECT_EQ(backdrop.layers.size(), 3u);
     return backdrop;
 }
 
@@ -205,10 +205,10 @@ TEST(Backdrops, AroundIslandsOnTheHorizonTheLayersAreDrawnAgainOnlyWhereTheyShow
     expectSamePictureAsTheLayers("while the islands' picture is first drawn");
 }
 
-// The boat's sea and its sun rock so slowly that they move a pixel in a second or so. Each takes its swing's pose in
-// steps of half a pixel, and stands still in between among the layers of the still picture, which is painted anew
-// around it at each step: a few times a second over a part of the view, rather than drawn again in every frame.
-TEST(Backdrops, TheBoatsSeaAndSunRockInStepsAmongTheLayersOfTheStillPicture) {
+// The boat's sea rocks so slowly that it moves a pixel in a second or two. It takes its swell's pose in steps of half
+// a pixel, and stands still in between among the layers of the still picture, which is painted anew around it at each
+// step: a few times in ten seconds over a part of the view, rather than drawn again in every frame.
+TEST(Backdrops, TheBoatsSeaRocksInStepsAmongTheLayersOfTheStillPicture) {
     Harness harness;
     harness.StartSceneText(GAME_SCENE);
     Scenes::Load("Boat", LoadMode::Additive);
@@ -218,23 +218,14 @@ TEST(Backdrops, TheBoatsSeaAndSunRockInStepsAmongTheLayersOfTheStillPicture) {
     harness.Step();
     const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     const Camera& painter = *harness.Find("Backdrop/Painter")->GetComponent<Camera>();
-    const Transform* const rocking[] = {harness.Find("Backdrop/Sea")->transform.Get(),
-                                        harness.Find("Backdrop/Sun")->transform.Get()};
+    const Transform& sea = *harness.Find("Backdrop/Sea")->transform;
     const int paintings = backdrop.Paintings();
-    int steps = 0, stepsOfTheSea = 0;
+    int steps = 0;
     for (int frame = 0; frame < 10 * 60; frame++) {
-        std::vector<Mat4> poses;
-        for (const Transform* layer : rocking)
-            poses.push_back(layer->LocalToWorld());
+        const Mat4 pose = sea.LocalToWorld();
         harness.Step();
-        bool stepped = false;
-        for (size_t i = 0; i < poses.size(); i++) {
-            if (rocking[i]->LocalToWorld() == poses[i]) continue;
-            stepped = true;
-            stepsOfTheSea += i == 0;
-        }
-        steps += stepped;
-        if (stepped) {
+        if (sea.LocalToWorld() != pose) {
+            steps++;
             float area = 0;
             for (const Rect& part : painter.partsToDraw)
                 area += part.width * part.height;
@@ -242,12 +233,10 @@ TEST(Backdrops, TheBoatsSeaAndSunRockInStepsAmongTheLayersOfTheStillPicture) {
             EXPECT_LT(area, 0.75f * 1280 * 720) << "at frame " << frame;
         }
         Rendering::DrawFrame();
-        for (const Transform* layer : rocking)
-            ASSERT_TRUE(backdrop.Shows(*layer->GetComponent<SpriteRenderer>())) << "at frame " << frame;
+        ASSERT_TRUE(backdrop.Shows(*sea.GetComponent<SpriteRenderer>())) << "at frame " << frame;
     }
-    EXPECT_GE(stepsOfTheSea, 3);
-    EXPECT_LE(stepsOfTheSea, 20);
-    EXPECT_LE(steps, 60);
+    EXPECT_GE(steps, 3);
+    EXPECT_LE(steps, 20);
     EXPECT_EQ(backdrop.Paintings() - paintings, steps);
 }
 
