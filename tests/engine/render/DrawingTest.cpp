@@ -25,6 +25,17 @@ MATCHER_P(Shows, expected, fmt::format("is about {}", expected)) {
     return glm::length(Vec4(difference.r, difference.g, difference.b, difference.a)) < 0.03f;
 }
 
+/// How many pixels of two pictures differ by more than one step in a channel, and by how much they differ at most.
+std::pair<int, int> Differences(const Picture& one, const Picture& other) {
+    std::pair<int, int> found;
+    for (size_t i = 0; i < one.pixels.size(); i++) {
+        const Color32 a = one.pixels[i], b = other.pixels[i];
+        const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        found = {found.first + (most > 1), std::max(found.second, most)};
+    }
+    return found;
+}
+
 class Drawing : public testing::Test {
 protected:
     void Start(std::string_view objects) { harness.StartSceneText(std::string(CAMERA).append(objects)); }
@@ -384,23 +395,14 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         look.pictures.push_back(Rendering::Screenshot());
     }
     Quality::SetLevel(0);
-    const auto differences = [](const Picture& one, const Picture& other) {
-        std::pair<int, int> found; // how many pixels, and by how much at most
-        for (size_t i = 0; i < one.pixels.size(); i++) {
-            const Color32 a = one.pixels[i], b = other.pixels[i];
-            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            found = {found.first + (most > 1), std::max(found.second, most)};
-        }
-        return found;
-    };
     // The grid's ground takes one draw with look-ups and one without.
     EXPECT_EQ(looks[1].drawCalls, looks[0].drawCalls + 1);
     for (size_t shot = 0; shot < 2; shot++) {
         // Both triangulations of a flat ground interpolate the same places, within rounding.
-        EXPECT_LE(differences(looks[0].pictures[shot], looks[1].pictures[shot]).second, 1) << shot;
-        EXPECT_GT(differences(looks[1].pictures[shot], looks[2].pictures[shot]).first, 100) << shot << ": no shadows";
+        EXPECT_LE(Differences(looks[0].pictures[shot], looks[1].pictures[shot]).second, 1) << shot;
+        EXPECT_GT(Differences(looks[1].pictures[shot], looks[2].pictures[shot]).first, 100) << shot << ": no shadows";
     }
-    EXPECT_GT(differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
+    EXPECT_GT(Differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
 }
 
 TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfAndNearerTheLight) {
@@ -464,18 +466,9 @@ TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {
         pictures.push_back(Rendering::Screenshot());
     }
     Quality::SetLevel(0);
-    const auto differences = [](const Picture& one, const Picture& other) {
-        std::pair<int, int> found; // how many pixels, and by how much at most
-        for (size_t i = 0; i < one.pixels.size(); i++) {
-            const Color32 a = one.pixels[i], b = other.pixels[i];
-            const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            found = {found.first + (most > 1), std::max(found.second, most)};
-        }
-        return found;
-    };
     // Both triangulations of a flat ground interpolate the same places, within rounding.
-    EXPECT_LE(differences(pictures[0], pictures[1]).second, 1);
-    EXPECT_GT(differences(pictures[1], pictures[2]).first, 100) << "no bush and its shadow";
+    EXPECT_LE(Differences(pictures[0], pictures[1]).second, 1);
+    EXPECT_GT(Differences(pictures[1], pictures[2]).first, 100) << "no bush and its shadow";
 }
 
 TEST_F(Drawing, TheSideOfACasterThatFacesTheSunTakesTheShadowOfWhatStandsOverIt) {
