@@ -17,6 +17,19 @@ Rect Rect::Intersection(const Rect& other) const {
     return FromMinMax(min, glm::max(min, glm::min(Max(), other.Max())));
 }
 
+void Rect::AddOutside(const Rect& hole, std::vector<Rect>& into) const {
+    const Rect both = Intersection(hole);
+    if (both.width <= 0 || both.height <= 0) {
+        into.push_back(*this);
+        return;
+    }
+    const Vec2 low = both.Min(), high = both.Max();
+    if (low.y > y) into.push_back({x, y, width, low.y - y});
+    if (high.y < Max().y) into.push_back({x, high.y, width, Max().y - high.y});
+    if (low.x > x) into.push_back({x, low.y, low.x - x, both.height});
+    if (high.x < Max().x) into.push_back({high.x, low.y, Max().x - high.x, both.height});
+}
+
 bool Bounds::Contains(Vec3 point) const {
     return ClosestPoint(point) == point;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace WendraGame {
 
@@ -36,6 +37,9 @@ struct Rect {
     bool Overlaps(const Rect& other) const;
     /// The shared area; of size zero when there is none.
     Rect Intersection(const Rect& other) const;
+    /// Adds to `into` what of this rectangle lies outside `hole`: the rows below and above it, all across, and beside
+    /// it in its rows; this rectangle itself when they share no area.
+    void AddOutside(const Rect& hole, std::vector<Rect>& into) const;
 
     bool operator==(const Rect&) const = default;
 };

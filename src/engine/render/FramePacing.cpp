@@ -783,17 +783,7 @@ std::vector<Rect> ApartFromEachOther(const std::vector<Rect>& boxes) {
             const Rect by = apart[before];
             std::vector<Rect> outside;
             for (const Rect& piece : pieces) {
-                if (!piece.Overlaps(by)) {
-                    outside.push_back(piece);
-                    continue;
-                }
-                const float low = std::fmax(piece.y, by.y), high = std::fmin(piece.Max().y, by.Max().y);
-                const Rect around[] = {Rect::FromMinMax(piece.Min(), {piece.Max().x, by.y}),
-                                       Rect::FromMinMax({piece.x, by.Max().y}, piece.Max()),
-                                       Rect::FromMinMax({piece.x, low}, {by.x, high}),
-                                       Rect::FromMinMax({by.Max().x, low}, {piece.Max().x, high})};
-                for (const Rect& part : around)
-                    if (part.width > 0 && part.height > 0) outside.push_back(part);
+                piece.AddOutside(by, outside);
             }
             pieces = std::move(outside);
         }

@@ -41,17 +41,7 @@ std::vector<Rect> Without(std::span<const Rect> parts, std::span<const Rect> hol
     for (const Rect& hole : holes) {
         left.clear();
         for (const Rect& piece : pieces) {
-            const Rect both = piece.Intersection(hole);
-            if (!HasPixels(both)) {
-                left.push_back(piece);
-                continue;
-            }
-            // Below and above the hole, all across the piece; beside it, in the hole's rows.
-            const Vec2 low = both.Min(), high = both.Max();
-            if (low.y > piece.y) left.push_back({piece.x, piece.y, piece.width, low.y - piece.y});
-            if (high.y < piece.Max().y) left.push_back({piece.x, high.y, piece.width, piece.Max().y - high.y});
-            if (low.x > piece.x) left.push_back({piece.x, low.y, low.x - piece.x, both.height});
-            if (high.x < piece.Max().x) left.push_back({high.x, low.y, piece.Max().x - high.x, both.height});
+            piece.AddOutside(hole, left);
         }
         std::swap(pieces, left);
     }
