@@ -102,6 +102,8 @@ namespace {
 constexpr std::string_view NAMED_COLOURS[] = {"_ColorHilight", "_ColorShadow", "_Color1",
                                               "_Color2",       "_Color3",      "_Color4"};
 constexpr std::string_view NAMED_AMOUNTS[] = {"_Fade", "_SliceAmount"};
+/// What a mesh drawn is among the things that the probe records.
+constexpr int MESH_ITEM = 5;
 /// Meshes up to this size are followed vertex by vertex; larger ones by their bounds and revision.
 constexpr size_t TRACED_VERTICES = 4096;
 /// How far beyond a changed thing's outline the picture is drawn anew: smoothed edges and the edge filter reach so
@@ -117,6 +119,14 @@ constexpr size_t MOST_SCATTERED_AREAS = 24;
 /// no more pixels than this between them. Large parts are not joined for being large: the pixels between the two
 /// sides of a ring cost far more than a pass.
 constexpr float PASS_PIXELS = 4096;
+/// A mesh of this many vertices or more is sent through every pass that it reaches into, at a cost of about this many
+/// pixels drawn for each of its vertices: on a software rasteriser a figure of 8,000 triangles costs as much in a pass
+/// as a part of 70,000 pixels. Parts that such a mesh reaches into are joined when that costs less than sending it
+/// again.
+constexpr std::uint32_t LARGE_MESH_VERTICES = 128;
+constexpr float PIXELS_PER_VERTEX = 8;
+/// Of the large meshes that reach into a part, only this many, the largest, are weighed.
+constexpr size_t MOST_LARGE_MESHES = 64;
 /// An edge of an outline is followed in stretches of about this many pixels, and at most so many.
 constexpr float SWEPT_STRETCH = 16;
 constexpr int MOST_STRETCHES = 64;
@@ -230,7 +240,7 @@ public:
     void DrawMesh(const MeshDrawing& drawing) override {
         const Material& material = drawing.material;
         const Mesh& mesh = drawing.mesh;
-        BeginItem(5, viewport);
+        BeginItem(MESH_ITEM, viewport);
         out.items.back().depthOrdered =
             material.blend == BlendMode::Opaque && material.depthTest && material.Queue() <= RenderQueue::LAST_OPAQUE;
         out.items.back().castsShadow = fit && drawing.castShadows;
@@ -792,29 +802,63 @@ std::vector<Rect> ApartFromEachOther(const std::vector<Rect>& boxes) {
     return apart;
 }
 
-/// Joins areas into at most `most`, and those that gain little by being apart; none when they cover most of the
-/// screen, which one pass over it all draws for less. A box around two may reach over a third, which keeps only what
-/// lies outside it.
-std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& screen) {
-    while (boxes.size() > 1) {
+/// A mesh drawn in every pass that reaches into `box`, and what each such pass costs for it, in pixels drawn.
+struct LargeMesh {
+    Rect box;
+    float pixels = 0;
+};
+
+/// What a pass over `box` costs, in pixels drawn: its own, the pass's, and those of the large meshes it sends again.
+float PassCost(const Rect& box, std::span<const LargeMesh> meshes) {
+    float cost = AreaOf(box) + PASS_PIXELS;
+    for (const LargeMesh& mesh : meshes)
+        if (mesh.box.Overlaps(box)) cost += mesh.pixels;
+    return cost;
+}
+
+/// Joins areas into at most `most`, and those that cost less in one pass than in two; none when they cover most of the
+/// screen, which one pass over it all draws for less. Two areas far apart cost the pixels between them when joined,
+/// and a large mesh that reaches into both costs its vertex work in each when apart. A box around two may reach over a
+/// third, which keeps only what lies outside it.
+std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& screen,
+                            std::span<const LargeMesh> meshes) {
+    const size_t count = boxes.size();
+    std::vector<float> cost(count);
+    for (size_t a = 0; a < count; a++)
+        cost[a] = PassCost(boxes[a], meshes);
+    // What joining a and b, a < b, costs beyond keeping them apart.
+    std::vector<float> excess(count * count);
+    const auto weigh = [&](size_t a, size_t b) {
+        excess[a * count + b] = PassCost(Around(boxes[a], boxes[b]), meshes) - cost[a] - cost[b];
+    };
+    for (size_t a = 0; a < count; a++)
+        for (size_t b = a + 1; b < count; b++)
+            weigh(a, b);
+    std::vector<bool> joined(count);
+    for (size_t left = count; left > 1; left--) {
         size_t bestA = 0;
-        size_t bestB = 1;
+        size_t bestB = 0;
         float bestExcess = INFINITY;
-        for (size_t a = 0; a < boxes.size(); a++)
-            for (size_t b = a + 1; b < boxes.size(); b++) {
-                const float own = AreaOf(boxes[a]) + AreaOf(boxes[b]);
-                const float excess = AreaOf(Around(boxes[a], boxes[b])) - own - PASS_PIXELS;
-                if (excess < bestExcess) {
-                    bestExcess = excess;
+        for (size_t a = 0; a < count; a++) {
+            if (joined[a]) continue;
+            for (size_t b = a + 1; b < count; b++)
+                if (!joined[b] && excess[a * count + b] < bestExcess) {
+                    bestExcess = excess[a * count + b];
                     bestA = a;
                     bestB = b;
                 }
-            }
-        if (bestExcess > 0 && boxes.size() <= most) break;
+        }
+        if (bestExcess > 0 && left <= most) break;
         boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+        cost[bestA] = PassCost(boxes[bestA], meshes);
+        joined[bestB] = true;
+        for (size_t other = 0; other < count; other++)
+            if (!joined[other] && other != bestA) weigh(std::min(bestA, other), std::max(bestA, other));
     }
-    boxes = ApartFromEachOther(boxes);
+    std::vector<Rect> kept;
+    for (size_t a = 0; a < count; a++)
+        if (!joined[a]) kept.push_back(boxes[a]);
+    boxes = ApartFromEachOther(kept);
     float changed = 0;
     for (const Rect& box : boxes)
         changed += AreaOf(box);
@@ -824,10 +868,11 @@ std::vector<Rect> JoinAreas(std::vector<Rect> boxes, size_t most, const Rect& sc
 
 /// The same, but small parts scattered over the screen (calm things all shown on one beat), which joined step by step
 /// would grow to cover most of it, are kept apart in up to MOST_SCATTERED_AREAS rather than drawn as the whole screen.
-std::vector<Rect> JoinScatteredAreas(const std::vector<Rect>& boxes, const Rect& screen) {
-    std::vector<Rect> joined = JoinAreas(boxes, MOST_AREAS, screen);
+std::vector<Rect> JoinScatteredAreas(const std::vector<Rect>& boxes, const Rect& screen,
+                                     std::span<const LargeMesh> meshes) {
+    std::vector<Rect> joined = JoinAreas(boxes, MOST_AREAS, screen, meshes);
     if (!joined.empty() || boxes.size() <= 1) return joined;
-    if (boxes.size() > MOST_SCATTERED_AREAS) return JoinAreas(boxes, MOST_SCATTERED_AREAS, screen);
+    if (boxes.size() > MOST_SCATTERED_AREAS) return JoinAreas(boxes, MOST_SCATTERED_AREAS, screen, meshes);
     float changed = 0;
     for (const Rect& box : boxes)
         changed += AreaOf(box);
@@ -1233,7 +1278,23 @@ PictureChange PictureProbe::Measure(double now) {
         }
     }
     PictureChange change{.restructured = false};
-    if (!everywhere) change.areas = JoinScatteredAreas(tiles.Areas(), screen);
+    if (everywhere) return change;
+    const std::vector<Rect> areas = tiles.Areas();
+    // The large meshes that reach into the parts drawn anew, wherever they are, changed or not: each pass sends them.
+    std::vector<LargeMesh> large;
+    for (const PaintedItem& item : after.items) {
+        const Snapshot& holder = item.same == NEW ? after : before;
+        const PaintedItem& lists = item.same == NEW ? item : before.items[item.same];
+        if (item.kind != MESH_ITEM || lists.points < LARGE_MESH_VERTICES) continue;
+        const auto box = onScreen(pointsOf(holder, lists));
+        if (!box || std::ranges::none_of(areas, [&](const Rect& area) { return area.Overlaps(*box); })) continue;
+        large.push_back({*box, static_cast<float>(lists.points) * PIXELS_PER_VERTEX});
+    }
+    if (large.size() > MOST_LARGE_MESHES) {
+        std::ranges::nth_element(large, large.begin() + MOST_LARGE_MESHES, std::ranges::greater{}, &LargeMesh::pixels);
+        large.resize(MOST_LARGE_MESHES);
+    }
+    change.areas = JoinScatteredAreas(areas, screen, large);
     return change;
 }
 

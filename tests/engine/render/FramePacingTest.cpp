@@ -206,6 +206,36 @@ TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnes
     }
 }
 
+TEST(WidePacing, PartsThatALargeMeshReachesIntoAreDrawnInOnePassAndOthersApart) {
+    // Two seeds of 11 pixels drifting 252 pixels apart. Over a ball of some thousand vertices, which every part that
+    // reaches into it would send through the rasteriser again, they are drawn anew in one part; over the backdrop
+    // alone, the pixels between them cost more than a pass, and each is drawn in a part of its own.
+    for (const bool ball : {true, false}) {
+        Harness harness; // 1280x720, 360 pixels to a unit
+        std::string scene = R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: black}}
+- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.6, 2], color: "#3A6EA5"}}
+- {name: Seed0, position: [-0.35, 0.1], SpriteRenderer: {sprite: builtin/disc, size: 0.03, sortingOrder: 1}}
+- {name: Seed1, position: [0.35, 0.1], SpriteRenderer: {sprite: builtin/disc, size: 0.03, sortingOrder: 1}}
+)";
+        if (ball)
+            scene += "- {name: Ball, position: [0, 0, 1], MeshRenderer: {mesh: {shape: sphere, radius: 0.6, segments: "
+                     "64}}}\n";
+        harness.StartSceneText(scene);
+        PictureProbe probe;
+        Begin(probe);
+        for (int frame = 0; frame < 6; frame++) {
+            harness.Step();
+            for (const char* name : {"Seed0", "Seed1"}) {
+                const Ref<SceneObject> seed = harness.Find(name);
+                seed->transform->SetPosition(seed->transform->Position() + Vec3(0.025f, 0, 0));
+            }
+            const PictureChange change = DrawChangedParts(probe, frame);
+            EXPECT_EQ(change.areas.size(), ball ? 1u : 2u) << (ball ? "over the ball, " : "apart, ") << frame;
+        }
+    }
+}
+
 TEST(WidePacing, WhereTheBoxAroundTwoPartsReachesOverAThirdNoPixelIsDrawnAnewTwice) {
     Harness harness; // 1280x720, 360 pixels to a unit
     std::string scene = R"(
