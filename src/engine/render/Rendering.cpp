@@ -102,8 +102,9 @@ bool CoversScreen(const Ref<Camera>& camera) {
     return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
 }
 
-/// `copied`: the first camera's view holds its still background already, copied ahead.
-void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::optional<Rect> changed,
+/// Draws the parts that changed, which do not overlap, all in one pass; none: the whole screen. `copied`: the first
+/// camera's view holds its still background already, copied ahead.
+void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed,
                 bool copied = false) {
     GlPainter painter(*state.frame, multisample, changed);
     if (copied) painter.StartsCopied(*cameras.front());
@@ -146,12 +147,10 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
     const bool multisample = NeedsMultisampling(*state.frame, cameras);
     // A multisampled frame smooths the canvases' edges too, which a layer drawn apart would not.
     state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample);
-    if (changed.empty()) DrawScreen(cameras, multisample, std::nullopt);
     // The first camera's view is filled with its still background in every part at once, before anything is drawn.
     const bool copied = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front()) &&
                         GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
-    for (const Rect& area : changed)
-        DrawScreen(cameras, multisample, area, copied);
+    DrawScreen(cameras, multisample, changed, copied);
     state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
     state.unshownWhole = state.unshownWhole || changed.empty();
     state.frameSize = {state.frame->Width(), state.frame->Height()};
@@ -220,17 +219,13 @@ void Rendering::DrawIntoTexture(Camera& camera) {
     const std::shared_ptr<RenderTexture> target = camera.targetTexture;
     const Ref<Camera> cameras[] = {&camera};
     const bool multisample = camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras);
-    const std::vector<Rect> parts = std::exchange(camera.partsToDraw, {});
-    if (parts.empty()) {
-        GlPainter painter(*target, multisample);
-        DrawView(&camera, painter);
-        painter.Finish();
-    }
-    for (const Rect& part : parts) {
-        GlPainter painter(*target, multisample, part);
-        DrawView(&camera, painter);
-        painter.Finish();
-    }
+    // The parts asked for may overlap; each pixel is drawn once.
+    const std::vector<Rect> asked = std::exchange(camera.partsToDraw, {});
+    const std::vector<Rect> parts = gpu::Union(asked);
+    if (!asked.empty() && parts.empty()) return;
+    GlPainter painter(*target, multisample, parts);
+    DrawView(&camera, painter);
+    painter.Finish();
     target->NoteChanged();
 }
 

@@ -339,15 +339,10 @@ void StillOverlays::FindDirectSteps() {
 }
 
 void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts) {
-    const auto paint = [&](std::optional<Rect> part) {
-        gpu::GlPainter painter(*layer, false, part);
-        painter.Clear(Color::CLEAR);
-        draw(painter);
-        painter.Finish();
-    };
-    if (parts.empty()) paint(std::nullopt);
-    for (const Rect& part : parts)
-        paint(part);
+    gpu::GlPainter painter(*layer, false, parts);
+    painter.Clear(Color::CLEAR);
+    draw(painter);
+    painter.Finish();
     layer->NoteChanged();
     paintings++;
     SortTiles(parts);

@@ -516,6 +516,59 @@ TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAn
     }
 }
 
+TEST_F(Drawing, PartsDrawnAnewTogetherEachShowTheWholeFramesPictureAndLeaveThePixelsBetweenThemAsTheyWere) {
+    // A see-through bar crosses both parts, where the ball's outline passes through them too.
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, segments: 64}, material: {gloss: 0.5}}}
+- {name: Sun, rotation: [30, 45, 0], Light: {shadows: true}}
+- {name: Bar, position: [0, 0, -1.5], rotation: [0, 0, 45],
+   SpriteRenderer: {sprite: builtin/square, size: [3, 0.08], color: "#FFFFFF80"}}
+- {name: Top, position: [0.7, 0.7, -1], SpriteRenderer: {sprite: builtin/disc, size: 0.1, color: "#F2C14E"}}
+- {name: Bottom, position: [-0.7, -0.7, -1], SpriteRenderer: {sprite: builtin/disc, size: 0.1, color: "#7B5EA7"}}
+)");
+    Get<MeshRenderer>("Ball")->OwnMesh()->Changed();
+    const Rect parts[] = {{155, 155, 30, 30}, {15, 15, 30, 30}};
+    const auto inAPart = [&](int x, int y) {
+        return std::ranges::any_of(parts, [&](const Rect& part) { return part.Contains(Vec2(x, y) + 0.5f); });
+    };
+    for (const int level : {0, 2}) {
+        Quality::SetLevel(level);
+        harness.Find("Top")->transform->SetPosition({0.7f, 0.7f, -1});
+        harness.Find("Bottom")->transform->SetPosition({-0.7f, -0.7f, -1});
+        Rendering::DrawFrame();
+        const Picture before = Rendering::LastFrame();
+        const int wholeTriangles = Rendering::Statistics().triangles;
+        harness.Find("Top")->transform->SetPosition({0.74f, 0.72f, -1});
+        harness.Find("Bottom")->transform->SetPosition({-0.74f, -0.72f, -1});
+        Rendering::DrawFrame(parts);
+        const int partTriangles = Rendering::Statistics().triangles;
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        const Picture whole = Rendering::LastFrame();
+        for (const Rect& part : parts) {
+            // Where the edge filter meets the pixels kept from the last frame, along the part's own edge, it may
+            // differ.
+            const int margin = level == 0 ? 0 : 1;
+            const auto inner = [&](const Picture& picture) {
+                return picture.Cropped(static_cast<int>(part.x) + margin, static_cast<int>(part.y) + margin,
+                                       static_cast<int>(part.width) - 2 * margin,
+                                       static_cast<int>(part.height) - 2 * margin);
+            };
+            EXPECT_TRUE(inner(inParts).pixels == inner(whole).pixels) << Quality::Current().name << " " << part.x;
+            EXPECT_FALSE(inner(inParts).pixels == inner(before).pixels) << "the marks moved within " << part.x;
+        }
+        int kept = 0, between = 0;
+        for (int y = 0; y < inParts.height; y++)
+            for (int x = 0; x < inParts.width; x++) {
+                if (inAPart(x, y)) continue;
+                between++;
+                kept += inParts.At(x, y) == before.At(x, y);
+            }
+        EXPECT_EQ(kept, between) << Quality::Current().name;
+        EXPECT_LT(partTriangles, wholeTriangles / 2) << Quality::Current().name;
+    }
+}
+
 TEST_F(Drawing, APartDrawnAnewLeavesOutTheRunsOfAMeshThatLieBehindTheCameraAndShowsTheWholeFramesPicture) {
     // A long path on the ground that runs on behind the camera, which looks down along it from above, to its left.
     std::vector<std::string> points;

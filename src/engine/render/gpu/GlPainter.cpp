@@ -110,10 +110,16 @@ unsigned FeaturesOf(const Brush& brush, const Texture* texture) {
 
 }
 
-GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::optional<Rect> changed)
+GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::span<const Rect> changed)
     : surface(device.textures.SurfaceOf(target)), whole(Rect::FromMinMax({0, 0}, {target.Width(), target.Height()})) {
     const bool intact = surface.Begin(multisample);
-    painted = intact && changed ? changed->Intersection(whole) : whole;
+    paintsWhole = !intact || changed.empty();
+    if (paintsWhole) parts = {whole};
+    for (const Rect& part : paintsWhole ? std::span<const Rect>{} : changed) {
+        const Rect area = part.Intersection(whole);
+        if (area.width > 0 && area.height > 0) parts.push_back(area);
+    }
+    indices.resize(parts.size());
     BeginPixelView();
     if (!intact) Clear(Color::CLEAR);
 }
@@ -168,7 +174,7 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     Clear(background);
     // A part of a picture drawn anew keeps nothing of the depth that was there, even where no mesh is drawn now: the
     // picture's depth may be copied into a view.
-    if (viewCamera.targetTexture && painted != whole) {
+    if (viewCamera.targetTexture && !paintsWhole) {
         const DriverScope scope;
         Wipe(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         hasDepth = true;
@@ -182,7 +188,9 @@ void GlPainter::StartFrom(const RenderTexture& picture, bool withDepth) {
     if (!surface.IsMultisampled() && size == viewport.Size()) {
         const DriverScope scope;
         // Within the scissor box, so that a part drawn anew copies only its own pixels.
-        hasDepth = surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min(), withDepth);
+        InEachPart(std::nullopt, [&](size_t) {
+            hasDepth = surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min(), withDepth);
+        });
         return;
     }
     // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn
@@ -201,11 +209,13 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
     Flush();
     // Of the layer's parts, those that reach the pixels painted, cut to them: a software rasteriser hands every copy
     // to its threads as a batch of its own, however little of it the scissor box lets through.
-    const auto within = [&](std::span<const Rect> parts) {
+    const auto within = [&](std::span<const Rect> layerParts) {
         std::vector<Rect> reached;
-        for (const Rect& part : parts) {
-            const Rect area = part.Intersection(painted);
-            if (area.width > 0 && area.height > 0) reached.push_back(area);
+        for (const Rect& layerPart : layerParts) {
+            for (const Rect& part : parts) {
+                const Rect area = layerPart.Intersection(part);
+                if (area.width > 0 && area.height > 0) reached.push_back(area);
+            }
         }
         return reached;
     };
@@ -216,8 +226,10 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
         opaquePixels += part.width * part.height;
     // A copy, within the scissor box, costs a software rasteriser far less a pixel than reading the picture to draw
     // it, but it waits for all that was drawn before: a few tiles over a part of the frame are drawn.
-    if (!surface.IsMultisampled() && (painted == whole || opaquePixels > COPIED_LAYER_PIXELS)) {
+    if (!surface.IsMultisampled() && (paintsWhole || opaquePixels > COPIED_LAYER_PIXELS)) {
         const DriverScope scope;
+        // The parts lie within what is painted already.
+        glDisable(GL_SCISSOR_TEST);
         surface.CopyParts(device.textures.SurfaceOf(layer), opaqueWithin);
         opaqueWithin.clear();
     }
@@ -277,19 +289,37 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
     if (newIndices.size() % 3 != 0 || std::ranges::max(newIndices) >= newVertices.size()) {
         throw OutOfRangeException("The indices do not make triangles of the vertices");
     }
-    if (OutsidePainted(toWorld, newVertices)) return;
-    const std::uint32_t first = AddVertices(brush, toWorld, newVertices, tint);
-    for (const std::uint32_t index : newIndices) {
-        indices.push_back(first + index);
-    }
+    const std::optional<Rect> reach = PixelsReached(toWorld, newVertices);
+    if (reach && IsOutside(*reach)) return;
+    AddIndices(reach, AddVertices(brush, toWorld, newVertices, tint), newIndices);
 }
 
 void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                           std::uint64_t) {
-    if (corners.empty() || OutsidePainted(toWorld, corners)) return;
-    if (DrawAsBands(brush, toWorld, corners, tint)) return;
-    for (std::uint32_t i = AddVertices(brush, toWorld, corners, tint); i + 3 < vertices.size(); i += 4) {
-        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    if (corners.empty()) return;
+    const std::optional<Rect> reach = PixelsReached(toWorld, corners);
+    if (reach && IsOutside(*reach)) return;
+    if (DrawAsBands(brush, toWorld, corners, tint, reach)) return;
+    AddQuads(toWorld, corners, AddVertices(brush, toWorld, corners, tint), reach);
+}
+
+void GlPainter::AddIndices(const std::optional<Rect>& reach, std::uint32_t first,
+                           std::span<const std::uint32_t> added) {
+    for (size_t part = 0; part < parts.size(); part++) {
+        if (reach && !paintsWhole && IsOutside(*reach, parts[part])) continue;
+        std::vector<std::uint32_t>& own = indices[part];
+        for (const std::uint32_t index : added)
+            own.push_back(first + index);
+    }
+}
+
+void GlPainter::AddQuads(const Mat4& toWorld, std::span<const Vertex> corners, std::uint32_t first,
+                         const std::optional<Rect>& reach) {
+    constexpr std::uint32_t QUAD[] = {0, 1, 2, 0, 2, 3};
+    // Quads far apart, as letters or the tiles of a layer are, reach different parts each.
+    const bool eachApart = reach && corners.size() > 4;
+    for (std::uint32_t quad = 0; quad + 3 < corners.size(); quad += 4) {
+        AddIndices(eachApart ? PixelsReached(toWorld, corners.subspan(quad, 4)) : reach, first + quad, QUAD);
     }
 }
 
@@ -322,7 +352,8 @@ void GlPainter::PopMask() {
     ApplyStencilTest();
 }
 
-bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) {
+bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                            const std::optional<Rect>& reach) {
     if (!brush.texture || brush.repeat || brush.distanceField || brush.blend == BlendMode::Cutout || drawingStencil ||
         corners.size() % 4 != 0) {
         return false;
@@ -353,9 +384,7 @@ bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<c
     }
     Brush plain = brush;
     plain.texture = nullptr;
-    for (std::uint32_t i = AddVertices(plain, toWorld, bands, tint); i + 3 < vertices.size(); i += 4) {
-        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-    }
+    AddQuads(toWorld, bands, AddVertices(plain, toWorld, bands, tint), reach);
     return true;
 }
 
@@ -378,24 +407,14 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
 }
 
 void GlPainter::Flush() {
-    if (indices.empty()) return vertices.clear();
+    if (std::ranges::all_of(indices, &std::vector<std::uint32_t>::empty)) return vertices.clear();
     const DriverScope scope;
-    bool opaque = batchBrush.blend == BlendMode::Alpha && !batchBrush.distanceField &&
-                  std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
+    const bool opaqueColours =
+        batchBrush.blend == BlendMode::Alpha && !batchBrush.distanceField &&
+        std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
     // A plain white picture, such as the built-in square, only costs every pixel a read.
     const Texture* texture = batchBrush.texture;
     if (texture && device.textures.IsPlainWhite(*texture)) texture = nullptr;
-    if (texture) {
-        const Vec2 size(texture->Width(), texture->Height());
-        if (texelForPixel) {
-            device.textures.BindTexelForPixel(*texture);
-            opaque = false;
-        } else {
-            const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
-                                                      IsShrunk(vertices, indices, worldToClip, viewport.Size(), size));
-            opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
-        }
-    }
     const unsigned features = FeaturesOf(batchBrush, texture) | (drawingStencil ? CUTOUT : 0u);
     Program& program = device.UseProgram(features);
     program.Set("worldToClip", worldToClip);
@@ -404,45 +423,85 @@ void GlPainter::Flush() {
         program.Set("field", Vec3(batchBrush.edge, batchBrush.softness, batchBrush.outlineWidth));
         program.Set("outlineColor", batchBrush.outlineColor);
     }
-    // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
-    ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend);
     SetEnabled(GL_DEPTH_TEST, hasDepth && batchBrush.depthTest && !drawingStencil);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
 
+    const std::vector<std::uint32_t>* handed = &indices.front();
+    if (indices.size() > 1) {
+        joinedIndices.clear();
+        for (const std::vector<std::uint32_t>& own : indices)
+            joinedIndices.insert(joinedIndices.end(), own.begin(), own.end());
+        handed = &joinedIndices;
+    }
     glBindVertexArray(device.batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STREAM_DRAW);
-    device.DrawTriangles(0, static_cast<int>(indices.size()));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, handed->size() * sizeof(GLuint), handed->data(), GL_STREAM_DRAW);
+    // One pass for all parts: each part's triangles under its own scissor box, with the picture's level of detail that
+    // they alone need.
+    int next = 0;
+    for (size_t part = 0; part < parts.size(); part++) {
+        std::vector<std::uint32_t>& own = indices[part];
+        if (own.empty()) continue;
+        bool opaque = opaqueColours;
+        if (texture) {
+            const Vec2 size(texture->Width(), texture->Height());
+            if (texelForPixel) {
+                device.textures.BindTexelForPixel(*texture);
+                opaque = false;
+            } else {
+                const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
+                                                          IsShrunk(vertices, own, worldToClip, viewport.Size(), size));
+                opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
+            }
+        }
+        // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
+        ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend);
+        ScissorTo(part);
+        device.DrawTriangles(next, static_cast<int>(own.size()));
+        next += static_cast<int>(own.size());
+        own.clear();
+    }
     vertices.clear();
-    indices.clear();
 }
 
-bool GlPainter::OutsidePainted(const Mat4& toWorld, std::span<const Vertex> points) const {
-    if (painted == whole) return false;
+std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<const Vertex> points) const {
+    if (paintsWhole) return std::nullopt;
     const Mat4 toClip = worldToClip * toWorld;
     Vec2 min(Math::INFINITE), max(-Math::INFINITE);
     for (const Vertex& vertex : points) {
         const Vec4 projected = toClip * Vec4(vertex.position, 1);
-        if (!(projected.w > 0)) return false;
+        if (!(projected.w > 0)) return std::nullopt;
         const Vec2 pixel = viewport.Min() + (Vec2(projected) / projected.w * 0.5f + 0.5f) * viewport.Size();
         min = glm::min(min, pixel);
         max = glm::max(max, pixel);
     }
-    return IsOutside(Rect::FromMinMax(min, max));
+    return Rect::FromMinMax(min, max);
+}
+
+void GlPainter::InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw) {
+    for (size_t part = 0; part < parts.size(); part++) {
+        if (reach && !paintsWhole && IsOutside(*reach, parts[part])) continue;
+        ScissorTo(part);
+        draw(part);
+    }
 }
 
 bool GlPainter::Misses(const Bounds& box) const {
     const Vec3 low = box.Min(), high = box.Max();
     const bool finite = std::isfinite(low.x + low.y + low.z + high.x + high.y + high.z);
-    return painted != whole && finite && IsOutside(PixelsCovered(box, Mat4(1)));
+    return !paintsWhole && finite && IsOutside(PixelsCovered(box, Mat4(1)));
 }
 
 bool GlPainter::IsOutside(const Rect& pixels) const {
+    return std::ranges::all_of(parts, [&](const Rect& part) { return IsOutside(pixels, part); });
+}
+
+bool GlPainter::IsOutside(const Rect& pixels, const Rect& part) {
     // A pixel whose centre lies within a triangle is drawn; one more on each side leaves room for rounding.
-    const Vec2 low = glm::max(pixels.Min() - 1.0f, painted.Min());
-    const Vec2 high = glm::min(pixels.Max() + 1.0f, painted.Max());
+    const Vec2 low = glm::max(pixels.Min() - 1.0f, part.Min());
+    const Vec2 high = glm::min(pixels.Max() + 1.0f, part.Max());
     return !(low.x < high.x && low.y < high.y);
 }
 
@@ -502,8 +561,12 @@ void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matri
     ApplyStencilTest();
 }
 
-void GlPainter::ApplyScissor(const Rect& wanted) const {
-    const Rect area = painted == whole ? wanted : wanted.Intersection(painted);
+void GlPainter::ApplyScissor(const Rect& wanted) {
+    clip = wanted;
+}
+
+void GlPainter::ScissorTo(size_t part) const {
+    const Rect area = paintsWhole ? clip : clip.Intersection(parts[part]);
     SetEnabled(GL_SCISSOR_TEST, area != whole);
     glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
 }
@@ -516,12 +579,13 @@ void GlPainter::ApplyStencilTest() const {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void GlPainter::Wipe(GLbitfield buffers) const {
+void GlPainter::Wipe(GLbitfield buffers) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    ApplyScissor(viewport);
-    glClear(buffers);
-    if (!clips.empty()) ApplyScissor(clips.back());
+    // The whole view, whatever it clips.
+    const Rect within = std::exchange(clip, viewport);
+    InEachPart(std::nullopt, [&](size_t) { glClear(buffers); });
+    clip = within;
 }
 
 void GlPainter::ApplyBlend(BlendMode blend) {

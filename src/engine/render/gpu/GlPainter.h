@@ -18,9 +18,10 @@ std::vector<Rect> Union(std::span<const Rect> rects);
 /// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
 class GlPainter final : public Painter {
 public:
-    /// Only the pixels within `changed` are painted; the rest of the texture keeps what it had, unless it had lost
-    /// it, when the whole is painted.
-    GlPainter(const RenderTexture& target, bool multisample, std::optional<Rect> changed = {});
+    /// Only the pixels within the `changed` parts, which do not overlap, are painted, all in one pass: each draw is
+    /// sent once for each part that it reaches, under that part's scissor box. The rest of the texture keeps what it
+    /// had, unless it had lost it, when the whole is painted; with no parts, too.
+    GlPainter(const RenderTexture& target, bool multisample, std::span<const Rect> changed = {});
 
     /// Copies the still background of a view into each of the parts of the texture to be painted, before anything else
     /// is drawn into the texture: a software rasteriser would otherwise finish all that was drawn before each copy,
@@ -84,22 +85,39 @@ private:
     /// Draws quads of a picture whose rows are each of one colour, sampled from its full size, as bands of those
     /// colours between the middles of its rows, which the rasteriser blends as a filtered read would, at a fraction
     /// of its cost. Returns false, having drawn nothing, where that would not show the same.
-    bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint);
+    bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                     const std::optional<Rect>& reach);
     void Flush();
 
-    /// Whether nothing drawn from these points, in the painted object's space, could land on a pixel that is
-    /// painted: drawing it would cost the rasteriser its setup and change nothing.
-    bool OutsidePainted(const Mat4& toWorld, std::span<const Vertex> points) const;
+    /// The pixels of the view that what is drawn from these points, in the painted object's space, may land on;
+    /// none where the whole texture is painted or where that cannot be told, for any part.
+    std::optional<Rect> PixelsReached(const Mat4& toWorld, std::span<const Vertex> points) const;
+    /// Whether nothing within the pixels could land on a pixel that is painted: drawing it would cost the rasteriser
+    /// its setup and change nothing.
     bool IsOutside(const Rect& pixels) const;
+    static bool IsOutside(const Rect& pixels, const Rect& part);
+    /// Adds triangles of vertices from `first` on, `added` indexing them, to the batch of each part they may reach.
+    void AddIndices(const std::optional<Rect>& reach, std::uint32_t first, std::span<const std::uint32_t> added);
+    /// Adds the quads of these corners, the first at `first` among the batch's vertices, to the batches of the parts
+    /// each reaches; `reach` is what they all reach.
+    void AddQuads(const Mat4& toWorld, std::span<const Vertex> corners, std::uint32_t first,
+                  const std::optional<Rect>& reach);
+    /// Calls `draw` with the index of each part that `reach` may touch, all where it is none, with the scissor box
+    /// set to that part within the present clip.
+    void InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw);
     /// The pixels of the view that a box covers, of what lies beyond the near plane when it reaches behind the camera;
     /// all of them when it is not a number.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     /// Of the triangles from index `first` to before `end`.
     void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
-    /// Draws the triangles from index `first` to before `end` that can reach into the painted area, with the program
-    /// of the features that `use` takes into use and sets up, less the shadows' look-up where no shadow can fall.
+    /// Draws the triangles from index `first` to before `end` that can reach into each part painted, with the
+    /// program of the features that `use` takes into use and sets up, less the shadows' look-up where no shadow can
+    /// fall. `covered`: the pixels that the whole mesh covers.
     void DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,
-                     const std::function<void(unsigned)>& use);
+                     const std::function<void(unsigned)>& use, const Rect& covered);
+    /// Draws the runs of triangles, as DrawPainted does, within the part that the scissor box holds.
+    void DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
+                  const std::function<void(unsigned)>& use);
     /// Also flushes.
     void FilterJaggedEdges();
     /// Smooths the edges within the parts, which do not overlap.
@@ -122,9 +140,12 @@ private:
     void ReadUnsmoothedAround(const Rect& bounds);
 
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
-    void ApplyScissor(const Rect& area) const;
+    /// Draws from now on within `area`, and within each part.
+    void ApplyScissor(const Rect& area);
+    /// Sets the scissor box to the part within the present clip.
+    void ScissorTo(size_t part) const;
     void ApplyStencilTest() const;
-    void Wipe(GLbitfield buffers) const;
+    void Wipe(GLbitfield buffers);
     static void ApplyBlend(BlendMode blend);
     /// Changes the stencil, and nothing else, under what `draw` paints.
     void DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw);
@@ -136,8 +157,11 @@ private:
     const Camera* camera = nullptr;
     Rect viewport;
     Mat4 worldToClip{1};
-    /// What may be painted: the whole texture, or the part of it that changed.
-    Rect painted;
+    /// What may be painted: the whole texture as the one part, or the parts of it that changed, which do not overlap.
+    std::vector<Rect> parts;
+    bool paintsWhole = true;
+    /// What the present view and its clips let draws reach, in pixels.
+    Rect clip;
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
@@ -174,7 +198,10 @@ private:
 
     Brush batchBrush;
     std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    /// For each part, the batch's triangles that may reach into it.
+    std::vector<std::vector<std::uint32_t>> indices;
+    /// Those of all parts, one after another, as they are handed to the driver.
+    std::vector<std::uint32_t> joinedIndices;
     std::vector<Vertex> bands;
 
     /// In pixels, each within the one before.

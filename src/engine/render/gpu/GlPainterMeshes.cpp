@@ -182,7 +182,8 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const Material& material = drawing.material;
     const Color tint = drawing.tint * material.ShownColor();
     if (tint.a <= 0) return;
-    if (painted != whole && IsOutside(PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld))) return;
+    const Rect covered = paintsWhole ? viewport : PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld);
+    if (!paintsWhole && IsOutside(covered)) return;
     const Lighting lighting = FindLights(drawing, shadows ? shadows->light : nullptr);
     unsigned features = FeaturesOf(material);
     if (features & LIT && lighting.extraCount > 0)
@@ -220,31 +221,42 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
     if (!(first < end && end <= available)) return;
     NoteJaggedEdges(drawing, first, end);
-    DrawPainted(drawing, first, end, features, use);
+    DrawPainted(drawing, first, end, features, use, covered);
 }
 
 void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,
-                            const std::function<void(unsigned)>& use) {
+                            const std::function<void(unsigned)>& use, const Rect& covered) {
     // A large mesh, such as the ground, reaches into every part of the screen drawn anew; only the runs of its
-    // triangles that reach into this one are sent, so the others cost no vertex work or set-up. A triangle outside the
-    // painted area draws no pixel, so the picture is the same.
+    // triangles that reach into a part are sent under its scissor box, so the others cost no vertex work or set-up
+    // there. A triangle outside the part draws no pixel in it, so the picture is the same.
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
+    if (paintsWhole || pieces.empty()) {
+        const std::vector<std::pair<int, int>> all{{first, end}};
+        return InEachPart(covered, [&](size_t) { DrawRuns(drawing, all, features, use); });
+    }
+    std::vector<Rect> piecesCovered;
+    constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+    for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++)
+        piecesCovered.push_back(PixelsCovered(pieces[piece], drawing.toWorld));
     std::vector<std::pair<int, int>> runs;
-    if (painted == whole || pieces.empty()) {
-        runs.emplace_back(first, end);
-    } else {
-        constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+    InEachPart(covered, [&](size_t part) {
+        runs.clear();
         for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
             const int pieceStart = std::max(first, piece * PIECE_INDICES);
             const int pieceEnd = std::min(end, (piece + 1) * PIECE_INDICES);
-            if (IsOutside(PixelsCovered(pieces[piece], drawing.toWorld))) continue;
+            if (IsOutside(piecesCovered[static_cast<size_t>(piece - first / PIECE_INDICES)], parts[part])) continue;
             if (!runs.empty() && runs.back().second == pieceStart) {
                 runs.back().second = pieceEnd;
             } else {
                 runs.emplace_back(pieceStart, pieceEnd);
             }
         }
-    }
+        DrawRuns(drawing, runs, features, use);
+    });
+}
+
+void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
+                         const std::function<void(unsigned)>& use) {
     const auto drawRuns = [&](unsigned withFeatures) {
         if (runs.empty()) return;
         use(withFeatures);
@@ -263,6 +275,7 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
         return Rect::FromMinMax(Vec2(inMap.Min()) - SHADOW_NORMAL_OFFSET, Vec2(inMap.Max()) + SHADOW_NORMAL_OFFSET);
     };
     const Mesh& mesh = drawing.mesh;
+    const std::span<const Bounds> pieces = device.meshes.PiecesOf(mesh);
     if (!shadows->MayShade(texelsOf(mesh.LocalBounds().Transformed(toTexels)))) return drawRuns(features & ~SHADOWED);
     // A small mesh is looked up whole, as the triangles' own share of the map would save little. One that throws a
     // shadow lies where it shades itself, but the map holds the sides that face away from the light: those that
@@ -302,8 +315,10 @@ void GlPainter::FilterJaggedEdges() {
     if (jagged.empty() && !unsmoothed && !(camera && camera->keepsUnsmoothed)) return;
     std::vector<Rect> areas;
     for (const Rect& mesh : std::exchange(jagged, {})) {
-        const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(painted);
-        if (area.width > 0 && area.height > 0) areas.push_back(area);
+        for (const Rect& part : parts) {
+            const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(part);
+            if (area.width > 0 && area.height > 0) areas.push_back(area);
+        }
     }
     AddUnsmoothedAreas(areas);
     if (!areas.empty()) areas = Union(areas);

@@ -151,11 +151,21 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
         Vec2(view->picture->Width(), view->picture->Height()) != viewport.Size()) {
         return;
     }
-    const Rect drawable = viewport.Intersection(painted);
+    std::vector<Rect> drawable;
+    for (const Rect& part : parts) {
+        const Rect area = viewport.Intersection(part);
+        if (HasPixels(area)) drawable.push_back(area);
+    }
+    // What lies within each part drawn.
+    const auto addWithin = [&](const Rect& rect, std::vector<Rect>& into) {
+        for (const Rect& part : drawable) {
+            const Rect area = rect.Intersection(part);
+            if (HasPixels(area)) into.push_back(area);
+        }
+    };
     std::vector<Rect> near;
     BoxPainter boxes(*camera, viewport.Size(), [&](const Bounds& box, const Mat4& toWorld) {
-        const Rect area = GrownToPixels(PixelsCovered(box, toWorld), SMOOTHED_AGAIN).Intersection(drawable);
-        if (HasPixels(area)) near.push_back(area);
+        addWithin(GrownToPixels(PixelsCovered(box, toWorld), SMOOTHED_AGAIN), near);
     });
     for (Renderer* renderer : drawn) {
         const Bounds box = renderer->WorldBounds();
@@ -175,7 +185,7 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
     const std::vector<Rect> reached = Union(near);
     std::vector<Rect> read;
     for (const Rect& part : reached) {
-        read.push_back(GrownToPixels(part, READ_BEYOND).Intersection(drawable));
+        addWithin(GrownToPixels(part, READ_BEYOND), read);
     }
     const std::vector<Rect> around = Without(Union(read), reached);
     // Only where the filter changed the background do its unsmoothed pixels differ.
@@ -222,20 +232,24 @@ UnsmoothedView* GlPainter::KeptUnsmoothed() const {
 void GlPainter::KeepUnsmoothed(std::span<const Rect> areas) {
     UnsmoothedView* kept = KeptUnsmoothed();
     if (!kept) return;
-    const Rect drawn = GrownToPixels(painted, 0);
+    std::vector<Rect> drawn, read;
+    for (const Rect& part : parts) {
+        drawn.push_back(GrownToPixels(part, 0));
+        read.push_back(GrownToPixels(part, READ_BEYOND).Intersection(whole));
+    }
     if (!std::exchange(keptUnsmoothed, true)) {
         // What the filter did where the view is drawn anew is gone; around it, the filter reads what was there before
         // it was smoothed, as if the whole view was drawn.
-        kept->filtered = Without(kept->filtered, std::span(&drawn, 1));
-        kept->changed = Without(kept->changed, std::span(&drawn, 1));
-        const Rect read = GrownToPixels(drawn, READ_BEYOND).Intersection(whole);
-        std::vector<Rect> around = Intersections(Without(std::span(&read, 1), std::span(&drawn, 1)), kept->changed);
+        kept->filtered = Without(kept->filtered, drawn);
+        kept->changed = Without(kept->changed, drawn);
+        std::vector<Rect> around = Intersections(Without(Union(read), drawn), kept->changed);
         if (!around.empty()) unsmoothed.emplace(Unsmoothed{.view = kept, .readAround = std::move(around)});
     }
     kept->filtered.insert(kept->filtered.end(), areas.begin(), areas.end());
     kept->filtered = Union(kept->filtered);
     const DriverScope scope;
-    device.textures.SurfaceOf(*kept->picture).CopyParts(surface, std::span(&drawn, 1));
+    const Surface& picture = device.textures.SurfaceOf(*kept->picture);
+    InEachPart(std::nullopt, [&](size_t part) { picture.CopyParts(surface, std::span(&drawn[part], 1)); });
     surface.Resume();
 }
 
