@@ -38,6 +38,9 @@ constexpr int ROWS = 3;
 /// How far behind the camera a row of hurdles goes before it is moved to the front.
 constexpr float ROW_BEHIND_CAMERA = 12;
 constexpr float MAX_RACE_STEP = 0.1f;
+/// At or below this speed of the race, the figures are posed on every SLOW_POSE_BEATS-th steady beat.
+constexpr float SLOW_POSE_TIME_SCALE = 0.5f;
+constexpr std::int64_t SLOW_POSE_BEATS = 2;
 /// The share of the physics world's fixed step by which the race steps it, so that hurdles fall smoothly when slowed.
 constexpr float PHYSICS_STEP_SHARE = 0.15f;
 /// Degrees a second by which the winner turns about in its joy.
@@ -237,8 +240,11 @@ void HurdlingGame::UpdateGame() {
         if (hurdle) hurdle->UpdateHurdle(raceDt);
     // The figures are posed on the beat on which the frame pacer shows steady motion, thirty times a second. Their
     // hands swing faster than steady motion at full speed, and posed in every frame they would have the whole race
-    // drawn anew in every frame rather than on that beat with the runners, the hurdles and the field going by.
-    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime());
+    // drawn anew in every frame rather than on that beat with the runners, the hurdles and the field going by. In slow
+    // motion their limbs move at a few pixels a beat, and are posed on every other one: each step is then no longer
+    // than those in which the pacer shows calm motion.
+    const std::int64_t beats = currentBulletTime <= SLOW_POSE_TIME_SCALE ? SLOW_POSE_BEATS : 1;
+    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / beats;
     const bool pose = beat != std::exchange(posedBeat, beat);
     for (const Ref<Runner>& runner : runners)
         if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime, pose);

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StillOverlays.h"
+#include "engine/routine/Time.h"
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
 #include "ingame/items/objects/BaseTrialObject.h"
@@ -79,23 +80,36 @@ TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAn
     LeaveLevel();
 }
 
-// The figures' limbs are shown on the frame pacer's steady beat, so they are posed on every other frame of a run on
-// driven clocks, and no time of their clips is lost in between.
-TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondWithAllTheTimeOfTheirClips) {
+// The figures' limbs are shown on the frame pacer's steady beat, so at full speed they are posed on every other frame
+// of a run on driven clocks, and in slow motion, where they move a tenth as fast, on every fourth; no time of their
+// clips is lost in between.
+TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndFifteenInSlowMotionWithAllTheTimeOfTheirClips) {
     StartRace();
-    harness.Run(1.5);
     const Ref<Animator> animator = player().GetAnimator();
     ASSERT_TRUE(animator);
     const auto clipTime = [&] { return animator->CurrentState().normalizedTime * animator->CurrentState().length; };
-    const float start = clipTime();
-    int posed = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-        const float was = clipTime();
-        harness.Step();
-        posed += clipTime() != was;
-    }
-    EXPECT_NEAR(posed, 30, 1);
-    EXPECT_NEAR(clipTime() - start, race().currentBulletTime, 0.01f) << "a second of the race at a tenth of its speed";
+    const auto expectPosed = [&](int times, const char* when) {
+        const float start = clipTime();
+        float raced = 0;
+        int posed = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const float was = clipTime();
+            harness.Step();
+            raced += race().currentBulletTime * Time::deltaTime;
+            posed += clipTime() != was;
+        }
+        EXPECT_NEAR(posed, times, 1) << when;
+        // Less than a pose's share may wait at either end for the next pose.
+        EXPECT_NEAR(clipTime() - start, raced, raced / static_cast<float>(times)) << when << ": a second of the race";
+    };
+    harness.Run(1.5);
+    ASSERT_LT(race().currentBulletTime, 0.2f);
+    expectPosed(15, "in slow motion");
+    EXPECT_TRUE(RunTrial('R'));
+    harness.Run(1.5);
+    ASSERT_GT(race().currentBulletTime, 0.95f);
+    ASSERT_EQ(race().raceState, RaceState::Running);
+    expectPosed(30, "at full speed");
 }
 
 // The far hills end just below where the grass in front of them hides them, during the race on every shape of
