@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace WendraGame {
@@ -104,6 +105,14 @@ public:
     /// When not empty, the next drawing into the target texture draws only these parts of it anew, in its pixels from
     /// the bottom left corner, and keeps the rest; then it empties.
     std::vector<Rect> partsToDraw;
+    /// A picture of what the target texture showed, which the next drawing into the target starts from, moved by whole
+    /// pixels (to the right and up), before it draws `partsToDraw` anew: the strips that the move uncovered and
+    /// whatever else changed. Then it is reset. A drawing of the whole, or of a multisampled target, draws everything.
+    struct MovedPicture {
+        std::shared_ptr<const RenderTexture> picture;
+        glm::ivec2 by{0};
+    };
+    std::optional<MovedPicture> startsFromMoved;
     /// A picture of the view's size, of what stands still behind everything else, that the view's drawing starts
     /// from in place of its clear colour. It is copied pixel for pixel, far cheaper than drawing it as a layer.
     std::shared_ptr<const RenderTexture> stillBackground;

@@ -98,6 +98,22 @@ void PaintOverlays(Painter& painter) {
     TraceOverlays(painter);
 }
 
+/// Fills the target with the picture that it starts from, moved, where the picture still covers it; false where the
+/// picture cannot be copied so.
+bool StartFromMoved(const RenderTexture& target, const Camera::MovedPicture& moved) {
+    const RenderTexture& picture = *moved.picture;
+    if (picture.Width() != target.Width() || picture.Height() != target.Height()) return false;
+    gpu::Device& device = Device::Instance();
+    gpu::Surface& surface = device.textures.SurfaceOf(target);
+    if (surface.IsMultisampled()) return false;
+    const Rect whole = Rect::FromMinMax({0, 0}, {target.Width(), target.Height()});
+    const Rect area = whole.Intersection({whole.x + moved.by.x, whole.y + moved.by.y, whole.width, whole.height});
+    if (!(area.width > 0 && area.height > 0)) return true;
+    const gpu::DriverScope scope;
+    surface.CopyFrom(device.textures.SurfaceOf(picture), Vec2(moved.by), false, area);
+    return true;
+}
+
 bool CoversScreen(const Ref<Camera>& camera) {
     return camera->clear == CameraClear::Color && camera->rect == Rect{0, 0, 1, 1};
 }
@@ -219,8 +235,11 @@ void Rendering::DrawIntoTexture(Camera& camera) {
     const std::shared_ptr<RenderTexture> target = camera.targetTexture;
     const Ref<Camera> cameras[] = {&camera};
     const bool multisample = camera.clear == CameraClear::Color && NeedsMultisampling(*target, cameras);
-    // The parts asked for may overlap; each pixel is drawn once.
-    const std::vector<Rect> asked = std::exchange(camera.partsToDraw, {});
+    // The parts asked for may overlap; each pixel is drawn once. Only they are drawn over what a move leaves in place;
+    // where the picture cannot be moved, all is.
+    std::vector<Rect> asked = std::exchange(camera.partsToDraw, {});
+    const std::optional<Camera::MovedPicture> moved = std::exchange(camera.startsFromMoved, std::nullopt);
+    if (moved && !asked.empty() && (multisample || !StartFromMoved(*target, *moved))) asked.clear();
     const std::vector<Rect> parts = gpu::Union(asked);
     if (!asked.empty() && parts.empty()) return;
     GlPainter painter(*target, multisample, parts);

@@ -31,6 +31,7 @@
 #include "shell/settings/GameSettings.h"
 #include "ui/input/EventDispatcher.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void FlowGame::Describe(Description<FlowGame>& d) {
     d.Field("terrainScrollSpeed", &FlowGame::terrainScrollSpeed);
     d.Field("mainCamera", &FlowGame::mainCamera);
     d.Field("backgroundCamera", &FlowGame::backgroundCamera);
+    d.Field("stillSeabed", &FlowGame::stillSeabed);
 }
 
 void FlowGame::SetUpGame() {
@@ -133,8 +135,13 @@ bool FlowGame::OnAvatarScale(Vec3& scaleMul, AvatarBodyPart bodyPart) {
     return true;
 }
 
+void FlowGame::OnEnable() {
+    stillSeabedFollows = false;
+}
+
 void FlowGame::OnLateUpdate() {
     BaseTrialGame::OnLateUpdate();
+    FollowWithStillSeabed();
     if (Game::Paused() || !mainCamera || !worm) return;
     const float dt = Time::deltaTime;
     if (!cameraPlace) cameraPlace = LogicalOf(mainCamera->sceneObject);
@@ -155,6 +162,16 @@ void FlowGame::OnLateUpdate() {
     ShowDrift(dt);
 }
 
+// The still picture must take up the cameras and the seabed's offset in the frame in which the after-frame step moves
+// them, or it would show them a frame late, and paint what came into view with what the next step has moved. So it
+// takes its late update after the module's: it is enabled again once the module has started or been enabled again,
+// which puts it after all others.
+void FlowGame::FollowWithStillSeabed() {
+    if (std::exchange(stillSeabedFollows, true) || !stillSeabed || !stillSeabed->Enabled()) return;
+    stillSeabed->SetEnabled(false);
+    stillSeabed->SetEnabled(true);
+}
+
 // The seabed fills the screen, and both the flow and the background camera's drift move all of it. Shown as they go,
 // a fraction of a pixel a frame, either would have the whole screen drawn anew with every frame that shows the
 // swimming worm. So the cameras and the seabed's offset are shown together, in calm steps while they are calm. The
@@ -171,11 +188,24 @@ void FlowGame::ShowDrift(float dt) {
         moved = std::max({moved, slid.x, slid.y});
     }
     if (!driftSteps.ShowNow(moved, dt)) return;
-    GameObjectExtensions::SetLogicalPosition(mainCamera->sceneObject, cameraPlace->x, cameraPlace->y);
+    // Both go in whole pixels of the background's view, where its still picture is moved rather than painted anew.
+    const float a = mainCamera->Aspect();
+    const float pixel =
+        backgroundCamera ? 2 * backgroundCamera->orthographicSize / static_cast<float>(Screen::Height()) : 0.0f;
+    const auto onPixels = [pixel](Vec2 value) { return pixel > 0 ? glm::round(value / pixel) * pixel : value; };
+    const Vec2 farPlace = onPixels(BACKGROUND_PARALLAX * Vec2(a * cameraPlace->x, -cameraPlace->y));
+    const Vec2 place(farPlace.x / (BACKGROUND_PARALLAX * a), -farPlace.y / BACKGROUND_PARALLAX);
+    GameObjectExtensions::SetLogicalPosition(mainCamera->sceneObject, place.x, place.y);
     if (backgroundCamera)
-        GameObjectExtensions::SetLogicalPosition(backgroundCamera->sceneObject, BACKGROUND_PARALLAX * cameraPlace->x,
-                                                 BACKGROUND_PARALLAX * cameraPlace->y);
-    if (terrainMatInstance) terrainMatInstance->textureOffset = scrollingTerrainOffset;
+        GameObjectExtensions::SetLogicalPosition(backgroundCamera->sceneObject, BACKGROUND_PARALLAX * place.x,
+                                                 BACKGROUND_PARALLAX * place.y);
+    if (!terrainMatInstance) return;
+    // The offset in whole pixels of the seabed, which shows a repeat of its texture over its size over the scale.
+    const Vec2 repeat =
+        terrainRenderer ? Vec2(terrainRenderer->WorldBounds().size) / terrainMatInstance->textureScale : Vec2(0);
+    const bool stepped = pixel > 0 && repeat.x > 0 && repeat.y > 0;
+    terrainMatInstance->textureOffset =
+        stepped ? onPixels(scrollingTerrainOffset * repeat) / repeat : scrollingTerrainOffset;
 }
 
 std::optional<TrialItems> FlowGame::GenerateTrial() {

@@ -14,6 +14,7 @@ class Animator;
 class AudioSource;
 class Material;
 class Renderer;
+class StillBackdrop;
 
 namespace flowgame {
 
@@ -60,11 +61,14 @@ public:
     float cameraSpeed = DEFAULT_CAMERA_SPEED;
     Ref<Camera> mainCamera;
     Ref<Camera> backgroundCamera;
+    /// The still picture of the background camera's view, which shows what the after-frame step moved.
+    Ref<StillBackdrop> stillSeabed;
     Ref<Animator> avatarAnimator;
     std::vector<std::string> correctAnimationTriggers{"Correct1", "Correct2", "Correct3"};
     std::vector<std::string> wrongAnimationTriggers{"Wrong1", "Wrong2", "Wrong3"};
 
 protected:
+    void OnEnable() override;
     void OnLateUpdate() override;
 
 private:
@@ -76,6 +80,7 @@ private:
 
     void GenerateBackgroundDecors();
     void ShowDrift(float dt);
+    void FollowWithStillSeabed();
     Routine EatRoutine();
     Routine SubMove();
     Routine FadeSound(Ref<AudioSource> sound, float targetVolume, float duration, bool stopWhenDone);
@@ -87,6 +92,8 @@ private:
     /// the flowing offset, in steps (ShowDrift).
     std::optional<Vec2> cameraPlace;
     CalmSteps driftSteps;
+    /// Whether the still picture takes its late update after the module's.
+    bool stillSeabedFollows = false;
 };
 
 /// Bursts what the worm has reached, and lets it go once it is digested.

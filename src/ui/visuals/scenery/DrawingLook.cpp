@@ -54,16 +54,16 @@ void Add(Look& look, std::span<const Vertex> vertices) {
     }
 }
 
-/// What the lit program reads of a material.
-void Add(Look& look, const Material& material) {
+/// What the lit program reads of a material; its texture's offset only where `withOffset`.
+void Add(Look& look, const Material& material, bool withOffset) {
     AddId(look, &material);
     Add(look, material.texture.get());
-    Add(look,
-        {static_cast<float>(material.shading), static_cast<float>(material.blend), material.gloss, material.rim,
-         material.textureScale.x, material.textureScale.y, material.ShownTextureOffset().x,
-         material.ShownTextureOffset().y, material.doubleSided ? 1.0f : 0.0f, material.lightPerVertex ? 1.0f : 0.0f,
-         material.smoothEdges ? 1.0f : 0.0f, material.depthTest ? 1.0f : 0.0f, material.fog ? 1.0f : 0.0f,
-         material.greyscale ? 1.0f : 0.0f, static_cast<float>(material.Queue()), material.GetFloat("_SliceAmount")});
+    Add(look, {static_cast<float>(material.shading), static_cast<float>(material.blend), material.gloss, material.rim,
+               material.textureScale.x, material.textureScale.y, withOffset ? material.ShownTextureOffset().x : 0,
+               withOffset ? material.ShownTextureOffset().y : 0, material.doubleSided ? 1.0f : 0.0f,
+               material.lightPerVertex ? 1.0f : 0.0f, material.smoothEdges ? 1.0f : 0.0f,
+               material.depthTest ? 1.0f : 0.0f, material.fog ? 1.0f : 0.0f, material.greyscale ? 1.0f : 0.0f,
+               static_cast<float>(material.Queue()), material.GetFloat("_SliceAmount")});
     Add(look, material.ShownColor());
     Add(look, material.emission);
     for (const char* property : {"_ColorHilight", "_ColorShadow", "_Color1", "_Color2", "_Color3", "_Color4"}) {
@@ -76,7 +76,8 @@ void Add(Look& look, const Material& material) {
 /// Notes all that a renderer paints, and how, without drawing it.
 class LookPainter final : public Painter {
 public:
-    LookPainter(const Camera& camera, Look& look) : camera(camera), look(look) {}
+    LookPainter(const Camera& camera, Look& look, bool textureOffsets)
+        : camera(camera), look(look), textureOffsets(textureOffsets) {}
 
     const Camera* CurrentCamera() const override { return &camera; }
     Vec2 Size() const override { return camera.PixelRect().Size(); }
@@ -104,7 +105,7 @@ public:
         AddId(look, drawing.mesh.Revision());
         Add(look, {static_cast<float>(drawing.subMesh), static_cast<float>(drawing.layer),
                    drawing.receiveShadows ? 1.0f : 0.0f});
-        Add(look, drawing.material);
+        Add(look, drawing.material, textureOffsets);
         Add(look, drawing.toWorld);
         Add(look, drawing.tint);
     }
@@ -125,6 +126,7 @@ public:
 private:
     const Camera& camera;
     Look& look;
+    bool textureOffsets;
 };
 
 }
@@ -155,12 +157,12 @@ void DrawingLook::AddId(const void* pointer) {
     AddId(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-void DrawingLook::AddDrawing(Renderer& renderer, const Camera& camera) {
+void DrawingLook::AddDrawing(Renderer& renderer, const Camera& camera, bool textureOffsets) {
     Add({static_cast<float>(renderer.sortingLayer), static_cast<float>(renderer.sortingOrder),
          static_cast<float>(renderer.Queue()), static_cast<float>(renderer.maskInteraction),
          static_cast<float>(renderer.sceneObject->layer)});
     AddId(SortingGroup::Around(renderer.sceneObject.Get()));
-    LookPainter painter(camera, *this);
+    LookPainter painter(camera, *this, textureOffsets);
     renderer.Trace(painter);
 }
 

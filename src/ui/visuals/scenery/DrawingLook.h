@@ -24,8 +24,8 @@ struct DrawingLook {
     void AddId(std::uint64_t id);
     void AddId(const void* pointer);
     /// All that the renderer paints for the camera, and how, found by tracing it without drawing it; with where it
-    /// sorts.
-    void AddDrawing(Renderer& renderer, const Camera& camera);
+    /// sorts. Without `textureOffsets`, where its meshes' textures lie on them is left out.
+    void AddDrawing(Renderer& renderer, const Camera& camera, bool textureOffsets = true);
 
     std::vector<float> numbers;
     std::vector<std::uint64_t> ids;

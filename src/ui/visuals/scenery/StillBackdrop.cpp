@@ -3,10 +3,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
@@ -336,6 +339,84 @@ bool CutsUpright(const SpriteRenderer& layer, const Camera& camera, float planeZ
     return moved < PixelsOnPlane(camera, planeZ).pixel / 16;
 }
 
+/// Nearer than this to whole pixels, a move of the picture is taken for one of whole pixels; so near, it shows the same
+/// within a step of colour where the picture's colours change gently from pixel to pixel.
+constexpr float SLIDE_TOLERANCE = 1.0f / 32;
+
+/// Where its texture lies on a mesh of one material with a texture; none for any other renderer.
+std::optional<Vec2> TextureOffsetOf(const Renderer& layer) {
+    const auto* mesh = dynamic_cast<const MeshRenderer*>(&layer);
+    if (!mesh || mesh->MaterialCount() != 1) return std::nullopt;
+    const std::shared_ptr<Material> material = mesh->SharedMaterial();
+    if (!material || !material->texture) return std::nullopt;
+    return material->ShownTextureOffset();
+}
+
+/// How far what a mesh shows moves in the world when its texture's offset changes by `change`: where the mesh is one
+/// flat rectangle that faces the view (a quad, a plane turned up to it) and its texture lies evenly over it, a move
+/// across the view. None for any other mesh.
+std::optional<Vec2> TextureSlide(const MeshRenderer& layer, Vec2 change) {
+    const Mesh* mesh = layer.PosedMesh();
+    const std::shared_ptr<Material> material = layer.SharedMaterial();
+    if (!mesh || mesh->triangles.size() < 3 || mesh->uvs.size() != mesh->vertices.size() ||
+        !mesh->subMeshStarts.empty() || material->textureScale.x == 0 || material->textureScale.y == 0) {
+        return std::nullopt;
+    }
+    const Mat4& toWorld = layer.transform->LocalToWorld();
+    std::vector<Vec3> points;
+    points.reserve(mesh->vertices.size());
+    for (const Vec3& vertex : mesh->vertices)
+        points.push_back(Math::MultiplyPoint(toWorld, vertex));
+    // Flat and facing the view, and all of its box filled: then its box is what it covers.
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (const Vec3& point : points) {
+        if (std::abs(point.z - points[0].z) > 1e-4f) return std::nullopt;
+        low = glm::min(low, Vec2(point));
+        high = glm::max(high, Vec2(point));
+    }
+    float area = 0;
+    for (size_t corner = 0; corner + 2 < mesh->triangles.size(); corner += 3) {
+        const Vec2 a(points[mesh->triangles[corner]]), b(points[mesh->triangles[corner + 1]]),
+            c(points[mesh->triangles[corner + 2]]);
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    const Vec2 size = high - low;
+    if (!(std::abs(area - size.x * size.y) <= 1e-3f * size.x * size.y)) return std::nullopt;
+    // How its points move with the texture's coordinates, from its first triangle, where every vertex agrees.
+    const std::uint32_t* first = mesh->triangles.data();
+    const Vec2 p0(points[first[0]]), a = Vec2(points[first[1]]) - p0, b = Vec2(points[first[2]]) - p0;
+    const Vec2 uv0 = mesh->uvs[first[0]], ua = mesh->uvs[first[1]] - uv0, ub = mesh->uvs[first[2]] - uv0;
+    const float determinant = ua.x * ub.y - ub.x * ua.y;
+    if (std::abs(determinant) < 1e-8f) return std::nullopt;
+    const Vec2 alongU = (a * ub.y - b * ua.y) / determinant, alongV = (b * ua.x - a * ub.x) / determinant;
+    const float tolerance = 1e-4f * glm::length(size);
+    for (size_t i = 0; i < points.size(); i++) {
+        const Vec2 uv = mesh->uvs[i] - uv0;
+        if (glm::distance(p0 + alongU * uv.x + alongV * uv.y, Vec2(points[i])) > tolerance) return std::nullopt;
+    }
+    // A texel shows where the mesh's coordinates, scaled, plus the offset reach it: an offset that grows takes the
+    // texture back along them.
+    const Vec2 back = -change / material->textureScale;
+    return alongU * back.x + alongV * back.y;
+}
+
+/// Whether the renderer's box covers the whole view on the plane z = `planeZ`.
+bool CoversView(const Camera& camera, const Renderer& layer, float planeZ) {
+    const PixelsOnPlane plane(camera, planeZ);
+    const Rect covered = OntoPlane(camera, layer.WorldBounds(), planeZ);
+    const Vec2 far = plane.corner + plane.size * plane.pixel;
+    return covered.x <= plane.corner.x && covered.y <= plane.corner.y && covered.Max().x >= far.x &&
+           covered.Max().y >= far.y;
+}
+
+/// The parts of a view that a picture of it moved by `by` no longer covers.
+std::vector<Rect> UncoveredBy(glm::ivec2 by, Vec2 size) {
+    const Rect whole = Rect::FromMinMax({0, 0}, size);
+    std::vector<Rect> parts;
+    whole.AddOutside(whole.Intersection({static_cast<float>(by.x), static_cast<float>(by.y), size.x, size.y}), parts);
+    return parts;
+}
+
 Patches PatchesOf(const SpriteRenderer& layer, std::span<const Rect> boxes) {
     const SpritePlane plane(layer);
     const Texture& texture = *layer.sprite->texture;
@@ -375,6 +456,7 @@ void StillBackdrop::OnDisable() {
     painter->afterRender.RemoveAll(this);
     StopStanding();
     target.reset();
+    spare.reset();
 }
 
 void StillBackdrop::StopStanding() {
@@ -391,6 +473,7 @@ void StillBackdrop::StopStanding() {
         painter->SetEnabled(false);
         painter->draws = nullptr;
     }
+    paintedOffsets.clear();
 }
 
 void StillBackdrop::OnLateUpdate() {
@@ -408,17 +491,19 @@ void StillBackdrop::OnLateUpdate() {
     // Where only some layers changed over a part of the view (a step of a rocking sea, and of the sun in the frame
     // after), that part is painted anew at once, even frame after frame: it costs less than the layers drawing
     // themselves over the whole view.
-    std::vector<Rect> parts = ChangedParts(*camera, found);
+    // Where the whole picture moves by whole pixels (a view that pans over it, a seabed that flows), it is copied
+    // moved, and only the strips that came into view are painted, even frame after frame. One that is still to be
+    // painted is painted whole.
+    std::optional<Slide> slide = pending ? std::nullopt : SlideOf(*camera, found);
+    // Moved by less than a step that shows, it stays as it is.
+    if (slide && slide->by == glm::ivec2(0)) return NotePainted(*camera, found, std::move(look), slide->residual);
+    std::vector<Rect> parts = slide ? UncoveredBy(slide->by, camera->PixelRect().Size()) : ChangedParts(*camera, found);
+    const Vec2 residual = slide ? slide->residual : parts.empty() ? Vec2(0) : paintedResidual;
     StopStanding();
     if (!settled && parts.empty()) return;
     PlacePatches(found);
-    PreparePainting(*camera, found, std::move(parts));
-    painted = std::move(look);
-    paintedView = ViewLook(*camera);
-    paintedLayers.clear();
-    for (const Ref<Renderer>& layer : found)
-        paintedLayers.push_back(layer.Get());
-    paintedLayerLooks = LayerLooks(*camera, found);
+    PreparePainting(*camera, found, std::move(parts), slide ? std::optional(slide->by) : std::nullopt);
+    NotePainted(*camera, found, std::move(look), residual);
 }
 
 bool StillBackdrop::Settled(const DrawingLook& look) {
@@ -523,6 +608,74 @@ std::vector<std::pair<DrawingLook, Rect>> StillBackdrop::LayerLooks(const Camera
     return looks;
 }
 
+DrawingLook StillBackdrop::SteadyLook(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+    DrawingLook look;
+    const Rect pixels = camera.PixelRect();
+    const Vec3 eye = camera.transform->Position();
+    look.Add({pixels.width, pixels.height, eye.z, camera.orthographic ? 1.0f : 0.0f, camera.orthographicSize,
+              camera.fieldOfView, camera.nearClip, camera.farClip});
+    look.AddId(camera.cullingMask.bits);
+    look.Add(camera.backgroundColor);
+    for (const Ref<Renderer>& layer : found) {
+        look.AddId(layer.Get());
+        // Where a slide may take up a change of the texture's offset, the offset is compared apart.
+        look.AddDrawing(*layer, camera, !TextureOffsetOf(*layer));
+    }
+    return look;
+}
+
+std::optional<StillBackdrop::Slide> StillBackdrop::SlideOf(const Camera& camera,
+                                                           std::span<const Ref<Renderer>> found) const {
+    if (!painted || shownFor.Get() != &camera || paintedOffsets.size() != found.size() ||
+        SteadyLook(camera, found) != paintedSteady) {
+        return std::nullopt;
+    }
+    const Vec2 eyeMoved = Vec2(camera.transform->Position()) - paintedEye;
+    std::optional<Vec2> moved;
+    for (size_t i = 0; i < found.size(); i++) {
+        const float planeZ = found[i]->transform->Position().z;
+        Vec2 shift = -eyeMoved;
+        const std::optional<Vec2> offset = TextureOffsetOf(*found[i]);
+        if (offset != paintedOffsets[i]) {
+            if (!offset || !paintedOffsets[i] || !CoversView(camera, *found[i], planeZ)) return std::nullopt;
+            const std::optional<Vec2> slid =
+                TextureSlide(static_cast<const MeshRenderer&>(*found[i]), *offset - *paintedOffsets[i]);
+            if (!slid) return std::nullopt;
+            shift += *slid;
+        }
+        // In a perspective view, a plane moves the fewer pixels the farther it lies.
+        const Vec2 pixels = shift / PixelsOnPlane(camera, planeZ).pixel;
+        if (moved && glm::any(glm::greaterThan(glm::abs(pixels - *moved), Vec2(SLIDE_TOLERANCE / 2))))
+            return std::nullopt;
+        if (!moved) moved = pixels;
+    }
+    if (!moved) return std::nullopt;
+    const Vec2 total = *moved + paintedResidual;
+    const Vec2 whole = glm::round(total);
+    const Vec2 size = camera.PixelRect().Size();
+    if (glm::any(glm::greaterThan(glm::abs(total - whole), Vec2(SLIDE_TOLERANCE))) ||
+        glm::any(glm::greaterThanEqual(glm::abs(whole), size))) {
+        return std::nullopt;
+    }
+    return Slide{glm::ivec2(whole), total - whole};
+}
+
+void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Renderer>> found, DrawingLook look,
+                                Vec2 residual) {
+    painted = std::move(look);
+    paintedView = ViewLook(camera);
+    paintedLayers.clear();
+    for (const Ref<Renderer>& layer : found)
+        paintedLayers.push_back(layer.Get());
+    paintedLayerLooks = LayerLooks(camera, found);
+    paintedSteady = SteadyLook(camera, found);
+    paintedEye = Vec2(camera.transform->Position());
+    paintedOffsets.clear();
+    for (const Ref<Renderer>& layer : found)
+        paintedOffsets.push_back(TextureOffsetOf(*layer));
+    paintedResidual = residual;
+}
+
 std::vector<Rect> StillBackdrop::ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     if (!painted || shownFor.Get() != &camera || paintedLayers.size() != found.size() ||
         ViewLook(camera) != paintedView)
@@ -576,13 +729,21 @@ void StillBackdrop::PlacePatches(std::span<const Ref<Renderer>> found) {
     }
 }
 
-void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts) {
+void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts,
+                                    std::optional<glm::ivec2> slide) {
     const Rect pixels = camera.PixelRect();
     const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
+    // A picture is moved into the other one, which shows it from then on.
+    if (slide) std::swap(target, spare);
     if (!target || target->Width() != width || target->Height() != height) {
         target = RenderTexture::Create(width, height);
-        parts.clear();
+        if (!slide) parts.clear();
     }
+    if (slide) {
+        painter->startsFromMoved = Camera::MovedPicture{spare, *slide};
+        moves++;
+    }
+
     // A painting not drawn yet, as when no frame was drawn since, is added to; one of the whole stays whole.
     if (pending && painter->partsToDraw.empty()) parts.clear();
     if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());

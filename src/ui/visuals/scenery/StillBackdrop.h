@@ -34,6 +34,10 @@ class RenderTexture;
 /// order, by a StillBackdropPatches beside each layer, so that there too the screen shows what the layers would show
 /// themselves.
 ///
+/// Where the picture as a whole moves by whole pixels (a flat view that pans across the layers, or a mesh that fills
+/// the view and whose texture slides over it, such as a flowing seabed, or both), it is not painted anew: the next
+/// picture starts from it, copied where it moved to, and only the strips that came into view are painted.
+///
 /// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that looks
 /// other than straight along z or fills only part of the screen, a layer that fades or is masked or, in a perspective
 /// view, does not lie wholly in front of the camera, or something see-through drawn before the lowest of them.
@@ -63,6 +67,8 @@ public:
     const Renderer* FirstShown() const { return first; }
     /// How many times the picture has been painted.
     int Paintings() const { return paintings; }
+    /// How many of those paintings moved the picture before and painted only what came into view.
+    int Moves() const { return moves; }
 
 private:
     void OnEnable() override;
@@ -78,6 +84,19 @@ private:
     /// Each layer's look and the pixels of the view that it covers.
     std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
                                                          std::span<const Ref<Renderer>> found) const;
+    /// How the picture moves from the one that was painted to show the layers as they are now.
+    struct Slide {
+        /// In whole pixels of the view, to the right and up.
+        glm::ivec2 by{0};
+        /// Where the layers lie from where the moved picture shows them, in pixels; under a pixel.
+        Vec2 residual{0};
+    };
+    /// Where the layers as they are now are what the picture shows, moved by whole pixels: nothing changed but where
+    /// the view looks from across their planes and where the textures of meshes that cover the view lie on them. None
+    /// otherwise, and for a move of the whole view.
+    std::optional<Slide> SlideOf(const Camera& camera, std::span<const Ref<Renderer>> found) const;
+    /// What of the view and the layers a slide leaves as it is.
+    DrawingLook SteadyLook(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     /// Where the picture must be painted anew when only some layers changed since it was painted (a step of a rocking
     /// sea): around each of those, where it was and where it is, in pixels of the picture. None for the whole.
     std::vector<Rect> ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const;
@@ -87,17 +106,28 @@ private:
     void PlacePatches(std::span<const Ref<Renderer>> found);
     /// Sets the painter to paint the layers as the camera sees them just before the next frame, and the camera to
     /// start from what it paints and leave them out.
-    void PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts);
+    void PreparePainting(Camera& camera, std::span<const Ref<Renderer>> found, std::vector<Rect> parts,
+                         std::optional<glm::ivec2> slide);
+    /// Notes what the picture shows, once it is set to be painted or moved.
+    void NotePainted(const Camera& camera, std::span<const Ref<Renderer>> found, DrawingLook look, Vec2 residual);
     void EndPainting();
     /// Leaves the camera that the picture stood for to clear its view and draw the layers again.
     void StopStanding();
 
     std::shared_ptr<RenderTexture> target;
+    /// The picture before, which a moved one is copied from.
+    std::shared_ptr<RenderTexture> spare;
     /// The look of what the picture shows, since it was painted, as a whole and of the view and each layer.
     std::optional<DrawingLook> painted;
     DrawingLook paintedView;
     std::vector<const Renderer*> paintedLayers;
     std::vector<std::pair<DrawingLook, Rect>> paintedLayerLooks;
+    /// What a slide is measured from: the steady look, the eye and the layers' texture offsets as the picture shows
+    /// them, and how far it lies from them (under a pixel).
+    DrawingLook paintedSteady;
+    Vec2 paintedEye{0};
+    std::vector<std::optional<Vec2>> paintedOffsets;
+    Vec2 paintedResidual{0};
     /// The painter has been set to paint, and has not painted yet.
     bool pending = false;
     /// The look of the last frame, and whether it was new then.
@@ -108,6 +138,7 @@ private:
     std::vector<Ref<Renderer>> shownLayers;
     const Renderer* first = nullptr;
     int paintings = 0;
+    int moves = 0;
     /// The camera that starts from the picture.
     Ref<Camera> shownFor;
     /// The boxes between the layers, found once a frame for the patches of a plane and a place in the order.

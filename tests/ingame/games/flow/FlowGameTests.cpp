@@ -1,8 +1,11 @@
 #include "adaptation/Trial.h"
 #include "content/GameLevels.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -119,6 +122,49 @@ TEST_F(FlowGameTest, TheFlowingSeaFloorShownFromItsPictureIsWhatItWouldPaintItse
     harness.Run(0.2);
     EXPECT_FALSE(still.Shows(seabed));
     EXPECT_FALSE(flow().backgroundCamera->stillBackground);
+}
+
+// While the sea floor flows and the camera drifts after the worm, its picture is moved by whole pixels, and only the
+// strips that come into view are painted: after many such steps it must still be what the sea floor would paint, and
+// in every frame, also in one in which the game has just moved the cameras and the offset.
+TEST_F(FlowGameTest, TheSeaFloorsPictureMovedStepByStepIsWhatItWouldPaintWhole) {
+    StartLetters();
+    ASSERT_TRUE(WaitForAnswers());
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    Camera& far = *flow().backgroundCamera;
+    // The picture is painted when a frame is drawn, as a window draws them.
+    const auto play = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Screen::SetResolution(width, height, false);
+        harness.MoveMouse({0, 0});
+        play(30);
+        const Vec3 camera = far.transform->Position();
+        const int moves = still.Moves();
+        const int paintings = still.Paintings();
+        harness.MoveMouse({width, height});
+        play(180);
+        EXPECT_GT(still.Moves(), moves + 15) << "moved a few times a second";
+        EXPECT_LE(still.Paintings() - paintings, still.Moves() - moves + 1) << "painted whole once at most";
+        EXPECT_GT(glm::distance(far.transform->Position(), camera), 0.01f) << "the camera drifted";
+        for (int frame = 0; frame < 60; frame += 10) {
+            play(10);
+            ASSERT_TRUE(far.stillBackground && still.Shows(*flow().terrainRenderer));
+            const Picture shown = Rendering::Screenshot();
+            const auto background = std::exchange(far.stillBackground, nullptr);
+            const auto draws = std::exchange(far.draws, nullptr);
+            const Picture whole = Rendering::Screenshot();
+            far.stillBackground = background;
+            far.draws = draws;
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << "frame " << frame;
+        }
+        harness.SaveScreenshot(fmt::format("flow-moved-{}x{}", width, height));
+    }
 }
 
 TEST_F(FlowGameTest, ALevelIsPlayedByPointerToItsSummaryAndTheWormEatsEveryTappedAnswer) {
