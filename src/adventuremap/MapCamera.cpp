@@ -2,6 +2,7 @@
 
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AvatarNavigation.h"
+#include "adventuremap/MapDecoration.h"
 #include "core/run/Game.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -66,6 +67,7 @@ void MapCamera::OnStart() {
             Log::Warning("Map Camera found avatar nav mesh agent, should set it in the scene though!");
         }
     }
+    ground = FindComponent<TerrainChunks>();
     UpdateCamera(false);
     if (const Ref<ConversationSystem> conversations = ConversationSystem::Instance()) {
         conversations->conversationStartCallback.Add(this, &MapCamera::ComeCloserToTalk);
@@ -79,6 +81,15 @@ void MapCamera::ComeCloserToTalk(Ref<SceneObject>) {
 
 void MapCamera::StepBackAfterTalking() {
     orbitDistance = originalOrbitDistance;
+}
+
+void MapCamera::OnLateUpdate() {
+    UpdateCamera(true);
+    // Once the camera stands where it shows this frame: the view is drawn without a clear while the ground covers it.
+    const Ref<Camera> camera = GetComponent<Camera>();
+    if (!camera) return;
+    const bool covered = ground && ground->mapCamera == camera && ground->CoversView();
+    camera->coveredView = covered ? std::optional(camera->ProjectionMatrix() * camera->ViewMatrix()) : std::nullopt;
 }
 
 void MapCamera::UpdateCamera(bool smoothly) {

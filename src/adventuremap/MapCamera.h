@@ -10,6 +10,7 @@ namespace WendraGame {
 
 class AvatarNavigator;
 class NavMeshAgent;
+class TerrainChunks;
 
 /// The map's orbit camera: it follows the figure from a fixed pitch, yaw and distance, a little ahead of where it
 /// walks, and eases towards new angles and distances.
@@ -41,7 +42,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnLateUpdate() override { UpdateCamera(true); }
+    void OnLateUpdate() override;
 
 private:
     float currentDistance = 15;
@@ -50,6 +51,9 @@ private:
     float originalOrbitDistance = 15;
     Vec3 cameraVelocity{0};
     Vec3 cameraTargetPos{0};
+
+    /// The ground that hides the camera's background wherever it covers the whole view.
+    Ref<TerrainChunks> ground;
 
     static constexpr float MAX_SHAKE = 1.1f;
     void Shake(Vec3& position, Quat& rotation);

@@ -123,6 +123,7 @@ void TerrainChunks::CutOwnMesh() {
 }
 
 void TerrainChunks::MeasurePieces() {
+    MeasureSheet();
     const bool lowQuality = lowQualityTerrainMat && (Platform::IsMobile() || Quality::Level() <= 1);
     const float water = waterPlane ? waterPlane->Position().y : 0;
     for (const Ref<SceneObject>& piece : terrainChunks) {
@@ -135,6 +136,119 @@ void TerrainChunks::MeasurePieces() {
         chunkBounds.push_back(Bounds::FromMinMax(min - CULL_MARGIN, max + CULL_MARGIN));
         if (lowQuality && renderer) renderer->SetSharedMaterial(lowQualityTerrainMat);
     }
+}
+
+void TerrainChunks::MeasureSheet() {
+    sheet.reset();
+    floors.clear();
+    std::vector<std::array<Vec3, 3>> triangles;
+    Vec3 min(Math::INFINITE), max(-Math::INFINITE);
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        const Ref<MeshRenderer> renderer = piece ? piece->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        if (!renderer || !renderer->mesh) return;
+        const Mesh& mesh = *renderer->mesh;
+        const Mat4 toWorld = piece->transform->LocalToWorld();
+        for (size_t first = 0; first + 2 < mesh.triangles.size(); first += 3) {
+            std::array<Vec3, 3>& corners = triangles.emplace_back();
+            for (int corner = 0; corner < 3; corner++) {
+                corners[corner] = Vec3(toWorld * Vec4(mesh.vertices[mesh.triangles[first + corner]], 1));
+                min = glm::min(min, corners[corner]);
+                max = glm::max(max, corners[corner]);
+            }
+        }
+    }
+    // One sheet: every triangle turned the same way in x and z, and all of them as large as the rectangle.
+    double area = 0;
+    int turn = 0;
+    for (const auto& [a, b, c] : triangles) {
+        const double across =
+            static_cast<double>(b.x - a.x) * (c.z - a.z) - static_cast<double>(b.z - a.z) * (c.x - a.x);
+        const int sign = across > 0 ? 1 : across < 0 ? -1 : 0;
+        if (sign == 0 || (turn != 0 && sign != turn)) return;
+        turn = sign;
+        area += std::abs(across) / 2;
+    }
+    const double rectangle = static_cast<double>(max.x - min.x) * (max.z - min.z);
+    if (!(rectangle > 0) || std::abs(area - rectangle) > 1e-4 * rectangle) return;
+    sheet = Rect::FromMinMax({min.x, min.z}, {max.x, max.z});
+    lowest = min.y;
+    highest = max.y;
+    // A triangle is nowhere lower than its lowest corner, within the squares that its box reaches.
+    floors.assign(FLOOR_GRID * FLOOR_GRID, Math::INFINITE);
+    for (const auto& [a, b, c] : triangles) {
+        const glm::ivec2 first = SquareAt({std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z})});
+        const glm::ivec2 last = SquareAt({std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
+        for (int z = first.y; z <= last.y; z++)
+            for (int x = first.x; x <= last.x; x++)
+                floors[z * FLOOR_GRID + x] = std::min(floors[z * FLOOR_GRID + x], std::min({a.y, b.y, c.y}));
+    }
+}
+
+glm::ivec2 TerrainChunks::SquareAt(Vec2 place) const {
+    const Vec2 square = glm::floor((place - sheet->Min()) / sheet->Size() * static_cast<float>(FLOOR_GRID));
+    return glm::clamp(glm::ivec2(square), 0, FLOOR_GRID - 1);
+}
+
+bool TerrainChunks::CoversView() const {
+    if (!sheet || !mapCamera || mapCamera->orthographic || mapCamera->draws) return false;
+    const Camera& camera = *mapCamera;
+    const Frustum frustum = camera.ViewFrustum();
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        const Ref<MeshRenderer> renderer = piece ? piece->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        if (!renderer || !frustum.Touches(renderer->WorldBounds())) continue;
+        if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(piece->layer)) return false;
+        for (int m = 0; m < renderer->MaterialCount(); m++) {
+            const std::shared_ptr<Material> material = renderer->SharedMaterial(m);
+            if (!material || material->blend != BlendMode::Opaque || !material->depthTest ||
+                material->GetFloat("_SliceAmount") > 0 || (renderer->color * material->ShownColor()).a < 1) {
+                return false;
+            }
+        }
+    }
+    // Inside the rectangle by a margin, so that no rounding at its edge can leave a pixel uncovered.
+    constexpr float MARGIN = 0.5f;
+    const Rect inside = Rect::FromMinMax(sheet->Min() + MARGIN, sheet->Max() - MARGIN);
+    const Vec3 eye = camera.transform->Position();
+    if (!inside.Contains({eye.x, eye.z}) || !(eye.y > highest)) return false;
+    // Steps of one unit along the view's depth, through the corners of a grid over the view.
+    constexpr int TILES = 8;
+    std::array<Vec3, (TILES + 1) * (TILES + 1)> steps;
+    for (int i = 0; i < std::ssize(steps); i++) {
+        const Vec2 at = Vec2(i % (TILES + 1), i / (TILES + 1)) / static_cast<float>(TILES);
+        steps[i] = camera.ViewportToWorldPoint(Vec3(at, 1)) - eye;
+        if (!(steps[i].y < 0 && (eye.y - highest) / -steps[i].y > camera.nearClip)) return false;
+    }
+    // For each tile of the grid, a level low enough to lie under the ground where the rays through its corners reach
+    // it, and high enough for them to reach it within the rectangle: a view may look over a valley in its middle at
+    // the hills along the map's edge.
+    const auto reachesGround = [&](std::array<const Vec3*, 4> corners) {
+        for (int step = 0; step <= 8; step++) {
+            const float level = highest - (highest - lowest) * static_cast<float>(step) / 8;
+            Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+            bool within = true;
+            for (const Vec3* along : corners) {
+                const float depth = (eye.y - level) / -along->y;
+                const Vec3 end = eye + *along * depth;
+                within = within && depth < camera.farClip && inside.Contains({end.x, end.z});
+                low = glm::min(low, Vec2(end.x, end.z));
+                high = glm::max(high, Vec2(end.x, end.z));
+            }
+            if (!within) continue;
+            const glm::ivec2 first = SquareAt(low), last = SquareAt(high);
+            float floor = Math::INFINITE;
+            for (int z = first.y; z <= last.y; z++)
+                for (int x = first.x; x <= last.x; x++)
+                    floor = std::min(floor, floors[z * FLOOR_GRID + x]);
+            if (floor >= level) return true;
+        }
+        return false;
+    };
+    for (int row = 0; row < TILES; row++)
+        for (int column = 0; column < TILES; column++) {
+            const Vec3* corner = &steps[row * (TILES + 1) + column];
+            if (!reachesGround({corner, corner + 1, corner + TILES + 1, corner + TILES + 2})) return false;
+        }
+    return true;
 }
 
 void TerrainChunks::OnStart() {

@@ -31,6 +31,15 @@ public:
     /// beyond one of its faces.
     static bool IsOutside(const Bounds& box, const std::array<Vec4, 6>& planes, const std::array<Vec3, 8>& corners);
 
+    /// Whether the ground covers every pixel of the map camera's view as things stand: the camera is above the
+    /// ground's highest point, looking down; for some level, the rays through the corners of the view meet it within
+    /// the ground's rectangle, before the far plane, where the ground is nowhere lower than that level; and each piece
+    /// that reaches into the view is drawn, solid. Every ray of the view then goes from above the ground's one sheet
+    /// to below it within its rectangle, so it crosses the sheet, and the first crossing faces the camera.
+    bool CoversView() const;
+    /// How many squares the ground's grid of lowest points has on a side.
+    static constexpr int FLOOR_GRID = 32;
+
     std::vector<Ref<SceneObject>> terrainChunks;
     std::shared_ptr<Material> lowQualityTerrainMat;
     float chunkExtraHeight = 10;
@@ -48,6 +57,9 @@ protected:
 private:
     void CutOwnMesh();
     void MeasurePieces();
+    void MeasureSheet();
+    /// The square of the grid of lowest points that holds a place in x and z, or the nearest one.
+    glm::ivec2 SquareAt(Vec2 place) const;
     void KeepCollidersApart();
     void Cull();
     /// Every piece is there while a bake gathers the walkable ground, so that where the figure can walk does not
@@ -55,6 +67,14 @@ private:
     void ShowAllForBake(bool collecting);
 
     std::vector<Bounds> chunkBounds;
+    /// The ground's rectangle in x and z, when its pieces make one sheet over it, as a height field does: every
+    /// triangle turned the same way, so that none folds back over another, and together as large as the rectangle,
+    /// so that there is no hole. With its lowest and highest points.
+    std::optional<Rect> sheet;
+    float lowest = 0;
+    float highest = 0;
+    /// The sheet's lowest point in each square of a grid over its rectangle, row by row along z.
+    std::vector<float> floors;
     Vec3 lastCameraPos{-10000};
     Quat lastCameraRotation{};
 };

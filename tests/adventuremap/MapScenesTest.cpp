@@ -106,6 +106,45 @@ TEST_P(MapScenesTest, NoTreeStandsBetweenTheCameraAndAPlaceOnTheWay) {
     }
 }
 
+// Where the ground covers the whole view, the frame is drawn without clearing it to the sky first: a frame that the
+// ground did not wholly cover would then show what the screen held before. Over a screen left magenta, no pixel
+// shows it, and the frame is the one drawn with the clear. Looking at the horizon, the sky is cleared in again.
+TEST_P(MapScenesTest, WhereTheGroundCoversTheViewTheFrameIsTheSameWithoutTheSkyClearedUnderIt) {
+    StartMap();
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<SceneObject> terrain = SceneObject::Find("Terrain");
+    ASSERT_TRUE(camera && terrain && terrain->GetComponent<TerrainChunks>());
+    const TerrainChunks& ground = *terrain->GetComponent<TerrainChunks>();
+    const std::vector<Ref<MapLevelNode>> nodes = FindComponents<MapLevelNode>();
+    ASSERT_FALSE(nodes.empty());
+    int covered = 0;
+    for (const Ref<MapLevelNode>& node : {nodes.front(), nodes[nodes.size() / 2], nodes.back()}) {
+        AvatarNavigator::Instance()->Warp(node->transform->Position(), true, true);
+        harness.Run(90);
+        if (!camera->coveredView) continue;
+        covered++;
+        // The ground hidden, and the sky magenta: that is what the screen holds where nothing is drawn over it.
+        const Color sky = std::exchange(camera->backgroundColor, Color::MAGENTA);
+        const std::optional<Mat4> kept = std::exchange(camera->coveredView, std::nullopt);
+        terrain->SetActive(false);
+        Rendering::DrawFrame();
+        terrain->SetActive(true);
+        camera->backgroundColor = sky;
+        camera->coveredView = kept;
+        ASSERT_TRUE(ground.CoversView());
+        const Picture uncleared = Rendering::Screenshot();
+        EXPECT_EQ(std::ranges::count(uncleared.pixels, Color32::From(Color::MAGENTA)), 0) << node->sceneObject->name;
+        camera->coveredView.reset();
+        const Picture cleared = Rendering::Screenshot();
+        EXPECT_TRUE(uncleared.pixels == cleared.pixels) << node->sceneObject->name;
+    }
+    // From where the figure starts on the first map, the ground fills the view.
+    if (std::string_view(GetParam().map) == "MapMeadow") EXPECT_GT(covered, 0);
+    // The view raised to the horizon shows the sky beyond the ground.
+    camera->transform->SetEulerAngles({4, camera->transform->EulerAngles().y, 0});
+    EXPECT_FALSE(ground.CoversView());
+}
+
 class TerrainCulling : public GameFixture {
 protected:
     TerrainCulling() : GameFixture(GameID::Pimora, 1280, 720) {}

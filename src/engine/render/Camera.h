@@ -128,6 +128,10 @@ public:
     std::shared_ptr<UnsmoothedView> keepsUnsmoothed;
     /// When set, the view draws only the renderers that it accepts, of those its culling mask lets through.
     std::function<bool(const Renderer&)> draws;
+    /// The view, as `ProjectionMatrix() * ViewMatrix()`, in which opaque surfaces are known to cover every pixel, set
+    /// by whoever knows it (a map's ground seen from above). While the camera shows that very view, its drawing does
+    /// not start by clearing it to the background colour, which those surfaces would hide wherever the clear went.
+    std::optional<Mat4> coveredView;
 
     Event<> beforeRender;
     /// Raised after the scene is drawn, for drawing over it in world space.

@@ -302,6 +302,22 @@ TEST_F(Drawing, MeshesHideWhatIsBehindThemEvenWhenMirrored) {
     EXPECT_THAT(At(0, 0), Shows(Color::WHITE)) << "its back is not drawn";
 }
 
+// A view that opaque surfaces are known to cover starts from what the screen held, without a clear, but only while
+// the camera shows that very view: where nothing is drawn, the last frame's colour stays until the camera moves.
+TEST_F(Drawing, AViewKnownToBeCoveredStartsWithoutAClearOnlyWhileTheCameraShowsIt) {
+    Start(R"(
+- {name: Board, MeshRenderer: {mesh: {shape: quad, size: 2}, material: {shading: unlit, tint: _Paint, _Paint: "#F00"}}}
+)");
+    const Ref<Camera> camera = Camera::Main();
+    EXPECT_THAT(At(0.5f, 0), Shows(Color::RED));
+    harness.Find("Board")->transform->SetPosition({-1, 0, 0});
+    camera->coveredView = camera->ProjectionMatrix() * camera->ViewMatrix();
+    EXPECT_THAT(At(-0.5f, 0), Shows(Color::RED));
+    EXPECT_THAT(At(0.5f, 0), Shows(Color::RED)) << "not cleared";
+    camera->transform->SetPosition({0.01f, 0, -10});
+    EXPECT_THAT(At(0.5f, 0), Shows(Color::BLACK)) << "cleared, in another view";
+}
+
 TEST_F(Drawing, LightsReachTheSideThatFacesThemOnTheirOwnLayers) {
     Start(R"(
 - {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, color: gray}, material: {gloss: 0, rim: 0}}}

@@ -171,7 +171,8 @@ void GlPainter::BeginView(const Camera& viewCamera) {
                    surface.CopiesDepthFrom(device.textures.SurfaceOf(*viewCamera.stillBackground));
         return;
     }
-    Clear(background);
+    // Every pixel is about to be drawn over, and the clear would cost a software rasteriser a pass of its own.
+    if (viewCamera.coveredView != worldToClip) Clear(background);
     // A part of a picture drawn anew keeps nothing of the depth that was there, even where no mesh is drawn now: the
     // picture's depth may be copied into a view.
     if (viewCamera.targetTexture && !paintsWhole) {
