@@ -136,6 +136,8 @@ constexpr float SAME_PLACE_STEPS = 64;
 constexpr std::uint32_t NEW = ~0u;
 /// A quad that moved further than this between two frames is taken for one that went and another that came.
 constexpr float QUAD_MATCH = 12;
+/// The most things of one key that a thing drawn now is paired among by where they are, rather than in order.
+constexpr size_t MOST_ALIKE_PAIRED = 64;
 /// What changed is gathered on a grid of squares this many pixels wide.
 constexpr int TILE = 16;
 /// Above this share of the screen, one pass over all of it is cheaper.
@@ -900,6 +902,44 @@ bool SomeCameraDrawsLive() {
 
 }
 
+namespace {
+
+/// Takes, from the things of one key that the last measure had and that are not yet paired (the earliest last), the
+/// one that a thing drawn now was: the earliest, as they keep their order, unless that began further off than a quad
+/// may step and another of as many points began nearer. So when one of many alike comes or goes (a cart's wheels, a
+/// bubble's letters), the others are still each paired with itself, not each with its neighbour, and are judged by
+/// how far they moved. In order alone when there are too many to look over.
+std::uint32_t TakeNearest(std::vector<std::uint32_t>& left, const PictureProbe::Snapshot& before,
+                          const PictureProbe::Snapshot& after, const PaintedItem& item) {
+    size_t chosen = left.size() - 1;
+    if (item.points > 0 && left.size() > 1 && left.size() <= MOST_ALIKE_PAIRED) {
+        // A thing painted as it was still has its points in the look it is the same as.
+        const Vec2 at =
+            item.same == NEW ? after.points[item.firstPoint] : before.points[before.items[item.same].firstPoint];
+        const auto distanceTo = [&](size_t i) {
+            const PaintedItem& was = before.items[left[i]];
+            if (was.points != item.points) return INFINITY;
+            const Vec2 step = before.points[was.firstPoint] - at;
+            return glm::dot(step, step);
+        };
+        float nearest = distanceTo(chosen);
+        if (!(nearest <= QUAD_MATCH * QUAD_MATCH)) {
+            for (size_t i = chosen; i-- > 0;) {
+                const float distance = distanceTo(i);
+                if (distance < nearest) {
+                    nearest = distance;
+                    chosen = i;
+                }
+            }
+        }
+    }
+    const std::uint32_t was = left[chosen];
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));
+    return was;
+}
+
+}
+
 /// Compares an item's quads one by one. Quads that come or go (particles that die, leaving the rest to close up, and
 /// others born at the end) would otherwise look like every later quad leaping to its neighbour's place, so the two
 /// lists are walked side by side, and a quad that has no near match counts as gone or new, fading out or in. A quad
@@ -1057,8 +1097,7 @@ PictureChange PictureProbe::Measure(double now) {
                 item.was = NEW;
                 continue;
             }
-            item.was = found->second.back();
-            found->second.pop_back();
+            item.was = TakeNearest(found->second, before, after, item);
             if (depthOrdered) {
                 item.reordered = !before.items[item.was].depthOrdered || othersBefore[item.was] != others;
                 continue;

@@ -141,6 +141,54 @@ TEST_F(FramePacing, WhatComesOrGoesInTheWorldIsDrawnAnewOnlyWhereItIs) {
     }
 }
 
+TEST_F(FramePacing, OneOfManyAlikeThatGoesLeavesTheOthersToMoveOnTheSteadyBeat) {
+    // Three wheels of one picture roll along, as a train's do, two pixels a frame: a steady motion.
+    harness.StartSceneText(std::string(SCENE) + R"(
+- {name: WheelA, position: [-1.2, -0.3], SpriteRenderer: {sprite: builtin/disc, size: 0.2, color: ink, sortingOrder: 3}}
+- {name: WheelB, position: [-0.4, -0.3], SpriteRenderer: {sprite: builtin/disc, size: 0.2, color: ink, sortingOrder: 3}}
+- {name: WheelC, position: [0.4, -0.3], SpriteRenderer: {sprite: builtin/disc, size: 0.2, color: ink, sortingOrder: 3}}
+)");
+    harness.Find("Sparks")->SetActive(false);
+    PictureProbe probe;
+    Begin(probe);
+    const std::vector<Ref<SceneObject>> wheels = {harness.Find("WheelA"), harness.Find("WheelB"),
+                                                  harness.Find("WheelC")};
+    const auto roll = [&] {
+        for (const Ref<SceneObject>& wheel : wheels)
+            wheel->transform->SetPosition(wheel->transform->Position() + Vec3(0.02f, 0, 0));
+    };
+    // Up to a frame that is not on the steady beat.
+    for (int frame = 0; frame < 8 || PictureProbe::SteadyBeatAt(Time::realTime + Time::deltaTime) !=
+                                         PictureProbe::SteadyBeatAt(Time::realTime);
+         frame++) {
+        harness.Step();
+        roll();
+        DrawChangedParts(probe, frame);
+    }
+    // The first goes as the others roll on: only where it was is drawn anew at once, and they wait for the beat.
+    const Vec2 was = harness.ScreenPointOf(wheels[0]);
+    harness.Step();
+    roll();
+    wheels[0]->SetActive(false);
+    const PictureChange change = probe.Measure(Time::realTime);
+    ASSERT_TRUE(change.due);
+    ASSERT_FALSE(change.areas.empty());
+    EXPECT_TRUE(std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(was); }));
+    for (const Ref<SceneObject>& wheel : {wheels[1], wheels[2]})
+        for (const Rect& area : change.areas)
+            EXPECT_FALSE(area.Contains(harness.ScreenPointOf(wheel))) << wheel->name;
+    EXPECT_LT(AreaOf(change.areas), 60 * 60);
+    Rendering::DrawFrame(change.areas);
+    probe.Keep(Time::realTime);
+    // On the beat they are shown where they are now, as the frame drawn whole shows them.
+    const std::int64_t beat = PictureProbe::SteadyBeatAt(Time::realTime);
+    while (PictureProbe::SteadyBeatAt(Time::realTime) == beat) {
+        harness.Step();
+        roll();
+        EXPECT_EQ(DrawChangedParts(probe, 9).due, PictureProbe::SteadyBeatAt(Time::realTime) != beat);
+    }
+}
+
 TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesOverIt) {
     harness.Find("Sparks")->SetActive(false);
     harness.Find("Backdrop")->GetComponent<SpriteRenderer>()->size = {3.6f, 2.4f}; // its edges out of sight
