@@ -60,7 +60,8 @@ void Device::Destroy() {
 Device::Device() {
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Platform::Facts().graphicsDeviceName = name;
-    if (IsSoftwareRasteriser(name)) {
+    softwareRasteriser = IsSoftwareRasteriser(name);
+    if (softwareRasteriser) {
         Quality::PreferThrift();
         KeepFreedMemoryInHand();
     }

@@ -34,6 +34,8 @@ public:
     /// What the edge filter looks at, kept from frame to frame so that a frame allocates nothing for it.
     std::vector<Color32> edgePicture;
 
+    /// Whether the pixels are drawn by the processor: a software rasteriser, which some waits cost differently.
+    bool softwareRasteriser = false;
     DrawStatistics statistics;
     /// Counts the frames drawn. A frame drawn in several parts draws what all of them share, such as the shadow map,
     /// once.

@@ -118,6 +118,9 @@ private:
     /// Draws the runs of triangles, as DrawPainted does, within the part that the scissor box holds.
     void DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
                   const std::function<void(unsigned)>& use);
+    /// Starts the rasteriser on what has been sent once the meshes sent since it last started cover enough pixels
+    /// together, counting those of this one, which covers `covered`, in each part painted.
+    void HandOverAfter(const Rect& covered);
     /// Also flushes.
     void FilterJaggedEdges();
     /// Smooths the edges within the parts, which do not overlap.
@@ -165,6 +168,8 @@ private:
     std::optional<Shadows> shadows;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
+    /// The pixels that the meshes sent since the rasteriser last started cover, added up.
+    float unstartedPixels = 0;
     /// What was copied ahead, until the first view begins: for which camera, which picture and where.
     struct CopiedAhead {
         const Camera* camera = nullptr;

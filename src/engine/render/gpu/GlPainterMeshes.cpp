@@ -15,6 +15,12 @@ constexpr float POINT_LIGHT_SCALE = 0.7f;
 constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
 /// In texels of the shadow map.
 constexpr float SHADOW_NORMAL_OFFSET = 1.5f;
+/// How many pixels the meshes sent must cover before the rasteriser is started on them: an eighth of a screen of
+/// 1280x720, which keeps its threads busy far longer than it takes to start them.
+constexpr float STARTED_PIXELS = 1280 * 720 / 8;
+/// With more threads than this the rasteriser catches up with what is sent within the wait for the frame, and each
+/// start, which wakes all of them, costs more processor time than the earlier start saves.
+constexpr int MOST_THREADS_STARTED_EARLY = 2;
 
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
@@ -222,6 +228,24 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (!(first < end && end <= available)) return;
     NoteJaggedEdges(drawing, first, end);
     DrawPainted(drawing, first, end, features, use, covered);
+    HandOverAfter(paintsWhole ? PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld) : covered);
+}
+
+void GlPainter::HandOverAfter(const Rect& covered) {
+    // A software rasteriser draws nothing of what it is sent until it is flushed, by a read-back or a change of
+    // target, and its threads sit idle meanwhile while this one sends the rest of the frame. Flushed now and then, it
+    // draws what it was sent while the rest is sent, and the same pixels come out.
+    static const bool startsEarly =
+        device.softwareRasteriser && EdgeFilter::RasteriserThreads() <= MOST_THREADS_STARTED_EARLY;
+    if (!startsEarly) return;
+    for (const Rect& part : parts) {
+        const Rect reached = covered.Intersection(part);
+        if (reached.width > 0 && reached.height > 0) unstartedPixels += reached.width * reached.height;
+    }
+    if (unstartedPixels < STARTED_PIXELS) return;
+    unstartedPixels = 0;
+    const DriverScope scope;
+    glFlush();
 }
 
 void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,

@@ -34,6 +34,9 @@ constexpr float SHADE_TEXELS = 4;
 /// merely move.
 constexpr float DEPTH_STEP = 0.05f;
 
+/// In nanoseconds: longer than any map takes to draw.
+constexpr GLuint64 DEPTHS_WAIT = 1'000'000'000;
+
 /// The meshes that shade what a camera sees, and the box around them in the light's space.
 struct Casters {
     std::vector<const MeshRenderer*> renderers;
@@ -462,14 +465,21 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
+    const bool drawsDepths = !changed || (changed->width > 0 && changed->height > 0);
     if (!changed) {
         DrawDepth(fit->casters, fit->worldToClip, size);
-    } else if (changed->width > 0 && changed->height > 0) {
+    } else if (drawsDepths) {
         std::vector<const MeshRenderer*> touching;
         for (const Caster& caster : casters)
             if (caster.texels.Overlaps(*changed)) touching.push_back(caster.renderer);
         DrawDepth(touching, fit->worldToClip, size, *changed);
     }
+    // A software rasteriser that is asked to read the map while it still draws it first finishes everything it was
+    // sent, the frame's first draws as well, while this thread waits. Waited for alone, once the squares that the
+    // casters reach are counted here, the map holds up nothing else.
+    const GLsync depthsDrawn =
+        drawsDepths && Device::Instance().softwareRasteriser ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    if (depthsDrawn) glFlush();
     // Which squares of the map each caster reaches, kept while it and the map keep their places.
     const int cells = size / Shadows::CELL;
     std::vector<bool> cast(static_cast<size_t>(cells * cells));
@@ -515,6 +525,10 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
                     size,  std::move(castUpTo),          std::move(nearest)};
     NoteChanges(shadows, changed);
+    if (depthsDrawn) {
+        glClientWaitSync(depthsDrawn, 0, DEPTHS_WAIT);
+        glDeleteSync(depthsDrawn);
+    }
     drawn = Drawn{&camera, frame, shadows};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};
