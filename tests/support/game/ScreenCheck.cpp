@@ -232,6 +232,15 @@ void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& 
     }
 }
 
+Picture ScreenshotDrawnWhole(Camera& camera) {
+    const auto background = std::exchange(camera.stillBackground, nullptr);
+    const auto draws = std::exchange(camera.draws, nullptr);
+    const Picture whole = Rendering::Screenshot();
+    camera.stillBackground = background;
+    camera.draws = draws;
+    return whole;
+}
+
 void ExpectTheStillSceneryLooksAsDrawnWhole(Harness& harness, int differingPixels, int step) {
     for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}}) {
         SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
@@ -244,11 +253,7 @@ void ExpectTheStillSceneryLooksAsDrawnWhole(Harness& harness, int differingPixel
             Camera& camera = *Camera::Main();
             ASSERT_TRUE(camera.stillBackground) << "the picture stands for nothing";
             const Picture shown = Rendering::Screenshot();
-            const auto background = std::exchange(camera.stillBackground, nullptr);
-            const auto draws = std::exchange(camera.draws, nullptr);
-            const Picture whole = Rendering::Screenshot();
-            camera.stillBackground = background;
-            camera.draws = draws;
+            const Picture whole = ScreenshotDrawnWhole(camera);
             EXPECT_LE(PixelsDifferingByMoreThan(shown, whole, step), differingPixels) << "frame " << frame;
         }
     }

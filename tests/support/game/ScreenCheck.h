@@ -55,6 +55,9 @@ float ContrastRatio(struct Color a, struct Color b);
 /// How many pixels of two pictures of one size differ by more than `step` (of 255) in a colour channel.
 int PixelsDifferingByMoreThan(const struct Picture& a, const struct Picture& b, int step);
 
+/// The screen as it is drawn when the camera draws itself what its still background stands for.
+struct Picture ScreenshotDrawnWhole(class Camera& camera);
+
 /// At 4:3, 16:9 and 20:9: the frame shown from the still backdrop's picture is what its layers would paint
 /// themselves, within `step`/255 but for at most `differingPixels`, and the layers do not draw themselves meanwhile.
 /// Steps the game after each look, so that the picture is painted again.

@@ -156,12 +156,7 @@ TEST_F(FlowGameTest, TheSeaFloorsPictureMovedStepByStepIsWhatItWouldPaintWhole) 
             play(10);
             ASSERT_TRUE(far.stillBackground && still.Shows(*flow().terrainRenderer));
             const Picture shown = Rendering::Screenshot();
-            const auto background = std::exchange(far.stillBackground, nullptr);
-            const auto draws = std::exchange(far.draws, nullptr);
-            const Picture whole = Rendering::Screenshot();
-            far.stillBackground = background;
-            far.draws = draws;
-            EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << "frame " << frame;
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, ScreenshotDrawnWhole(far), 1), 0) << "frame " << frame;
         }
         harness.SaveScreenshot(fmt::format("flow-moved-{}x{}", width, height));
     }
