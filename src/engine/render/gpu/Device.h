@@ -36,6 +36,8 @@ public:
 
     /// Whether the pixels are drawn by the processor: a software rasteriser, which some waits cost differently.
     bool softwareRasteriser = false;
+    /// Placed where the rasteriser was last started on what had been sent.
+    Fence started;
     DrawStatistics statistics;
     /// Counts the frames drawn. A frame drawn in several parts draws what all of them share, such as the shadow map,
     /// once.

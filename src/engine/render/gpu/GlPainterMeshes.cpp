@@ -243,8 +243,12 @@ void GlPainter::HandOverAfter(const Rect& covered) {
         if (reached.width > 0 && reached.height > 0) unstartedPixels += reached.width * reached.height;
     }
     if (unstartedPixels < STARTED_PIXELS) return;
-    unstartedPixels = 0;
     const DriverScope scope;
+    // While it still draws what it was given before, it has work enough, and what is sent meanwhile waits for the
+    // next start: it starts about once each time it runs out, and each start wakes its threads to more work.
+    if (!device.started.Passed()) return;
+    unstartedPixels = 0;
+    device.started.Place();
     glFlush();
 }
 

@@ -27,6 +27,33 @@ using Sampler = Handle<glGenSamplers, glDeleteSamplers>;
 using TextureHandle = Handle<glGenTextures, glDeleteTextures>;
 using VertexArray = Handle<glGenVertexArrays, glDeleteVertexArrays>;
 
+/// Owns a fence in the stream of commands, once one is placed.
+class Fence {
+public:
+    Fence() = default;
+    Fence(const Fence&) = delete;
+    Fence& operator=(const Fence&) = delete;
+    ~Fence() { Clear(); }
+
+    /// After all that has been sent so far, in place of the one before.
+    void Place() {
+        Clear();
+        sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    /// Whether all that was sent before it has been done; so also when none is placed.
+    bool Passed() const { return !sync || glClientWaitSync(sync, 0, 0) != GL_TIMEOUT_EXPIRED; }
+    /// Until it has passed, or for so many nanoseconds at most.
+    void Wait(GLuint64 nanoseconds) const {
+        if (sync) glClientWaitSync(sync, 0, nanoseconds);
+    }
+    void Clear() {
+        if (sync) glDeleteSync(std::exchange(sync, nullptr));
+    }
+
+private:
+    GLsync sync = nullptr;
+};
+
 inline void SetEnabled(GLenum capability, bool enabled) {
     enabled ? glEnable(capability) : glDisable(capability);
 }

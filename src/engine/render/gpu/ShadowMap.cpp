@@ -477,9 +477,11 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     // A software rasteriser that is asked to read the map while it still draws it first finishes everything it was
     // sent, the frame's first draws as well, while this thread waits. Waited for alone, once the squares that the
     // casters reach are counted here, the map holds up nothing else.
-    const GLsync depthsDrawn =
-        drawsDepths && Device::Instance().softwareRasteriser ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
-    if (depthsDrawn) glFlush();
+    Fence depthsDrawn;
+    if (drawsDepths && Device::Instance().softwareRasteriser) {
+        depthsDrawn.Place();
+        glFlush();
+    }
     // Which squares of the map each caster reaches, kept while it and the map keep their places.
     const int cells = size / Shadows::CELL;
     std::vector<bool> cast(static_cast<size_t>(cells * cells));
@@ -525,10 +527,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
                     size,  std::move(castUpTo),          std::move(nearest)};
     NoteChanges(shadows, changed);
-    if (depthsDrawn) {
-        glClientWaitSync(depthsDrawn, 0, DEPTHS_WAIT);
-        glDeleteSync(depthsDrawn);
-    }
+    depthsDrawn.Wait(DEPTHS_WAIT);
     drawn = Drawn{&camera, frame, shadows};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};
