@@ -127,7 +127,11 @@ public:
     float lineOffsetFromTerrain = 0.1f;
     LayerMask terrainLayer{0};
     SortingLayer lineSortingLayer = SortingLayer::Default;
-    int lineSortingOrder = 0;
+    /// Below the other see-through things on the ground (the places' pins and their shadows, the figure's shadow, the
+    /// guide arrows). Among those, a line would be sorted by where its object stands, at one end of its path, which
+    /// may lie nearer the camera than a pin at the other end: the line would then cross the pin. In a row of their
+    /// own, they also take fewer draws.
+    int lineSortingOrder = -1;
     Ref<NavMeshSurface> navMeshSurf;
     Ref<SceneObject> navPathHolder;
 

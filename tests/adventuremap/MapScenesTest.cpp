@@ -13,7 +13,9 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
@@ -104,6 +106,32 @@ TEST_P(MapScenesTest, NoTreeStandsBetweenTheCameraAndAPlaceOnTheWay) {
                                  << fmt::format(" at {}, seen from {} above it", foot, offset);
         }
     }
+}
+
+// A path's line lies on the ground, under whatever stands there: it comes before every other see-through thing of its
+// sorting layer that the camera draws, however near the camera its end lies.
+TEST_P(MapScenesTest, ThePathLinesAreDrawnUnderThePinsAndShadowsOnTheGround) {
+    if (GetParam().width != 1280) GTEST_SKIP() << "the order does not depend on the size";
+    StartMap();
+    const std::vector<Renderer*> drawn = DrawList(*Camera::Main()).Renderers();
+    const auto isLine = [](const Renderer* renderer) { return dynamic_cast<const LineRenderer*>(renderer) != nullptr; };
+    const auto firstLine = std::ranges::find_if(drawn, isLine);
+    ASSERT_NE(firstLine, drawn.end()) << "no path line in view";
+    const SortingLayer layer = (*firstLine)->sortingLayer;
+    int lines = 0, others = 0;
+    std::string before;
+    for (const Renderer* renderer : drawn) {
+        if (renderer->Queue() <= RenderQueue::LAST_OPAQUE || renderer->sortingLayer != layer) continue;
+        if (isLine(renderer)) {
+            lines++;
+            EXPECT_EQ(before, "") << "a path line is drawn over " << before;
+        } else {
+            others++;
+            before = renderer->sceneObject->name;
+        }
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(others, 0) << "nothing see-through stands on the ground in view";
 }
 
 // Where the ground covers the whole view, the frame is drawn without clearing it to the sky first: a frame that the
