@@ -65,6 +65,8 @@ struct PaintedItem {
     /// only the pixels that its outline passes over.
     std::uint32_t firstCorner = 0;
     std::uint32_t corners = 0;
+    /// For a mesh followed vertex by vertex or by its bones: how many vertices it sends.
+    std::uint32_t vertices = 0;
 };
 
 struct PictureProbe::Snapshot {
@@ -273,8 +275,15 @@ public:
             // how far it moved.
             Mix(static_cast<std::uint64_t>(mesh.vertices.size()));
             Mix(static_cast<std::uint64_t>(mesh.triangles.size()));
-            if (ShowsOneColour(drawing)) AddCorners(drawing);
-            AddMeshPoints(mesh, toScreen);
+            out.items.back().vertices = static_cast<std::uint32_t>(mesh.vertices.size());
+            if (ShowsOneColour(drawing)) {
+                AddCorners(drawing);
+                AddMeshPoints(mesh, toScreen);
+            } else if (!drawing.boneCorners.empty() && drawing.boneCorners.size() < mesh.vertices.size()) {
+                AddBoneCorners(drawing, toScreen);
+            } else {
+                AddMeshPoints(mesh, toScreen);
+            }
         } else {
             Mix(mesh.Revision());
             const Bounds bounds = mesh.LocalBounds();
@@ -332,6 +341,21 @@ public:
         out.corners.insert(out.corners.end(), corners.begin(), corners.end());
         for (const std::uint32_t corner : corners)
             Mix(corner);
+    }
+
+    /// A figure that bends with bones, by the corners of its bones' boxes: they hold it, and move as far as it does,
+    /// for a few of its vertices' cost. Its colours go into its key, as they seldom change.
+    void AddBoneCorners(const MeshDrawing& drawing, const Mat4& toScreen) {
+        Mix(static_cast<std::uint64_t>(drawing.boneCorners.size()));
+        std::uint64_t colours = drawing.mesh.colors.size();
+        for (const Color32 colour : drawing.mesh.colors) {
+            std::uint32_t word;
+            std::memcpy(&word, &colour, sizeof word);
+            Mix(colours, word);
+        }
+        Mix(colours);
+        for (const Vec3& corner : drawing.boneCorners)
+            out.points.push_back(Project(toScreen, corner));
     }
 
     /// Where the mesh's vertices land, and their colours; taken from what the screen shows when the same revision
@@ -1324,10 +1348,10 @@ PictureChange PictureProbe::Measure(double now) {
     for (const PaintedItem& item : after.items) {
         const Snapshot& holder = item.same == NEW ? after : before;
         const PaintedItem& lists = item.same == NEW ? item : before.items[item.same];
-        if (item.kind != MESH_ITEM || lists.points < LARGE_MESH_VERTICES) continue;
+        if (item.kind != MESH_ITEM || item.vertices < LARGE_MESH_VERTICES) continue;
         const auto box = onScreen(pointsOf(holder, lists));
         if (!box || std::ranges::none_of(areas, [&](const Rect& area) { return area.Overlaps(*box); })) continue;
-        large.push_back({*box, static_cast<float>(lists.points) * PIXELS_PER_VERTEX});
+        large.push_back({*box, static_cast<float>(item.vertices) * PIXELS_PER_VERTEX});
     }
     if (large.size() > MOST_LARGE_MESHES) {
         std::ranges::nth_element(large, large.begin() + MOST_LARGE_MESHES, std::ranges::greater{}, &LargeMesh::pixels);

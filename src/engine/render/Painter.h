@@ -60,6 +60,11 @@ struct MeshDrawing {
     int layer = 0;
     bool receiveShadows = true;
     bool castShadows = true;
+    /// For a mesh that bends with bones, in its space: the corners of the box of each bone's vertices where the bone
+    /// moves them. Their box holds every vertex, and from one pose to the next no vertex moves much further than the
+    /// furthest of them, so that who only needs to know where the mesh is and how far it moved may follow these
+    /// rather than each vertex.
+    std::span<const Vec3> boneCorners = {};
 };
 
 /// A number that no list of vertices had before. A graphic that keeps the quads it draws from one frame to the next

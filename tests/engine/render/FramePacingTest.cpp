@@ -622,6 +622,41 @@ TEST_F(FramePacing, AMeshReshapedWhereItStandsIsDrawnAnewAndAStillOneIsNot) {
     }
 }
 
+TEST_F(FramePacing, AFigureThatBendsWithBonesIsDrawnAnewWhereItsLimbWasAndIsAndNowhereElse) {
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 1, -5], Camera: {backgroundColor: black}}
+- name: Arm
+  SkinnedMeshRenderer: {mesh: {shape: capsule, radius: 0.15, height: 2, position: [0, 1, 0], color: coral}, bones: [Upper, Lower]}
+  children: [{name: Upper, children: [{name: Lower, position: [0, 1, 0], children: [{name: Tip, position: [0, 0.9, 0]}]}]}]
+- {name: Post, position: [2.2, 1, 0], MeshRenderer: {mesh: {shape: box, size: 0.4}}}
+)");
+    const Ref<Transform> lower = harness.Find("Lower")->transform;
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    const auto inSomeArea = [](const PictureChange& change, Vec2 point) {
+        return std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(point); });
+    };
+    // The forearm swings from one side to the other and back, so that the arm's box as a whole stays as it was.
+    for (int frame = 0; frame < 6; frame++) {
+        const Vec2 tipBefore = harness.ScreenPointOf(harness.Find("Tip"));
+        harness.Step();
+        lower->SetLocalEulerAngles({0, 0, frame % 2 ? 35.0f : -35.0f});
+        const Vec2 tipAfter = harness.ScreenPointOf(harness.Find("Tip"));
+        const PictureChange change = DrawChangedParts(probe, frame);
+        ASSERT_TRUE(change.due) << frame;
+        ASSERT_FALSE(change.areas.empty()) << frame;
+        EXPECT_TRUE(inSomeArea(change, tipBefore)) << frame;
+        EXPECT_TRUE(inSomeArea(change, tipAfter)) << frame;
+        EXPECT_FALSE(inSomeArea(change, harness.ScreenPointOf(harness.Find("Post")))) << frame;
+        EXPECT_LT(AreaOf(change.areas), 0.4f * 320 * 200) << frame;
+    }
+    for (int frame = 0; frame < 3; frame++) {
+        harness.Step();
+        EXPECT_FALSE(DrawChangedParts(probe, frame).due) << "still, frame " << frame;
+    }
+}
+
 TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
     struct Case {
         float pixels;

@@ -102,6 +102,8 @@ void MeshRenderer::Draw(Painter& painter) {
     if (color.a <= 0) return;
     const Mesh* posed = DrawnMesh(painter);
     if (!posed) return;
+    boneCorners.clear();
+    BoneCorners(boneCorners, nullptr);
     for (int subMesh = 0; subMesh < posed->SubMeshCount(); subMesh++) {
         painter.DrawMesh({.mesh = *posed,
                           .subMesh = subMesh,
@@ -110,7 +112,8 @@ void MeshRenderer::Draw(Painter& painter) {
                           .tint = color,
                           .layer = sceneObject->layer,
                           .receiveShadows = receiveShadows,
-                          .castShadows = castShadows});
+                          .castShadows = castShadows,
+                          .boneCorners = boneCorners});
     }
 }
 

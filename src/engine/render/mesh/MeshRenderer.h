@@ -36,6 +36,11 @@ protected:
     virtual std::uint64_t SkinKey() const { return 0; }
     /// `posed` starts as a copy of `source`, which is the mesh or one of its coarser forms.
     virtual void Skin(const Mesh& source, Mesh& posed) const {}
+    /// For a mesh that bends with bones: adds to `own` the corners of the box of each bone's vertices where the bone
+    /// moves them now, in the object's space, and to `whole` (when given) those of the whole mesh moved by each bone.
+    /// Returns how much of a vertex's weight, at most, comes from bones whose box does not hold it. Adds nothing for
+    /// a mesh that does not bend, or that was never marked changed.
+    virtual float BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>* whole) const { return 0; }
 
 private:
     /// A form of the mesh with the weights and the skin of some moment.
@@ -60,6 +65,8 @@ private:
 
     mutable Pose wholePose;
     mutable Pose coarserPose;
+    /// What the last draw gave of BoneCorners.
+    std::vector<Vec3> boneCorners;
 };
 
 /// A mesh that bends with bones. It is bound to them in the pose they have when it is loaded or first given bones,
@@ -82,6 +89,7 @@ protected:
     void OnWired() override;
     std::uint64_t SkinKey() const override;
     void Skin(const Mesh& source, Mesh& posed) const override;
+    float BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>* whole) const override;
 
 private:
     struct Binding;

@@ -203,14 +203,14 @@ std::uint64_t SkinnedMeshRenderer::SkinKey() const {
     return std::max<std::uint64_t>(key, 1);
 }
 
-Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
-    if (!mesh || SkinKey() == 0) return WorldBounds();
-    if (mesh->Revision() == 0) mesh->Changed();
+float SkinnedMeshRenderer::BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>* whole) const {
+    // The boxes are kept by the mesh's revision, which one never marked changed has not.
+    if (!mesh || SkinKey() == 0 || mesh->Revision() == 0) return 0;
     const Binding::Reach& reach = binding->ReachOf(*mesh, bones);
     const size_t count = bones.size() + 1;
     const Mat4 worldToLocal = transform->WorldToLocal();
-    // The box, in the object's space, that a bone moves a box of the mesh's (with the blend shapes' offsets) to.
-    const auto moved = [&](size_t place, size_t bone) {
+    // The corners, in the object's space, that a bone moves a box of the mesh's (with the blend shapes' offsets) to.
+    const auto move = [&](size_t place, size_t bone, std::vector<Vec3>& into) {
         Vec3 from = reach.low[place], to = reach.high[place];
         for (int shape = 0; shape < BlendShapeCount(); shape++) {
             const float amount = BlendShapeWeight(shape) / 100;
@@ -220,27 +220,38 @@ Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
             from += glm::min(a, b);
             to += glm::max(a, b);
         }
-        const Mat4 move = bones[bone] ? worldToLocal * bones[bone]->LocalToWorld() * binding->bindPoses[bone] : Mat4(1);
-        return Bounds::FromMinMax(from, to).Transformed(move);
+        const Mat4 moved =
+            bones[bone] ? worldToLocal * bones[bone]->LocalToWorld() * binding->bindPoses[bone] : Mat4(1);
+        for (int corner = 0; corner < 8; corner++) {
+            const Vec3 point(corner & 1 ? to.x : from.x, corner & 2 ? to.y : from.y, corner & 4 ? to.z : from.z);
+            into.push_back(Math::MultiplyPoint(moved, point));
+        }
     };
+    for (size_t bone = 0; bone + 1 < count; bone++) {
+        if (reach.low[bone].x <= reach.high[bone].x) move(bone, bone, own);
+        if (whole && reach.traces > 0) move(count - 1, bone, *whole);
+    }
+    return reach.traces;
+}
+
+Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
+    if (mesh && mesh->Revision() == 0) mesh->Changed();
+    std::vector<Vec3> own, whole;
+    const float traces = BoneCorners(own, &whole);
+    if (own.empty()) return WorldBounds();
     // Each posed vertex is a weighted mean of where its bones move it: within the box around the boxes that its
     // bones move their vertices' box to, but for the traces of the others, which reach no further than the whole
     // mesh moved by any bone.
     Vec3 low(Math::INFINITE), high(-Math::INFINITE), wholeLow(Math::INFINITE), wholeHigh(-Math::INFINITE);
-    for (size_t bone = 0; bone + 1 < count; bone++) {
-        if (reach.low[bone].x <= reach.high[bone].x) {
-            const Bounds part = moved(bone, bone);
-            low = glm::min(low, part.Min());
-            high = glm::max(high, part.Max());
-        }
-        if (reach.traces > 0) {
-            const Bounds whole = moved(count - 1, bone);
-            wholeLow = glm::min(wholeLow, whole.Min());
-            wholeHigh = glm::max(wholeHigh, whole.Max());
-        }
+    for (const Vec3& corner : own) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
     }
-    if (low.x > high.x) return WorldBounds();
-    const Vec3 margin = reach.traces > 0 ? (wholeHigh - wholeLow) * reach.traces : Vec3(0);
+    for (const Vec3& corner : whole) {
+        wholeLow = glm::min(wholeLow, corner);
+        wholeHigh = glm::max(wholeHigh, corner);
+    }
+    const Vec3 margin = traces > 0 ? (wholeHigh - wholeLow) * traces : Vec3(0);
     low -= margin;
     high += margin;
     Bounds outer = Bounds::FromMinMax(low, high);
