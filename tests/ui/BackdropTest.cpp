@@ -116,6 +116,36 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     }
 }
 
+// A backdrop's layers may reach above the default layer, as a game's sign over its stage does. The screen's own
+// canvases sort there too, and their boxes, in pixels, reach over much of the world's view; but they are drawn over the
+// view, not between its layers, so no layer is drawn again for them.
+TEST(Backdrops, TheScreensOwnCanvasesLieBetweenNoLayers) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true}
+- name: Backdrop
+  position: [0, 0, 5]
+  StillBackdrop: {layers: [Sky, Sign], painter: Painter}
+  children:
+    - {name: Painter, Camera: {enabled: false, orthographic: true}}
+    - {name: Sky, SpriteRenderer: {sprite: builtin/square, size: [6, 2], color: sky, sortingLayer: Background}}
+    - name: Sign
+      position: [0, 0.4, -2]
+      SpriteRenderer: {sprite: builtin/disc, size: [1.6, 0.6], color: paper, sortingLayer: Decorators}
+- {name: Screen, layer: UI, Canvas: {sortingOrder: 9}}
+)");
+    harness.Run(0.5);
+    const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    for (const char* name : {"Backdrop/Sky", "Backdrop/Sign"}) {
+        const Renderer& layer = *harness.Find(name)->GetComponent<Renderer>();
+        EXPECT_TRUE(backdrop.Shows(layer)) << name;
+        EXPECT_TRUE(backdrop.BoxesBetweenLayers(*Camera::Main(), layer).empty()) << name;
+    }
+}
+
 /// Loads the boat with its sea between the layers of its still picture, rather than among them: the sea and all on it
 /// then move between the sky and the deck, as a sea that rocked smoothly would.
 StillBackdrop& LoadBoatWithTheSeaBetweenTheLayers(Harness& harness) {

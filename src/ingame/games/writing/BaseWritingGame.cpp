@@ -24,6 +24,7 @@
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -45,6 +46,7 @@ void BaseWritingGame::Describe(Description<BaseWritingGame>& d) {
     d.Field("slotTemplate", &BaseWritingGame::slotTemplate);
     d.Field("slotHolder", &BaseWritingGame::slotHolder);
     d.Field("board", &BaseWritingGame::board);
+    d.Field("stillRoots", &BaseWritingGame::stillRoots);
     d.Field("applyButton", &BaseWritingGame::applyButton);
     d.Field("iconBackground", &BaseWritingGame::iconBackground);
     d.Field("placeSound", &BaseWritingGame::placeSound);
@@ -70,6 +72,13 @@ void BaseWritingGame::SetUpGame() {
     if (playWrongWordSound) LoadFeedbackSounds();
     const std::string letsPlay = GetModuleParam(ModuleParams::letsPlaySound, "");
     if (!letsPlay.empty()) letsplaySound = BaseSoundEngine::LoadClip(letsPlay);
+}
+
+void BaseWritingGame::BackgroundSceneLoaded() {
+    // The stage and the sign stand on the background scene's backdrop, and are painted into its picture with it.
+    if (const Ref<StillBackdrop> backdrop = FindComponent<StillBackdrop>())
+        backdrop->roots.insert(backdrop->roots.end(), stillRoots.begin(), stillRoots.end());
+    BaseTrialGame::BackgroundSceneLoaded();
 }
 
 void BaseWritingGame::LoadFeedbackSounds() {

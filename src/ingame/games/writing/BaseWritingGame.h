@@ -66,6 +66,9 @@ public:
     Ref<SceneObject> iconHolder;
     /// The sign behind the slots, which is made as wide as the word; optional.
     Ref<SpriteRenderer> board;
+    /// What stands still of the game's own over the background scene's backdrop (the stage, the sign, the slots),
+    /// with all below it: shown from the backdrop's picture while it draws the same.
+    std::vector<Ref<SceneObject>> stillRoots;
     std::optional<RandomSound> correctInstruction;
     int trialItemsLayer = 0;
 
@@ -74,6 +77,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateGame() override;
+    void BackgroundSceneLoaded() override;
     std::shared_ptr<GameLevel> GetLevelForTesting() override;
     void RecordItemMistake() override;
 

@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillBackdrop.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -142,6 +143,13 @@ Rect OntoPlane(const Camera& camera, const Bounds& bounds, float planeZ) {
         high = glm::max(high, onPlane);
     }
     return Rect::FromMinMax(low, high);
+}
+
+/// A canvas that another camera shows, or one of the screen's own, drawn over every camera's view, however its box
+/// lies in this camera's world.
+bool IsDrawnElsewhere(const Renderer& renderer, const Camera& camera) {
+    const auto* canvas = dynamic_cast<const Canvas*>(&renderer);
+    return canvas && canvas->RootCanvas().mode != CanvasMode::World && canvas->ViewCamera().Get() != &camera;
 }
 
 /// The range of sorting places of the see-through layers; none where all are solid.
@@ -797,7 +805,7 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
     for (const Renderer* renderer : Renderer::All()) {
         const SortKey key = KeyOf(*renderer);
         if (shown.contains(renderer) || IsSolid(*renderer) || key < range->first || key > range->second ||
-            dynamic_cast<const StillBackdropPatches*>(renderer) ||
+            dynamic_cast<const StillBackdropPatches*>(renderer) || IsDrawnElsewhere(*renderer, camera) ||
             !camera.cullingMask.Contains(renderer->sceneObject->layer)) {
             continue;
         }

@@ -21,6 +21,8 @@
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame {
 namespace {
@@ -284,6 +286,32 @@ TEST_F(WritingGameTest, AWordWithAPictureShowsItInTheFirstSlotAndComparesItWithI
     harness.SaveScreenshot("writing-picture-instruction");
     WaitUntil([&] { return !SceneObject::Find("instruction"); }, "the end of the instruction word");
     EXPECT_FALSE(writing().iconHolder);
+}
+
+// The stage, the sign with its ropes and the slots stand still while the child plays, so they are shown from the
+// backdrop's picture with its sky and landscape. That must be what they would paint themselves, on every shape of
+// screen, with a picture in the first slot and once a block stands in a slot.
+TEST_F(WritingGameTest, TheStageAndTheSignAreShownFromTheBackdropsPictureAsTheyWouldPaintThemselves) {
+    StartWord("group:\nkala itemType=\"MODEL\" target=\"true\" image=\"emoji/fish\"");
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    const auto expectShown = [&] {
+        std::vector<Ref<SpriteRenderer>> standing;
+        for (const char* name : {"Stage", "Board", "SlotHolder"}) {
+            const std::vector<Ref<SpriteRenderer>> found =
+                harness.Find(name)->GetComponentsInChildren<SpriteRenderer>();
+            standing.insert(standing.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(standing.size(), 10u) << "the stage, the sign and its ropes, the slots, the picture and its slot";
+        for (const Ref<SpriteRenderer>& renderer : standing)
+            EXPECT_TRUE(still.Shows(*renderer)) << renderer->sceneObject->Path();
+    };
+    expectShown();
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
+    harness.Type("k");
+    harness.Run(1);
+    ASSERT_TRUE(writing().answer[0]);
+    expectShown();
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
 }
 
 struct Shape {
