@@ -25,6 +25,10 @@ void Blit(GLuint from, int width, int height, GLuint to, int toWidth, int toHeig
     glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT, filter);
 }
 
+/// A depth is copied with its stencil, as the memory that holds both: a software rasteriser would otherwise draw the
+/// depths alone, pixel by pixel. A painter wipes the stencil before it first uses it in a view.
+constexpr GLbitfield DEPTH_AND_STENCIL = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 void Unpremultiply(Color32& pixel) {
     if (pixel.a == 0 || pixel.a == 255) return;
     for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) {
@@ -74,7 +78,7 @@ bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth) const {
     const glm::ivec2 low(corner);
     const bool depths = withDepth && CopiesDepthFrom(from);
     glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
-                      GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT | (depths ? DEPTH_AND_STENCIL : 0u), GL_NEAREST);
     Resume();
     return depths;
 }
@@ -88,7 +92,7 @@ bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const R
     const glm::ivec2 end = first + glm::ivec2(static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
     const bool depths = withDepth && CopiesDepthFrom(from);
     glBlitFramebuffer(first.x - low.x, first.y - low.y, end.x - low.x, end.y - low.y, first.x, first.y, end.x, end.y,
-                      GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT | (depths ? DEPTH_AND_STENCIL : 0u), GL_NEAREST);
     Resume();
     return depths;
 }
