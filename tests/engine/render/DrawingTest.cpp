@@ -659,6 +659,38 @@ TEST_F(Drawing, TheEdgeFilterSmoothsTheOutlineOfEveryMeshButThoseOfGroundThatFil
     Quality::SetLevel(0);
 }
 
+TEST_F(Drawing, TheEdgeFilterFollowsALongThinMeshAndLeavesWhatLiesWithinItsBoxButAwayFromItAsDrawn) {
+    // A thin path across the view from corner to corner, whose box is the whole view, and a tile of ground whose
+    // outline needs no smoothing, well away from the path.
+    std::vector<std::string> points;
+    for (int step = 0; step <= 20; step++)
+        points.push_back(fmt::format("[{0}, {0}, 0]", -0.9f + 0.09f * static_cast<float>(step)));
+    Start(fmt::format(R"(
+- {{name: Ground, position: [0.55, -0.55, 1], rotation: [0, 0, 30],
+   MeshRenderer: {{mesh: {{shape: quad, size: 0.5}}, material: {{shading: unlit, color: "#33AA77", smoothEdges: false}}}}}}
+- {{name: Path, MeshRenderer: {{mesh: {{shape: tube, path: [{}], radius: 0.05, segments: 8}}, material: {{shading: unlit}}}}}}
+)",
+                      fmt::join(points, ", ")));
+    const auto shades = [](const Picture& picture, int x, int y, int size) {
+        std::set<int> found;
+        for (const Color32 pixel : picture.Cropped(x, y, size, size).pixels) {
+            found.insert(pixel.r / 16);
+        }
+        return found.size();
+    };
+    Quality::SetLevel(0);
+    const Picture jagged = Rendering::Screenshot();
+    Quality::SetLevel(2);
+    const Picture smoothed = Rendering::Screenshot();
+    Quality::SetLevel(0);
+    // Across the middle of the path.
+    EXPECT_EQ(shades(jagged, 90, 90, 20), 2u);
+    EXPECT_GT(shades(smoothed, 90, 90, 20), 2u);
+    const Picture ground = jagged.Cropped(115, 5, 80, 80);
+    EXPECT_GT(std::ranges::count(ground.pixels, jagged.At(155, 45)), 1000);
+    EXPECT_TRUE(smoothed.Cropped(115, 5, 80, 80).pixels == ground.pixels);
+}
+
 TEST_F(Drawing, TheEdgeFilterLeavesTextCrisp) {
     Start(R"(
 - {name: Board, position: [0, 0, 1], MeshRenderer: {mesh: {shape: box, size: [1.8, 1.8, 1]}, material: {shading: unlit}}}

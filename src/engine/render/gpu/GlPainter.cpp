@@ -391,7 +391,8 @@ bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<c
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
-    if ((brush.distanceField || brush.smoothedBefore) && !jagged.empty() && !drawingStencil) FilterJaggedEdges();
+    if ((brush.distanceField || brush.smoothedBefore) && (!jagged.empty() || hasJaggedTiles) && !drawingStencil)
+        FilterJaggedEdges();
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;

@@ -110,6 +110,13 @@ private:
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
     /// Of the triangles from index `first` to before `end`.
     void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
+    /// Of those triangles, which cover `covered`: that box, or where it is large, the tiles of `jaggedTiles` that the
+    /// boxes of their small pieces touch.
+    void NoteJaggedWithin(const MeshDrawing& drawing, const Rect& covered, int first, int end);
+    int TileColumns() const;
+    int TileRows() const;
+    /// Adds the tiles of `jaggedTiles` to `into` as rectangles that do not overlap, and clears them.
+    void TakeJaggedTiles(std::vector<Rect>& into);
     /// Draws the triangles from index `first` to before `end` that can reach into each part painted, with the
     /// program of the features that `use` takes into use and sets up, less the shadows' look-up where no shadow can
     /// fall. `covered`: the pixels that the whole mesh covers.
@@ -123,6 +130,9 @@ private:
     void HandOverAfter(const Rect& covered);
     /// Also flushes.
     void FilterJaggedEdges();
+    /// Writes what the filter smoothed within the parts, read within `bounds` into the device's edge picture, back into
+    /// the frame.
+    void WriteSmoothed(const Rect& bounds, std::span<const Rect> parts, std::span<const EdgeFilter::Smoothed> found);
     /// Smooths the edges within the parts, which do not overlap.
     void FilterWithin(std::span<const Rect> parts);
     /// Whether the edge filter smooths what is drawn here.
@@ -182,6 +192,11 @@ private:
     /// triangles. That waits for what is drawn behind them, but comes before any text, which must stay crisp. The
     /// filter runs over what the boxes cover together, and not over the screen between them.
     std::vector<Rect> jagged;
+    /// For each tile of `EDGE_MASK_TILE` pixels on a side, from the texture's corner, a row at a time from the bottom,
+    /// whether a large mesh's edges may lie there; empty until first needed.
+    std::vector<std::uint8_t> jaggedTiles;
+    bool hasJaggedTiles = false;
+    static constexpr int EDGE_MASK_TILE = 8;
     /// Where the filter smooths a still background's edges again, from its pixels before they were smoothed, until it
     /// has run.
     struct Unsmoothed {

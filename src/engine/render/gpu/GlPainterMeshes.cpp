@@ -22,6 +22,14 @@ constexpr float STARTED_PIXELS = 1280 * 720 / 8;
 /// start, which wakes all of them, costs more processor time than the earlier start saves.
 constexpr int MOST_THREADS_STARTED_EARLY = 2;
 
+/// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
+constexpr float JAGGED_MARGIN = 2;
+/// A mesh, or a run of its triangles, whose box on the screen covers this many pixels has its edges looked for only
+/// in the tiles that its small pieces' boxes touch: a path winding across the view covers a small part of its box.
+constexpr float SMALL_PIECES_FROM = 128 * 128;
+/// What a write of pixels into the frame costs the software rasteriser apart from its pixels, in pixels.
+constexpr float PIXELS_A_WRITE = 1200;
+
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
 }
@@ -330,23 +338,100 @@ void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) 
     // A large mesh's edges lie within the boxes of its runs of triangles, which hug a long or curved shape far more
     // closely than its own box.
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
-    if (pieces.empty()) return jagged.push_back(covered);
+    if (pieces.empty()) return NoteJaggedWithin(drawing, covered, first, end);
     constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
     for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
         const Rect part = PixelsCovered(pieces[piece], drawing.toWorld);
-        if (part.width > 0 && part.height > 0) jagged.push_back(part);
+        if (part.width > 0 && part.height > 0) {
+            NoteJaggedWithin(drawing, part, std::max(first, piece * PIECE_INDICES),
+                             std::min(end, (piece + 1) * PIECE_INDICES));
+        }
+    }
+}
+
+void GlPainter::NoteJaggedWithin(const MeshDrawing& drawing, const Rect& covered, int first, int end) {
+    if (covered.width * covered.height < SMALL_PIECES_FROM) return jagged.push_back(covered);
+    const std::span<const Bounds> small = device.meshes.SmallPiecesOf(drawing.mesh);
+    if (small.empty()) return jagged.push_back(covered);
+    // The tiles that the small pieces' boxes touch, within the filter's margin.
+    if (jaggedTiles.empty()) jaggedTiles.assign(static_cast<size_t>(TileColumns() * TileRows()), 0);
+    constexpr int SMALL_INDICES = 3 * MeshStore::TRIANGLES_PER_SMALL_PIECE;
+    for (int piece = first / SMALL_INDICES; piece * SMALL_INDICES < end; piece++) {
+        const Rect part = Grown(PixelsCovered(small[piece], drawing.toWorld), JAGGED_MARGIN).Intersection(whole);
+        if (!(part.width > 0 && part.height > 0)) continue;
+        const int x0 = static_cast<int>(part.x) / EDGE_MASK_TILE, y0 = static_cast<int>(part.y) / EDGE_MASK_TILE;
+        const int x1 = (static_cast<int>(std::ceil(part.Max().x)) - 1) / EDGE_MASK_TILE;
+        const int y1 = (static_cast<int>(std::ceil(part.Max().y)) - 1) / EDGE_MASK_TILE;
+        const int columns = TileColumns();
+        for (int y = y0; y <= y1; y++) {
+            std::uint8_t* row = &jaggedTiles[static_cast<size_t>(y * columns)];
+            std::fill(row + x0, row + x1 + 1, 1);
+        }
+        hasJaggedTiles = true;
+    }
+}
+
+int GlPainter::TileColumns() const {
+    return (static_cast<int>(whole.width) + EDGE_MASK_TILE - 1) / EDGE_MASK_TILE;
+}
+
+int GlPainter::TileRows() const {
+    return (static_cast<int>(whole.height) + EDGE_MASK_TILE - 1) / EDGE_MASK_TILE;
+}
+
+void GlPainter::TakeJaggedTiles(std::vector<Rect>& into) {
+    if (!std::exchange(hasJaggedTiles, false)) return;
+    const int columns = TileColumns(), rows = TileRows();
+    const auto tileRect = [&](int x0, int x1, int y) {
+        return Rect::FromMinMax(Vec2(x0, y) * static_cast<float>(EDGE_MASK_TILE),
+                                glm::min(Vec2(x1, y + 1) * static_cast<float>(EDGE_MASK_TILE), whole.Max()));
+    };
+    // Runs of tiles along each row, each joined to the one below it where the two are as wide.
+    std::vector<size_t> below, here;
+    for (int y = 0; y < rows; y++) {
+        std::uint8_t* row = &jaggedTiles[static_cast<size_t>(y * columns)];
+        here.clear();
+        for (int x = 0; x < columns;) {
+            if (!row[x]) {
+                x++;
+                continue;
+            }
+            int stop = x + 1;
+            while (stop < columns && row[stop])
+                stop++;
+            const Rect run = tileRect(x, stop, y);
+            const auto same = std::ranges::find_if(
+                below, [&](size_t at) { return into[at].x == run.x && into[at].Max().x == run.Max().x; });
+            if (same != below.end()) {
+                into[*same].height = run.Max().y - into[*same].y;
+                here.push_back(*same);
+            } else {
+                here.push_back(into.size());
+                into.push_back(run);
+            }
+            x = stop;
+        }
+        std::fill(row, row + columns, 0);
+        std::swap(below, here);
     }
 }
 
 void GlPainter::FilterJaggedEdges() {
     Flush();
-    if (jagged.empty() && !unsmoothed && !(camera && camera->keepsUnsmoothed)) return;
-    std::vector<Rect> areas;
-    for (const Rect& mesh : std::exchange(jagged, {})) {
+    if (jagged.empty() && !hasJaggedTiles && !unsmoothed && !(camera && camera->keepsUnsmoothed)) return;
+    std::vector<Rect> areas, tiled;
+    TakeJaggedTiles(tiled);
+    const auto add = [&](const Rect& around) {
         for (const Rect& part : parts) {
-            const Rect area = Grown(mesh, 2).Intersection(viewport).Intersection(part);
+            const Rect area = around.Intersection(viewport).Intersection(part);
             if (area.width > 0 && area.height > 0) areas.push_back(area);
         }
+    };
+    for (const Rect& mesh : std::exchange(jagged, {})) {
+        add(Grown(mesh, JAGGED_MARGIN));
+    }
+    for (const Rect& tiles : tiled) {
+        add(tiles);
     }
     AddUnsmoothedAreas(areas);
     if (!areas.empty()) areas = Union(areas);
@@ -356,6 +441,68 @@ void GlPainter::FilterJaggedEdges() {
         FilterWithin(areas);
     }
     unsmoothed.reset();
+}
+
+void GlPainter::WriteSmoothed(const Rect& bounds, std::span<const Rect> parts,
+                              std::span<const EdgeFilter::Smoothed> found) {
+    // Each tile lies within one part. Where a part holds many, writing it whole, with its smoothed pixels in place,
+    // costs less than a write for each tile: its other pixels are as they were read. Not where the copy holds a still
+    // background's unsmoothed pixels in place of those drawn.
+    struct Tiles {
+        float pixels = 0;
+        int count = 0;
+        bool whole = false;
+    };
+    std::vector<Tiles> ofPart(parts.size() + 1);
+    std::vector<size_t> partOf;
+    const auto within = [](const Rect& tile, const Rect& part) {
+        return tile.x >= part.x && tile.y >= part.y && tile.Max().x <= part.Max().x && tile.Max().y <= part.Max().y;
+    };
+    size_t at = 0;
+    for (const EdgeFilter::Smoothed& smoothed : found) {
+        for (const Rect& tile : smoothed.tiles) {
+            if (at == parts.size() || !within(tile, parts[at])) {
+                at = static_cast<size_t>(
+                    std::ranges::find_if(parts, [&](const Rect& part) { return within(tile, part); }) - parts.begin());
+            }
+            partOf.push_back(at);
+            ofPart[at].pixels += tile.width * tile.height;
+            ofPart[at].count++;
+        }
+    }
+    std::vector<Rect> wholes;
+    for (size_t part = 0; part < parts.size() && !unsmoothed; part++) {
+        Tiles& tiles = ofPart[part];
+        const float writes = static_cast<float>(tiles.count - 1) * PIXELS_A_WRITE;
+        tiles.whole = tiles.count > 1 && parts[part].width * parts[part].height < tiles.pixels + writes;
+        if (tiles.whole) wholes.push_back(parts[part]);
+    }
+
+    std::vector<Rect> tiles;
+    std::vector<Color32> pixels;
+    size_t tile = 0;
+    const glm::ivec2 origin(bounds.Min());
+    const auto width = static_cast<size_t>(bounds.width);
+    for (const EdgeFilter::Smoothed& smoothed : found) {
+        tiles.clear();
+        pixels.clear();
+        const Color32* next = smoothed.pixels.data();
+        for (const Rect& placed : smoothed.tiles) {
+            const glm::ivec2 low = glm::ivec2(placed.Min()) - origin, size(placed.Size());
+            if (ofPart[partOf[tile++]].whole) {
+                for (int y = 0; y < size.y; y++, next += size.x) {
+                    std::copy_n(next, size.x, &device.edgePicture[static_cast<size_t>(low.y + y) * width + low.x]);
+                }
+            } else {
+                tiles.push_back(placed);
+                pixels.insert(pixels.end(), next, next + static_cast<size_t>(size.x) * size.y);
+                next += static_cast<size_t>(size.x) * size.y;
+            }
+        }
+        surface.WriteParts(tiles, pixels);
+        NoteSmoothed(smoothed.tiles);
+    }
+    surface.WriteInto(bounds, wholes, device.edgePicture);
 }
 
 void GlPainter::FilterWithin(std::span<const Rect> parts) {
@@ -375,10 +522,7 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     // pixels around each one; what it finds is written back in place.
     surface.ReadInto(bounds, copied, device.edgePicture);
     ReadUnsmoothedAround(bounds);
-    for (const EdgeFilter::Smoothed& smoothed : device.edgeFilter.Apply(device.edgePicture, bounds, parts)) {
-        surface.WriteParts(smoothed.tiles, smoothed.pixels);
-        NoteSmoothed(smoothed.tiles);
-    }
+    WriteSmoothed(bounds, parts, device.edgeFilter.Apply(device.edgePicture, bounds, parts));
 }
 
 }

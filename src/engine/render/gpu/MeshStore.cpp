@@ -33,6 +33,14 @@ std::span<const Bounds> MeshStore::PiecesOf(const Mesh& mesh) const {
     return found->second.pieces;
 }
 
+std::span<const Bounds> MeshStore::SmallPiecesOf(const Mesh& mesh) {
+    const auto found = entries.find(&mesh);
+    if (found == entries.end()) return {};
+    std::optional<std::vector<Bounds>>& pieces = found->second.smallPieces;
+    if (!pieces) pieces = BoxesOfRuns(mesh, TRIANGLES_PER_SMALL_PIECE);
+    return *pieces;
+}
+
 void MeshStore::DrawChosen(const Mesh& mesh, std::span<const std::uint32_t> indices) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chosen);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
@@ -48,23 +56,29 @@ void MeshStore::EndFrame() {
     }
 }
 
+std::vector<Bounds> MeshStore::BoxesOfRuns(const Mesh& mesh, int triangles) {
+    const auto indexCount = static_cast<int>(mesh.triangles.size());
+    const int runIndices = 3 * triangles;
+    std::vector<Bounds> boxes;
+    if (indexCount <= runIndices) return boxes;
+    for (int first = 0; first < indexCount; first += runIndices) {
+        Vec3 low(Math::INFINITE), high(-Math::INFINITE);
+        for (int i = first; i < std::min(first + runIndices, indexCount); i++) {
+            const std::uint32_t index = mesh.triangles[i];
+            if (index >= mesh.vertices.size()) continue;
+            low = glm::min(low, mesh.vertices[index]);
+            high = glm::max(high, mesh.vertices[index]);
+        }
+        boxes.push_back(low.x <= high.x ? Bounds::FromMinMax(low, high) : Bounds{});
+    }
+    return boxes;
+}
+
 void MeshStore::Upload(const Mesh& mesh, Entry& entry) {
     entry.revision = mesh.Revision();
     entry.indexCount = static_cast<int>(mesh.triangles.size());
-    entry.pieces.clear();
-    constexpr int PIECE_INDICES = 3 * TRIANGLES_PER_PIECE;
-    if (entry.indexCount > PIECE_INDICES) {
-        for (int first = 0; first < entry.indexCount; first += PIECE_INDICES) {
-            Vec3 low(Math::INFINITE), high(-Math::INFINITE);
-            for (int i = first; i < std::min(first + PIECE_INDICES, entry.indexCount); i++) {
-                const std::uint32_t index = mesh.triangles[i];
-                if (index >= mesh.vertices.size()) continue;
-                low = glm::min(low, mesh.vertices[index]);
-                high = glm::max(high, mesh.vertices[index]);
-            }
-            entry.pieces.push_back(low.x <= high.x ? Bounds::FromMinMax(low, high) : Bounds{});
-        }
-    }
+    entry.pieces = BoxesOfRuns(mesh, TRIANGLES_PER_PIECE);
+    entry.smallPieces.reset();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, ByteSize(mesh.triangles), mesh.triangles.data(), GL_STATIC_DRAW);
 

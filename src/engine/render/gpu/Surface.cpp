@@ -135,6 +135,20 @@ void Surface::WriteParts(std::span<const Rect> parts, std::span<const Color32> p
     }
 }
 
+void Surface::WriteInto(const Rect& bounds, std::span<const Rect> parts, std::span<const Color32> pixels) const {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const glm::ivec2 origin(bounds.Min()), size(bounds.Size());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, size.x);
+    for (const Rect& part : parts) {
+        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
+        const glm::ivec2 offset = low - origin;
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, low.x, low.y, high.x - low.x, high.y - low.y, GL_RGBA, GL_UNSIGNED_BYTE,
+            &pixels[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 Picture Surface::Read() const {
     const KeepBindings kept;
     Picture picture(width, height);

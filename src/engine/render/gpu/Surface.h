@@ -42,6 +42,10 @@ public:
     /// for a multisampled surface.
     void WriteParts(std::span<const Rect> parts, std::span<const Color32> pixels) const;
 
+    /// Replaces the pixels of the parts, in whole pixels, with those of `pixels`, laid out as `bounds` a row at a time
+    /// from the bottom, as `ReadInto` lays them out. Not for a multisampled surface.
+    void WriteInto(const Rect& bounds, std::span<const Rect> parts, std::span<const Color32> pixels) const;
+
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
     /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.
     void ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const;
