@@ -67,6 +67,9 @@ struct PaintedItem {
     std::uint32_t corners = 0;
     /// For a mesh followed vertex by vertex or by its bones: how many vertices it sends.
     std::uint32_t vertices = 0;
+    /// For a mesh followed by its box's corners: a part of the screen that holds it too, to which the corners' box is
+    /// cut.
+    std::optional<Rect> within;
 };
 
 struct PictureProbe::Snapshot {
@@ -97,6 +100,54 @@ struct PictureProbe::Snapshot {
         shade.clear();
         corners.clear();
     }
+};
+
+/// The meshes that the probe saw, by where they are, with the revision it saw of each and since when each has had it.
+/// A mesh that keeps its shape can only move whole, so how far its box's corners go tells how far it moved.
+struct PictureProbe::MeshShapes {
+    struct Seen {
+        std::uint64_t revision = 0;
+        /// When it last took a new shape; long ago for one that kept the shape it was first seen with.
+        double reshapedAt = -INFINITY;
+        /// How far its furthest vertex lies from its box's centre; below 0 until asked for.
+        float radius = -1;
+        std::uint64_t measure = 0;
+    };
+
+    /// A mesh that took a new shape is followed vertex by vertex until it has kept it this long, in seconds, so that
+    /// one posed anew now and then is not followed now one way and now the other.
+    static constexpr double STEADY_SHAPE = 0.5;
+    /// A mesh of no more vertices than this is followed by them: that costs no more than its box.
+    static constexpr size_t FEWEST_VERTICES = 8;
+
+    /// The radius of a mesh that has kept its shape long enough to be followed whole; none for one that may change
+    /// its shape now.
+    std::optional<float> Steady(const Mesh& mesh) {
+        if (mesh.Revision() == 0 || mesh.vertices.size() <= FEWEST_VERTICES) return std::nullopt;
+        Seen& seen = meshes.try_emplace(&mesh, Seen{.revision = mesh.Revision()}).first->second;
+        if (seen.revision != mesh.Revision()) seen = {.revision = mesh.Revision(), .reshapedAt = now};
+        seen.measure = measure;
+        if (now - seen.reshapedAt < STEADY_SHAPE) return std::nullopt;
+        if (seen.radius < 0) {
+            const Vec3 centre = mesh.LocalBounds().center;
+            float farthest = 0;
+            for (const Vec3& vertex : mesh.vertices)
+                farthest = std::fmax(farthest, glm::dot(vertex - centre, vertex - centre));
+            seen.radius = std::sqrt(farthest);
+        }
+        return seen.radius;
+    }
+
+    /// Begins a look at the scene at `now`, in seconds, and forgets the meshes that the last one did not see.
+    void BeginMeasure(double at) {
+        std::erase_if(meshes, [&](const auto& entry) { return entry.second.measure != measure; });
+        now = at;
+        measure++;
+    }
+
+    std::unordered_map<const Mesh*, Seen> meshes;
+    std::uint64_t measure = 0;
+    double now = 0;
 };
 
 namespace {
@@ -157,8 +208,8 @@ bool ShadowsFall() {
 class ProbePainter final : public TracingPainter {
 public:
     /// `last` is what the screen shows, whose points are taken over for meshes seen as they were.
-    ProbePainter(PictureProbe::Snapshot& snapshot, const PictureProbe::Snapshot& last)
-        : out(snapshot), last(last), shadows(ShadowsFall()) {}
+    ProbePainter(PictureProbe::Snapshot& snapshot, const PictureProbe::Snapshot& last, PictureProbe::MeshShapes& shapes)
+        : out(snapshot), last(last), shapes(shapes), shadows(ShadowsFall()) {}
 
     /// What belongs to the whole frame rather than to one thing in it.
     void BeginFrame() {
@@ -281,17 +332,14 @@ public:
                 AddMeshPoints(mesh, toScreen);
             } else if (!drawing.boneCorners.empty() && drawing.boneCorners.size() < mesh.vertices.size()) {
                 AddBoneCorners(drawing, toScreen);
+            } else if (const std::optional<float> radius = shapes.Steady(mesh)) {
+                AddSteadyMesh(mesh, toScreen, *radius);
             } else {
                 AddMeshPoints(mesh, toScreen);
             }
         } else {
             Mix(mesh.Revision());
-            const Bounds bounds = mesh.LocalBounds();
-            const Vec3 low = bounds.center - bounds.size / 2.0f;
-            for (int corner = 0; corner < 8; corner++) {
-                const Vec3 point = low + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
-                out.points.push_back(Project(toScreen, point));
-            }
+            AddBoxCorners(mesh.LocalBounds(), toScreen);
         }
         out.texels.push_back(material.ShownTextureOffset() * TextureSize(material.texture.get()));
         out.colours.push_back(material.ShownColor() * drawing.tint);
@@ -356,6 +404,52 @@ public:
         Mix(colours);
         for (const Vec3& corner : drawing.boneCorners)
             out.points.push_back(Project(toScreen, corner));
+    }
+
+    /// A mesh that keeps its shape, by its box's corners, which move as far as any of its vertices; what it covers is
+    /// held by its bounding sphere too, whose outline on the screen is tighter than the corners' for a round thing, so
+    /// it is cut to that. Its revision goes into its key: its shape and colours are what that revision was.
+    void AddSteadyMesh(const Mesh& mesh, const Mat4& toScreen, float radius) {
+        Mix(mesh.Revision());
+        AddBoxCorners(mesh.LocalBounds(), toScreen);
+        out.items.back().within = SphereOnScreen(toScreen, mesh.LocalBounds().center, radius);
+    }
+
+    void AddBoxCorners(const Bounds& bounds, const Mat4& toScreen) {
+        const Vec3 low = bounds.center - bounds.size / 2.0f;
+        for (int corner = 0; corner < 8; corner++) {
+            const Vec3 point = low + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
+            out.points.push_back(Project(toScreen, point));
+        }
+    }
+
+    /// The box around the outline of a sphere, given in the space that `toScreen` takes to the screen. None when any of
+    /// it lies behind the eye.
+    std::optional<Rect> SphereOnScreen(const Mat4& toScreen, Vec3 centre, float radius) const {
+        const auto row = [&](int i) {
+            return glm::dvec4(toScreen[0][i], toScreen[1][i], toScreen[2][i], toScreen[3][i]);
+        };
+        const glm::dvec4 at(centre, 1);
+        const double squared = static_cast<double>(radius) * radius;
+        const glm::dvec4 depth = camera ? row(3) : glm::dvec4(0, 0, 0, 1);
+        const double w = glm::dot(depth, at);
+        const double a = w * w - squared * glm::dot(glm::dvec3(depth), glm::dvec3(depth));
+        if (!(w > 0 && a > 1e-9 * w * w)) return std::nullopt;
+        Vec2 low;
+        Vec2 high;
+        for (int axis = 0; axis < 2; axis++) {
+            // The planes through the eye that touch the sphere, x = t w, meet the screen at the ends of its outline.
+            const glm::dvec4 across = row(axis);
+            const double x = glm::dot(across, at);
+            const double b = x * w - squared * glm::dot(glm::dvec3(across), glm::dvec3(depth));
+            const double c = x * x - squared * glm::dot(glm::dvec3(across), glm::dvec3(across));
+            const double spread = std::sqrt(std::max(b * b - a * c, 0.0));
+            low[axis] = static_cast<float>((b - spread) / a);
+            high[axis] = static_cast<float>((b + spread) / a);
+        }
+        if (!camera) return Rect::FromMinMax(low, high);
+        const auto pixels = [&](Vec2 clip) { return viewport.Min() + (clip * 0.5f + 0.5f) * viewport.Size(); };
+        return Rect::FromMinMax(pixels(low), pixels(high));
     }
 
     /// Where the mesh's vertices land, and their colours; taken from what the screen shows when the same revision
@@ -569,6 +663,7 @@ private:
 
     PictureProbe::Snapshot& out;
     const PictureProbe::Snapshot& last;
+    PictureProbe::MeshShapes& shapes;
     const bool shadows;
     std::optional<gpu::ShadowFit> fit;
     const Camera* camera = nullptr;
@@ -1042,7 +1137,9 @@ void CompareQuads(const PictureProbe::Snapshot& before, const PaintedItem& was, 
         born(is++);
 }
 
-PictureProbe::PictureProbe() : measured(std::make_unique<Snapshot>()), shown(std::make_unique<Snapshot>()) {}
+PictureProbe::PictureProbe()
+    : measured(std::make_unique<Snapshot>()), shown(std::make_unique<Snapshot>()), spare(std::make_unique<Snapshot>()),
+      shapes(std::make_unique<MeshShapes>()) {}
 
 PictureProbe::~PictureProbe() = default;
 
@@ -1076,7 +1173,8 @@ bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t 
 
 PictureChange PictureProbe::Measure(double now) {
     measured->Clear();
-    ProbePainter painter(*measured, *shown);
+    shapes->BeginMeasure(now);
+    ProbePainter painter(*measured, *shown, *shapes);
     painter.BeginFrame();
     Rendering::Trace(painter);
     Snapshot& after = *measured;
@@ -1148,6 +1246,17 @@ PictureChange PictureProbe::Measure(double now) {
     const auto pointsOf = [](const Snapshot& snapshot, const PaintedItem& item) {
         return std::span(snapshot.points).subspan(item.firstPoint, item.points);
     };
+    // What these points of an item cover, within what else is known to hold it.
+    const auto cutTo = [&](std::optional<Rect> area, const PaintedItem& item) -> std::optional<Rect> {
+        if (!area || !item.within) return area;
+        const Rect cut = Rect::FromMinMax(item.within->Min() - CHANGE_MARGIN, item.within->Max() + CHANGE_MARGIN)
+                             .Intersection(*area);
+        if (AreaOf(cut) <= 0) return area;
+        return cut;
+    };
+    const auto areaOf = [&](const Snapshot& snapshot, const PaintedItem& item) {
+        return cutTo(onScreen(pointsOf(snapshot, item)), item);
+    };
     /// A thing that changed at all, with what it covers on the screen before and after.
     struct Changed {
         size_t item;
@@ -1166,8 +1275,7 @@ PictureChange PictureProbe::Measure(double now) {
             for (const PaintedItem& item : snapshot->items) {
                 if (!item.takesShadows) continue;
                 if (shadowedFound->size() <= item.viewNumber) shadowedFound->resize(item.viewNumber + 1);
-                if (const auto area = onScreen(pointsOf(*snapshot, item)))
-                    (*shadowedFound)[item.viewNumber].push_back(*area);
+                if (const auto area = areaOf(*snapshot, item)) (*shadowedFound)[item.viewNumber].push_back(*area);
             }
         return *shadowedFound;
     };
@@ -1202,7 +1310,7 @@ PictureChange PictureProbe::Measure(double now) {
     // What an item covers: its points' box, or for one without points its view (or, with none, the whole screen);
     // nothing for a draw of no points.
     const auto covers = [&](const Snapshot& snapshot, const PaintedItem& item) -> std::optional<Rect> {
-        if (item.points > 0 || item.drawsPoints) return onScreen(pointsOf(snapshot, item));
+        if (item.points > 0 || item.drawsPoints) return areaOf(snapshot, item);
         return item.view && item.view->width > 0 ? item.view->Intersection(screen) : screen;
     };
     for (const std::uint32_t index : gone)
@@ -1244,7 +1352,9 @@ PictureChange PictureProbe::Measure(double now) {
             moved = std::fmax(moved, stretchMoved);
             faded = std::fmax(faded, stretchFaded);
             for (const Snapshot* snapshot : {&before, static_cast<const Snapshot*>(&after)})
-                if (const auto area = onScreen(points(*snapshot, first, count))) changed.covered.push_back(*area);
+                if (const auto area =
+                        cutTo(onScreen(points(*snapshot, first, count)), snapshot == &before ? was : item))
+                    changed.covered.push_back(*area);
         };
         // Drawn with something else, in another place in the order, or with more or fewer points: how far it moved
         // tells nothing.
@@ -1274,14 +1384,14 @@ PictureChange PictureProbe::Measure(double now) {
                 if (area) changed.covered.push_back(*area);
         } else if (replaced) {
             moved = INFINITY;
-            if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
-            if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
+            if (const auto area = areaOf(before, was)) changed.covered.push_back(*area);
+            if (const auto area = areaOf(after, item)) changed.covered.push_back(*area);
         } else if (quads && LargestStep(colours(before, 0, 1), colours(after, 0, 1)) == 0) {
             CompareQuads(before, was, after, item, onScreen, moved, faded, swapped, changed.covered);
         } else if (resized) {
             moved = INFINITY;
-            if (const auto area = onScreen(pointsOf(before, was))) changed.covered.push_back(*area);
-            if (const auto area = onScreen(pointsOf(after, item))) changed.covered.push_back(*area);
+            if (const auto area = areaOf(before, was)) changed.covered.push_back(*area);
+            if (const auto area = areaOf(after, item)) changed.covered.push_back(*area);
         } else {
             compare(0, item.points, 0, item.texels, 0, item.colours);
             if (item.corners > 0 && faded == 0 &&
@@ -1349,7 +1459,7 @@ PictureChange PictureProbe::Measure(double now) {
         const Snapshot& holder = item.same == NEW ? after : before;
         const PaintedItem& lists = item.same == NEW ? item : before.items[item.same];
         if (item.kind != MESH_ITEM || item.vertices < LARGE_MESH_VERTICES) continue;
-        const auto box = onScreen(pointsOf(holder, lists));
+        const auto box = areaOf(holder, lists);
         if (!box || std::ranges::none_of(areas, [&](const Rect& area) { return area.Overlaps(*box); })) continue;
         large.push_back({*box, static_cast<float>(item.vertices) * PIXELS_PER_VERTEX});
     }
@@ -1372,13 +1482,14 @@ void PictureProbe::Keep(double now) {
     }
     // What is drawn anew is kept as measured; of the rest, the screen still shows what it showed, maybe with fewer or
     // more quads than there are now.
-    std::vector<Vec2> points;
-    std::vector<Vec2> texels;
-    std::vector<Color> colours;
-    std::vector<Vec2> shade;
-    points.reserve(after.points.size());
-    texels.reserve(after.texels.size());
-    colours.reserve(after.colours.size());
+    std::vector<Vec2>& points = spare->points;
+    std::vector<Vec2>& texels = spare->texels;
+    std::vector<Color>& colours = spare->colours;
+    std::vector<Vec2>& shade = spare->shade;
+    points.clear();
+    texels.clear();
+    colours.clear();
+    shade.clear();
     const auto append = [](auto& into, const auto& list, std::uint32_t first, std::uint32_t count) {
         into.insert(into.end(), list.begin() + first, list.begin() + first + count);
     };
@@ -1395,6 +1506,7 @@ void PictureProbe::Keep(double now) {
         item.firstShade = static_cast<std::uint32_t>(shade.size());
         item.shades = source.shades;
         item.pose = source.pose;
+        item.within = source.within;
         item.points = source.points;
         item.texels = source.texels;
         item.colours = source.colours;
@@ -1403,10 +1515,10 @@ void PictureProbe::Keep(double now) {
         append(colours, from.colours, source.firstColour, source.colours);
         append(shade, from.shade, source.firstShade, source.shades);
     }
-    after.points = std::move(points);
-    after.texels = std::move(texels);
-    after.colours = std::move(colours);
-    after.shade = std::move(shade);
+    std::swap(after.points, points);
+    std::swap(after.texels, texels);
+    std::swap(after.colours, colours);
+    std::swap(after.shade, shade);
     std::swap(measured, shown);
 }
 

@@ -83,10 +83,15 @@ public:
     void Forget();
 
     struct Snapshot;
+    struct MeshShapes;
 
 private:
     std::unique_ptr<Snapshot> measured;
     std::unique_ptr<Snapshot> shown;
+    /// Lists that Keep fills, kept for their room.
+    std::unique_ptr<Snapshot> spare;
+    /// The meshes seen, and since when each has kept its shape.
+    std::unique_ptr<MeshShapes> shapes;
     /// The calm and the steady beat of the last measure.
     std::int64_t lastBeat = INT64_MIN;
     std::int64_t lastSteadyBeat = INT64_MIN;

@@ -657,6 +657,74 @@ TEST_F(FramePacing, AFigureThatBendsWithBonesIsDrawnAnewWhereItsLimbWasAndIsAndN
     }
 }
 
+TEST_F(FramePacing, AThingThatKeepsItsShapeIsDrawnAnewWithinItsOutlineAndOneThatTakesANewShapeWhereItChanged) {
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 1, -5], Camera: {backgroundColor: black}}
+- {name: Ball, position: [-1, 1, 0], MeshRenderer: {mesh: {shape: sphere, radius: 0.8, color: coral}}}
+- {name: Post, position: [2.2, 1, 0], MeshRenderer: {mesh: {shape: box, size: 0.4}}}
+)");
+    const Ref<SceneObject> ball = harness.Find("Ball");
+    const std::shared_ptr<Mesh> mesh = ball->GetComponent<MeshRenderer>()->OwnMesh();
+    const Camera& camera = *harness.Find("Camera")->GetComponent<Camera>();
+    const auto onScreen = [&](Vec3 vertex) {
+        return Vec2(camera.WorldToScreenPoint(ball->transform->LocalToWorld() * Vec4(vertex, 1)));
+    };
+    // Where the ball's vertices land, grown by how far a part reaches beyond what changed and by a square of the grid
+    // that parts are gathered on.
+    const auto outline = [&] {
+        Vec2 low(INFINITY);
+        Vec2 high(-INFINITY);
+        for (const Vec3& vertex : mesh->vertices) {
+            low = glm::min(low, onScreen(vertex));
+            high = glm::max(high, onScreen(vertex));
+        }
+        return Rect::FromMinMax(low - 20.0f, high + 20.0f);
+    };
+    const auto inSomeArea = [](const PictureChange& change, Vec2 point) {
+        return std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(point); });
+    };
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    // Turning where it is, the ball's box turns with it and its corners reach far beyond its outline; what is drawn
+    // anew does not.
+    for (int frame = 0; frame < 8; frame++) {
+        harness.Step();
+        ball->transform->SetLocalEulerAngles(
+            {17.0f * static_cast<float>(frame + 1), 29.0f * static_cast<float>(frame), 0});
+        const PictureChange change = DrawChangedParts(probe, frame);
+        ASSERT_TRUE(change.due) << frame;
+        ASSERT_FALSE(change.areas.empty()) << frame;
+        EXPECT_TRUE(inSomeArea(change, harness.ScreenPointOf(ball))) << frame;
+        EXPECT_FALSE(inSomeArea(change, harness.ScreenPointOf(harness.Find("Post")))) << frame;
+        for (const Rect& area : change.areas)
+            EXPECT_EQ(area.Intersection(outline()), area) << frame;
+    }
+    // A dent inside its box, facing the eye: the box stays as it was, and the ball is drawn anew where the dent is.
+    ball->transform->SetLocalEulerAngles({0, 0, 0});
+    harness.Step();
+    DrawChangedParts(probe, 8);
+    const auto facing = std::ranges::min_element(mesh->vertices, [](const Vec3& a, const Vec3& b) {
+        return std::abs(a.z + 0.55f) + std::abs(a.x - 0.3f) < std::abs(b.z + 0.55f) + std::abs(b.x - 0.3f);
+    });
+    const Bounds box = mesh->LocalBounds();
+    *facing *= 0.6f;
+    mesh->Changed();
+    ASSERT_EQ(mesh->LocalBounds().size, box.size);
+    harness.Step();
+    const PictureChange dented = DrawChangedParts(probe, 9);
+    ASSERT_TRUE(dented.due);
+    EXPECT_TRUE(dented.areas.empty() || inSomeArea(dented, onScreen(*facing)));
+    EXPECT_FALSE(inSomeArea(dented, harness.ScreenPointOf(harness.Find("Post"))));
+    // Once it has kept its new shape a while, it is followed whole again, which draws it anew once.
+    int due = 0;
+    for (int frame = 10; frame < 60; frame++) {
+        harness.Step();
+        due += DrawChangedParts(probe, frame).due;
+    }
+    EXPECT_LE(due, 1);
+}
+
 TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
     struct Case {
         float pixels;
