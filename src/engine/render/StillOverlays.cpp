@@ -370,7 +370,11 @@ void StillOverlays::SortTiles(const std::vector<Rect>& parts) {
     }
     if (looked.empty()) return;
     const Rect bounds = Rect::FromMinMax(low, high);
-    gpu::Device::Instance().textures.SurfaceOf(*layer).ReadInto(bounds, looked, readBack);
+    gpu::TextureStore& textures = gpu::Device::Instance().textures;
+    textures.SurfaceOf(*layer).ReadInto(bounds, looked, readBack);
+    // Laid over the frame from a copy that is never drawn into, the layer does not make the rasteriser finish the
+    // frame's first draws before its own.
+    textures.WriteCopy(*layer, bounds, looked, readBack);
     const int stride = static_cast<int>(bounds.width);
     for (const Rect& part : looked) {
         for (int y = static_cast<int>(part.y); y < static_cast<int>(part.Max().y); y += TILE) {

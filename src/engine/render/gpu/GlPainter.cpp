@@ -111,7 +111,8 @@ unsigned FeaturesOf(const Brush& brush, const Texture* texture) {
 }
 
 GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::span<const Rect> changed)
-    : surface(device.textures.SurfaceOf(target)), whole(Rect::FromMinMax({0, 0}, {target.Width(), target.Height()})) {
+    : surface(device.textures.SurfaceToPaint(target)),
+      whole(Rect::FromMinMax({0, 0}, {target.Width(), target.Height()})) {
     const bool intact = surface.Begin(multisample);
     paintsWhole = !intact || changed.empty();
     if (paintsWhole) parts = {whole};

@@ -179,7 +179,7 @@ TextureStore::Binding TextureStore::Bind(const Texture& texture, bool repeat, bo
     Entry& entry = Find(texture);
     entry.lastFrame = frame;
     const bool mipmapped = entry.mipmapped && shrunk;
-    glBindTexture(GL_TEXTURE_2D, entry.handle);
+    glBindTexture(GL_TEXTURE_2D, Shown(entry));
     glBindSampler(0, samplers[mipmapped][repeat]);
     UploadChangedRows(texture);
     return {.opaque = entry.opaque, .fullSize = !mipmapped};
@@ -188,13 +188,52 @@ TextureStore::Binding TextureStore::Bind(const Texture& texture, bool repeat, bo
 void TextureStore::BindTexelForPixel(const Texture& texture) {
     Entry& entry = Find(texture);
     entry.lastFrame = frame;
-    glBindTexture(GL_TEXTURE_2D, entry.handle);
+    glBindTexture(GL_TEXTURE_2D, Shown(entry));
     glBindSampler(0, nearest);
     UploadChangedRows(texture);
 }
 
 Surface& TextureStore::SurfaceOf(const RenderTexture& texture) {
     return *Find(texture).surface;
+}
+
+Surface& TextureStore::SurfaceToPaint(const RenderTexture& texture) {
+    Entry& entry = Find(texture);
+    entry.paintings++;
+    return *entry.surface;
+}
+
+void TextureStore::WriteCopy(const RenderTexture& texture, const Rect& bounds, std::span<const Rect> parts,
+                             std::span<const Color32> pixels) {
+    Entry& entry = Find(texture);
+    if (!entry.copy) {
+        entry.copy = std::make_unique<TextureHandle>();
+        glBindTexture(GL_TEXTURE_2D, *entry.copy);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture.width, texture.height);
+        entry.copyWhole = false;
+    }
+    float area = 0;
+    for (const Rect& part : parts)
+        area += part.width * part.height;
+    // After two paintings, the parts that the second one covers need not hold what the first one changed.
+    entry.copyWhole = area >= static_cast<float>(texture.width) * static_cast<float>(texture.height) ||
+                      (entry.copyWhole && entry.paintings <= 1);
+    entry.paintings = 0;
+    glBindTexture(GL_TEXTURE_2D, *entry.copy);
+    const glm::ivec2 origin(bounds.Min()), size(bounds.Size());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, size.x);
+    for (const Rect& part : parts) {
+        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
+        const glm::ivec2 offset = low - origin;
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, low.x, low.y, high.x - low.x, high.y - low.y, GL_RGBA, GL_UNSIGNED_BYTE,
+            &pixels[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+GLuint TextureStore::Shown(const Entry& entry) {
+    return entry.copy && entry.copyWhole && entry.paintings == 0 ? *entry.copy : entry.handle;
 }
 
 void TextureStore::Forget(const Texture& texture) {

@@ -42,6 +42,15 @@ public:
     /// first frame is drawn as the next.
     std::span<const ColourTurn> TurnsOf(const Texture& texture) { return Find(texture).turns; }
     Surface& SurfaceOf(const RenderTexture& texture);
+    /// The surface of a render texture that is about to be drawn into, where its copy, if it keeps one, falls behind.
+    Surface& SurfaceToPaint(const RenderTexture& texture);
+    /// Keeps beside a render texture a copy that is only ever read, and binds it in the texture's place while the two
+    /// hold the same. A software rasteriser finishes all that it was given before a draw that reads a texture it has
+    /// drawn into, so a picture painted now and then and laid over every frame would cost each frame a second start
+    /// of its threads. `pixels` hold `bounds` row by row, as the texture's surface reads them back; the copy takes
+    /// them within `parts`, which must hold all that was painted into the texture since the copy was last written.
+    void WriteCopy(const RenderTexture& texture, const Rect& bounds, std::span<const Rect> parts,
+                   std::span<const Color32> pixels);
 
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
     void Forget(const Texture& texture);
@@ -58,8 +67,16 @@ private:
         bool plainWhite = false;
         std::vector<ColourTurn> turns;
         std::unique_ptr<Surface> surface;
+        /// A render texture's copy that is only read, and whether it held all of the texture when last written.
+        std::unique_ptr<TextureHandle> copy;
+        bool copyWhole = false;
+        /// Of the texture since its copy was last written.
+        int paintings = 0;
         int lastFrame = 0;
     };
+
+    /// What a draw with the texture reads: its copy where that holds what the texture does.
+    static GLuint Shown(const Entry& entry);
 
     Entry& Find(const Texture& texture);
     static void Upload(const Texture& texture, Entry& entry);
