@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/tween/Tween.h"
@@ -29,6 +30,7 @@ namespace WendraGame {
 
 WENDRA_COMPONENT(HurdlingGame);
 WENDRA_COMPONENT(HurdlingTrialBehaviour);
+WENDRA_COMPONENT(FieldScenery);
 
 namespace {
 
@@ -404,6 +406,42 @@ Routine HurdlingGame::PlayEndingAnimationRoutine() {
 
 void HurdlingGame::TearDownGame() {
     Physics::autoSimulation = true;
+}
+
+void FieldScenery::Describe(Description<FieldScenery>& d) {
+    d.Field("view", &FieldScenery::view);
+    d.Field("margin", &FieldScenery::margin);
+}
+
+void FieldScenery::OnStart() {
+    if (!view) return;
+    std::vector<BoundingSphere> spheres;
+    for (const Ref<SceneObject>& piece : sceneObject->Children()) {
+        std::optional<Bounds> bounds;
+        for (const Ref<Renderer>& renderer : piece->GetComponentsInChildren<Renderer>()) {
+            if (bounds)
+                bounds->Encapsulate(renderer->WorldBounds());
+            else
+                bounds = renderer->WorldBounds();
+        }
+        if (!bounds) continue;
+        pieces.push_back(piece);
+        spheres.push_back({bounds->center, glm::length(bounds->Extents()) + margin});
+    }
+    visibility = std::make_unique<SphereVisibility>(view);
+    visibility->SetBoundingSpheres(spheres);
+    visibility->onStateChanged = Bind(this, &FieldScenery::Show);
+    // The service reports only what comes into view, before the first frame is drawn.
+    for (const Ref<SceneObject>& piece : pieces)
+        piece->SetActive(false);
+}
+
+void FieldScenery::OnDestroy() {
+    visibility.reset();
+}
+
+void FieldScenery::Show(const SphereVisibilityChange& change) {
+    if (const Ref<SceneObject>& piece = pieces[change.index]) piece->SetActive(change.isVisible);
 }
 
 void HurdlingTrialBehaviour::Describe(Description<HurdlingTrialBehaviour>& d) {

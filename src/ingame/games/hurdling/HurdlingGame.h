@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/visibility/SphereVisibility.h"
 #include "ingame/games/hurdling/Runner.h"
 #include "ingame/level/BaseTrialGame.h"
 #include "ingame/trial/BaseTrialBehaviour.h"
@@ -101,6 +102,26 @@ private:
     Ref<ParticleSystemManager> particleManager;
     /// The frame pacer's steady beat on which the figures were last posed.
     std::int64_t posedBeat = 0;
+};
+
+/// The stands or trees along the race's field, the children of its object: each is switched on only while the camera
+/// that follows the race can see it. The field is a hundred views long, and its spectators bob and its trees sway on
+/// clips of their own, so only the few in view are animated and looked over for drawing in each frame.
+class FieldScenery : public Component {
+public:
+    static void Describe(Description<FieldScenery>& d);
+
+    Ref<Camera> view;
+    /// Added to the radius of each piece's bounds, in units, so that its own motion stays within.
+    float margin = 0.5f;
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+    void Show(const SphereVisibilityChange& change);
+
+    std::vector<Ref<SceneObject>> pieces;
+    std::unique_ptr<SphereVisibility> visibility;
 };
 
 /// Lets the child's runner start each trial at its hurdle, and sends the race on, or to the finish, after it.

@@ -181,6 +181,48 @@ TEST_F(HurdlingTest, TheTrackAndTheHillsArePaintedOnceForTheWholeRaceAndLookAsTh
     expectTheSame("while running");
 }
 
+// Of the stands and trees along the field, only those that the camera can see are switched on, on every shape of
+// screen, as the race goes along and while the camera comes down to the winner: the picture is the same with all on.
+TEST_F(HurdlingTest, OnlyTheStandsAndTreesInViewAreSwitchedOn) {
+    StartRace();
+    const auto expectTheSame = [&](const std::string& when) {
+        std::vector<Ref<SceneObject>> off;
+        size_t pieces = 0;
+        for (const char* holder : {"Field/Stands", "Field/Trees"}) {
+            for (const Ref<SceneObject>& piece : harness.Find(holder)->Children()) {
+                pieces++;
+                if (!piece->ActiveSelf()) off.push_back(piece);
+            }
+        }
+        EXPECT_GT(off.size(), pieces * 3 / 4) << when;
+        EXPECT_LT(off.size(), pieces - 1) << when << ": a stand and a tree are in view";
+        for (int frame = 0; frame <= StillOverlays::SETTLE_FRAMES; frame++)
+            Rendering::Screenshot();
+        const Picture shown = Rendering::Screenshot();
+        for (const Ref<SceneObject>& piece : off)
+            piece->SetActive(true);
+        const Picture all = Rendering::Screenshot();
+        for (const Ref<SceneObject>& piece : off)
+            piece->SetActive(false);
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, all, 0), 0) << when;
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.2);
+        expectTheSame(fmt::format("in a trial at {}x{}", size.width, size.height));
+    }
+    for (int i = 0; i < 3; ++i) {
+        RunTrial('W');
+        expectTheSame(fmt::format("at hurdle {}", i + 1));
+    }
+    RunTrial('R');
+    WaitUntil([&] { return race().raceState == RaceState::Finished; }, "every runner to stop", 60);
+    for (int second = 0; second < 6; ++second) {
+        harness.Run(1);
+        expectTheSame(fmt::format("{} s after the finish", second + 1));
+    }
+}
+
 TEST_F(HurdlingTest, AWrongAnswerKnocksTheHurdleOverUnderEveryWrongAnswerMode) {
     for (const std::string mode : {"ForceCorrect", "EndShowCorrect", "EndNoFeedback", "DisableAnswer"}) {
         SCOPED_TRACE(mode);
