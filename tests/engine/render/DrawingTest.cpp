@@ -409,6 +409,11 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         harness.Find("Figure")->transform->SetPosition({0.5f, 0.4f, 0});
         harness.Step();
         look.pictures.push_back(Rendering::Screenshot());
+        // Held still for a while, and back where it stood.
+        harness.Run(3);
+        harness.Find("Figure")->transform->SetPosition({-1.6f, 0.4f, -1});
+        harness.Step();
+        look.pictures.push_back(Rendering::Screenshot());
     }
     Quality::SetLevel(0);
     // The grid's ground takes one draw with look-ups and one without.
@@ -419,6 +424,8 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         EXPECT_GT(Differences(looks[1].pictures[shot], looks[2].pictures[shot]).first, 100) << shot << ": no shadows";
     }
     EXPECT_GT(Differences(looks[1].pictures[0], looks[1].pictures[1]).first, 100) << "the figure's shadow did not move";
+    for (const Look& look : looks)
+        EXPECT_EQ(Differences(look.pictures[0], look.pictures[2]).first, 0) << look.rows << ": not as it stood before";
 }
 
 TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfAndNearerTheLight) {

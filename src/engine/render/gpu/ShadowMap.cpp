@@ -423,6 +423,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     if (!storage || storage->size != size) {
         storage.emplace(size);
         held.reset();
+        kept.reset();
     }
     std::vector<Caster> casters;
     casters.reserve(fit->casters.size());
@@ -466,6 +467,13 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
     const bool drawsDepths = !changed || (changed->width > 0 && changed->height > 0);
+    // Nothing changed: the map, and what was counted of it, hold as they are, and so do the sortings made for them.
+    if (!drawsDepths && kept && kept->light == light && kept->size == size) {
+        drawn = Drawn{&camera, frame, *kept};
+        fit->casters.clear();
+        held = Held{std::move(*fit), std::move(casters)};
+        return kept;
+    }
     if (!changed) {
         DrawDepth(fit->casters, fit->worldToClip, size);
     } else if (drawsDepths) {
@@ -529,9 +537,10 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     NoteChanges(shadows, changed);
     depthsDrawn.Wait(DEPTHS_WAIT);
     drawn = Drawn{&camera, frame, shadows};
+    kept = std::move(shadows);
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};
-    return shadows;
+    return kept;
 }
 
 }

@@ -35,8 +35,8 @@ struct Shadows {
     /// where none does: a look-up from no deeper finds the sun unshaded there, as what the light meets first lies no
     /// nearer. Empty when unknown.
     std::vector<float> nearest;
-    /// Counts the maps drawn. From the one before, only the squares within `changed`, in texels, took other casters
-    /// or depths, unless `changedAll`.
+    /// Counts the maps that differ from the one before: one whose casters all stood still keeps its number. From the
+    /// one before, only the squares within `changed`, in texels, took other casters or depths, unless `changedAll`.
     std::uint64_t generation = 0;
     Rect changed;
     bool changedAll = true;
@@ -103,6 +103,7 @@ public:
         storage.reset();
         drawn.reset();
         held.reset();
+        kept.reset();
         reaches.clear();
         sorted.clear();
     }
@@ -139,6 +140,8 @@ private:
         std::vector<Caster> casters;
     };
     std::optional<Held> held;
+    /// How to look up what the map's texture holds, while it holds it.
+    std::optional<Shadows> kept;
 
     /// The squares of the map that a caster's depth reaches, as it stood and the map lay then, each with the least
     /// depth in the map of its triangles there.
