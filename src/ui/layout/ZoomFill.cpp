@@ -73,6 +73,29 @@ void ZoomFill::ApplyZoom() {
         borders[i]->transform->SetLocalPosition({BORDERS[i].corner * extents, 0});
 }
 
+bool ZoomFill::CoversAround(const Rect& area) const {
+    // Another material may let through what lies behind the black.
+    if (!IsActiveAndEnabled() || !target || materialOverride) return false;
+    std::vector<Rect> uncovered{area}, next;
+    const auto cover = [&](const SpriteRenderer& sprite) {
+        const Bounds box = sprite.WorldBounds();
+        next.clear();
+        for (const Rect& piece : uncovered)
+            piece.AddOutside(Rect::FromMinMax(Vec2(box.Min()), Vec2(box.Max())), next);
+        std::swap(uncovered, next);
+    };
+    cover(*target);
+    for (const Ref<SpriteRenderer>& border : borders) {
+        // A turned border's box would hold more than the border covers.
+        if (!border || !border->IsActiveAndEnabled() || border->color.a < 1 ||
+            border->transform->Rotation() != Quat(1, 0, 0, 0)) {
+            return false;
+        }
+        cover(*border);
+    }
+    return uncovered.empty();
+}
+
 void ZoomFill::ShowBorders(bool shown) {
     for (const Ref<SpriteRenderer>& border : borders)
         if (border) border->sceneObject->SetActive(shown);

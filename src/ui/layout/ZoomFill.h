@@ -17,6 +17,9 @@ public:
 
     Ref<SceneObject> Wrapper() const { return wrapper; }
     bool HasWrapper() const { return static_cast<bool>(wrapper); }
+    /// Whether its opaque black borders cover all of `area`, a rectangle of world x and y, that lies outside the
+    /// sprite's own square; false unless they are shown, unturned.
+    bool CoversAround(const Rect& area) const;
 
     /// Takes effect in the next frame.
     float zoom = 1;

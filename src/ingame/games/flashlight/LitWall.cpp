@@ -1,5 +1,6 @@
 #include "ingame/games/flashlight/LitWall.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -64,6 +65,30 @@ void LitWall::OnDisable() {
     if (started) ShowWhole();
 }
 
+void LitWall::SetCoveredView(bool covered) {
+    const Ref<Camera> camera = Camera::Main();
+    // The camera's own setting is left alone while this never set it.
+    if (!camera || (!covered && !coveringView)) return;
+    coveringView = covered;
+    camera->coveredView = covered ? std::optional(camera->ProjectionMatrix() * camera->ViewMatrix()) : std::nullopt;
+}
+
+bool LitWall::CoversView(const Bounds& spot) const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || !camera->orthographic || camera->transform->Rotation() != Quat(1, 0, 0, 0) || !wall->Enabled() ||
+        wall->color.a < 1) {
+        return false;
+    }
+    // The wall, opaque, must hold the spot's square, where the dark lets it show through.
+    const Vec2 wholeLow(wholePosition - wholeScale / 2.0f), wholeHigh(wholePosition + wholeScale / 2.0f);
+    if (glm::any(glm::lessThan(Vec2(spot.Min()), wholeLow)) || glm::any(glm::greaterThan(Vec2(spot.Max()), wholeHigh)))
+        return false;
+    // A little beyond the view's edges, which no pixel's centre reaches.
+    const Vec2 reach = Vec2(camera->orthographicSize * camera->Aspect(), camera->orthographicSize) * 1.01f;
+    const Vec2 middle(camera->transform->Position());
+    return dark->CoversAround(Rect::FromMinMax(middle - reach, middle + reach));
+}
+
 bool LitWall::DarkIsShown() const {
     if (!dark || !dark->Enabled() || !dark->sceneObject->ActiveInHierarchy()) return false;
     const Ref<SpriteRenderer> spot = dark->GetComponent<SpriteRenderer>();
@@ -78,6 +103,7 @@ void LitWall::ShowWhole() {
     Show(*wall, Vec2(wholePosition - wholeScale / 2.0f), Vec2(wholePosition + wholeScale / 2.0f));
     if (besideFigure) besideFigure->SetEnabled(false);
     cropped = false;
+    SetCoveredView(false);
 }
 
 void LitWall::Fit() {
@@ -95,6 +121,7 @@ void LitWall::Fit() {
     }
     Show(*besideFigure, figureLow - MARGIN, figureHigh + MARGIN);
     cropped = true;
+    SetCoveredView(CoversView(spot));
 }
 
 void LitWall::Show(MeshRenderer& quad, Vec2 low, Vec2 high) const {

@@ -16,8 +16,9 @@ class ZoomFill;
 /// spot of light, and the black around the spot is opaque: the wall is then drawn over the spot's square alone, and a
 /// second quad of it over the box of the figure in front of it, whose smoothed outline takes in the wall beside it
 /// before the dark comes over; both with the stones where they lie on the whole wall, rather than over the whole
-/// screen to be painted black again. Once the dark goes, the whole wall is drawn again. The wall is a quad at the
-/// scene's root whose texture runs along it.
+/// screen to be painted black again. The wall and the dark then cover the whole view, which is not cleared before
+/// they are drawn. Once the dark goes, the whole wall is drawn again. The wall is a quad at the scene's root whose
+/// texture runs along it.
 class LitWall : public Component {
 public:
     static void Describe(Description<LitWall>& d);
@@ -48,6 +49,11 @@ private:
     /// the whole; none of it where that part is empty.
     void Show(MeshRenderer& quad, Vec2 low, Vec2 high) const;
     void ShowWhole();
+    /// Whether the wall under the spot and the dark around it, both opaque, cover every pixel of the main camera's
+    /// view as it stands now.
+    bool CoversView(const Bounds& spot) const;
+    /// Has the main camera's drawing not start by clearing its view while it shows the view of now, or again start so.
+    void SetCoveredView(bool covered);
 
     Ref<MeshRenderer> wall;
     /// The wall's stones around the figure, made at the start from the wall's own mesh and material.
@@ -59,6 +65,8 @@ private:
     Vec2 wholeTextureOffset{0};
     bool started = false;
     bool cropped = false;
+    /// Whether this told the main camera that its view is covered.
+    bool coveringView = false;
 };
 
 }

@@ -153,6 +153,34 @@ TEST_F(FlashlightTest, TheWallIsDrawnOnlyUnderTheSpotAndTheFrameIsTheSameAsWithT
     expectTheSame("with the answers");
 }
 
+TEST_F(FlashlightTest, UnderTheDarkTheViewIsNotClearedFirstAndTheFrameIsTheSameAsWithTheClear) {
+    LaunchText(ByTorchlight({LONG_TEXT}, "moduleParams: FlashlightSize=6\n"));
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<SceneObject> dark = SceneObject::Find("SpotHolder");
+    ASSERT_TRUE(camera && dark);
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.3);
+        const std::string at = fmt::format("{}x{}", size.width, size.height);
+        ASSERT_TRUE(camera->coveredView) << at;
+        // The dark hidden, and the background magenta: that is what the screen holds where nothing is drawn over it.
+        const Color background = std::exchange(camera->backgroundColor, Color::MAGENTA);
+        const std::optional<Mat4> covered = std::exchange(camera->coveredView, std::nullopt);
+        dark->SetActive(false);
+        Rendering::DrawFrame();
+        dark->SetActive(true);
+        camera->backgroundColor = background;
+        camera->coveredView = covered;
+        const Picture uncleared = Rendering::Screenshot();
+        EXPECT_EQ(std::ranges::count(uncleared.pixels, Color32::From(Color::MAGENTA)), 0) << at;
+        camera->coveredView.reset();
+        EXPECT_TRUE(Rendering::Screenshot().pixels == uncleared.pixels) << at;
+        camera->coveredView = covered;
+    }
+    WaitUntil([&] { return !flashlight().lightTarget->Enabled(); }, "the end of the line", 60);
+    EXPECT_FALSE(camera->coveredView) << "the dark has gone";
+}
+
 TEST_F(FlashlightTest, TheSpotsSizeAndHeightAreKeptWithinTheirBounds) {
     const struct {
         const char* params;
