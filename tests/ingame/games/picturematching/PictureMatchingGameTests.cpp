@@ -1,7 +1,9 @@
 #include "engine/base/Palette.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/StillGraphics.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
@@ -122,6 +124,36 @@ TEST_F(PictureMatchingTest, ARightCardBurstsARingAroundItselfRatherThanTintingIt
     // The ring's inner edge is clear of the card's corners.
     EXPECT_GE(0.82f * particles.front().size, glm::length(size)) << size.x << " " << size.y;
     EXPECT_EQ(particles.front().color.g, Palette::MEADOW.g);
+}
+
+// While the child looks, the dealt cards stand still and are drawn from one picture of them: on every shape of screen
+// that must be what they would draw themselves, and so once a wrong card has its cross.
+TEST_F(PictureMatchingTest, TheStillCardsAreWhatTheyWouldDrawThemselves) {
+    StartWith("TrialWrongFeedback=DisableAnswer");
+    StillGraphics& cards = *SceneObject::Find("LevelCanvas/ActiveTrialItems")->GetComponent<StillGraphics>();
+    const auto expectShownAsDrawnLive = [&] {
+        for (int frame = 0; frame < 30; frame++) {
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+        EXPECT_TRUE(cards.ShowsPicture());
+        const Picture shown = Rendering::Screenshot();
+        cards.SetEnabled(false);
+        const Picture live = Rendering::Screenshot();
+        cards.SetEnabled(true);
+        // Blending the cards into a clear picture first rounds each channel to 8 bits once more.
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, live, 2), 0);
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        expectShownAsDrawnLive();
+    }
+    Answer(false);
+    ASSERT_TRUE(SceneObject::Find("WrongMark"));
+    harness.Run(1);
+    SCOPED_TRACE("with a cross");
+    expectShownAsDrawnLive();
 }
 
 TEST_F(PictureMatchingTest, TheRightCardStaysPutWhileTheWrongOnesGo) {
