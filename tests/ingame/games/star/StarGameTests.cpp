@@ -276,9 +276,10 @@ TEST_F(StarGameTest, ALevelIsPlayedByPointerToItsSummaryAndEveryTrialRightAtOnce
     EXPECT_EQ(sky().Progress(), 3);
 }
 
-// The night sky and its faint stars stand still, so they are shown from a picture painted once for the view: on every
-// shape of screen, with the stars twinkling in front, it must be what they would paint themselves.
-TEST_F(StarGameTest, TheStillNightSkyIsWhatItsGradientAndFaintStarsWouldPaint) {
+// The night sky, its faint stars and the hills stand still, so they are shown from a picture painted once for the view:
+// on every shape of screen, with the stars twinkling and the moon rocking between them, it must be what they would
+// paint themselves.
+TEST_F(StarGameTest, TheStillNightSkyIsWhatItsGradientFaintStarsAndHillsWouldPaint) {
     StartWords(2);
     ASSERT_TRUE(WaitForAnswers());
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, *SceneObject::Find("Sky")->GetComponent<StillBackdrop>());
