@@ -416,14 +416,13 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
         return drawn->shadows;
     }
-    drawn.reset();
     std::optional<ShadowFit> fit = FitShadows(camera, held ? &held->fit : nullptr);
     if (!fit) return std::nullopt;
 
     if (!storage || storage->size != size) {
         storage.emplace(size);
         held.reset();
-        kept.reset();
+        drawn.reset();
     }
     std::vector<Caster> casters;
     casters.reserve(fit->casters.size());
@@ -468,11 +467,12 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
     const bool drawsDepths = !changed || (changed->width > 0 && changed->height > 0);
     // Nothing changed: the map, and what was counted of it, hold as they are, and so do the sortings made for them.
-    if (!drawsDepths && kept && kept->light == light && kept->size == size) {
-        drawn = Drawn{&camera, frame, *kept};
+    if (!drawsDepths && drawn && drawn->shadows.light == light && drawn->shadows.size == size) {
+        drawn->camera = &camera;
+        drawn->frame = frame;
         fit->casters.clear();
         held = Held{std::move(*fit), std::move(casters)};
-        return kept;
+        return drawn->shadows;
     }
     if (!changed) {
         DrawDepth(fit->casters, fit->worldToClip, size);
@@ -536,11 +536,10 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
                     size,  std::move(castUpTo),          std::move(nearest)};
     NoteChanges(shadows, changed);
     depthsDrawn.Wait(DEPTHS_WAIT);
-    drawn = Drawn{&camera, frame, shadows};
-    kept = std::move(shadows);
+    drawn = Drawn{&camera, frame, std::move(shadows)};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};
-    return kept;
+    return drawn->shadows;
 }
 
 }

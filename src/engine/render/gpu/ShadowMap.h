@@ -103,7 +103,6 @@ public:
         storage.reset();
         drawn.reset();
         held.reset();
-        kept.reset();
         reaches.clear();
         sorted.clear();
     }
@@ -118,7 +117,8 @@ private:
     };
 
     std::optional<Storage> storage;
-    /// What the map holds: for which camera and frame of the device.
+    /// How to look up what the map's texture holds, and for which camera and frame of the device it was drawn or, where
+    /// nothing changed, kept.
     struct Drawn {
         const Camera* camera = nullptr;
         std::uint64_t frame = 0;
@@ -140,8 +140,6 @@ private:
         std::vector<Caster> casters;
     };
     std::optional<Held> held;
-    /// How to look up what the map's texture holds, while it holds it.
-    std::optional<Shadows> kept;
 
     /// The squares of the map that a caster's depth reaches, as it stood and the map lay then, each with the least
     /// depth in the map of its triangles there.
