@@ -63,6 +63,43 @@ TEST(Shapes, AreClosedAndFaceOutwards) {
     }
 }
 
+TEST(Shapes, ATubeLitAtItsCornersHasCornersOnEachSideWhereLightPerPixelHasTurnedATenthAndNineTenthsOfTheWay) {
+    // Squashed as a path on the ground is, so that some of its sides turn their normals from up to down.
+    const std::string tube =
+        "shape: tube, path: [[0, 0, 0], [2, 0, 1], [4, 0, 0]], radius: 1, scale: [1, 0.02, 1], segments: 8";
+    const Mesh plain = Read("{" + tube + "}");
+    const Mesh lit = Read("{" + tube + ", cornerLit: true}");
+    constexpr size_t PLAIN_COLUMNS = 5, LIT_COLUMNS = 13;
+    const size_t rows = plain.vertices.size() / PLAIN_COLUMNS;
+    ASSERT_EQ(lit.vertices.size(), rows * LIT_COLUMNS);
+    EXPECT_NEAR(Volume(lit), Volume(plain), 1e-4f);
+    int turnedOver = 0;
+    for (size_t row = 0; row < rows; row++) {
+        for (size_t side = 0; side < 4; side++) {
+            const size_t first = row * LIT_COLUMNS + side * 3, next = first + 3;
+            EXPECT_LT(glm::distance(lit.vertices[first], plain.vertices[row * PLAIN_COLUMNS + side]), 1e-5f);
+            const Vec3 from = lit.normals[first], to = lit.normals[next];
+            const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+            const Vec3 a = lit.vertices[first], b = lit.vertices[next];
+            if (angle < 1) {
+                // A side whose light turns little is lit at its own corners alone.
+                EXPECT_EQ(lit.vertices[first + 1], a);
+                EXPECT_EQ(lit.vertices[first + 2], b);
+                continue;
+            }
+            turnedOver++;
+            for (const auto& [at, turned] : {std::pair{first + 1, 0.1f}, std::pair{first + 2, 0.9f}}) {
+                const float along = glm::dot(lit.vertices[at] - a, b - a) / glm::dot(b - a, b - a);
+                EXPECT_LT(glm::distance(lit.vertices[at], glm::mix(a, b, along)), 1e-5f) << "on the side";
+                EXPECT_LT(glm::distance(lit.normals[at], glm::normalize(glm::mix(from, to, along))), 1e-3f)
+                    << "as a pixel there is lit";
+                EXPECT_NEAR(std::acos(std::clamp(glm::dot(from, lit.normals[at]), -1.0f, 1.0f)), angle * turned, 1e-3f);
+            }
+        }
+    }
+    EXPECT_GT(turnedOver, 0);
+}
+
 TEST(Shapes, FaultsNameTheFileAndTheCause) {
     const std::pair<std::string, std::string> cases[] = {
         {"{shape: sphere, radios: 1}", "no 'radios'"},

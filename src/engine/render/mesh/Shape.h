@@ -48,6 +48,10 @@ struct Shape {
     std::optional<bool> smooth;
     /// Pieces to a full turn; the other divisions follow from it.
     int segments = 24;
+    /// Of a tube, for a material lit at its corners: each side of its cross-section has corners close together at
+    /// its middle, where light per pixel turns between its corners' normals as it is placed, so that the light turns
+    /// there too.
+    bool cornerLit = false;
 
     /// Narrows the top by this fraction and widens the bottom by it.
     float taper = 0;

@@ -266,20 +266,85 @@ std::vector<TubeRing> TubeRings(const Shape& shape) {
     return rings;
 }
 
+/// Of the turn of the light across a side of a corner-lit tube, how far it has gone at the corners within the side.
+constexpr float TURNED[] = {0.1f, 0.9f};
+/// Radians that a side of a corner-lit tube may turn its light by with no corners within it.
+constexpr float GENTLE_TURN = 1.0f;
+
+/// Where the tube's columns lie around it: at each corner `side`, and for a tube lit at its corners also within each
+/// side where the light has turned by `TURNED` of the way.
+struct TubeColumn {
+    int side;
+    float turned = 0;
+};
+
+std::vector<TubeColumn> TubeColumns(const Shape& shape) {
+    const int sides = std::max(shape.segments / 2, 3);
+    std::vector<TubeColumn> columns;
+    for (int side = 0; side < sides; side++) {
+        columns.push_back({side});
+        if (!shape.cornerLit) continue;
+        for (const float turned : TURNED)
+            columns.push_back({side, turned});
+    }
+    columns.push_back({sides});
+    return columns;
+}
+
+/// Drops the triangles that have two corners in one place: they cover nothing.
+void DropFlatTriangles(Mesh& mesh) {
+    std::vector<std::uint32_t> kept;
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const Vec3 a = mesh.vertices[mesh.triangles[i]], b = mesh.vertices[mesh.triangles[i + 1]];
+        const Vec3 c = mesh.vertices[mesh.triangles[i + 2]];
+        if (a == b || b == c || c == a) continue;
+        kept.insert(kept.end(), mesh.triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                    mesh.triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    mesh.triangles = std::move(kept);
+}
+
+/// Where the chord between two directions `angle` apart points `turned` of the way from the first to the second, as a
+/// fraction of the chord.
+float AlongChord(float angle, float turned) {
+    const float first = std::sin(angle * turned), second = std::sin(angle * (1 - turned));
+    return first + second > 0 ? first / (first + second) : turned;
+}
+
 Mesh Tube(const Shape& shape) {
     RequirePoints(shape.path.size(), 2, "points in its path");
     const std::vector<TubeRing> rings = TubeRings(shape);
-    const int columns = std::max(shape.segments / 2, 3) + 1;
-    Mesh mesh;
-    AddSheet(mesh, columns, rings.size(), [&](int column, int row) {
-        const TubeRing& ring = rings[row];
-        const float angle = Fraction(column, columns) * 2 * Math::PI;
+    const std::vector<TubeColumn> columns = TubeColumns(shape);
+    const auto sides = static_cast<float>(columns.back().side);
+    // Lit per pixel, a side turns its light from one corner's normal to the other's as the shape is placed, which
+    // on a squashed tube turn from up to down within a narrow band. The corners within a side lie on it where that
+    // light has turned so far, with the normal that the pixel there has once placed.
+    const glm::mat3 placing(Math::TRS(Math::ZERO, shape.rotation, shape.scale));
+    const glm::mat3 normalPlacing = NormalMatrix(Mat4(placing));
+    const auto corner = [&](const TubeRing& ring, int side) {
+        const float angle = static_cast<float>(side) / sides * 2 * Math::PI;
         const Vec3 outward(std::sin(angle), 0, -std::cos(angle));
         const Vec3 normal = outward * std::sqrt(std::max(1 - ring.lean * ring.lean, 0.0f)) + Math::UP * ring.lean;
-        return SurfacePoint{ring.center + ring.frame * outward * ring.radius,
-                            ring.frame * normal,
-                            {Fraction(column, columns), Fraction(row, rings.size())}};
+        return std::pair{ring.center + ring.frame * outward * ring.radius, ring.frame * normal};
+    };
+    Mesh mesh;
+    AddSheet(mesh, static_cast<int>(columns.size()), rings.size(), [&](int column, int row) {
+        const TubeRing& ring = rings[row];
+        const TubeColumn& at = columns[column];
+        const auto [place, normal] = corner(ring, at.side);
+        if (at.turned == 0)
+            return SurfacePoint{place, normal, {static_cast<float>(at.side) / sides, Fraction(row, rings.size())}};
+        const auto [nextPlace, nextNormal] = corner(ring, at.side + 1);
+        const Vec3 from = Math::Normalized(normalPlacing * normal), to = Math::Normalized(normalPlacing * nextNormal);
+        const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+        // Where the light turns little, lit at the side's corners it looks the same: the corners within lie on those.
+        const float along = angle < GENTLE_TURN ? std::round(at.turned) : AlongChord(angle, at.turned);
+        const Vec3 placed = Math::Normalized(glm::mix(from, to, along));
+        return SurfacePoint{glm::mix(place, nextPlace, along),
+                            Math::Normalized(glm::transpose(placing) * placed),
+                            {(static_cast<float>(at.side) + along) / sides, Fraction(row, rings.size())}};
     });
+    if (shape.cornerLit) DropFlatTriangles(mesh);
     return mesh;
 }
 
