@@ -257,6 +257,25 @@ TEST(MeshRenderers, TheBoxFromTheBonesHoldsTheSkinnedBoundsInEveryPose) {
         const Vec3 larger = outer.size - exact.size;
         EXPECT_LT(std::max({larger.x, larger.y, larger.z}), 1.5f) << name;
     }
+    // The boxes kept for a pose follow the figure as it moves.
+    harness.Find("Figure")->transform->SetPosition({-4, 6, 1});
+    const Bounds outer = arm->OuterWorldBounds(), exact = arm->WorldBounds();
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(outer.Min(), exact.Min())));
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(outer.Max(), exact.Max())));
+}
+
+TEST(Meshes, MovedVerticesAreMeasuredAgainAndTheTrianglesStillNeedTheirVertices) {
+    Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.triangles = {0, 1, 2};
+    mesh.Changed();
+    const std::uint64_t first = mesh.Revision();
+    mesh.vertices[1] = {4, 0, -2};
+    mesh.Moved();
+    EXPECT_NE(mesh.Revision(), first);
+    EXPECT_EQ(mesh.LocalBounds().size, Vec3(4, 1, 2));
+    mesh.vertices.pop_back();
+    EXPECT_THROW(mesh.Moved(), OutOfRangeException);
 }
 
 /// How far each point lies from a shape's true surface.

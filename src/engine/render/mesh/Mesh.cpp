@@ -24,7 +24,16 @@ void AppendAttribute(std::vector<T>& own, size_t ownCount, const std::vector<T>&
 }
 
 void Mesh::Changed() {
-    if (!triangles.empty() && *std::ranges::max_element(triangles) >= vertices.size()) {
+    verticesNamed = triangles.empty() ? 0 : size_t{*std::ranges::max_element(triangles)} + 1;
+    Remeasure();
+}
+
+void Mesh::Moved() {
+    Remeasure();
+}
+
+void Mesh::Remeasure() {
+    if (verticesNamed > vertices.size()) {
         throw OutOfRangeException(fmt::format("A triangle of mesh '{}' names a vertex that it does not have", name));
     }
     static std::atomic<std::uint64_t> lastRevision = 0;

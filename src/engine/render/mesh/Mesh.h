@@ -40,6 +40,9 @@ public:
     /// Makes edits show, and measures the bounds again. Throws OutOfRangeException when a triangle names a vertex
     /// that is not there.
     void Changed();
+    /// As Changed, for a mesh whose vertices and normals alone were edited since its last call of Changed: the
+    /// triangles are not read again, only whether there are still as many vertices as they name.
+    void Moved();
     /// Smooth normals from the triangles; vertices at one place keep their own.
     void RecalculateNormals();
 
@@ -81,8 +84,12 @@ public:
     std::vector<SkinRange> skinRanges;
 
 private:
+    void Remeasure();
+
     Bounds bounds;
     std::uint64_t revision = 0;
+    /// One more than the largest vertex index in `triangles` at the last call of Changed.
+    size_t verticesNamed = 0;
     /// Shared by the unedited copies of the mesh.
     std::shared_ptr<DetailLevels> details;
     std::uint64_t detailsRevision = 0;

@@ -128,7 +128,9 @@ const Mesh& MeshRenderer::Posed(const Mesh& source, Pose& pose) const {
     if (pose.source == &source && pose.revision == source.Revision() && pose.skinKey == skinKey &&
         pose.weights == weights)
         return pose.mesh;
-    if (pose.source != &source || pose.revision != source.Revision()) {
+    // A pose of the same source keeps the triangles that the first one checked.
+    const bool fresh = pose.source != &source || pose.revision != source.Revision();
+    if (fresh) {
         pose.source = &source;
         pose.revision = source.Revision();
         pose.mesh = source;
@@ -150,7 +152,11 @@ const Mesh& MeshRenderer::Posed(const Mesh& source, Pose& pose) const {
         add(pose.mesh.normals, source.blendShapes[shape].normalOffsets, weights[shape] / 100);
     }
     if (skinKey != 0) Skin(source, pose.mesh);
-    pose.mesh.Changed();
+    if (fresh) {
+        pose.mesh.Changed();
+    } else {
+        pose.mesh.Moved();
+    }
     return pose.mesh;
 }
 

@@ -93,11 +93,26 @@ protected:
 
 private:
     struct Binding;
+    /// The corners of the bones' boxes for one pose, kept until the pose changes.
+    struct Corners {
+        const Mesh* mesh = nullptr;
+        std::uint64_t revision = 0;
+        std::uint64_t skinKey = 0;
+        std::vector<float> weights;
+        std::vector<Vec3> own;
+        std::vector<Vec3> whole;
+        float traces = 0;
+    };
 
     void Bind();
+    /// Null when the mesh is not bent by bones.
+    const Corners* CornersOfPose() const;
 
     std::vector<Ref<Transform>> bones;
     std::shared_ptr<Binding> binding;
+    mutable Corners corners;
+    /// Room for what each bone does to the mesh, reused by every pose.
+    mutable std::vector<Mat4> moves;
 };
 
 }

@@ -203,10 +203,30 @@ std::uint64_t SkinnedMeshRenderer::SkinKey() const {
     return std::max<std::uint64_t>(key, 1);
 }
 
-float SkinnedMeshRenderer::BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>* whole) const {
+const SkinnedMeshRenderer::Corners* SkinnedMeshRenderer::CornersOfPose() const {
     // The boxes are kept by the mesh's revision, which one never marked changed has not.
-    if (!mesh || SkinKey() == 0 || mesh->Revision() == 0) return 0;
+    const std::uint64_t skinKey = SkinKey();
+    if (!mesh || skinKey == 0 || mesh->Revision() == 0) return nullptr;
+    const auto sameWeights = [&] {
+        for (int shape = 0; shape < BlendShapeCount(); shape++) {
+            if (corners.weights[shape] != BlendShapeWeight(shape)) return false;
+        }
+        return true;
+    };
+    if (corners.mesh == mesh.get() && corners.revision == mesh->Revision() && corners.skinKey == skinKey &&
+        std::ssize(corners.weights) == BlendShapeCount() && sameWeights())
+        return &corners;
+    corners.mesh = mesh.get();
+    corners.revision = mesh->Revision();
+    corners.skinKey = skinKey;
+    corners.weights.resize(BlendShapeCount());
+    for (int shape = 0; shape < BlendShapeCount(); shape++) {
+        corners.weights[shape] = BlendShapeWeight(shape);
+    }
+    corners.own.clear();
+    corners.whole.clear();
     const Binding::Reach& reach = binding->ReachOf(*mesh, bones);
+    corners.traces = reach.traces;
     const size_t count = bones.size() + 1;
     const Mat4 worldToLocal = transform->WorldToLocal();
     // The corners, in the object's space, that a bone moves a box of the mesh's (with the blend shapes' offsets) to.
@@ -228,17 +248,27 @@ float SkinnedMeshRenderer::BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>
         }
     };
     for (size_t bone = 0; bone + 1 < count; bone++) {
-        if (reach.low[bone].x <= reach.high[bone].x) move(bone, bone, own);
-        if (whole && reach.traces > 0) move(count - 1, bone, *whole);
+        if (reach.low[bone].x <= reach.high[bone].x) move(bone, bone, corners.own);
+        if (reach.traces > 0) move(count - 1, bone, corners.whole);
     }
-    return reach.traces;
+    return &corners;
+}
+
+float SkinnedMeshRenderer::BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>* whole) const {
+    const Corners* pose = CornersOfPose();
+    if (!pose) return 0;
+    own.insert(own.end(), pose->own.begin(), pose->own.end());
+    if (whole) whole->insert(whole->end(), pose->whole.begin(), pose->whole.end());
+    return pose->traces;
 }
 
 Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
     if (mesh && mesh->Revision() == 0) mesh->Changed();
-    std::vector<Vec3> own, whole;
-    const float traces = BoneCorners(own, &whole);
-    if (own.empty()) return WorldBounds();
+    const Corners* pose = CornersOfPose();
+    if (!pose || pose->own.empty()) return WorldBounds();
+    const std::vector<Vec3>& own = pose->own;
+    const std::vector<Vec3>& whole = pose->whole;
+    const float traces = pose->traces;
     // Each posed vertex is a weighted mean of where its bones move it: within the box around the boxes that its
     // bones move their vertices' box to, but for the traces of the others, which reach no further than the whole
     // mesh moved by any bone.
@@ -264,7 +294,7 @@ Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
 void SkinnedMeshRenderer::Skin(const Mesh& source, Mesh& posed) const {
     const std::vector<Influences>& influences = binding->InfluencesOf(source, bones);
     const Mat4 worldToLocal = transform->WorldToLocal();
-    std::vector<Mat4> moves;
+    moves.clear();
     for (size_t bone = 0; bone < bones.size(); bone++) {
         moves.push_back(bones[bone] ? worldToLocal * bones[bone]->LocalToWorld() * binding->bindPoses[bone] : Mat4(1));
     }
