@@ -116,6 +116,24 @@ TEST_F(StillSceneryTest, WhatStandsStillIsShownFromThePictureAndTheFrameIsTheSam
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
 }
 
+// The picture's depth is copied only under what is drawn over it: wherever the ball goes, the depth it meets is the
+// room's, not what the frame before left there.
+TEST_F(StillSceneryTest, WhatMovesMeetsTheRoomsDepthWhereverItGoes) {
+    Quality::SetLevel(0);
+    harness.Run(1);
+    const Vec3 behindThePillar = ball->Position() + Vec3(1.0f, -0.2f, 0.3f);
+    for (const Vec3& near : {Vec3(0, 1.6f, -6), Vec3(1.5f, 0.8f, -5.5f)}) {
+        // Close to the camera, the ball leaves a near depth over much of the frame.
+        ball->SetPosition(near);
+        harness.Run(0.02);
+        Rendering::Screenshot();
+        ball->SetPosition(behindThePillar);
+        harness.Run(0.02);
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+    }
+}
+
 TEST_F(StillSceneryTest, AStillThingThatMovesLeavesThePictureAtOnceAndComesBackOnceSettled) {
     Quality::SetLevel(0);
     harness.Run(1);

@@ -58,12 +58,14 @@ bool NeedsMultisampling(const RenderTexture& target, std::span<const Ref<Camera>
     return std::ranges::any_of(cameras, [](const Ref<Camera>& camera) { return SeesHardEdges(*camera); });
 }
 
-void DrawView(Ref<Camera> camera, GlPainter& painter) {
+/// `depthKept`: a later view draws over this one's depth.
+void DrawView(Ref<Camera> camera, GlPainter& painter, bool depthKept = false) {
     if (camera) camera->beforeRender.Raise();
     if (!camera) return;
     const DrawList list(*camera);
-    painter.BeginView(*camera);
-    if (camera->stillBackgroundUnsmoothed) painter.StartUnsmoothedAround(list.Renderers());
+    const std::vector<Renderer*> drawn = list.Renderers();
+    painter.BeginView(*camera, depthKept ? std::nullopt : std::optional<std::span<Renderer* const>>(drawn));
+    if (camera->stillBackgroundUnsmoothed) painter.StartUnsmoothedAround(drawn);
     list.Draw(painter);
     camera->paint.Raise(painter);
     painter.BeginPixelView();
@@ -110,7 +112,7 @@ bool StartFromMoved(const RenderTexture& target, const Camera::MovedPicture& mov
     const Rect area = whole.Intersection({whole.x + moved.by.x, whole.y + moved.by.y, whole.width, whole.height});
     if (!(area.width > 0 && area.height > 0)) return true;
     const gpu::DriverScope scope;
-    surface.CopyFrom(device.textures.SurfaceOf(picture), Vec2(moved.by), false, area);
+    surface.CopyFrom(device.textures.SurfaceOf(picture), Vec2(moved.by), area);
     return true;
 }
 
@@ -125,8 +127,11 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     GlPainter painter(*state.frame, multisample, changed);
     if (copied) painter.StartsCopied(*cameras.front());
     if (std::ranges::none_of(cameras, CoversScreen)) painter.Clear(Color::BLACK);
-    for (const Ref<Camera>& camera : cameras) {
-        DrawView(camera, painter);
+    for (auto camera = cameras.begin(); camera != cameras.end(); ++camera) {
+        const bool depthKept = std::any_of(std::next(camera), cameras.end(), [](const Ref<Camera>& later) {
+            return later && later->clear == CameraClear::Nothing;
+        });
+        DrawView(*camera, painter, depthKept);
     }
     if (state.stillOverlays.Ready())
         state.stillOverlays.Show(painter, PaintOverlays);

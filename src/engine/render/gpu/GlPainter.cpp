@@ -138,7 +138,7 @@ bool GlPainter::CopyAhead(const RenderTexture& target, const Camera& viewCamera,
         // The pixels that the part's painter would copy within its scissor box.
         const Rect area = part.Intersection(whole).Intersection(view);
         if (!(area.width > 0 && area.height > 0)) continue;
-        surface.CopyFrom(device.textures.SurfaceOf(*picture), view.Min(), viewCamera.stillBackgroundDepth, area);
+        surface.CopyFrom(device.textures.SurfaceOf(*picture), view.Min(), area);
     }
     return true;
 }
@@ -154,7 +154,7 @@ void GlPainter::Clear(Color color) {
     Wipe(GL_COLOR_BUFFER_BIT);
 }
 
-void GlPainter::BeginView(const Camera& viewCamera) {
+void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn) {
     FilterJaggedEdges();
     // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.
     const bool copied = std::exchange(copiedAhead, std::nullopt) ==
@@ -167,9 +167,9 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     const Color background =
         viewCamera.targetTexture ? viewCamera.backgroundColor : viewCamera.backgroundColor.WithAlpha(1);
     if (viewCamera.stillBackground) {
-        if (!copied) return StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundDepth);
-        hasDepth = viewCamera.stillBackgroundDepth &&
-                   surface.CopiesDepthFrom(device.textures.SurfaceOf(*viewCamera.stillBackground));
+        // The depth first: a copy of memory into the texture would wait for all that was drawn into it before.
+        hasDepth = viewCamera.stillBackgroundDepth && CopyDepthUnder(*viewCamera.stillBackground, drawn);
+        if (!copied) StartFrom(*viewCamera.stillBackground);
         return;
     }
     // Every pixel is about to be drawn over, and the clear would cost a software rasteriser a pass of its own.
@@ -184,15 +184,13 @@ void GlPainter::BeginView(const Camera& viewCamera) {
     }
 }
 
-void GlPainter::StartFrom(const RenderTexture& picture, bool withDepth) {
+void GlPainter::StartFrom(const RenderTexture& picture) {
     Flush();
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
         const DriverScope scope;
         // Within the scissor box, so that a part drawn anew copies only its own pixels.
-        InEachPart(std::nullopt, [&](size_t) {
-            hasDepth = surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min(), withDepth);
-        });
+        InEachPart(std::nullopt, [&](size_t) { surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min()); });
         return;
     }
     // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn

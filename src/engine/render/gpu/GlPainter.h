@@ -33,8 +33,10 @@ public:
 
     /// Fills the present view, or the whole texture before the first one.
     void Clear(Color color);
-    /// Also draws the camera's shadows and wipes what it asks for.
-    void BeginView(const Camera& viewCamera);
+    /// Also draws the camera's shadows and wipes what it asks for. `drawn`: the renderers that the view will draw, all
+    /// of them; a view that starts from a still background with its depth needs that depth only under them. None:
+    /// everywhere, as where a later view keeps this one's depth.
+    void BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn = std::nullopt);
     /// In a view that starts from a still background whose unsmoothed picture it has, with the edge filter: starts
     /// from the background's unsmoothed pixels around what these renderers, all that the view draws, will draw over
     /// it, so that the filter smooths the background's edges there again with what is drawn beside them.
@@ -70,9 +72,12 @@ public:
     void PopMask() override;
 
 private:
-    /// Fills the present view with the picture, where it would be cleared, and its depth with the picture's when asked.
-    /// Drawn over a multisampled view instead of copied, the picture leaves no depth.
-    void StartFrom(const RenderTexture& picture, bool withDepth = false);
+    /// Fills the present view with the picture, where it would be cleared.
+    void StartFrom(const RenderTexture& picture);
+    /// Fills the present view's depth with the picture's under what the renderers drawn will draw, before anything is
+    /// drawn into the view, and returns whether it could: not into a multisampled view, nor from a picture of another
+    /// size, whose depth would need stretching.
+    bool CopyDepthUnder(const RenderTexture& picture, const std::optional<std::span<Renderer* const>>& drawn);
 
     struct Mask {
         Brush brush;

@@ -97,27 +97,33 @@ std::vector<Rect> Intersections(std::span<const Rect> a, std::span<const Rect> b
 /// A renderer that covers more than this share of the view in its box is followed draw by draw.
 constexpr float TRACED_SHARE = 1.0f / 16;
 
-/// Hands on the box of each mesh, quad and batch of triangles that is drawn into it, in the world.
+/// Hands on the box of each mesh, quad and batch of triangles that is drawn into it, in the world; with `depthTested`,
+/// of those alone that are tested against the depth.
 class BoxPainter final : public Painter {
 public:
     using Found = std::function<void(const Bounds& box, const Mat4& toWorld)>;
 
-    BoxPainter(const Camera& camera, Vec2 size, Found found) : camera(camera), size(size), found(std::move(found)) {}
+    BoxPainter(const Camera& camera, Vec2 size, Found found, bool depthTested = false)
+        : camera(camera), size(size), found(std::move(found)), depthTested(depthTested) {}
 
     void Add(const Bounds& box, const Mat4& toWorld) { found(box, toWorld); }
 
     const Camera* CurrentCamera() const override { return &camera; }
     Vec2 Size() const override { return size; }
-    void DrawTriangles(const Brush&, const Mat4& toWorld, std::span<const Vertex> vertices,
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
                        std::span<const std::uint32_t>, Color) override {
-        AddPoints(toWorld, vertices);
+        if (brush.depthTest || !depthTested) AddPoints(toWorld, vertices);
     }
-    void DrawQuads(const Brush&, const Mat4& toWorld, std::span<const Vertex> corners, Color, std::uint64_t) override {
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color,
+                   std::uint64_t) override {
+        if (!brush.depthTest && depthTested) return;
         for (size_t first = 0; first + 3 < corners.size(); first += 4) {
             AddPoints(toWorld, corners.subspan(first, 4));
         }
     }
-    void DrawMesh(const MeshDrawing& drawing) override { Add(drawing.mesh.LocalBounds(), drawing.toWorld); }
+    void DrawMesh(const MeshDrawing& drawing) override {
+        if (drawing.material.depthTest || !depthTested) Add(drawing.mesh.LocalBounds(), drawing.toWorld);
+    }
     void PushClip(const Rect&, const Mat4&) override {}
     void PopClip() override {}
     void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
@@ -137,6 +143,7 @@ private:
     const Camera& camera;
     Vec2 size;
     Found found;
+    bool depthTested;
 };
 
 }
@@ -216,6 +223,46 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
         worldToClip = toClip;
     }
     unsmoothed = std::move(state);
+}
+
+bool GlPainter::CopyDepthUnder(const RenderTexture& picture, const std::optional<std::span<Renderer* const>>& drawn) {
+    const Surface& from = device.textures.SurfaceOf(picture);
+    if (surface.IsMultisampled() || Vec2(picture.Width(), picture.Height()) != viewport.Size() ||
+        !surface.CopiesDepthFrom(from)) {
+        return false;
+    }
+    std::vector<Rect> under;
+    const auto addWithin = [&](const Rect& rect) {
+        for (const Rect& part : parts) {
+            const Rect area = rect.Intersection(part).Intersection(viewport);
+            if (HasPixels(area)) under.push_back(area);
+        }
+    };
+    // What a listener paints is not known ahead.
+    if (!drawn || camera->paint.HasListeners()) addWithin(viewport);
+    // Where a pixel's centre lies within a triangle it is drawn: one more on each side leaves room for rounding.
+    BoxPainter boxes(
+        *camera, viewport.Size(),
+        [&](const Bounds& box, const Mat4& toWorld) { addWithin(GrownToPixels(PixelsCovered(box, toWorld), 1)); },
+        true);
+    for (Renderer* renderer : drawn.value_or(std::span<Renderer* const>{})) {
+        const Bounds box = renderer->WorldBounds();
+        const Rect covered = PixelsCovered(box, Mat4(1));
+        // A box over much of the view (a canvas in the world, whose letters test no depth) may hold far fewer pixels.
+        if (covered.width * covered.height < TRACED_SHARE * viewport.width * viewport.height) {
+            boxes.Add(box, Mat4(1));
+            continue;
+        }
+        try {
+            renderer->Trace(boxes);
+        } catch (const std::exception&) {
+            boxes.Add(box, Mat4(1)); // drawing the view reports it
+        }
+    }
+    Flush();
+    const DriverScope scope;
+    surface.CopyDepthFrom(from, viewport.Min(), Union(under));
+    return true;
 }
 
 void GlPainter::AddUnsmoothedAreas(std::vector<Rect>& areas) const {

@@ -72,29 +72,35 @@ void Surface::End() const {
     if (samples) Blit(samples->framebuffer, width, height, framebuffer, width, height);
 }
 
-bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth) const {
+void Surface::CopyFrom(const Surface& from, Vec2 corner) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const glm::ivec2 low(corner);
-    const bool depths = withDepth && CopiesDepthFrom(from);
     glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
-                      GL_COLOR_BUFFER_BIT | (depths ? DEPTH_AND_STENCIL : 0u), GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     Resume();
-    return depths;
 }
 
-bool Surface::CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const Rect& area) const {
+void Surface::CopyFrom(const Surface& from, Vec2 corner, const Rect& area) const {
+    CopyWithin(from, corner, std::span(&area, 1), GL_COLOR_BUFFER_BIT);
+}
+
+void Surface::CopyDepthFrom(const Surface& from, Vec2 corner, std::span<const Rect> areas) const {
+    if (CopiesDepthFrom(from)) CopyWithin(from, corner, areas, DEPTH_AND_STENCIL);
+}
+
+void Surface::CopyWithin(const Surface& from, Vec2 corner, std::span<const Rect> areas, GLbitfield buffers) const {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const glm::ivec2 low(corner);
-    const glm::ivec2 first(static_cast<GLint>(area.x), static_cast<GLint>(area.y));
-    const glm::ivec2 end = first + glm::ivec2(static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
-    const bool depths = withDepth && CopiesDepthFrom(from);
-    glBlitFramebuffer(first.x - low.x, first.y - low.y, end.x - low.x, end.y - low.y, first.x, first.y, end.x, end.y,
-                      GL_COLOR_BUFFER_BIT | (depths ? DEPTH_AND_STENCIL : 0u), GL_NEAREST);
+    for (const Rect& area : areas) {
+        const glm::ivec2 first(static_cast<GLint>(area.x), static_cast<GLint>(area.y));
+        const glm::ivec2 end = first + glm::ivec2(static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
+        glBlitFramebuffer(first.x - low.x, first.y - low.y, end.x - low.x, end.y - low.y, first.x, first.y, end.x,
+                          end.y, buffers, GL_NEAREST);
+    }
     Resume();
-    return depths;
 }
 
 void Surface::CopyParts(const Surface& from, std::span<const Rect> parts) const {

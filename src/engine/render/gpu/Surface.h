@@ -25,14 +25,17 @@ public:
     bool IsMultisampled() const { return samples != nullptr; }
     void StopMultisampling() { samples.reset(); }
 
-    /// Copies the whole of `from` here with its lower left corner at `corner`, within the scissor box if one is set,
-    /// and directs drawing here again. Not into a multisampled surface. `withDepth` copies its depth too, where both
-    /// have one; returns whether it did.
-    bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth = false) const;
+    /// Copies the colours of the whole of `from` here with its lower left corner at `corner`, within the scissor box if
+    /// one is set, and directs drawing here again. Not into a multisampled surface.
+    void CopyFrom(const Surface& from, Vec2 corner) const;
     /// The same copy, of only the pixels within `area`, which lies within the copy, as a scissor box would take
     /// them; whatever scissor box is set is left off.
-    bool CopyFrom(const Surface& from, Vec2 corner, bool withDepth, const Rect& area) const;
-    /// Whether a copy from `from` with its depth copies the depth.
+    void CopyFrom(const Surface& from, Vec2 corner, const Rect& area) const;
+    /// Copies the depth of `from`, placed as CopyFrom places it, within the areas, which lie within the copy, in whole
+    /// pixels, and directs drawing here again. The stencil there is overwritten too; whatever scissor box is set is
+    /// left off. Only where both have a depth.
+    void CopyDepthFrom(const Surface& from, Vec2 corner, std::span<const Rect> areas) const;
+    /// Whether a copy of depth from `from` copies anything.
     bool CopiesDepthFrom(const Surface& from) const { return from.depth && depth; }
     /// Copies the colours within the parts, in whole pixels, from a surface of the same size, and directs drawing here
     /// again. Not into a multisampled surface.
@@ -64,6 +67,8 @@ private:
     };
 
     void Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const;
+    /// Copies the buffers of `from` placed at `corner` within each of the areas, with no scissor box.
+    void CopyWithin(const Surface& from, Vec2 corner, std::span<const Rect> areas, GLbitfield buffers) const;
 
     GLuint texture;
     int width;
