@@ -116,6 +116,10 @@ public:
     /// A picture of the view's size, of what stands still behind everything else, that the view's drawing starts
     /// from in place of its clear colour. It is copied pixel for pixel, far cheaper than drawing it as a layer.
     std::shared_ptr<const RenderTexture> stillBackground;
+    /// The camera that painted the still background, where it showed the renderers that the view leaves out from
+    /// another place than the view's own (a picture taken from the view's place in whole pixels): what the screen
+    /// shows of them is found from there.
+    Ref<Camera> stillBackgroundPainter;
     /// Whether the still background's depth is copied with it, so that what the view draws over it stays hidden
     /// behind the meshes in it. Its depth must then have been drawn: it was painted by a camera that drew a solid mesh.
     bool stillBackgroundDepth = false;

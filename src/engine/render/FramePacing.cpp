@@ -162,6 +162,9 @@ constexpr size_t TRACED_VERTICES = 4096;
 /// How far beyond a changed thing's outline the picture is drawn anew: smoothed edges and the edge filter reach so
 /// far.
 constexpr float CHANGE_MARGIN = 4;
+/// How far where a point lands on the screen may be off by rounding: a picture moved by a whole pixel shows its points
+/// moved by a pixel within this.
+constexpr float LANDING_ROUNDING = 1.0f / 256;
 /// Each part drawn anew costs a pass over everything drawn, so near parts are drawn as one, and there are at most
 /// this many. Small things far apart (seeds drifting over a backdrop) are drawn for less each in a part of its own
 /// than joined into a few large ones, which take in the pixels between them.
@@ -1427,7 +1430,8 @@ PictureChange PictureProbe::Measure(double now) {
         // turns are seen as they come, at most as often as a steady motion's steps.
         if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats) &&
             !(swapped && steadyBeats >= 1)) {
-            if (moved >= SHOWN_STEP || faded >= UNSEEN_COLOUR || swapped) waiting.push_back(std::move(changed));
+            if (moved >= SHOWN_STEP - LANDING_ROUNDING || faded >= UNSEEN_COLOUR || swapped)
+                waiting.push_back(std::move(changed));
             continue;
         }
         item.redrawn = true;

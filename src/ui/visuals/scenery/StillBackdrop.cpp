@@ -452,6 +452,7 @@ void StillBackdrop::Describe(Description<StillBackdrop>& d) {
     d.Field("roots", &StillBackdrop::roots);
     d.Field("painter", &StillBackdrop::painter);
     d.Field("standsFor", &StillBackdrop::standsFor);
+    d.Field("inSteps", &StillBackdrop::inSteps);
 }
 
 void StillBackdrop::OnEnable() {
@@ -470,6 +471,7 @@ void StillBackdrop::OnDisable() {
 void StillBackdrop::StopStanding() {
     if (shownFor) {
         shownFor->stillBackground = nullptr;
+        shownFor->stillBackgroundPainter = nullptr;
         shownFor->draws = nullptr;
     }
     shownFor = nullptr;
@@ -578,19 +580,29 @@ bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Render
     });
 }
 
-DrawingLook StillBackdrop::ViewLook(const Camera& camera) {
+Vec2 StillBackdrop::EyeOf(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+    const Vec2 eye(camera.transform->Position());
+    if (!inSteps || found.empty()) return eye;
+    const float planeZ = found.front()->transform->Position().z;
+    for (const Ref<Renderer>& layer : found)
+        if (std::abs(layer->transform->Position().z - planeZ) > 1e-4f) return eye;
+    const float pixel = PixelsOnPlane(camera, planeZ).pixel;
+    return pixel > 0 ? glm::round(eye / pixel) * pixel : eye;
+}
+
+DrawingLook StillBackdrop::ViewLook(const Camera& camera, Vec2 eye) {
     DrawingLook look;
     const Rect pixels = camera.PixelRect();
-    const Vec3 eye = camera.transform->Position();
-    look.Add({pixels.width, pixels.height, eye.x, eye.y, eye.z, camera.orthographic ? 1.0f : 0.0f,
-              camera.orthographicSize, camera.fieldOfView, camera.nearClip, camera.farClip});
+    look.Add({pixels.width, pixels.height, eye.x, eye.y, camera.transform->Position().z,
+              camera.orthographic ? 1.0f : 0.0f, camera.orthographicSize, camera.fieldOfView, camera.nearClip,
+              camera.farClip});
     look.AddId(camera.cullingMask.bits);
     look.Add(camera.backgroundColor);
     return look;
 }
 
 DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
-    DrawingLook look = ViewLook(camera);
+    DrawingLook look = ViewLook(camera, EyeOf(camera, found));
     for (const Ref<Renderer>& layer : found) {
         look.AddId(layer.Get());
         look.AddDrawing(*layer, camera);
@@ -638,7 +650,7 @@ std::optional<StillBackdrop::Slide> StillBackdrop::SlideOf(const Camera& camera,
         SteadyLook(camera, found) != paintedSteady) {
         return std::nullopt;
     }
-    const Vec2 eyeMoved = Vec2(camera.transform->Position()) - paintedEye;
+    const Vec2 eyeMoved = EyeOf(camera, found) - paintedEye;
     std::optional<Vec2> moved;
     for (size_t i = 0; i < found.size(); i++) {
         const float planeZ = found[i]->transform->Position().z;
@@ -671,13 +683,13 @@ std::optional<StillBackdrop::Slide> StillBackdrop::SlideOf(const Camera& camera,
 void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Renderer>> found, DrawingLook look,
                                 Vec2 residual) {
     painted = std::move(look);
-    paintedView = ViewLook(camera);
+    paintedView = ViewLook(camera, EyeOf(camera, found));
     paintedLayers.clear();
     for (const Ref<Renderer>& layer : found)
         paintedLayers.push_back(layer.Get());
     paintedLayerLooks = LayerLooks(camera, found);
     paintedSteady = SteadyLook(camera, found);
-    paintedEye = Vec2(camera.transform->Position());
+    paintedEye = EyeOf(camera, found);
     paintedOffsets.clear();
     for (const Ref<Renderer>& layer : found)
         paintedOffsets.push_back(TextureOffsetOf(*layer));
@@ -686,7 +698,7 @@ void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Render
 
 std::vector<Rect> StillBackdrop::ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     if (!painted || shownFor.Get() != &camera || paintedLayers.size() != found.size() ||
-        ViewLook(camera) != paintedView)
+        ViewLook(camera, EyeOf(camera, found)) != paintedView)
         return {};
     for (size_t i = 0; i < found.size(); i++)
         if (found[i].Get() != paintedLayers[i]) return {};
@@ -764,12 +776,15 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     own.targetTexture = target;
     own.partsToDraw = std::move(parts);
     own.ViewAs(camera);
+    own.transform->SetPosition(Vec3(EyeOf(camera, found), camera.transform->Position().z));
     own.fixedAspect.reset();
     own.cullingMask = camera.cullingMask;
     own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
 
     // The picture is the view's whole, pixel for pixel.
     camera.stillBackground = target;
+    // In steps, the picture shows the layers from another place than the view's.
+    camera.stillBackgroundPainter = inSteps ? painter : nullptr;
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
     shownFor = &camera;
     paintings++;

@@ -54,6 +54,11 @@ public:
     Ref<Camera> painter;
     /// The camera whose view starts from the picture; the main camera when none, as usual.
     Ref<Camera> standsFor;
+    /// The picture shows the layers as seen from the view's place rounded to whole pixels of their plane, so that a
+    /// view that drifts by a fraction of a pixel a frame (a camera that damps after a hovering figure) moves it by
+    /// whole pixels, which are copied, now and then. The layers then lie up to half a pixel from where the view would
+    /// draw them, as a window shows so slow a drift in steps of a pixel all the same. Only for layers in one plane.
+    bool inSteps = false;
 
     /// Where the picture stands for the layers in the camera's view, where `layer` is drawn again: the boxes of what
     /// is drawn between the layers (of a sprite whose picture has a silhouette, those of its bands where they show
@@ -79,8 +84,11 @@ private:
     std::vector<Ref<Renderer>> FindLayers() const;
     bool CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     DrawingLook LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const;
-    /// What the picture depends on apart from the layers.
-    static DrawingLook ViewLook(const Camera& camera);
+    /// Where the picture is seen from across the layers' planes: the view's place, or, in steps, that place rounded to
+    /// whole pixels of their one plane.
+    Vec2 EyeOf(const Camera& camera, std::span<const Ref<Renderer>> found) const;
+    /// What the picture depends on apart from the layers, seen from `eye`.
+    static DrawingLook ViewLook(const Camera& camera, Vec2 eye);
     /// Each layer's look and the pixels of the view that it covers.
     std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
                                                          std::span<const Ref<Renderer>> found) const;

@@ -5,7 +5,9 @@
 #include "engine/base/Palette.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
@@ -20,6 +22,7 @@
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 namespace WendraGame::climbinggame {
 namespace {
@@ -188,6 +191,84 @@ TEST_F(Climbing, EachWireRunsFromTheBodyIntoItsLimbBeforeAndAfterAClimb) {
     ASSERT_TRUE(WaitForAnswers());
     harness.Run(1);
     expectJoined("after a climb");
+    PlayToTheEnd();
+    ExpectTheSummary();
+}
+
+// The camera drifts after the hovering climber by a fraction of a pixel a frame, and climbs with it. The wall is drawn
+// from one picture of it, seen from the camera's place in whole pixels of the wall: moved by whole pixels now and then,
+// with only the strips that came into view painted, it must still be what the wall paints from that place.
+TEST_F(Climbing, TheWallIsOnePictureMovedInWholePixelsAsTheCameraDrifts) {
+    Start("");
+    ASSERT_TRUE(WaitForAnswers());
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    Camera& camera = *climbing().mainCam;
+    const SpriteRenderer& tile = *harness.Find("Wall/Tile1")->GetComponent<SpriteRenderer>();
+    // The picture is painted when a frame is drawn, as a window draws them.
+    const auto play = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            harness.Step();
+            Rendering::DrawFrame();
+            ASSERT_TRUE(still.Shows(tile) && camera.stillBackground) << "frame " << frame;
+        }
+    };
+    const auto expectTheWallAsItPaints = [&](std::string_view when) {
+        const Vec3 at = camera.transform->Position();
+        const float pixel = 2 * camera.HalfViewSize(tile.transform->Position().z - at.z).y / camera.PixelRect().height;
+        camera.transform->SetPosition(Vec3(glm::round(Vec2(at) / pixel) * pixel, at.z));
+        const Picture shown = Rendering::Screenshot();
+        const Picture whole = ScreenshotDrawnWhole(camera);
+        camera.transform->SetPosition(at);
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << when;
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Screen::SetResolution(width, height, false);
+        play(2);
+        const float y = camera.transform->Position().y;
+        const int moves = still.Moves(), paintings = still.Paintings();
+        play(180);
+        EXPECT_GT(std::abs(camera.transform->Position().y - y), 0.01f) << "the camera drifted";
+        EXPECT_GT(still.Moves(), moves + 5) << "moved a few times a second";
+        EXPECT_EQ(still.Paintings() - paintings, still.Moves() - moves) << "never painted whole";
+        expectTheWallAsItPaints("drifting");
+    }
+    const float y = camera.transform->Position().y;
+    const int moves = still.Moves(), paintings = still.Paintings();
+    ASSERT_TRUE(Answer(true));
+    play(420); // three moves up, and the camera after them
+    EXPECT_GT(camera.transform->Position().y, y + 1) << "the camera climbed";
+    EXPECT_LE(still.Paintings() - paintings, still.Moves() - moves + 1) << "painted whole once at most";
+    expectTheWallAsItPaints("after a climb");
+    PlayToTheEnd();
+    ExpectTheSummary();
+}
+
+// A window draws only what changed. Where it draws a part of the screen anew after the wall's picture moved by a pixel,
+// the rest of the screen would still show the wall where it was, a pixel off: it draws the whole screen then.
+TEST_F(Climbing, AWindowShowsEveryStepOfTheWallOverTheWholeScreen) {
+    Start("");
+    ASSERT_TRUE(WaitForAnswers());
+    const StillBackdrop& still = *FindComponent<StillBackdrop>();
+    Rendering::DrawFrame(); // the window's first picture, which paints the wall's
+    FramePacer pacer;
+    int shownMoves = still.Moves(), partly = 0, whole = 0;
+    for (int frame = 0; frame < 10 * 60; frame++) {
+        harness.Step();
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        const std::vector<Rect> areas(pacer.ChangedAreas().begin(), pacer.ChangedAreas().end());
+        Rendering::DrawFrame(areas);
+        pacer.Drawn(Time::realTime);
+        if (areas.empty()) {
+            whole++;
+            shownMoves = still.Moves();
+            continue;
+        }
+        partly++;
+        EXPECT_EQ(still.Moves(), shownMoves) << "frame " << frame << ": drawn in " << areas.size() << " parts";
+    }
+    EXPECT_GT(partly, 10) << "the climber breathes and its wires sway between the wall's steps";
+    EXPECT_GT(whole, 10) << "the wall moved";
     PlayToTheEnd();
     ExpectTheSummary();
 }
