@@ -445,15 +445,27 @@ TEST_F(Balloons, TheLightsTintTheBalloonsAndTheBirdAndColourTheSky) {
     EXPECT_TRUE(FindComponent<GradientMesh>()->Enabled());
 }
 
-// The gradient sky, the sun and the hills stand still, so they are shown from a picture painted once for the view: on
-// every shape of screen, with the clouds drifting between the hills, it must be what they would paint themselves.
-TEST_F(Balloons, TheStillSkyAndHillsAreWhatTheyWouldPaintThemselves) {
+// The gradient sky, the sun, the hills and the clouds are shown from a picture painted for the view, and painted anew
+// where a cloud has drifted a pixel: on every shape of screen, and while the clouds drift, it must be what they would
+// paint themselves.
+TEST_F(Balloons, TheStillSkyHillsAndDriftingCloudsAreWhatTheyWouldPaintThemselves) {
     Start("BalloonGame", "", 4);
     StillBackdrop& still = *FindComponent<StillBackdrop>();
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
     EXPECT_TRUE(still.Shows(*FindComponent<GradientMesh>()->GetComponent<Renderer>()));
     EXPECT_TRUE(still.Shows(*harness.Find("Landscape/Hills")->GetComponent<Renderer>()));
-    EXPECT_FALSE(still.Shows(*harness.Find("Landscape/Cloud")->GetComponent<Renderer>()));
+    const Ref<Transform> cloud = harness.Find("Landscape/Cloud1")->transform;
+    EXPECT_TRUE(still.Shows(*cloud->GetComponent<Renderer>()));
+    // The drift goes on at its own pace, and the cloud takes it in steps no larger than a pixel of the view: 1/360 of
+    // a unit at 720 pixels high.
+    const Ref<Transform> drift = harness.Find("Landscape/Drift1")->transform;
+    const float from = cloud->Position().x;
+    for (int second = 0; second < 3; second++) {
+        harness.Run(1);
+        EXPECT_LE(std::abs(cloud->Position().x - drift->Position().x), 1.5f / 360) << second;
+    }
+    EXPECT_GT(cloud->Position().x - from, 3.0f / 360);
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
 }
 
 TEST_F(Balloons, TheFigureMayGrowOnlyAQuarter) {
