@@ -251,7 +251,7 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
 
 void GlPainter::BeginPixelView() {
     FilterJaggedEdges();
-    shadows.reset();
+    shadows = nullptr;
     hasDepth = false;
     SetView(nullptr, whole,
             glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));

@@ -180,7 +180,8 @@ private:
     bool paintsWhole = true;
     /// What the present view and its clips let draws reach, in pixels.
     Rect clip;
-    std::optional<Shadows> shadows;
+    /// The shadow map's, while it draws this view.
+    const Shadows* shadows = nullptr;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
     /// The pixels that the meshes sent since the rasteriser last started cover, added up.

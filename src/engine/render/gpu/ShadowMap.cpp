@@ -406,18 +406,18 @@ ShadowMap::SortedIndices ShadowMap::SortTriangles(const Shadows& shadows, const 
     return {known.plain, known.shaded};
 }
 
-std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
+const Shadows* ShadowMap::Draw(const Camera& camera) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
-    if (size == 0 || !light) return std::nullopt;
+    if (size == 0 || !light) return nullptr;
     const std::uint64_t frame = Device::Instance().frame;
     if (drawn && storage && storage->size == size && drawn->camera == &camera && drawn->frame == frame &&
         drawn->shadows.light == light) {
         glBindFramebuffer(GL_FRAMEBUFFER, storage->framebuffer);
-        return drawn->shadows;
+        return &drawn->shadows;
     }
     std::optional<ShadowFit> fit = FitShadows(camera, held ? &held->fit : nullptr);
-    if (!fit) return std::nullopt;
+    if (!fit) return nullptr;
 
     if (!storage || storage->size != size) {
         storage.emplace(size);
@@ -472,7 +472,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
         drawn->frame = frame;
         fit->casters.clear();
         held = Held{std::move(*fit), std::move(casters)};
-        return drawn->shadows;
+        return &drawn->shadows;
     }
     if (!changed) {
         DrawDepth(fit->casters, fit->worldToClip, size);
@@ -539,7 +539,7 @@ std::optional<Shadows> ShadowMap::Draw(const Camera& camera) {
     drawn = Drawn{&camera, frame, std::move(shadows)};
     fit->casters.clear();
     held = Held{std::move(*fit), std::move(casters)};
-    return drawn->shadows;
+    return &drawn->shadows;
 }
 
 }

@@ -97,8 +97,8 @@ public:
     /// Draws the shadows that the camera can see and binds the map. Nothing when there are none. It leaves its own
     /// framebuffer bound. The map keeps what it holds from one frame to the next: where the same map is fitted
     /// again, only the texels under casters that moved, changed shape, came or went are drawn anew, which gives the
-    /// same depths as drawing it whole.
-    std::optional<Shadows> Draw(const Camera& camera);
+    /// same depths as drawing it whole. What it returns holds until the next call or Free.
+    const Shadows* Draw(const Camera& camera);
     void Free() {
         storage.reset();
         drawn.reset();
