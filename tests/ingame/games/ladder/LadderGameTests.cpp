@@ -69,22 +69,35 @@ TEST_F(LadderGameTest, EachRightAnswerLiftsTheGhostAFloorAndTheLevelEndsWithTheB
     EXPECT_EQ(playedLevels().GetTimesTried("Test:Level"), 1);
 }
 
-// Between climbs the tower and the stars behind its windows are shown from a picture painted once for the view, with
-// the moon rocking in front of them: on every shape of screen it must be what they would paint themselves, and after
-// a climb too.
+// Between climbs the tower, the stars behind its windows and the rocking moon are shown from a picture painted for the
+// view, painted anew around the moon as it rocks a pixel at a time: on every shape of screen it must be what they would
+// paint themselves, while the moon rocks and after a climb too.
 TEST_F(LadderGameTest, TheTowerStandingStillIsShownFromOnePictureThatLooksAsItWouldDrawItself) {
     StartFixedLevel("LadderGame", 3);
     ASSERT_TRUE(WaitForAnswers());
     StillBackdrop& still = *FindComponent<StillBackdrop>();
     const Renderer& stars = *harness.Find("Camera/Sky/Stars")->GetComponent<Renderer>();
+    const Ref<Transform> moon = harness.Find("Camera/Sky/Moon")->transform;
+    const Ref<Transform> swing = harness.Find("Camera/Sky/MoonSwing")->transform;
     // At 800x600 one pixel of the star button's rim comes out 2/255 apart.
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 1);
     EXPECT_TRUE(still.Shows(stars));
+    EXPECT_TRUE(still.Shows(*moon->GetComponent<Renderer>()));
+    // The moon rocks at its own pace, and follows it a pixel at a time: its box is some 217 pixels wide at 720 high,
+    // so a pixel at its corners is about 0.37 degrees.
+    const float from = moon->EulerAngles().z;
+    for (int second = 0; second < 3; second++) {
+        harness.Run(1);
+        EXPECT_LE(std::abs(Math::DeltaAngle(moon->EulerAngles().z, swing->EulerAngles().z)), 0.5f) << second;
+    }
+    EXPECT_GT(std::abs(Math::DeltaAngle(moon->EulerAngles().z, from)), 0.4f);
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 1);
     Play("R");
     ASSERT_TRUE(WaitForAnswers());
     harness.Run(1);
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, still, 1);
     EXPECT_TRUE(still.Shows(stars));
+    EXPECT_TRUE(still.Shows(*moon->GetComponent<Renderer>()));
 }
 
 TEST_F(LadderGameTest, AFloorShowsNoMoreAnswersThanItHasLaddersFor) {
