@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace WendraGame::gpu {
 namespace {
@@ -153,6 +154,39 @@ std::uint64_t Fingerprint(const std::vector<Color32>& pixels) {
     return hash;
 }
 
+/// What the filter makes of `source` within the parts when it is given a picture that holds nothing yet, and fills it
+/// as it goes, band after band of `rows` rows, from the top if `fromTop`.
+std::vector<Color32> FilteredWhileRead(EdgeFilter& filter, const std::vector<Color32>& source, const Rect& bounds,
+                                       std::span<const Rect> parts, int rows, bool fromTop) {
+    std::vector<Rect> reads;
+    for (float y = bounds.y; y < bounds.Max().y; y += static_cast<float>(rows)) {
+        reads.push_back({bounds.x, y, bounds.width, std::min(static_cast<float>(rows), bounds.Max().y - y)});
+    }
+    if (fromTop) std::ranges::reverse(reads);
+    std::vector<Color32> picture(source.size(), Color32{255, 0, 255, 255});
+    const auto read = [&](const std::function<void(size_t)>& done) {
+        for (size_t at = 0; at < reads.size(); at++) {
+            const auto first = static_cast<size_t>(reads[at].y - bounds.y) * static_cast<size_t>(bounds.width);
+            const auto count = static_cast<size_t>(reads[at].height) * static_cast<size_t>(bounds.width);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(first), count,
+                        picture.begin() + static_cast<std::ptrdiff_t>(first));
+            done(at);
+        }
+    };
+    std::vector<Color32> filtered = source;
+    for (const EdgeFilter::Smoothed& share : filter.Apply(picture, bounds, parts, reads, read)) {
+        auto next = share.pixels.begin();
+        for (const Rect& tile : share.tiles)
+            for (int y = static_cast<int>(tile.y); y < tile.Max().y; y++)
+                for (int x = static_cast<int>(tile.x); x < tile.Max().x; x++)
+                    filtered[static_cast<size_t>((y - static_cast<int>(bounds.y)) * bounds.width + x -
+                                                 static_cast<int>(bounds.x))] = *next++;
+    }
+    EXPECT_TRUE(picture == source) << "not read whole";
+    return filtered;
+}
+
 TEST(EdgeFilter, APictureOfEveryKindOfEdgeComesOutTheSameOnAnyNumberOfThreadsWhicheverWayItsPartsAreCut) {
     const PictureParts cases[] = {
         {{3, 5, 480, 320}, {{3, 5, 480, 101}, {3, 106, 211, 150}, {214, 106, 269, 150}, {3, 256, 480, 69}}},
@@ -172,6 +206,9 @@ TEST(EdgeFilter, APictureOfEveryKindOfEdgeComesOutTheSameOnAnyNumberOfThreadsWhi
                 EXPECT_TRUE(Filtered(filter, pixels, picture.bounds, whole) == smoothed) << threads << " threads";
                 EXPECT_TRUE(Filtered(filter, pixels, picture.bounds, picture.parts) == smoothed)
                     << threads << " threads, cut";
+                // Looked over while it is read in, whichever end is read first.
+                EXPECT_TRUE(FilteredWhileRead(filter, pixels, picture.bounds, picture.parts, 7, again == 1) == smoothed)
+                    << threads << " threads, while read";
             }
         }
     }

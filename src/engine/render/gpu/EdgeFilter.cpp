@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace WendraGame::gpu {
 
@@ -34,6 +35,11 @@ constexpr double LEAST_PIECE = SHARED_FROM / 4;
 constexpr size_t PIECES_A_THREAD = 4;
 /// Edges smoothed in a batch: some microseconds.
 constexpr size_t BATCH_EDGES = 512;
+
+/// Reading a pixel back costs a sixth of looking it over for edges, so with many threads the looks over the places
+/// read keep up with the reading, and waiting for it costs them more than they save: a picture is looked over while
+/// it is read in only with this many threads at most.
+constexpr size_t OVERLAPPED_UP_TO = 4;
 
 /// More than the filter reads beyond a pixel.
 constexpr int FAR_OUT = 16;
@@ -240,12 +246,17 @@ public:
         threads.clear();
     }
 
-    /// Runs the work on the calling thread, and on each of the first `helpers` that wakes meanwhile; returns when all
-    /// that took part have finished.
-    void Run(int helpers) {
+    /// Opens a round of work for the first `helpers` that wake while it lasts.
+    void Open(int helpers) {
         called = helpers;
         open = true;
-        CallFrom(0);
+    }
+
+    /// Wakes the helpers to the round.
+    void Wake() { CallFrom(0); }
+
+    /// Runs the work on the calling thread, then closes the round; returns when all that took part have finished.
+    void Finish() {
         work(0);
         open = false;
         for (int busy = working; busy != 0; busy = working) {
@@ -307,6 +318,14 @@ int EdgeFilter::RasteriserThreads() {
 
 std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32> pixels, const Rect& bounds,
                                                         std::span<const Rect> parts) {
+    return Apply(pixels, bounds, parts, {}, {});
+}
+
+std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32> pixels, const Rect& bounds,
+                                                        std::span<const Rect> parts, std::span<const Rect> reads,
+                                                        const Reader& read) {
+    const bool overlapped = read && looks.size() <= OVERLAPPED_UP_TO;
+    if (read && !overlapped) read([](size_t) {});
     double area = 0;
     for (const Rect& part : parts) {
         area += static_cast<double>(part.width) * part.height;
@@ -316,7 +335,10 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
                              ? 1
                              : std::min(threads * PIECES_A_THREAD, static_cast<size_t>(area / LEAST_PIECE));
     Divide(parts, area, count);
-    if (pieceCount == 0) return {};
+    if (pieceCount == 0) {
+        if (overlapped) read([](size_t) {});
+        return {};
+    }
     if (smoothed.size() < pieceCount) smoothed.resize(pieceCount);
     picture = pixels;
     pictureBounds = bounds;
@@ -326,7 +348,9 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
         pieces[piece].looked = false;
         pieces[piece].nextBatch = 0;
     }
+    NoteReads(overlapped ? reads : std::span<const Rect>());
     if (pieceCount <= 1) {
+        if (overlapped) read([this](size_t done) { ReadIn(done + 1); });
         Work(looks[0]);
     } else {
         if (!crew) {
@@ -334,9 +358,44 @@ std::span<const EdgeFilter::Smoothed> EdgeFilter::Apply(std::span<const Color32>
                                           [this](int thread) { Work(looks[static_cast<size_t>(thread)]); });
         }
         // The rasteriser's threads wait for what is drawn after the filter, so the helpers take no core from them.
-        crew->Run(static_cast<int>(std::min(threads, pieceCount) - 1));
+        // The first read waits for the rasteriser to finish: they are woken once it is in.
+        crew->Open(static_cast<int>(std::min(threads, pieceCount) - 1));
+        bool woken = false;
+        if (overlapped) {
+            read([&](size_t done) {
+                ReadIn(done + 1);
+                if (!std::exchange(woken, true)) crew->Wake();
+            });
+        }
+        if (!woken) crew->Wake();
+        crew->Finish();
     }
     return std::span(smoothed).first(pieceCount);
+}
+
+void EdgeFilter::ReadIn(size_t count) {
+    for (size_t at = 0; at < pieceCount; at++) {
+        Piece& piece = pieces[at];
+        if (piece.reads <= count && !piece.in) {
+            piece.in = 1;
+            piece.in.notify_all();
+        }
+    }
+}
+
+void EdgeFilter::NoteReads(std::span<const Rect> reads) {
+    for (size_t at = 0; at < pieceCount; at++) {
+        Piece& piece = pieces[at];
+        piece.reads = 0;
+        for (const Rect& part : piece.parts) {
+            const Rect reached = Rect::FromMinMax(part.Min() - Vec2(REACH), part.Max() + Vec2(REACH));
+            for (size_t place = piece.reads; place < reads.size(); place++) {
+                const Rect both = reads[place].Intersection(reached);
+                if (both.width > 0 && both.height > 0) piece.reads = place + 1;
+            }
+        }
+        piece.in = piece.reads == 0;
+    }
 }
 
 void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) {
@@ -376,6 +435,10 @@ void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) 
 
 void EdgeFilter::Work(EdgeTiles& look) {
     for (size_t piece = nextPiece++; piece < pieceCount; piece = nextPiece++) {
+        // The caller reads every place before it looks over anything, so it never waits here.
+        while (!pieces[piece].in) {
+            pieces[piece].in.wait(0);
+        }
         Look(piece, look);
     }
     // While others look over the last pieces, the edges of those looked over already.

@@ -5,6 +5,7 @@
 #include "engine/render/gpu/EdgeTiles.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,6 +43,16 @@ public:
     /// `bounds`, do not overlap; nor do the tiles of what is returned. What is returned lasts until the next call.
     std::span<const Smoothed> Apply(std::span<const Color32> pixels, const Rect& bounds, std::span<const Rect> parts);
 
+    /// Fills the picture with the pixels of each of the places it was given, in their order, and tells `done` the
+    /// index of each once its pixels are in.
+    using Reader = std::function<void(const std::function<void(size_t)>& done)>;
+    /// As `Apply`, with `pixels` filled meanwhile by `read` on the calling thread, place by place from `reads`, which
+    /// do not overlap and together hold what the filter reads. Other threads look over each piece once the places it
+    /// reads are in, so that copying the picture and looking over it overlap; with many threads, those would keep up
+    /// with the reading, and the picture is read whole first.
+    std::span<const Smoothed> Apply(std::span<const Color32> pixels, const Rect& bounds, std::span<const Rect> parts,
+                                    std::span<const Rect> reads, const Reader& read);
+
     /// As many threads as the software rasteriser draws with (its own setting, if given, within the processor's
     /// cores): they wait for the filter meanwhile, so it may take that many without taking a core from anything.
     static int RasteriserThreads();
@@ -64,6 +75,9 @@ private:
         std::atomic<bool> looked = false;
         /// The next batch of its edges to smooth.
         std::atomic<size_t> nextBatch = 0;
+        /// How many of the places read must be in before it is looked over, and whether they are.
+        size_t reads = 0;
+        std::atomic<std::uint32_t> in = 0;
     };
 
     class Crew;
@@ -74,6 +88,10 @@ private:
     /// Looks over pieces on the calling thread, with its own `look`, until no piece is left, and then smooths batches
     /// of the edges of those looked over until none is left: one piece may hold far more edges than another.
     void Work(EdgeTiles& look);
+    /// Notes for each piece how many of `reads` must be in before it is looked over.
+    void NoteReads(std::span<const Rect> reads);
+    /// Lets a thread look over each piece whose places are among the first `count` read, once they are in.
+    void ReadIn(size_t count);
     /// Finds the tiles of a piece where an edge may be and notes its edges.
     void Look(size_t piece, EdgeTiles& look);
 

@@ -443,6 +443,25 @@ void GlPainter::FilterJaggedEdges() {
     unsmoothed.reset();
 }
 
+namespace {
+
+/// Pixels read at once at most, so that the filter's other threads may look over what is in while the rest is read.
+constexpr float PIXELS_A_READ = 32768;
+
+/// The places cut across into bands of rows of at most `PIXELS_A_READ` pixels, in their order.
+std::vector<Rect> ReadInBands(std::span<const Rect> places) {
+    std::vector<Rect> bands;
+    for (const Rect& place : places) {
+        const float rows = std::max(std::floor(PIXELS_A_READ / place.width), 1.0f);
+        for (float y = place.y; y < place.Max().y; y += rows) {
+            bands.push_back({place.x, y, place.width, std::min(rows, place.Max().y - y)});
+        }
+    }
+    return bands;
+}
+
+}
+
 void GlPainter::WriteSmoothed(const Rect& bounds, std::span<const Rect> parts,
                               std::span<const EdgeFilter::Smoothed> found) {
     // Each tile lies within one part. Where a part holds many, writing it whole, with its smoothed pixels in place,
@@ -509,20 +528,31 @@ void GlPainter::FilterWithin(std::span<const Rect> parts) {
     // Nothing beyond the view is read: its edge pixels stand in there, as in a picture of the view alone.
     std::vector<Rect> copied;
     for (const Rect& part : parts) {
-        copied.push_back(Grown(part, EdgeFilter::REACH).Intersection(viewport));
+        const Rect reached = Grown(part, EdgeFilter::REACH).Intersection(viewport);
+        copied.push_back(Rect::FromMinMax(glm::floor(reached.Min()), glm::ceil(reached.Max())));
     }
     Vec2 low = copied.front().Min(), high = copied.front().Max();
     for (const Rect& part : copied) {
         low = glm::min(low, part.Min());
         high = glm::max(high, part.Max());
     }
-    const Rect bounds = Rect::FromMinMax(glm::floor(low), glm::ceil(high));
+    const Rect bounds = Rect::FromMinMax(low, high);
     // Most pixels have no edge, and the filter would leave them as they are. Looking for edges in a copy in main
     // memory, and smoothing them there, costs a software rasteriser far less than a pass of its own that reads the
     // pixels around each one; what it finds is written back in place.
-    surface.ReadInto(bounds, copied, device.edgePicture);
-    ReadUnsmoothedAround(bounds);
-    WriteSmoothed(bounds, parts, device.edgeFilter.Apply(device.edgePicture, bounds, parts));
+    const std::vector<Rect> reads = ReadInBands(Union(copied));
+    std::vector<Color32>& picture = device.edgePicture;
+    picture.resize(static_cast<size_t>(bounds.width) * static_cast<size_t>(bounds.height));
+    if (unsmoothed) {
+        surface.ReadInto(bounds, reads, picture);
+        ReadUnsmoothedAround(bounds);
+        WriteSmoothed(bounds, parts, device.edgeFilter.Apply(picture, bounds, parts));
+        return;
+    }
+    // The first read waits for the rasteriser; copying the rest, band after band, overlaps the look over those in.
+    WriteSmoothed(bounds, parts, device.edgeFilter.Apply(picture, bounds, parts, reads, [&](const auto& done) {
+        surface.ReadInto(bounds, reads, picture, done);
+    }));
 }
 
 }

@@ -113,18 +113,20 @@ void Surface::CopyParts(const Surface& from, std::span<const Rect> parts) const 
     Resume();
 }
 
-void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const {
+void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into,
+                       const std::function<void(size_t)>& read) const {
     const KeepBindings kept;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     const glm::ivec2 origin(bounds.Min()), size(bounds.Size());
     into.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
     glPixelStorei(GL_PACK_ROW_LENGTH, size.x);
-    for (const Rect& part : parts) {
-        const glm::ivec2 low(part.Min()), high(glm::ceil(part.Max()));
+    for (size_t at = 0; at < parts.size(); at++) {
+        const glm::ivec2 low(parts[at].Min()), high(glm::ceil(parts[at].Max()));
         const glm::ivec2 offset = low - origin;
         glReadPixels(
             low.x, low.y, high.x - low.x, high.y - low.y, GL_RGBA, GL_UNSIGNED_BYTE,
             &into[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
+        if (read) read(at);
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }

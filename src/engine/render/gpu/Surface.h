@@ -4,6 +4,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/gpu/Handle.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -50,8 +51,10 @@ public:
     void WriteInto(const Rect& bounds, std::span<const Rect> parts, std::span<const Color32> pixels) const;
 
     /// What has been drawn so far in each of the parts, which lie within `bounds`, into `into`, laid out as `bounds`
-    /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels.
-    void ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into) const;
+    /// a row at a time from the bottom; elsewhere it holds anything. The bounds are in whole pixels. `read`, if given,
+    /// is told the index of each part once its pixels are in, as they come.
+    void ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vector<Color32>& into,
+                  const std::function<void(size_t)>& read = {}) const;
 
     Picture Read() const;
     void CopyToWindow(int windowWidth, int windowHeight) const;
