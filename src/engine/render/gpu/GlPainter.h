@@ -78,6 +78,8 @@ private:
     /// drawn into the view, and returns whether it could: not into a multisampled view, nor from a picture of another
     /// size, whose depth would need stretching.
     bool CopyDepthUnder(const RenderTexture& picture, const std::optional<std::span<Renderer* const>>& drawn);
+    /// The pixels of the view beyond which a renderer's box is followed draw by draw for what it covers.
+    float TracedPixels() const;
 
     struct Mask {
         Brush brush;

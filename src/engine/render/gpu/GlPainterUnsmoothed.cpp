@@ -108,6 +108,25 @@ public:
 
     void Add(const Bounds& box, const Mat4& toWorld) { found(box, toWorld); }
 
+    /// Hands on the box of each renderer, or of each of its draws where its box covers more than `mostPixels` by
+    /// `pixelsOf`: a box over much of the view (dust all over a room, a canvas in the world) may hold far fewer.
+    void AddDrawn(std::span<Renderer* const> drawn, const std::function<Rect(const Bounds&)>& pixelsOf,
+                  float mostPixels) {
+        for (Renderer* renderer : drawn) {
+            const Bounds box = renderer->WorldBounds();
+            const Rect covered = pixelsOf(box);
+            if (covered.width * covered.height < mostPixels) {
+                Add(box, Mat4(1));
+                continue;
+            }
+            try {
+                renderer->Trace(*this);
+            } catch (const std::exception&) {
+                Add(box, Mat4(1)); // drawing the view reports it
+            }
+        }
+    }
+
     const Camera* CurrentCamera() const override { return &camera; }
     Vec2 Size() const override { return size; }
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
@@ -148,6 +167,10 @@ private:
 
 }
 
+float GlPainter::TracedPixels() const {
+    return TRACED_SHARE * viewport.width * viewport.height;
+}
+
 bool GlPainter::Smooths() const {
     return !surface.IsMultisampled() && Quality::Current().smoothing != Smoothing::None;
 }
@@ -174,20 +197,7 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
     BoxPainter boxes(*camera, viewport.Size(), [&](const Bounds& box, const Mat4& toWorld) {
         addWithin(GrownToPixels(PixelsCovered(box, toWorld), SMOOTHED_AGAIN), near);
     });
-    for (Renderer* renderer : drawn) {
-        const Bounds box = renderer->WorldBounds();
-        const Rect covered = PixelsCovered(box, Mat4(1));
-        // A box over much of the view (dust all over a room, a canvas drawn elsewhere) may hold far fewer pixels.
-        if (covered.width * covered.height < TRACED_SHARE * viewport.width * viewport.height) {
-            boxes.Add(box, Mat4(1));
-            continue;
-        }
-        try {
-            renderer->Trace(boxes);
-        } catch (const std::exception&) {
-            boxes.Add(box, Mat4(1)); // drawing the view reports it
-        }
-    }
+    boxes.AddDrawn(drawn, [&](const Bounds& box) { return PixelsCovered(box, Mat4(1)); }, TracedPixels());
     if (near.empty()) return;
     const std::vector<Rect> reached = Union(near);
     std::vector<Rect> read;
@@ -245,20 +255,10 @@ bool GlPainter::CopyDepthUnder(const RenderTexture& picture, const std::optional
         *camera, viewport.Size(),
         [&](const Bounds& box, const Mat4& toWorld) { addWithin(GrownToPixels(PixelsCovered(box, toWorld), 1)); },
         true);
-    for (Renderer* renderer : drawn.value_or(std::span<Renderer* const>{})) {
-        const Bounds box = renderer->WorldBounds();
-        const Rect covered = PixelsCovered(box, Mat4(1));
-        // A box over much of the view (a canvas in the world, whose letters test no depth) may hold far fewer pixels.
-        if (covered.width * covered.height < TRACED_SHARE * viewport.width * viewport.height) {
-            boxes.Add(box, Mat4(1));
-            continue;
-        }
-        try {
-            renderer->Trace(boxes);
-        } catch (const std::exception&) {
-            boxes.Add(box, Mat4(1)); // drawing the view reports it
-        }
-    }
+    // A canvas in the world, whose letters test no depth, is followed draw by draw.
+    boxes.AddDrawn(
+        drawn.value_or(std::span<Renderer* const>{}), [&](const Bounds& box) { return PixelsCovered(box, Mat4(1)); },
+        TracedPixels());
     Flush();
     const DriverScope scope;
     surface.CopyDepthFrom(from, viewport.Min(), Union(under));
