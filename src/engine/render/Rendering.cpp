@@ -126,13 +126,22 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
                 bool copied = false) {
     GlPainter painter(*state.frame, multisample, changed);
     if (copied) painter.StartsCopied(*cameras.front());
-    if (std::ranges::none_of(cameras, CoversScreen)) painter.Clear(Color::BLACK);
+    // Where no view draws, the screen is black. Where every view fills its own part, the rest is wiped once they are
+    // drawn: wiped before them, a copy of a still background into the first would wait for the wipe.
+    const bool blackAround = std::ranges::none_of(cameras, CoversScreen);
+    const bool wipedAfter = blackAround && std::ranges::all_of(cameras, [](const Ref<Camera>& camera) {
+                                return camera && camera->clear == CameraClear::Color;
+                            });
+    if (blackAround && !wipedAfter) painter.Clear(Color::BLACK);
+    std::vector<Rect> views;
     for (auto camera = cameras.begin(); camera != cameras.end(); ++camera) {
         const bool depthKept = std::any_of(std::next(camera), cameras.end(), [](const Ref<Camera>& later) {
             return later && later->clear == CameraClear::Nothing;
         });
+        if (*camera) views.push_back((*camera)->PixelRect());
         DrawView(*camera, painter, depthKept);
     }
+    if (wipedAfter) painter.ClearOutside(views, Color::BLACK);
     if (state.stillOverlays.Ready())
         state.stillOverlays.Show(painter, PaintOverlays);
     else

@@ -286,6 +286,29 @@ TEST_F(Drawing, OverlayClipsAndMasksNest) {
     EXPECT_THAT(At(0.9f, 0.8f), Shows(Color::GREEN));
 }
 
+// Outside a view that fills only part of the screen, the screen is black, frame after frame, whatever the last frame
+// laid over it there.
+TEST_F(Drawing, WhatNoViewCoversIsBlackBeneathTheOverlays) {
+    Start(R"(
+- {name: Square, SpriteRenderer: {sprite: builtin/square, color: "#F00", size: 4}}
+)");
+    Camera::Main()->rect = {0, 0, 1, 0.75f};
+    Camera::Main()->backgroundColor = Color::WHITE;
+    bool overlaid = true;
+    const int overlay = Rendering::AddOverlay([&](Painter& painter) {
+        if (!overlaid) return;
+        const std::vector<Vertex> top{{{0, 150, 0}}, {{0, 200, 0}}, {{200, 200, 0}}, {{200, 150, 0}}};
+        painter.DrawQuads({}, Mat4(1), top, Color::BLUE);
+    });
+    for (const bool shown : {true, false, true, false}) {
+        overlaid = shown;
+        const Picture frame = Rendering::Screenshot();
+        EXPECT_THAT(Color(frame.At(100, 180)), Shows(shown ? Color::BLUE : Color::BLACK));
+        EXPECT_THAT(Color(frame.At(100, 50)), Shows(Color::RED));
+    }
+    Rendering::RemoveOverlay(overlay);
+}
+
 TEST_F(Drawing, MeshesHideWhatIsBehindThemEvenWhenMirrored) {
     Start(R"(
 - name: Wall

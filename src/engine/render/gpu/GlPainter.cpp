@@ -154,6 +154,26 @@ void GlPainter::Clear(Color color) {
     Wipe(GL_COLOR_BUFFER_BIT);
 }
 
+void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
+    Flush();
+    std::vector<Rect> outside{whole}, left;
+    for (const Rect& view : views) {
+        left.clear();
+        for (const Rect& piece : outside) {
+            piece.AddOutside(view, left);
+        }
+        std::swap(outside, left);
+    }
+    const DriverScope scope;
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    const Rect within = clip;
+    for (const Rect& piece : outside) {
+        clip = piece;
+        InEachPart(std::nullopt, [&](size_t) { glClear(GL_COLOR_BUFFER_BIT); });
+    }
+    clip = within;
+}
+
 void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn) {
     FilterJaggedEdges();
     // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.

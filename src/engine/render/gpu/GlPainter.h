@@ -33,6 +33,8 @@ public:
 
     /// Fills the present view, or the whole texture before the first one.
     void Clear(Color color);
+    /// Fills the texture outside these views, between them and what is laid over them.
+    void ClearOutside(std::span<const Rect> views, Color color);
     /// Also draws the camera's shadows and wipes what it asks for. `drawn`: the renderers that the view will draw, all
     /// of them; a view that starts from a still background with its depth needs that depth only under them. None:
     /// everywhere, as where a later view keeps this one's depth.
