@@ -486,6 +486,42 @@ TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNea
     }
 }
 
+TEST(ShadowLookUps, TrianglesNearWhereACasterMovedAreSortedAgain) {
+    // A map of 64 texels, its texels one unit of the world, whose caster reaches one square at a depth of 0.5; and two
+    // triangles at a depth of 0.8, one near each corner of the map.
+    const int cells = 64 / gpu::Shadows::CELL;
+    const auto castAt = [&](int cell, std::uint64_t generation, Rect changed) {
+        gpu::Shadows shadows{.worldToMap = Math::TRS(Vec3(0), Math::NO_ROTATION, Vec3(1.0f / 64, 1.0f / 64, 1)),
+                             .size = 64,
+                             .generation = generation,
+                             .changed = changed,
+                             .changedAll = generation == 1};
+        shadows.castUpTo.resize(static_cast<size_t>(cells * cells));
+        shadows.nearest.assign(static_cast<size_t>(cells * cells), Math::INFINITE);
+        for (int y = 0; y < cells; y++)
+            for (int x = 0; x < cells; x++)
+                shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cell && y >= cell;
+        shadows.nearest[static_cast<size_t>(cell * cells + cell)] = 0.5f;
+        return shadows;
+    };
+    Mesh mesh;
+    mesh.vertices = {{6, 6, 0.8f}, {14, 6, 0.8f}, {6, 14, 0.8f}, {44, 44, 0.8f}, {52, 44, 0.8f}, {44, 52, 0.8f}};
+    mesh.triangles = {0, 1, 2, 3, 4, 5};
+    mesh.Changed();
+    const std::pair<int, int> runs[] = {{0, 6}};
+    const std::vector<std::uint32_t> near = {0, 1, 2}, far = {3, 4, 5};
+    const auto sides = [&](gpu::ShadowMap& map, const gpu::Shadows& shadows) {
+        const auto [plain, shaded] = map.SortTriangles(shadows, mesh, Mat4(1), runs, 1.5f);
+        return std::pair{std::vector(plain.begin(), plain.end()), std::vector(shaded.begin(), shaded.end())};
+    };
+    gpu::ShadowMap map;
+    EXPECT_EQ(sides(map, castAt(2, 1, {})), std::pair(far, near));
+    // The caster moves a little within its square: nothing changes side.
+    EXPECT_EQ(sides(map, castAt(2, 2, {8, 8, 4, 4})), std::pair(far, near));
+    // It moves under the other triangle.
+    EXPECT_EQ(sides(map, castAt(12, 3, {8, 8, 44, 44})), std::pair(near, far));
+}
+
 TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {
     // Flat ground over a ball sunk wholly beneath it and a bush sunk to half its height: the light meets the ground
     // before it meets what lies under it, so the fine grid, which looks up only where a shadow may fall, takes no

@@ -360,18 +360,37 @@ ShadowMap::SortedIndices ShadowMap::SortTriangles(const Shadows& shadows, const 
             const Vec2 a(fresh.places[corners[0]]), b(fresh.places[corners[1]]), c(fresh.places[corners[2]]);
             fresh.reads[triangle] =
                 Rect::FromMinMax(glm::min(a, glm::min(b, c)) - margin, glm::max(a, glm::max(b, c)) + margin);
+            fresh.allReads = Joined(fresh.allReads, fresh.reads[triangle]);
         }
     }
     Sorted& known = *found;
+    // A look-up compares the map with a depth no greater than its corners' once moved along the normal, less the
+    // bias; and the map holds its depths to within a step of its 16 bits.
+    const float deeper = reach * shadows.depthTexel + 2.0f / 65535;
+    // 0 for a triangle with a corner that the mesh lacks, which is never drawn.
+    const auto decide = [&](size_t triangle) -> std::uint8_t {
+        const std::uint32_t* corners = &mesh.triangles[triangle * 3];
+        if (corners[0] >= known.places.size() || corners[1] >= known.places.size() || corners[2] >= known.places.size())
+            return 0;
+        const Vec3 a = known.places[corners[0]], b = known.places[corners[1]], c = known.places[corners[2]];
+        const float deepest = std::max({a.z, b.z, c.z}) + deeper;
+        return shadows.MayShade(a, b, c, reach, deepest) ? 2 : 1;
+    };
     bool same = known.listed;
     if (known.generation != shadows.generation) {
         const bool fromLast = known.generation + 1 == shadows.generation && !shadows.changedAll;
-        same &= fromLast;
-        for (size_t triangle = 0; triangle < known.verdicts.size(); triangle++) {
-            const bool near = shadows.changed.width > 0 && known.reads[triangle].Overlaps(shadows.changed);
-            if (!fromLast || near) {
-                known.verdicts[triangle] = 0;
-                same = false;
+        if (!fromLast) {
+            std::ranges::fill(known.verdicts, 0);
+            same = false;
+        } else if (shadows.changed.width > 0 && known.allReads.Overlaps(shadows.changed)) {
+            // Near a caster that moved, each triangle decided before is decided again: the lists hold while none
+            // turns out otherwise, as is usual a little way from a figure that walks.
+            for (size_t triangle = 0; triangle < known.verdicts.size(); triangle++) {
+                std::uint8_t& verdict = known.verdicts[triangle];
+                if (verdict == 0 || !known.reads[triangle].Overlaps(shadows.changed)) continue;
+                const std::uint8_t again = decide(triangle);
+                same = same && again == verdict;
+                verdict = again;
             }
         }
         known.generation = shadows.generation;
@@ -383,24 +402,17 @@ ShadowMap::SortedIndices ShadowMap::SortTriangles(const Shadows& shadows, const 
     known.shaded.clear();
     known.listed = true;
 
-    // A look-up compares the map with a depth no greater than its corners' once moved along the normal, less the
-    // bias; and the map holds its depths to within a step of its 16 bits.
-    const float deeper = reach * shadows.depthTexel + 2.0f / 65535;
     for (const auto& [start, stop] : runs) {
         for (int index = start; index + 2 < stop; index += 3) {
             const size_t triangle = static_cast<size_t>(index / 3);
-            const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
-            if (corners[0] >= known.places.size() || corners[1] >= known.places.size() ||
-                corners[2] >= known.places.size())
-                continue;
             std::uint8_t& verdict = known.verdicts[triangle];
-            if (verdict == 0) {
-                const Vec3 a = known.places[corners[0]], b = known.places[corners[1]], c = known.places[corners[2]];
-                const float deepest = std::max({a.z, b.z, c.z}) + deeper;
-                verdict = shadows.MayShade(a, b, c, reach, deepest) ? 2 : 1;
-            }
+            if (verdict == 0) verdict = decide(triangle);
+            if (verdict == 0) continue;
+            const std::uint32_t* corners = &mesh.triangles[static_cast<size_t>(index)];
             std::vector<std::uint32_t>& chosen = verdict == 2 ? known.shaded : known.plain;
-            chosen.insert(chosen.end(), corners, corners + 3);
+            chosen.push_back(corners[0]);
+            chosen.push_back(corners[1]);
+            chosen.push_back(corners[2]);
         }
     }
     return {known.plain, known.shaded};

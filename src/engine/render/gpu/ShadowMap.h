@@ -170,6 +170,8 @@ private:
         /// For each triangle, the texels whose squares decide it, and 0 while not known, 1 when none may be shaded
         /// there, 2 when one may.
         std::vector<Rect> reads;
+        /// Those of all its triangles together.
+        Rect allReads;
         std::vector<std::uint8_t> verdicts;
         /// The lists of the runs sorted last, while their verdicts stand.
         bool listed = false;
