@@ -20,20 +20,25 @@ bool Between(std::uint8_t value, std::uint8_t one, std::uint8_t other) {
     return value >= std::min(one, other) && value <= std::max(one, other);
 }
 
-/// The picture of `bounds` once the filter has smoothed it within the parts.
-std::vector<Color32> Filtered(EdgeFilter& filter, const std::vector<Color32>& pixels, const Rect& bounds,
-                              std::span<const Rect> parts) {
-    std::vector<Color32> filtered = pixels;
-    for (const EdgeFilter::Smoothed& share : filter.Apply(pixels, bounds, parts)) {
+/// `pixels`, those of `bounds`, with what the filter made of them in place.
+std::vector<Color32> Placed(std::vector<Color32> pixels, const Rect& bounds,
+                            std::span<const EdgeFilter::Smoothed> found) {
+    for (const EdgeFilter::Smoothed& share : found) {
         auto next = share.pixels.begin();
         for (const Rect& tile : share.tiles)
             for (int y = static_cast<int>(tile.y); y < tile.Max().y; y++)
                 for (int x = static_cast<int>(tile.x); x < tile.Max().x; x++)
-                    filtered[static_cast<size_t>((y - static_cast<int>(bounds.y)) * bounds.width + x -
-                                                 static_cast<int>(bounds.x))] = *next++;
+                    pixels[static_cast<size_t>((y - static_cast<int>(bounds.y)) * bounds.width + x -
+                                               static_cast<int>(bounds.x))] = *next++;
         EXPECT_EQ(next, share.pixels.end());
     }
-    return filtered;
+    return pixels;
+}
+
+/// The picture of `bounds` once the filter has smoothed it within the parts.
+std::vector<Color32> Filtered(EdgeFilter& filter, const std::vector<Color32>& pixels, const Rect& bounds,
+                              std::span<const Rect> parts) {
+    return Placed(pixels, bounds, filter.Apply(pixels, bounds, parts));
 }
 
 TEST(EdgeFilter, SmoothsAnEdgeIntoShadesBetweenItsColoursAndLeavesPlainShadingAsItIs) {
@@ -174,17 +179,9 @@ std::vector<Color32> FilteredWhileRead(EdgeFilter& filter, const std::vector<Col
             done(at);
         }
     };
-    std::vector<Color32> filtered = source;
-    for (const EdgeFilter::Smoothed& share : filter.Apply(picture, bounds, parts, reads, read)) {
-        auto next = share.pixels.begin();
-        for (const Rect& tile : share.tiles)
-            for (int y = static_cast<int>(tile.y); y < tile.Max().y; y++)
-                for (int x = static_cast<int>(tile.x); x < tile.Max().x; x++)
-                    filtered[static_cast<size_t>((y - static_cast<int>(bounds.y)) * bounds.width + x -
-                                                 static_cast<int>(bounds.x))] = *next++;
-    }
+    const std::span<const EdgeFilter::Smoothed> found = filter.Apply(picture, bounds, parts, reads, read);
     EXPECT_TRUE(picture == source) << "not read whole";
-    return filtered;
+    return Placed(source, bounds, found);
 }
 
 TEST(EdgeFilter, APictureOfEveryKindOfEdgeComesOutTheSameOnAnyNumberOfThreadsWhicheverWayItsPartsAreCut) {
