@@ -451,17 +451,22 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         EXPECT_EQ(Differences(look.pictures[0], look.pictures[2]).first, 0) << look.rows << ": not as it stood before";
 }
 
-TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfAndNearerTheLight) {
-    // A map of 64 texels whose casters reach one square, texels 32 to 36 both ways, at a depth of 0.5.
-    gpu::Shadows shadows{.size = 64};
+/// Makes the casters of a map of 64 texels reach only the square `cell` along both ways, at a depth of 0.5.
+void CastOnlyOnSquare(gpu::Shadows& shadows, int cell) {
+    shadows.size = 64;
     const int cells = shadows.size / gpu::Shadows::CELL;
-    const int cast = 32 / gpu::Shadows::CELL;
     shadows.castUpTo.resize(static_cast<size_t>(cells * cells));
     shadows.nearest.assign(static_cast<size_t>(cells * cells), Math::INFINITE);
     for (int y = 0; y < cells; y++)
         for (int x = 0; x < cells; x++)
-            shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cast && y >= cast;
-    shadows.nearest[static_cast<size_t>(cast * cells + cast)] = 0.5f;
+            shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cell && y >= cell;
+    shadows.nearest[static_cast<size_t>(cell * cells + cell)] = 0.5f;
+}
+
+TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNearItselfAndNearerTheLight) {
+    // Texels 32 to 36 both ways.
+    gpu::Shadows shadows;
+    CastOnlyOnSquare(shadows, 32 / gpu::Shadows::CELL);
     struct Case {
         Vec2 a, b, c;
         float reach;
@@ -487,21 +492,14 @@ TEST(ShadowLookUps, ATriangleIsLookedUpOnlyWhereASquareThatACasterReachesLiesNea
 }
 
 TEST(ShadowLookUps, TrianglesNearWhereACasterMovedAreSortedAgain) {
-    // A map of 64 texels, its texels one unit of the world, whose caster reaches one square at a depth of 0.5; and two
-    // triangles at a depth of 0.8, one near each corner of the map.
-    const int cells = 64 / gpu::Shadows::CELL;
-    const auto castAt = [&](int cell, std::uint64_t generation, Rect changed) {
+    // A map whose texels are units of the world and whose caster reaches one square; and two triangles at a depth
+    // of 0.8, one near each corner of the map.
+    const auto castAt = [](int cell, std::uint64_t generation, Rect changed) {
         gpu::Shadows shadows{.worldToMap = Math::TRS(Vec3(0), Math::NO_ROTATION, Vec3(1.0f / 64, 1.0f / 64, 1)),
-                             .size = 64,
                              .generation = generation,
                              .changed = changed,
                              .changedAll = generation == 1};
-        shadows.castUpTo.resize(static_cast<size_t>(cells * cells));
-        shadows.nearest.assign(static_cast<size_t>(cells * cells), Math::INFINITE);
-        for (int y = 0; y < cells; y++)
-            for (int x = 0; x < cells; x++)
-                shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cell && y >= cell;
-        shadows.nearest[static_cast<size_t>(cell * cells + cell)] = 0.5f;
+        CastOnlyOnSquare(shadows, cell);
         return shadows;
     };
     Mesh mesh;
