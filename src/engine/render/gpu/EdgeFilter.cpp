@@ -434,12 +434,14 @@ void EdgeFilter::Divide(std::span<const Rect> parts, double area, size_t count) 
 }
 
 void EdgeFilter::Work(EdgeTiles& look) {
-    for (size_t piece = nextPiece++; piece < pieceCount; piece = nextPiece++) {
-        // The caller reads every place before it looks over anything, so it never waits here.
-        while (!pieces[piece].in) {
+    // A piece is taken only once its places are in, so that no thread that sleeps meanwhile holds it: the caller
+    // reads every place before it looks over anything, and takes whatever is left.
+    for (size_t piece = nextPiece; piece < pieceCount; piece = nextPiece) {
+        if (!pieces[piece].in) {
             pieces[piece].in.wait(0);
+        } else if (nextPiece.compare_exchange_weak(piece, piece + 1)) {
+            Look(piece, look);
         }
-        Look(piece, look);
     }
     // While others look over the last pieces, the edges of those looked over already.
     for (bool waiting = true; waiting;) {
