@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace WendraGame {
 namespace {
 
@@ -767,6 +769,30 @@ TEST_F(Drawing, TheEdgeFilterLeavesTextCrisp) {
     const std::vector<Color32> unfiltered = wordAt(0);
     EXPECT_LT(std::ranges::count(unfiltered, Color32{}), std::ssize(unfiltered));
     EXPECT_TRUE(wordAt(1) == unfiltered);
+}
+
+// The filter may wait past text drawn away from what it smooths, but not past text drawn within its reach.
+TEST_F(Drawing, TextFarFromTheFilteredEdgesLetsTheFilterWaitAndTextNearThemStaysCrisp) {
+    Start(R"(
+- {name: Board, position: [-0.4, 0, 1], rotation: [0, 0, 20],
+   MeshRenderer: {mesh: {shape: box, size: [0.9, 0.9, 1]}, material: {shading: unlit}}}
+- {name: Far, position: [0.7, 0.7, 0.5], WorldLabel: {text: "<color=coral>o</color>", fontSize: 0.2}}
+- {name: Near, position: [-0.4, 0, 0], WorldLabel: {text: ki, fontSize: 0.2}}
+)");
+    const auto at = [](int level) {
+        Quality::SetLevel(level);
+        return Rendering::Screenshot();
+    };
+    const Picture jagged = at(0);
+    const Picture smoothed = at(1);
+    Quality::SetLevel(0);
+    for (const auto& [x, y, width, height] : {std::array{40, 85, 40, 30}, std::array{155, 153, 30, 30}}) {
+        const std::vector<Color32> word = jagged.Cropped(x, y, width, height).pixels;
+        EXPECT_LT(std::ranges::count(word, word.front()), std::ssize(word) - 20) << x;
+        EXPECT_TRUE(smoothed.Cropped(x, y, width, height).pixels == word) << x;
+    }
+    // The board's edges were smoothed all the same.
+    EXPECT_FALSE(smoothed.pixels == jagged.pixels);
 }
 
 TEST_F(Drawing, LaterCamerasDrawTheirLayersOverEarlierOnesBetweenTheirHooks) {

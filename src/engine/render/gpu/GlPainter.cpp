@@ -148,6 +148,7 @@ void GlPainter::StartsCopied(const Camera& viewCamera) {
 }
 
 void GlPainter::Clear(Color color) {
+    RunPutOffFilter();
     Flush();
     const DriverScope scope;
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
@@ -155,6 +156,7 @@ void GlPainter::Clear(Color color) {
 }
 
 void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
+    RunPutOffFilter();
     Flush();
     std::vector<Rect> outside{whole}, left;
     for (const Rect& view : views) {
@@ -205,6 +207,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
 }
 
 void GlPainter::StartFrom(const RenderTexture& picture) {
+    RunPutOffFilter();
     Flush();
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
@@ -227,6 +230,10 @@ void GlPainter::StartFrom(const RenderTexture& picture) {
 
 void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque) {
     Flush();
+    for (const std::span<const Rect> layerParts : {blended, opaque}) {
+        for (const Rect& layerPart : layerParts)
+            PutOffFilterBefore(layerPart);
+    }
     // Of the layer's parts, those that reach the pixels painted, cut to them: a software rasteriser hands every copy
     // to its threads as a batch of its own, however little of it the scissor box lets through.
     const auto within = [&](std::span<const Rect> layerParts) {
@@ -270,7 +277,8 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
 }
 
 void GlPainter::BeginPixelView() {
-    FilterJaggedEdges();
+    // Nothing is drawn as the view begins.
+    FilterJaggedEdges(Rect{});
     shadows = nullptr;
     hasDepth = false;
     SetView(nullptr, whole,
@@ -410,8 +418,13 @@ bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<c
 
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
-    if ((brush.distanceField || brush.smoothedBefore) && (!jagged.empty() || hasJaggedTiles) && !drawingStencil)
-        FilterJaggedEdges();
+    if (drawingStencil) {
+        // Only the stencil changes.
+    } else if ((brush.distanceField || brush.smoothedBefore) && (!jagged.empty() || hasJaggedTiles)) {
+        FilterJaggedEdges(PixelBoxOf(toWorld, added, 1));
+    } else if (putOff) {
+        PutOffFilterBefore(brush.distanceField || brush.smoothedBefore ? PixelBoxOf(toWorld, added, 1) : std::nullopt);
+    }
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;
@@ -487,8 +500,7 @@ void GlPainter::Flush() {
     vertices.clear();
 }
 
-std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<const Vertex> points) const {
-    if (paintsWhole) return std::nullopt;
+std::optional<Rect> GlPainter::PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const {
     const Mat4 toClip = worldToClip * toWorld;
     Vec2 min(Math::INFINITE), max(-Math::INFINITE);
     for (const Vertex& vertex : points) {
@@ -498,7 +510,12 @@ std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<cons
         min = glm::min(min, pixel);
         max = glm::max(max, pixel);
     }
-    return Rect::FromMinMax(min, max);
+    return Rect::FromMinMax(min - margin, max + margin);
+}
+
+std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<const Vertex> points) const {
+    if (paintsWhole) return std::nullopt;
+    return PixelBoxOf(toWorld, points, 0);
 }
 
 void GlPainter::InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw) {
@@ -619,6 +636,7 @@ void GlPainter::ApplyBlend(BlendMode blend) {
 }
 
 void GlPainter::DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw) {
+    RunPutOffFilter();
     Flush();
     if (!std::exchange(stencilWiped, true)) Wipe(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);

@@ -137,8 +137,16 @@ private:
     /// Starts the rasteriser on what has been sent once the meshes sent since it last started cover enough pixels
     /// together, counting those of this one, which covers `covered`, in each part painted.
     void HandOverAfter(const Rect& covered);
-    /// Also flushes.
-    void FilterJaggedEdges();
+    /// Also flushes. `next`: where what is drawn next reaches, in pixels, if only that is drawn before the filter would
+    /// run again; the filter is then put off while what is drawn does not reach what it reads, so that one read-back
+    /// of the frame waits for the rasteriser where two did.
+    void FilterJaggedEdges(const std::optional<Rect>& next = std::nullopt);
+    /// Runs the filter that was put off, if any, over the frame as it is now.
+    void RunPutOffFilter();
+    /// Runs the filter that was put off before anything is drawn within `box` (none: anywhere).
+    void PutOffFilterBefore(const std::optional<Rect>& box);
+    /// Where the vertices reach in pixels of the view, grown by `margin`; none where they lie behind the eye.
+    std::optional<Rect> PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const;
     /// Writes what the filter smoothed within the parts, read within `bounds` into the device's edge picture, back into
     /// the frame.
     void WriteSmoothed(const Rect& bounds, std::span<const Rect> parts, std::span<const EdgeFilter::Smoothed> found);
@@ -206,6 +214,13 @@ private:
     /// whether a large mesh's edges may lie there; empty until first needed.
     std::vector<std::uint8_t> jaggedTiles;
     bool hasJaggedTiles = false;
+    /// The filter, put off: where it smooths, in the view where it was due, and the pixels that it reads there.
+    struct PutOff {
+        std::vector<Rect> areas;
+        Rect viewport;
+        std::vector<Rect> reads;
+    };
+    std::optional<PutOff> putOff;
     static constexpr int EDGE_MASK_TILE = 8;
     /// Where the filter smooths a still background's edges again, from its pixels before they were smoothed, until it
     /// has run.

@@ -30,6 +30,14 @@ constexpr float SMALL_PIECES_FROM = 128 * 128;
 /// What a write of pixels into the frame costs the software rasteriser apart from its pixels, in pixels.
 constexpr float PIXELS_A_WRITE = 1200;
 
+/// Whether `box` has pixels within any of the places.
+bool Meets(std::span<const Rect> places, const Rect& box) {
+    return std::ranges::any_of(places, [&](const Rect& place) {
+        const Rect both = place.Intersection(box);
+        return both.width > 0 && both.height > 0;
+    });
+}
+
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
 }
@@ -192,6 +200,7 @@ void SetFog(Program& program, const Camera& camera) {
 }
 
 void GlPainter::DrawMesh(const MeshDrawing& drawing) {
+    RunPutOffFilter();
     Flush();
     const Material& material = drawing.material;
     const Color tint = drawing.tint * material.ShownColor();
@@ -416,8 +425,9 @@ void GlPainter::TakeJaggedTiles(std::vector<Rect>& into) {
     }
 }
 
-void GlPainter::FilterJaggedEdges() {
+void GlPainter::FilterJaggedEdges(const std::optional<Rect>& next) {
     Flush();
+    PutOffFilterBefore(next);
     if (jagged.empty() && !hasJaggedTiles && !unsmoothed && !(camera && camera->keepsUnsmoothed)) return;
     std::vector<Rect> areas, tiled;
     TakeJaggedTiles(tiled);
@@ -437,10 +447,38 @@ void GlPainter::FilterJaggedEdges() {
     if (!areas.empty()) areas = Union(areas);
     KeepUnsmoothed(areas);
     if (!areas.empty()) {
-        const DriverScope scope;
-        FilterWithin(areas);
+        // Nothing drawn after the filter within what it reads changes what it smooths, nor does it change what is
+        // drawn there: it may wait for the next draw that reaches there, or for the frame's end, where the frame's
+        // read-back then finds nothing left to draw. Not where it reads or notes unsmoothed pixels.
+        std::vector<Rect> reads;
+        for (const Rect& area : areas)
+            reads.push_back(Grown(area, EdgeFilter::REACH + 1));
+        if (next && !putOff && !unsmoothed && !KeptUnsmoothed() && !Meets(reads, *next)) {
+            putOff = PutOff{.areas = std::move(areas), .viewport = viewport, .reads = std::move(reads)};
+        } else {
+            RunPutOffFilter();
+            const DriverScope scope;
+            FilterWithin(areas);
+        }
     }
     unsmoothed.reset();
+}
+
+void GlPainter::RunPutOffFilter() {
+    if (!putOff) return;
+    Flush();
+    const PutOff due = *std::exchange(putOff, std::nullopt);
+    const Rect current = std::exchange(viewport, due.viewport);
+    {
+        const DriverScope scope;
+        FilterWithin(due.areas);
+    }
+    viewport = current;
+}
+
+void GlPainter::PutOffFilterBefore(const std::optional<Rect>& box) {
+    if (!putOff) return;
+    if (!box || Meets(putOff->reads, *box)) RunPutOffFilter();
 }
 
 namespace {
