@@ -130,7 +130,7 @@ TEST_F(PictureMatchingTest, ARightCardBurstsARingAroundItselfRatherThanTintingIt
 // that must be what they would draw themselves, and so once a wrong card has its cross.
 TEST_F(PictureMatchingTest, TheStillCardsAreWhatTheyWouldDrawThemselves) {
     StartWith("TrialWrongFeedback=DisableAnswer");
-    StillGraphics& cards = *SceneObject::Find("LevelCanvas/ActiveTrialItems")->GetComponent<StillGraphics>();
+    StillGraphics& cards = *SceneObject::Find("LevelCanvas/Easel/Face")->GetComponent<StillGraphics>();
     const auto expectShownAsDrawnLive = [&] {
         for (int frame = 0; frame < 30; frame++) {
             harness.Step();
