@@ -10,6 +10,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace WendraGame {
@@ -17,6 +18,30 @@ namespace {
 
 /// Those that wait for their painter to paint, or are being painted.
 std::vector<StillGraphics*> painting;
+
+/// The picture is looked at in squares of this many pixels a side, each opaque or not as a whole.
+constexpr int TILE = 16;
+
+/// Whether every pixel from `low` to before `high` is opaque.
+bool IsOpaque(const Picture& picture, glm::ivec2 low, glm::ivec2 high) {
+    for (int y = low.y; y < high.y; y++) {
+        const Color32* row = &picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width)];
+        for (int x = low.x; x < high.x; x++)
+            if (row[x].a != 255) return false;
+    }
+    return true;
+}
+
+/// Adds a run of a row of tiles, joined to the one below it where that is as wide.
+void AddRun(std::vector<Rect>& runs, const Rect& run) {
+    for (Rect& below : runs) {
+        if (below.x == run.x && below.width == run.width && below.Max().y == run.y) {
+            below.height += run.height;
+            return;
+        }
+    }
+    runs.push_back(run);
+}
 
 /// Sums all that is painted into it, without drawing, and notes which pixels it may cover.
 class LookPainter final : public Painter {
@@ -173,6 +198,7 @@ void StillGraphics::Forget() {
     if (pending) EndPainting();
     target.reset();
     painted.reset();
+    tiles.reset();
     lastSum.reset();
     seenBy = nullptr;
     showing = false;
@@ -189,6 +215,7 @@ void StillGraphics::Draw(Painter& into, const std::function<void(Painter&)>& dra
     if (pending && camera == painter.Get()) {
         const Look look = LookOf(*camera, drawLive);
         painted = look.sum ? std::optional(look) : std::nullopt;
+        tiles.reset();
         paintings++;
         return drawLive(into);
     }
@@ -231,13 +258,17 @@ StillGraphics::Look StillGraphics::LookOf(const Camera& camera, const std::funct
     return {look.sum | 1, Rect::FromMinMax(look.low, look.high), look.holdsText};
 }
 
-void StillGraphics::DrawPicture(Painter& into, const Camera& camera) const {
+void StillGraphics::DrawPicture(Painter& into, const Camera& camera) {
     const Rect view = camera.PixelRect();
     // A pixel is drawn where its centre lies inside a triangle; one more on each side leaves room for rounding, and
     // the picture is clear wherever they drew nothing.
     const Vec2 low = glm::max(glm::floor(painted->pixels.Min()) - 1.0f, view.Min());
     const Vec2 high = glm::min(glm::ceil(painted->pixels.Max()) + 1.0f, view.Max());
     if (!(low.x < high.x && low.y < high.y)) return;
+    // Where they drew a solid board, the picture is copied there, which costs a software rasteriser far less than
+    // blending it.
+    if (!tiles) tiles = TilesOf(Rect::FromMinMax(low - view.Min(), high - view.Min()));
+    if (into.LayPicture(*target, tiles->blended, tiles->opaque)) return;
     const float distance = camera.WorldToScreenPoint(transform->Position()).z;
     Vertex corners[4];
     const Vec2 points[] = {low, {low.x, high.y}, high, {high.x, low.y}};
@@ -247,6 +278,26 @@ void StillGraphics::DrawPicture(Painter& into, const Camera& camera) const {
     }
     // Meshes' edges are smoothed before text is drawn over them, and so before a picture of text.
     into.DrawQuads({.texture = target.get(), .smoothedBefore = painted->holdsText}, Mat4(1), corners);
+}
+
+StillGraphics::Tiles StillGraphics::TilesOf(const Rect& shown) const {
+    const Picture picture = target->ReadPixels();
+    const glm::ivec2 low(shown.Min()), high(shown.Max());
+    if (picture.width < high.x || picture.height < high.y) return {{shown}, {}};
+    Tiles found;
+    for (int y = low.y; y < high.y; y += TILE) {
+        const int top = std::min(y + TILE, high.y);
+        const auto opaqueAt = [&](int x) { return IsOpaque(picture, {x, y}, {std::min(x + TILE, high.x), top}); };
+        for (int x = low.x; x < high.x;) {
+            const bool opaque = opaqueAt(x);
+            int end = std::min(x + TILE, high.x);
+            while (end < high.x && opaqueAt(end) == opaque)
+                end = std::min(end + TILE, high.x);
+            AddRun(opaque ? found.opaque : found.blended, Rect::FromMinMax(Vec2(x, y), Vec2(end, top)));
+            x = end;
+        }
+    }
+    return found;
 }
 
 void StillGraphics::PreparePainting(const Camera& camera) {

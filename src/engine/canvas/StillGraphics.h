@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace WendraGame {
 
@@ -17,7 +18,8 @@ class RenderTexture;
 
 /// Draws the graphics of its object and of all below it from one picture of them while they stand still: a board of
 /// cards, pictures and panels that a software rasteriser would blend and shade, each with its shadow, every frame,
-/// costs one quad of the picture instead.
+/// costs one quad of the picture instead; where the picture is opaque (a solid board under the cards), a painter that
+/// can copies it there rather than blend it.
 ///
 /// Every time the canvas draws them it first notes what they would draw: shapes, pictures, colours, places and clips,
 /// and the view. Once that has stayed the same for `settleTime`, the painter paints them, and only them, into a
@@ -63,16 +65,24 @@ private:
     void OnDisable() override;
     void OnLateUpdate() override;
 
+    /// Of the picture within what it shows, in pixels of the view: where every texel is opaque, and the rest.
+    struct Tiles {
+        std::vector<Rect> blended, opaque;
+    };
+
     bool CanStandIn(const Camera& camera) const;
     static Look LookOf(const Camera& camera, const std::function<void(Painter&)>& drawLive);
-    void DrawPicture(Painter& target, const Camera& camera) const;
+    void DrawPicture(Painter& target, const Camera& camera);
+    /// Looks at the painted picture within `shown`, in whole pixels of the view.
+    Tiles TilesOf(const Rect& shown) const;
     void PreparePainting(const Camera& camera);
     void EndPainting();
     void Forget();
 
     std::shared_ptr<RenderTexture> target;
-    /// What the picture shows, once painted.
+    /// What the picture shows, once painted, and how it covers what lies under it, once looked at.
     std::optional<Look> painted;
+    std::optional<Tiles> tiles;
     /// What they last drew, and since when, in real seconds.
     std::optional<std::uint64_t> lastSum;
     double stillSince = 0;

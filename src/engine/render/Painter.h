@@ -10,6 +10,7 @@ namespace WendraGame {
 
 class Camera;
 class Mesh;
+class RenderTexture;
 
 struct Vertex {
     Vec3 position;
@@ -100,6 +101,14 @@ public:
     /// Until the matching PopMask, only what lies where these quads are at least half opaque is drawn. Masks nest.
     virtual void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) = 0;
     virtual void PopMask() = 0;
+
+    /// Lays a picture of the camera's view, texel for pixel, over what has been drawn, where it can for less than
+    /// blending it as a quad: within the `blended` parts over what is there, and within the `opaque` ones, where
+    /// every texel is opaque, in its place. In pixels of the view from its lower left corner; no two parts overlap.
+    /// Returns false, having drawn nothing, where it cannot; the caller then draws the picture as quads.
+    virtual bool LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) {
+        return false;
+    }
 };
 
 }

@@ -92,6 +92,33 @@ TEST_F(StillGraphicsTest, AStillPageIsDrawnFromOnePictureThatShowsWhatItWouldDra
     EXPECT_GT(Differing(live, Picture(live.width, live.height), 0), 0);
 }
 
+// Where the page is solid, its picture is copied in place of being blended: in the whole frame and in parts drawn anew,
+// large and small, that must show what the page would draw itself, with the marker above it drawn over the copy.
+TEST_F(StillGraphicsTest, ASolidPageShowsWhatItWouldDrawItselfWholeAndInParts) {
+    const Ref<SceneObject> card = SceneObject::Find("Canvas/Page/Card");
+    card->GetComponent<Image>()->color = Palette::PAPER;
+    card->GetComponent<RectTransform>()->SetSizeDelta({224, 140});
+    Frames(40);
+    ASSERT_TRUE(still->ShowsPicture());
+    {
+        const auto [shown, live] = ShownAndLive();
+        EXPECT_EQ(Differing(shown, live, 2), 0);
+    }
+    const Ref<RectTransform> marker = SceneObject::Find("Canvas/Marker")->GetComponent<RectTransform>();
+    // The marker moves within each part.
+    const std::pair<Rect, Vec2> moves[] = {{{0, 0, 240, 160}, {-30, 4}}, {{70, 50, 100, 60}, {8, 4}}};
+    for (const auto& [part, place] : moves) {
+        SCOPED_TRACE(part.width > 200 ? "a large part" : "a small part");
+        Frames(40);
+        marker->SetAnchoredPosition(place);
+        harness.Step();
+        Rendering::DrawFrame(std::span(&part, 1));
+        ASSERT_TRUE(still->ShowsPicture());
+        const Picture drawn = Rendering::LastFrame();
+        EXPECT_EQ(Differing(drawn, ShownAndLive().second, 2), 0);
+    }
+}
+
 TEST_F(StillGraphicsTest, WhatChangesIsDrawnLiveAtOnceAndPaintedAnewOnceItHasStoodStill) {
     Frames(40);
     ASSERT_EQ(still->Paintings(), 1);

@@ -276,6 +276,21 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
     texelForPixel = false;
 }
 
+bool GlPainter::LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) {
+    if (surface.IsMultisampled() || viewport != whole || Vec2(picture.Width(), picture.Height()) != whole.Size() ||
+        !clips.empty() || !masks.empty() || maskInteraction != MaskInteraction::None || drawingStencil || hasDepth ||
+        !jagged.empty() || hasJaggedTiles || putOff) {
+        return false;
+    }
+    Flush();
+    // The view's pixels are the texture's.
+    const Mat4 toClip = std::exchange(
+        worldToClip, glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
+    DrawLayer(picture, blended, opaque);
+    worldToClip = toClip;
+    return true;
+}
+
 void GlPainter::BeginPixelView() {
     // Nothing is drawn as the view begins.
     FilterJaggedEdges(Rect{});

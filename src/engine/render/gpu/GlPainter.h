@@ -57,6 +57,9 @@ public:
     /// covered it: within the `blended` parts over what is there, and within the `opaque` ones, where the picture is
     /// known to be opaque, in its place. No two parts overlap.
     void DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque);
+    /// As a layer, where the view is the whole texture and nothing that is drawn in it could differ: no clip or mask,
+    /// no depth of a mesh in front, no edges still to be smoothed before it.
+    bool LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) override;
 
     /// Whether nothing within a box, in the view's world space, could land on a pixel that is painted.
     bool Misses(const Bounds& box) const;
