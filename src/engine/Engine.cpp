@@ -99,6 +99,22 @@ double PresentedAt() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+/// Where the pointer was on the last frame, to tell whether it moved.
+Vec2 lastPointer{-1, -1};
+
+/// Whether the player did anything on this frame: whatever answers it is to be shown at once.
+bool Prompted() {
+    const Vec2 pointer = Input::MousePosition();
+    const bool moved = pointer != std::exchange(lastPointer, pointer);
+    if (moved || Input::AnyKeyDown() || !Input::Keystrokes().empty() || Input::MouseScrollDelta() != Vec2(0))
+        return true;
+    for (int button = 0; button < 3; button++) {
+        if (Input::GetMouseButtonUp(button)) return true;
+    }
+    return std::ranges::any_of(Input::Touches(),
+                               [](const Touch& touch) { return touch.phase != TouchPhase::Stationary; });
+}
+
 /// Returns whether a picture reached the screen; a run without a window counts each frame as one.
 bool Draw() {
     Rendering::UpdateVisibility();
@@ -107,7 +123,7 @@ bool Draw() {
     const double now = PresentedAt();
     // What the window showed may be gone, and only a whole picture puts it back.
     if (pacer && Window::TakeDamage()) pacer->Forget();
-    if (pacer && !pacer->ShouldDraw(now)) return false;
+    if (pacer && !pacer->ShouldDraw(now, Prompted())) return false;
     Rendering::DrawFrame(pacer ? pacer->ChangedAreas() : std::span<const Rect>{});
     {
         const GameLock::Release unlocked;

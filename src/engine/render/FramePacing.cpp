@@ -1304,6 +1304,8 @@ PictureChange PictureProbe::Measure(double now) {
     std::vector<Changed> waiting;
     ChangedTiles tiles(screen);
     bool everywhere = false;
+    // Whether something due now is shown as it comes rather than on a beat, as what came or went is.
+    bool lively = !gone.empty();
     const auto due = [&](const std::vector<Rect>& covered) {
         for (const Rect& area : covered) {
             tiles.Mark(area);
@@ -1326,6 +1328,7 @@ PictureChange PictureProbe::Measure(double now) {
         }
         if (item.was == NEW) {
             item.redrawn = true;
+            lively = true;
             if (const auto area = covers(after, item)) due({*area});
             continue;
         }
@@ -1435,10 +1438,11 @@ PictureChange PictureProbe::Measure(double now) {
             continue;
         }
         item.redrawn = true;
+        lively = lively || Due(moved, faded, now - was.drawnAt, 0, false, 0);
         narrow(changed);
         due(changed.covered);
     }
-    if (!tiles.Any()) return {.restructured = false, .due = false};
+    if (!tiles.Any()) return {.restructured = false, .due = false, .lively = false};
     // What waits but overlaps what is drawn anew is drawn whole with it.
     for (bool more = true; more;) {
         more = false;
@@ -1454,7 +1458,7 @@ PictureChange PictureProbe::Measure(double now) {
             due(changed.covered);
         }
     }
-    PictureChange change{.restructured = false};
+    PictureChange change{.restructured = false, .lively = lively};
     if (everywhere) return change;
     const std::vector<Rect> areas = tiles.Areas();
     // The large meshes that reach into the parts drawn anew, wherever they are, changed or not: each pass sends them.
@@ -1530,12 +1534,23 @@ void PictureProbe::Forget() {
     shown->valid = false;
 }
 
-bool FramePacer::ShouldDraw(double now) {
+bool FramePacer::ShouldDraw(double now, bool prompted) {
     measuredLast = false;
     changedAreas.clear();
-    if (forgotten || FramePresentation::IsPresentingAny() || SomeCameraDrawsLive()) return true;
+    if (forgotten || FramePresentation::IsPresentingAny() || SomeCameraDrawsLive()) {
+        lively = true;
+        return true;
+    }
+    if (prompted) answeredUntil = now + ANSWER_SECONDS;
+    const std::int64_t beat = PictureProbe::SteadyBeatAt(now);
+    if (!lively && now >= answeredUntil && beat == measuredBeat) {
+        heldFrames++;
+        return false;
+    }
+    measuredBeat = beat;
     measuredLast = true;
     PictureChange change = probe.Measure(now);
+    lively = change.restructured || change.lively;
     if (!change.due) {
         heldFrames++;
         return false;
@@ -1555,6 +1570,7 @@ void FramePacer::Drawn(double now) {
 
 void FramePacer::Forget() {
     forgotten = true;
+    lively = true;
 }
 
 }

@@ -16,6 +16,8 @@ struct PictureChange {
     bool restructured = true;
     /// Whether anything should be drawn anew now.
     bool due = true;
+    /// Whether something is due that is shown as it comes, not on a beat: it may change again on the next frame.
+    bool lively = true;
     /// The parts of the screen, in whole pixels from its bottom left corner, to draw anew: where what is due was and
     /// where it is. None for the whole screen.
     std::vector<Rect> areas;
@@ -104,7 +106,16 @@ class FramePacer {
 public:
     /// Whether to draw the frame now, at `now` in real seconds. Measures the scene unless it must be drawn whole:
     /// while something counts the pictures shown, or a camera draws live into a texture or moves in its render event.
-    bool ShouldDraw(double now);
+    /// `prompted`: the player did something on this frame, whose answer is due at once.
+    ///
+    /// Calm and steady changes are shown only on the first frame of a steady beat, so between them only a change
+    /// shown as it comes could be due. While the last measure found none, and the player did nothing for
+    /// ANSWER_SECONDS, the scene is measured once a steady beat: what starts at once then waits at most until the
+    /// next beat begins.
+    bool ShouldDraw(double now, bool prompted = false);
+    /// For so long after the player did something, the scene is measured on every frame: what answers a touch may
+    /// start a few frames after it.
+    static constexpr double ANSWER_SECONDS = 0.5;
     /// Where the frame that ShouldDraw let through is to be drawn anew; none for the whole screen.
     std::span<const Rect> ChangedAreas() const { return changedAreas; }
     /// The frame asked about last was drawn and shown at `now`.
@@ -121,6 +132,11 @@ private:
     bool forgotten = true;
     /// Whether the last ShouldDraw measured the scene, so that what it measured is what was drawn.
     bool measuredLast = false;
+    /// Whether the last measure found a change shown as it comes, and the steady beat it was taken in.
+    bool lively = true;
+    std::int64_t measuredBeat = INT64_MIN;
+    /// Until when what the player did may still be answered.
+    double answeredUntil = -INFINITY;
     std::vector<Rect> changedAreas;
     std::int64_t drawnFrames = 0;
     std::int64_t heldFrames = 0;

@@ -927,6 +927,9 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_GE(drawnOver(3), 1) << "the first pictures";
     EXPECT_EQ(drawnOver(30), 0) << "nothing moves";
     EXPECT_EQ(drawnOver(2, [&] { Move("Left", {0.002f, 0, 0}); }), 0) << "0.2 pixels a frame, as yet unseen";
+    // Found on the first frame of the next steady beat, the first step may seem steady; once it is found fast, it is
+    // shown on every frame.
+    EXPECT_GE(drawnOver(10, [&] { Move("Left", {0.1f, 0, 0}); }), 8) << "10 pixels a frame, as it starts";
     EXPECT_EQ(drawnOver(10, [&] { Move("Left", {0.1f, 0, 0}); }), 10) << "10 pixels a frame";
     EXPECT_NEAR(drawnOver(20, [&] { Move("Left", {0.025f, 0, 0}); }), 10, 1) << "2.5 pixels a frame: steady";
     EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15, 1) << "0.8 pixels a frame: in steps of 1.6";
@@ -958,6 +961,62 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     portrait->targetTexture = RenderTexture::Create(16, 16);
     portrait->SetEnabled(true);
     EXPECT_EQ(drawnOver(5), 5);
+}
+
+TEST_F(FramePacing, AtRestTheSceneIsLookedAtOnceASteadyBeatAndWhatThePlayerDoesOnItsOwnFrame) {
+    harness.Find("Sparks")->SetActive(false);
+    FramePacer pacer;
+    const auto pace = [&](bool prompted = false) {
+        harness.Step();
+        if (!pacer.ShouldDraw(Time::realTime, prompted)) return false;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        return true;
+    };
+    // Steps to the last frame of a steady beat, so that the next one shares the beat with the last look.
+    const auto toBeatsEnd = [&](std::string_view after) {
+        const double frame = 1.0 / 60;
+        while (PictureProbe::SteadyBeatAt(Time::realTime + frame) != PictureProbe::SteadyBeatAt(Time::realTime))
+            EXPECT_FALSE(pace()) << "nothing moves after " << after;
+    };
+    for (int frame = 0; frame < 30; frame++)
+        pace();
+    toBeatsEnd("settling");
+    Move("Right", {0, 0.3f, 0});
+    EXPECT_FALSE(pace()) << "a leap of 30 pixels within the beat of the last look";
+    EXPECT_TRUE(pace()) << "the leap, on the next beat's first frame";
+    toBeatsEnd("the first leap");
+    Move("Right", {0, -0.3f, 0});
+    EXPECT_TRUE(pace(true)) << "a leap on a frame on which the player did something";
+    // What answers the player may start a little later, and is shown on its own frame too.
+    toBeatsEnd("the prompted leap");
+    Move("Right", {0, 0.3f, 0});
+    EXPECT_TRUE(pace()) << "a leap soon after";
+    harness.Run(FramePacer::ANSWER_SECONDS);
+    toBeatsEnd("the leap soon after");
+    Move("Right", {0, -0.3f, 0});
+    EXPECT_FALSE(pace()) << "a leap long after";
+    EXPECT_TRUE(pace());
+    for (int frame = 0; frame < 30; frame++)
+        pace();
+    // A thing that moves steadily is shown on the steady beat; between its beats the scene is not looked at, so a
+    // leap there waits for the next beat.
+    int drawn = 0;
+    bool leapt = false;
+    for (int frame = 0; frame < 30; frame++) {
+        Move("Left", {0.02f, 0, 0});
+        const bool beatsEnd = PictureProbe::SteadyBeatAt(Time::realTime + 2.0 / 60) !=
+                              PictureProbe::SteadyBeatAt(Time::realTime + 1.0 / 60);
+        if (frame > 10 && !leapt && beatsEnd) {
+            leapt = true;
+            Move("Right", {0, 0.3f, 0});
+            EXPECT_FALSE(pace()) << "a leap between the steady beats";
+            continue;
+        }
+        drawn += pace();
+    }
+    EXPECT_TRUE(leapt);
+    EXPECT_NEAR(drawn, 15, 1) << "2 pixels a frame: steady, and the leap with it";
 }
 
 TEST_F(FramePacing, AClockThatCountsEveryFrameIsShownOnTheSteadyBeatAndAsDrawnWhole) {
