@@ -461,7 +461,7 @@ void CastOnlyOnSquare(gpu::Shadows& shadows, int cell) {
     shadows.nearest.assign(static_cast<size_t>(cells * cells), Math::INFINITE);
     for (int y = 0; y < cells; y++)
         for (int x = 0; x < cells; x++)
-            shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cell && y >= cell;
+            shadows.castUpTo[static_cast<size_t>(y * cells + x)] = x >= cell && y == cell;
     shadows.nearest[static_cast<size_t>(cell * cells + cell)] = 0.5f;
 }
 

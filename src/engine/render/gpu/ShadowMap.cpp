@@ -225,14 +225,17 @@ void CellsReached(const Mesh& mesh, const Mat4& toClip, bool mirrored, int size,
 }
 
 int Shadows::UpTo(int x, int y) const {
-    return x < 0 || y < 0 ? 0 : static_cast<int>(castUpTo[static_cast<size_t>(y * (size / CELL) + x)]);
+    return x < 0 ? 0 : static_cast<int>(castUpTo[static_cast<size_t>(y * (size / CELL) + x)]);
 }
 
 bool Shadows::MayShade(const Rect& texels) const {
     // A filtered read also takes the texels around the one it falls in; beyond the map's edge the shadows fade out
     // entirely, and a read there that finds an edge texel changes nothing.
     const auto [low, high] = CellsOf(Rect::FromMinMax(texels.Min() - FILTER_REACH, texels.Max() + FILTER_REACH), size);
-    return UpTo(high.x, high.y) - UpTo(low.x - 1, high.y) - UpTo(high.x, low.y - 1) + UpTo(low.x - 1, low.y - 1) > 0;
+    for (int y = low.y; y <= high.y; y++) {
+        if (UpTo(high.x, y) > UpTo(low.x - 1, y)) return true;
+    }
+    return false;
 }
 
 bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach, float deepest) const {
@@ -247,9 +250,8 @@ bool Shadows::MayShade(Vec2 a, Vec2 b, Vec2 c, float reach, float deepest) const
     for (int y = low.y; y <= high.y; y++) {
         for (int x = low.x; x <= high.x; x++) {
             // A square that no caster reaches is as far as can be.
-            const bool apartInDepth = nearest.empty()
-                                          ? UpTo(x, y) - UpTo(x - 1, y) - UpTo(x, y - 1) + UpTo(x - 1, y - 1) == 0
-                                          : nearest[static_cast<size_t>(y * (size / CELL) + x)] >= deepest;
+            const bool apartInDepth = nearest.empty() ? UpTo(x, y) == UpTo(x - 1, y)
+                                                      : nearest[static_cast<size_t>(y * (size / CELL) + x)] >= deepest;
             if (apartInDepth) continue;
             const Vec2 centre = (Vec2(x, y) + 0.5f) * static_cast<float>(CELL);
             const float half = static_cast<float>(CELL) / 2 + grown;
@@ -418,6 +420,40 @@ ShadowMap::SortedIndices ShadowMap::SortTriangles(const Shadows& shadows, const 
     return {known.plain, known.shaded};
 }
 
+void ShadowMap::CountReaches(Shadows& shadows, const std::vector<Caster>& casters, glm::ivec2 low,
+                             glm::ivec2 high) const {
+    const int across = shadows.size / Shadows::CELL;
+    const auto count = static_cast<size_t>(across * across);
+    if (shadows.nearest.size() != count || shadows.castUpTo.size() != count) {
+        shadows.nearest.assign(count, Math::INFINITE);
+        shadows.castUpTo.assign(count, 0);
+    }
+    const auto at = [&](int x, int y) { return static_cast<size_t>(y * across + x); };
+    for (int y = low.y; y <= high.y; y++) {
+        std::fill(&shadows.nearest[at(low.x, y)], &shadows.nearest[at(high.x, y)] + 1, Math::INFINITE);
+    }
+    for (const Caster& caster : casters) {
+        // A caster's squares all lie within those of its box.
+        const auto [from, to] = CellsOf(caster.texels, shadows.size);
+        if (to.x < low.x || from.x > high.x || to.y < low.y || from.y > high.y) continue;
+        const Reach& reach = reaches.at(caster.renderer);
+        for (size_t i = 0; i < reach.cells.size(); i++) {
+            const auto cell = static_cast<int>(reach.cells[i]);
+            const int x = cell % across, y = cell / across;
+            if (x < low.x || x > high.x || y < low.y || y > high.y) continue;
+            float& nearest = shadows.nearest[reach.cells[i]];
+            nearest = std::min(nearest, reach.nearest[i]);
+        }
+    }
+    for (int y = low.y; y <= high.y; y++) {
+        std::uint32_t row = 0;
+        for (int x = 0; x < across; x++) {
+            row += shadows.nearest[at(x, y)] < Math::INFINITE ? 1 : 0;
+            shadows.castUpTo[at(x, y)] = row;
+        }
+    }
+}
+
 const Shadows* ShadowMap::Draw(const Camera& camera) {
     const int size = Quality::Current().shadowMapSize;
     const Light* light = ShadowLight(camera);
@@ -503,9 +539,6 @@ const Shadows* ShadowMap::Draw(const Camera& camera) {
         glFlush();
     }
     // Which squares of the map each caster reaches, kept while it and the map keep their places.
-    const int cells = size / Shadows::CELL;
-    std::vector<bool> cast(static_cast<size_t>(cells * cells));
-    std::vector<float> nearest(cast.size(), Math::INFINITE);
     std::unordered_map<const MeshRenderer*, Reach> reached;
     for (const Caster& caster : casters) {
         const auto known = reaches.find(caster.renderer);
@@ -527,25 +560,19 @@ const Shadows* ShadowMap::Draw(const Camera& camera) {
                 CellsReached(*caster.mesh, toClip, IsMirrored(caster.toWorld), size, reach.cells, reach.nearest);
             }
         }
-        for (size_t i = 0; i < reach.cells.size(); i++) {
-            cast[reach.cells[i]] = true;
-            nearest[reach.cells[i]] = std::min(nearest[reach.cells[i]], reach.nearest[i]);
-        }
     }
     reaches = std::move(reached);
-    std::vector<std::uint32_t> castUpTo(cast.size());
-    for (int y = 0; y < cells; y++) {
-        std::uint32_t row = 0;
-        for (int x = 0; x < cells; x++) {
-            const auto cell = static_cast<size_t>(y * cells + x);
-            row = static_cast<std::uint32_t>(row + cast[cell]);
-            castUpTo[cell] =
-                static_cast<std::uint32_t>(row + (y > 0 ? castUpTo[cell - static_cast<size_t>(cells)] : 0));
-        }
-    }
+    // Where only a part of the map was drawn anew, only its squares are counted again.
     const Mat4 clipToMap = Math::TRS(Vec3(0.5f), Math::NO_ROTATION, Vec3(0.5f));
-    Shadows shadows{light, clipToMap * fit->worldToClip, fit->texel,        fit->texel / (fit->far - fit->near),
-                    size,  std::move(castUpTo),          std::move(nearest)};
+    const bool inPart = changed && drawn && drawn->shadows.size == size;
+    Shadows shadows = inPart ? std::move(drawn->shadows) : Shadows{.size = size};
+    shadows.light = light;
+    shadows.worldToMap = clipToMap * fit->worldToClip;
+    shadows.worldTexel = fit->texel;
+    shadows.depthTexel = fit->texel / (fit->far - fit->near);
+    const int across = size / Shadows::CELL;
+    const auto [low, high] = inPart ? CellsOf(*changed, size) : std::pair{glm::ivec2(0), glm::ivec2(across - 1)};
+    CountReaches(shadows, casters, low, high);
     NoteChanges(shadows, changed);
     depthsDrawn.Wait(DEPTHS_WAIT);
     drawn = Drawn{&camera, frame, std::move(shadows)};

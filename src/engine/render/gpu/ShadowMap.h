@@ -26,7 +26,7 @@ struct Shadows {
     float worldTexel = 0;
     float depthTexel = 0;
     /// The map's side in texels, and for each of its squares of `CELL` texels, row by row, how many of those up to
-    /// it in both directions a caster's depth may reach: a square's own count is its difference from its neighbours'.
+    /// it along its row a caster's depth may reach: a square's own count is its difference from the one before it.
     /// Every other texel holds the cleared depth, where a look-up finds the sun unshaded.
     static constexpr int CELL = 4;
     int size = 0;
@@ -49,7 +49,7 @@ struct Shadows {
     bool MayShade(Vec2 a, Vec2 b, Vec2 c, float reach, float deepest = Math::INFINITE) const;
 
 private:
-    /// How many squares up to this one in both directions a caster reaches; 0 beyond the map's lower edges.
+    /// How many squares up to this one along its row a caster reaches; 0 before the row's first.
     int UpTo(int x, int y) const;
 };
 
@@ -152,6 +152,9 @@ private:
         std::vector<float> nearest;
     };
     std::unordered_map<const MeshRenderer*, Reach> reaches;
+    /// Counts the casters' squares from low to high, both included, anew in the shadows' tables, which hold the
+    /// same elsewhere.
+    void CountReaches(Shadows& shadows, const std::vector<Caster>& casters, glm::ivec2 low, glm::ivec2 high) const;
 
     /// How many maps were drawn.
     std::uint64_t generation = 0;
