@@ -13,6 +13,7 @@
 #include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/Mesh.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/render/mesh/Shape.h"
 #include "engine/routine/Time.h"
 #include "engine/text/CanvasLabel.h"
 #include "engine/text/WorldLabel.h"
@@ -436,6 +437,46 @@ TEST_F(FramePacing, TheShadowMapIsDrawnAnewOnlyUnderCastersThatChanged) {
         // while all is still.
         EXPECT_EQ(calls, Rendering::Statistics().drawCalls - (still ? 5 : 3)) << "frame " << frame;
     }
+    Quality::SetLevel(level);
+}
+
+TEST_F(FramePacing, AFigureOfTrianglesFinerThanTheShadowMapShadesTheSameWhereItIsDrawnAnew) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    harness.StartSceneText(std::string(LIT_SCENE) +
+                           "- {name: Stone, position: [-1.2, 0.3, -0.5], MeshRenderer: {mesh: {shape: box, size: "
+                           "0.6}}}\n");
+    // A small ball of many segments in the figure's place, most of its triangles narrower than a texel of the map.
+    harness.Find("Figure")->GetComponent<MeshRenderer>()->mesh =
+        std::make_shared<Mesh>(BuildMesh(Shape{.kind = ShapeKind::Sphere, .radius = 0.12f, .segments = 96}));
+    harness.Step();
+    Rendering::DrawFrame();
+    const std::int64_t ballTriangles =
+        std::ssize(harness.Find("Figure")->GetComponent<MeshRenderer>()->PosedMesh()->triangles) / 3;
+    const Camera& camera = *harness.Find("Camera")->GetComponent<Camera>();
+    // What the map holds, followed alongside it: while it keeps its place, it is drawn anew only where the ball was
+    // and where it is.
+    std::optional<gpu::ShadowFit> held = gpu::FitShadows(camera);
+    int inPart = 0;
+    for (int frame = 0; frame < 12; frame++) {
+        harness.Step();
+        // Along the stone's shadow and back, by less than a texel now and then.
+        Move("Figure", {frame % 3 ? 0.05f : 0.003f, 0, frame % 2 ? 0.02f : -0.03f});
+        const bool kept = gpu::FitShadows(camera, &*held)->worldToClip == held->worldToClip;
+        Rendering::DrawFrame();
+        const Picture inParts = Rendering::LastFrame();
+        const std::int64_t triangles = Rendering::Statistics().triangles;
+        // The same frame with a map drawn whole from nothing, where a fresh fit puts it.
+        Rendering::ReleaseUnused();
+        Rendering::DrawFrame();
+        held = gpu::FitShadows(camera);
+        EXPECT_EQ(LargestDifference(inParts, Rendering::LastFrame()), 0) << "frame " << frame;
+        if (!kept) continue;
+        // Of the ball's triangles, the map draws only those that face away from the sun and cover a texel's centre.
+        inPart++;
+        EXPECT_LT(triangles, Rendering::Statistics().triangles - ballTriangles / 2) << "frame " << frame;
+    }
+    EXPECT_GE(inPart, 8);
     Quality::SetLevel(level);
 }
 

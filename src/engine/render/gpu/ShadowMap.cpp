@@ -109,6 +109,47 @@ Casters FindCasters(const Camera& camera, const Light& light, const Mat4& worldT
     return casters;
 }
 
+/// How far the rasteriser may place a corner from where it is found here, in texels: it rounds corners to a 256th of
+/// a texel and takes them through the matrices one by one, and a texel's centre is decided by the corners it takes.
+constexpr float CORNER_ROUNDING = 1.0f / 64;
+
+/// The indices of those of the mesh's triangles that DrawDepth could draw within `area`, in texels of a map of
+/// `size`: those that face away from the light, as far as rounding leaves it in doubt, and reach over the centre of a
+/// texel within the area. The others draw no texel there, so the depths come out the same without them. A figure's
+/// triangles are mostly smaller than a texel, and most cover no texel's centre.
+void TrianglesWithin(const Mesh& mesh, const Mat4& toClip, bool mirrored, int size, const Rect& area,
+                     std::vector<std::uint32_t>& chosen) {
+    chosen.clear();
+    const float half = static_cast<float>(size) / 2;
+    const Mat4 toTexels = Math::TRS(Vec3(half, half, 0), Math::NO_ROTATION, Vec3(half, half, 1)) * toClip;
+    // The light's view is orthographic, so a corner's place across the map needs no division.
+    const Vec4 across(toTexels[0][0], toTexels[1][0], toTexels[2][0], toTexels[3][0]);
+    const Vec4 up(toTexels[0][1], toTexels[1][1], toTexels[2][1], toTexels[3][1]);
+    std::vector<Vec2> places(mesh.vertices.size());
+    for (size_t i = 0; i < places.size(); i++) {
+        const Vec4 vertex(mesh.vertices[i], 1);
+        places[i] = {glm::dot(across, vertex), glm::dot(up, vertex)};
+    }
+    // The centres of the area's texels lie half a texel within it.
+    const Vec2 first = glm::ceil(area.Min() - 0.5f) + 0.5f, last = glm::floor(area.Max() - 0.5f) + 0.5f;
+    for (size_t index = 0; index + 2 < mesh.triangles.size(); index += 3) {
+        const std::uint32_t* corners = &mesh.triangles[index];
+        if (corners[0] >= places.size() || corners[1] >= places.size() || corners[2] >= places.size()) continue;
+        const Vec2 a = places[corners[0]], b = places[corners[1]], c = places[corners[2]];
+        const Vec2 low = glm::max(glm::min(a, glm::min(b, c)) - CORNER_ROUNDING, first);
+        const Vec2 high = glm::min(glm::max(a, glm::max(b, c)) + CORNER_ROUNDING, last);
+        // The first texel centre at or past the low side, against the high side.
+        const Vec2 centre = glm::ceil(low - 0.5f) + 0.5f;
+        if (centre.x > high.x || centre.y > high.y) continue;
+        // Turned towards the light beyond what rounding could turn the other way: culled.
+        const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const Vec2 extent = glm::max(a, glm::max(b, c)) - glm::min(a, glm::min(b, c));
+        const float doubt = 4 * CORNER_ROUNDING * (extent.x + extent.y + 1);
+        if (mirrored ? turn > doubt : turn < -doubt) continue;
+        chosen.insert(chosen.end(), corners, corners + 3);
+    }
+}
+
 /// Draws back faces, which keeps lit surfaces from shading themselves. Within `area` only, in texels, when given.
 void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worldToClip, int size,
                std::optional<Rect> area = std::nullopt) {
@@ -129,11 +170,24 @@ void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worl
     glClear(GL_DEPTH_BUFFER_BIT);
     Program& program = device.UseProgram(MESH | DEPTH_ONLY);
     program.Set("worldToClip", worldToClip);
+    std::vector<std::uint32_t> chosen;
     for (const MeshRenderer* renderer : casters) {
         const Mat4& toWorld = renderer->transform->LocalToWorld();
+        const Mesh& mesh = *renderer->PosedMesh();
+        // Under a scissor, only what can draw there is sent: a walking figure's thousands of triangles are posed anew
+        // each frame, and the rasteriser would take each through its corners and set-up to draw a few texels.
+        if (area) {
+            TrianglesWithin(mesh, worldToClip * toWorld, IsMirrored(toWorld), size, *area, chosen);
+            if (chosen.empty()) continue;
+        }
         glFrontFace(IsMirrored(toWorld) ? GL_CW : GL_CCW);
         program.Set("toWorld", toWorld);
-        device.DrawTriangles(0, device.meshes.Bind(*renderer->PosedMesh()));
+        const int available = device.meshes.Bind(mesh);
+        if (area && std::ssize(mesh.triangles) <= available) {
+            device.meshes.DrawChosen(mesh, chosen);
+        } else {
+            device.DrawTriangles(0, available);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
 }
