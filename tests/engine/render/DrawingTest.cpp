@@ -795,6 +795,33 @@ TEST_F(Drawing, TextFarFromTheFilteredEdgesLetsTheFilterWaitAndTextNearThemStays
     EXPECT_FALSE(smoothed.pixels == jagged.pixels);
 }
 
+// Nor past a sprite drawn after it was due: one far from its edges lets it wait, one within its reach is drawn over
+// what it smoothed, as it is drawn.
+TEST_F(Drawing, SpritesDrawnAfterTheFilterWasDueStayAsDrawnNearItsEdgesAndFarFromThem) {
+    Start(R"(
+- {name: Board, position: [-0.4, 0, 1], rotation: [0, 0, 20],
+   MeshRenderer: {mesh: {shape: box, size: [0.9, 0.9, 1]}, material: {shading: unlit}}}
+- {name: Word, position: [0.7, -0.7, 0.5], WorldLabel: {text: "<color=coral>o</color>", fontSize: 0.2}}
+- {name: Far, position: [0.7, 0.7, 0.5],
+   SpriteRenderer: {sprite: builtin/square, size: 0.2, color: plum, sortingOrder: 10}}
+- {name: Near, position: [0.05, 0.3, 0.5],
+   SpriteRenderer: {sprite: builtin/square, size: 0.2, color: coral, sortingOrder: 10}}
+)");
+    const auto at = [](int level) {
+        Quality::SetLevel(level);
+        return Rendering::Screenshot();
+    };
+    const Picture jagged = at(0);
+    const Picture smoothed = at(1);
+    Quality::SetLevel(0);
+    // Each sprite, over the sky and over the board's edge, to its outline.
+    for (const auto& [x, y, colour] : {std::tuple{160, 160, Palette::PLUM}, std::tuple{95, 120, Palette::CORAL}}) {
+        const std::vector<Color32> sprite = smoothed.Cropped(x, y, 20, 20).pixels;
+        EXPECT_EQ(std::ranges::count(sprite, Color32::From(colour)), std::ssize(sprite)) << x;
+    }
+    EXPECT_FALSE(smoothed.pixels == jagged.pixels);
+}
+
 TEST_F(Drawing, LaterCamerasDrawTheirLayersOverEarlierOnesBetweenTheirHooks) {
     Start(R"(
 - {name: Top, position: [0, 0, -10], Camera: {orthographic: true, depth: 1, clear: depth, cullingMask: UI}}

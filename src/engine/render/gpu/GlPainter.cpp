@@ -149,6 +149,7 @@ void GlPainter::StartsCopied(const Camera& viewCamera) {
 
 void GlPainter::Clear(Color color) {
     RunPutOffFilter();
+    RunPutOffCopy();
     Flush();
     const DriverScope scope;
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
@@ -157,6 +158,7 @@ void GlPainter::Clear(Color color) {
 
 void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
     RunPutOffFilter();
+    RunPutOffCopy();
     Flush();
     std::vector<Rect> outside{whole}, left;
     for (const Rect& view : views) {
@@ -178,6 +180,7 @@ void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
 
 void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn) {
     FilterJaggedEdges();
+    RunPutOffCopy();
     // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.
     const bool copied = std::exchange(copiedAhead, std::nullopt) ==
                         CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect()};
@@ -208,6 +211,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
 
 void GlPainter::StartFrom(const RenderTexture& picture) {
     RunPutOffFilter();
+    RunPutOffCopy();
     Flush();
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
@@ -251,15 +255,12 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
     float opaquePixels = 0;
     for (const Rect& part : opaqueWithin)
         opaquePixels += part.width * part.height;
-    // A copy, within the scissor box, costs a software rasteriser far less a pixel than reading the picture to draw
-    // it, but it waits for all that was drawn before: a few tiles over a part of the frame are drawn.
-    if (!surface.IsMultisampled() && (paintsWhole || opaquePixels > COPIED_LAYER_PIXELS)) {
-        const DriverScope scope;
-        // The parts lie within what is painted already.
-        glDisable(GL_SCISSOR_TEST);
-        surface.CopyParts(device.textures.SurfaceOf(layer), opaqueWithin);
-        opaqueWithin.clear();
-    }
+    // A copy costs a software rasteriser far less a pixel than reading the picture to draw it, but it waits for all
+    // that was drawn before: a few tiles over a part of the frame are drawn.
+    RunPutOffCopy();
+    std::optional<PutOffCopy> copied;
+    if (!surface.IsMultisampled() && (paintsWhole || opaquePixels > COPIED_LAYER_PIXELS))
+        copied = PutOffCopy{&device.textures.SurfaceOf(layer), std::exchange(opaqueWithin, {})};
     const Vec2 size(layer.Width(), layer.Height());
     std::vector<Vertex> corners;
     texelForPixel = true;
@@ -274,6 +275,8 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
         Flush();
     }
     texelForPixel = false;
+    // No part of the layer overlaps another, so the copy may follow what is drawn of it.
+    if (copied && !copied->tiles.empty()) putOffCopy = std::move(copied);
 }
 
 bool GlPainter::LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) {
@@ -302,6 +305,7 @@ void GlPainter::BeginPixelView() {
 
 void GlPainter::Finish() {
     FilterJaggedEdges();
+    RunPutOffCopy();
     const DriverScope scope;
     surface.End();
 }
@@ -437,9 +441,12 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
         // Only the stencil changes.
     } else if ((brush.distanceField || brush.smoothedBefore) && (!jagged.empty() || hasJaggedTiles)) {
         FilterJaggedEdges(PixelBoxOf(toWorld, added, 1));
-    } else if (putOff) {
-        PutOffFilterBefore(brush.distanceField || brush.smoothedBefore ? PixelBoxOf(toWorld, added, 1) : std::nullopt);
+    } else if (putOff && !texelForPixel) {
+        // Nothing drawn after the filter was due is smoothed, so it waits while what is drawn lies beyond what it
+        // reads. A layer's parts were each weighed as it began.
+        PutOffFilterBefore(PixelBoxOf(toWorld, added, 1));
     }
+    if (putOffCopy && !drawingStencil) PutOffCopyBefore(PixelBoxOf(toWorld, added, 1));
     if (brush != batchBrush) {
         Flush();
         batchBrush = brush;

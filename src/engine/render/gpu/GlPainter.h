@@ -148,6 +148,10 @@ private:
     void RunPutOffFilter();
     /// Runs the filter that was put off before anything is drawn within `box` (none: anywhere).
     void PutOffFilterBefore(const std::optional<Rect>& box);
+    /// Copies the still layer's opaque tiles that were put off into the texture.
+    void RunPutOffCopy();
+    /// Copies them before anything is drawn within `box`, in pixels of the texture (none: anywhere).
+    void PutOffCopyBefore(const std::optional<Rect>& box);
     /// Where the vertices reach in pixels of the view, grown by `margin`; none where they lie behind the eye.
     std::optional<Rect> PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const;
     /// Writes what the filter smoothed within the parts, read within `bounds` into the device's edge picture, back into
@@ -224,6 +228,14 @@ private:
         std::vector<Rect> reads;
     };
     std::optional<PutOff> putOff;
+    /// The copy of a still layer's opaque tiles, put off: nothing drawn after the layer reaches them, until the frame's
+    /// end, where the copy waits for the rasteriser in place of the frame's read-back, which then finds nothing left
+    /// to draw. Copied at once, it would wait for all drawn before it, and the frame would start the rasteriser twice.
+    struct PutOffCopy {
+        const Surface* from = nullptr;
+        std::vector<Rect> tiles;
+    };
+    std::optional<PutOffCopy> putOffCopy;
     static constexpr int EDGE_MASK_TILE = 8;
     /// Where the filter smooths a still background's edges again, from its pixels before they were smoothed, until it
     /// has run.

@@ -201,6 +201,7 @@ void SetFog(Program& program, const Camera& camera) {
 
 void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     RunPutOffFilter();
+    RunPutOffCopy();
     Flush();
     const Material& material = drawing.material;
     const Color tint = drawing.tint * material.ShownColor();
@@ -453,6 +454,8 @@ void GlPainter::FilterJaggedEdges(const std::optional<Rect>& next) {
         std::vector<Rect> reads;
         for (const Rect& area : areas)
             reads.push_back(Grown(area, EdgeFilter::REACH + 1));
+        // It reads what the frame holds, a layer's tiles put off included.
+        RunPutOffCopy();
         if (next && !putOff && !unsmoothed && !KeptUnsmoothed() && !Meets(reads, *next)) {
             putOff = PutOff{.areas = std::move(areas), .viewport = viewport, .reads = std::move(reads)};
         } else {
@@ -479,6 +482,21 @@ void GlPainter::RunPutOffFilter() {
 void GlPainter::PutOffFilterBefore(const std::optional<Rect>& box) {
     if (!putOff) return;
     if (!box || Meets(putOff->reads, *box)) RunPutOffFilter();
+}
+
+void GlPainter::RunPutOffCopy() {
+    if (!putOffCopy) return;
+    Flush();
+    const PutOffCopy due = *std::exchange(putOffCopy, std::nullopt);
+    const DriverScope scope;
+    // The tiles lie within what is painted already.
+    glDisable(GL_SCISSOR_TEST);
+    surface.CopyParts(*due.from, due.tiles);
+}
+
+void GlPainter::PutOffCopyBefore(const std::optional<Rect>& box) {
+    if (!putOffCopy) return;
+    if (!box || Meets(putOffCopy->tiles, box->Intersection(clip))) RunPutOffCopy();
 }
 
 namespace {
