@@ -50,6 +50,16 @@ protected:
         return harness.Find(name)->GetComponent<T>();
     }
 
+    /// The frame drawn without the edge filter and with it.
+    static std::pair<Picture, Picture> UnfilteredAndFiltered() {
+        Quality::SetLevel(0);
+        Picture unfiltered = Rendering::Screenshot();
+        Quality::SetLevel(1);
+        Picture filtered = Rendering::Screenshot();
+        Quality::SetLevel(0);
+        return {std::move(unfiltered), std::move(filtered)};
+    }
+
     Harness harness{200, 200};
 };
 
@@ -779,13 +789,7 @@ TEST_F(Drawing, TextFarFromTheFilteredEdgesLetsTheFilterWaitAndTextNearThemStays
 - {name: Far, position: [0.7, 0.7, 0.5], WorldLabel: {text: "<color=coral>o</color>", fontSize: 0.2}}
 - {name: Near, position: [-0.4, 0, 0], WorldLabel: {text: ki, fontSize: 0.2}}
 )");
-    const auto at = [](int level) {
-        Quality::SetLevel(level);
-        return Rendering::Screenshot();
-    };
-    const Picture jagged = at(0);
-    const Picture smoothed = at(1);
-    Quality::SetLevel(0);
+    const auto [jagged, smoothed] = UnfilteredAndFiltered();
     for (const auto& [x, y, width, height] : {std::array{40, 85, 40, 30}, std::array{155, 153, 30, 30}}) {
         const std::vector<Color32> word = jagged.Cropped(x, y, width, height).pixels;
         EXPECT_LT(std::ranges::count(word, word.front()), std::ssize(word) - 20) << x;
@@ -807,13 +811,7 @@ TEST_F(Drawing, SpritesDrawnAfterTheFilterWasDueStayAsDrawnNearItsEdgesAndFarFro
 - {name: Near, position: [0.05, 0.3, 0.5],
    SpriteRenderer: {sprite: builtin/square, size: 0.2, color: coral, sortingOrder: 10}}
 )");
-    const auto at = [](int level) {
-        Quality::SetLevel(level);
-        return Rendering::Screenshot();
-    };
-    const Picture jagged = at(0);
-    const Picture smoothed = at(1);
-    Quality::SetLevel(0);
+    const auto [jagged, smoothed] = UnfilteredAndFiltered();
     // Each sprite, over the sky and over the board's edge, to its outline.
     for (const auto& [x, y, colour] : {std::tuple{160, 160, Palette::PLUM}, std::tuple{95, 120, Palette::CORAL}}) {
         const std::vector<Color32> sprite = smoothed.Cropped(x, y, 20, 20).pixels;
