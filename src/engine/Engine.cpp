@@ -115,15 +115,22 @@ bool Prompted() {
                                [](const Touch& touch) { return touch.phase != TouchPhase::Stationary; });
 }
 
+/// Shows the last frame, if its end was put off for this one and this one draws none; returns false.
+bool FinishLastFrame() {
+    const GameLock::Release unlocked;
+    Rendering::FinishFrame();
+    return false;
+}
+
 /// Returns whether a picture reached the screen; a run without a window counts each frame as one.
 bool Draw() {
     Rendering::UpdateVisibility();
     if (!Window::IsOpen()) return true;
-    if (isSuspended) return false;
+    if (isSuspended) return FinishLastFrame();
     const double now = PresentedAt();
     // What the window showed may be gone, and only a whole picture puts it back.
     if (pacer && Window::TakeDamage()) pacer->Forget();
-    if (pacer && !pacer->ShouldDraw(now, Prompted())) return false;
+    if (pacer && !pacer->ShouldDraw(now, Prompted())) return FinishLastFrame();
     Rendering::DrawFrame(pacer ? pacer->ChangedAreas() : std::span<const Rect>{});
     {
         const GameLock::Release unlocked;
@@ -179,9 +186,12 @@ void RunOnRealClocks() {
         Step(std::chrono::duration<double>(frameStart - std::exchange(previous, frameStart)).count());
         if (targetFrameRate <= 0) continue;
         nextFrame += std::chrono::nanoseconds(1'000'000'000 / targetFrameRate);
-        // A frame that ran past its beat starts a new one, rather than hurrying the next frames to catch up.
-        nextFrame = std::max(nextFrame, Clock::now());
+        // A frame that ran past its beat starts a new one, rather than hurrying the next frames to catch up; its end
+        // is then done while the next one begins. With time to spare it is shown before the loop sleeps.
+        const auto now = Clock::now();
+        nextFrame = std::max(nextFrame, now);
         const GameLock::Release unlocked;
+        if (nextFrame > now) Rendering::FinishFrame();
         std::this_thread::sleep_until(nextFrame);
     }
     Log::Info("Drew {} pictures and held back {} that would have shown nothing new", pacer->DrawnFrames(),
@@ -239,6 +249,7 @@ void Step(double seconds) {
     if (sceneWasReplaced) {
         Rendering::UpdateVisibility();
         if (pacer) pacer->Forget();
+        FinishLastFrame();
     } else if (Draw())
         FramePresentation::PicturePresented(PresentedAt());
     Scheduler::Resume(Scheduler::Moment::EndOfFrame);

@@ -17,6 +17,15 @@ namespace {
 using gpu::Device;
 using gpu::GlPainter;
 
+/// A frame whose end is put off: the still overlays' layer, and the smoothing of the edges under it, depend on nothing
+/// but the frame and the layer as they were, and are done before the next frame first draws into the frame, or before
+/// anything reads it. Meanwhile the rasteriser draws what was sent, while the game's next step runs and the next
+/// frame's draw list and shadows are worked out.
+struct Unfinished {
+    std::unique_ptr<GlPainter> painter;
+    StillOverlays::Laid overlays;
+};
+
 struct State {
     /// What the screen shows.
     std::shared_ptr<RenderTexture> frame;
@@ -32,6 +41,11 @@ struct State {
     int lastOverlayId = 0;
     StillOverlays stillOverlays;
     DrawStatistics statistics;
+    std::optional<Unfinished> unfinished;
+    /// Whether the frame put off is shown once it is finished.
+    bool shownWhenFinished = false;
+    /// How long finishing it took within the frame drawn since.
+    double finishedWithin = 0;
 };
 
 State& state = *new State;
@@ -124,7 +138,9 @@ bool CoversScreen(const Ref<Camera>& camera) {
 /// camera's view holds its still background already, copied ahead.
 void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed,
                 bool copied = false) {
-    GlPainter painter(*state.frame, multisample, changed);
+    auto owned = std::make_unique<GlPainter>(*state.frame, multisample, changed);
+    GlPainter& painter = *owned;
+    painter.OwesFirst(Rendering::FinishFrame);
     if (copied) painter.StartsCopied(*cameras.front());
     // Where no view draws, the screen is black. Where every view fills its own part, the rest is wiped once they are
     // drawn: wiped before them, a copy of a still background into the first would wait for the wipe.
@@ -142,6 +158,12 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
         DrawView(*camera, painter, depthKept);
     }
     if (wipedAfter) painter.ClearOutside(views, Color::BLACK);
+    std::optional<StillOverlays::Laid> laid = multisample ? std::nullopt : state.stillOverlays.LaidAlone();
+    if (laid) {
+        painter.HandOver();
+        state.unfinished = Unfinished{std::move(owned), std::move(*laid)};
+        return;
+    }
     if (state.stillOverlays.Ready())
         state.stillOverlays.Show(painter, PaintOverlays);
     else
@@ -149,50 +171,7 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     painter.Finish();
 }
 
-}
-
-void Rendering::UpdateVisibility() {
-    DrawList::ReportVisibility();
-}
-
-void Rendering::DrawFrame(std::span<const Rect> changed) {
-    Device& device = Device::Instance();
-    device.textures.FreeForgotten();
-    device.textures.BeginFrame();
-    device.statistics = {};
-    device.driverTime = {};
-    device.frame++;
-    const auto start = std::chrono::steady_clock::now();
-
-    for (const Ref<Camera>& camera : Camera::All()) {
-        if (camera && camera->targetTexture) DrawIntoTexture(*camera);
-    }
-    std::vector<Ref<Camera>> cameras = Camera::All();
-    std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
-        state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
-        state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
-        changed = {}; // a new picture has nothing of the last one to keep
-    }
-    const bool multisample = NeedsMultisampling(*state.frame, cameras);
-    // A multisampled frame smooths the canvases' edges too, which a layer drawn apart would not.
-    state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample);
-    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
-    const bool copied = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front()) &&
-                        GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
-    DrawScreen(cameras, multisample, changed, copied);
-    state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
-    state.unshownWhole = state.unshownWhole || changed.empty();
-    state.frameSize = {state.frame->Width(), state.frame->Height()};
-    device.meshes.EndFrame();
-
-    const std::chrono::duration<double> ownTime = std::chrono::steady_clock::now() - start - device.driverTime;
-    state.statistics = device.statistics;
-    state.statistics.ownSeconds = ownTime.count();
-}
-
-void Rendering::Present() {
-    if (!state.frameSurface) return;
+void ShowFrame() {
     if (!Window::IsOpen()) return glFinish();
     const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
     std::vector<Rect> areas = std::exchange(state.unshownAreas, {});
@@ -206,6 +185,85 @@ void Rendering::Present() {
     Window::FitBuffer();
     state.frameSurface->CopyToWindow(windowSize.x, windowSize.y);
     Window::Swap();
+}
+
+}
+
+void Rendering::UpdateVisibility() {
+    DrawList::ReportVisibility();
+}
+
+void Rendering::FinishFrame() {
+    if (!state.unfinished) return;
+    const Unfinished due = std::move(*std::exchange(state.unfinished, std::nullopt));
+    Device& device = Device::Instance();
+    // What it draws and takes is the frame's it finishes, not the one drawn meanwhile.
+    const DrawStatistics drawing = std::exchange(device.statistics, {});
+    const auto driverTime = std::exchange(device.driverTime, {});
+    const auto start = std::chrono::steady_clock::now();
+    due.painter->Resume();
+    due.painter->DrawLayer(*due.overlays.layer, due.overlays.blended, due.overlays.opaque);
+    due.painter->Finish();
+    if (std::exchange(state.shownWhenFinished, false)) ShowFrame();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.statistics.drawCalls += device.statistics.drawCalls;
+    state.statistics.triangles += device.statistics.triangles;
+    state.statistics.ownSeconds += std::chrono::duration<double>(took - device.driverTime).count();
+    state.finishedWithin += took.count();
+    device.statistics = drawing;
+    device.driverTime = driverTime;
+}
+
+void Rendering::DrawFrame(std::span<const Rect> changed) {
+    Device& device = Device::Instance();
+    device.textures.FreeForgotten();
+    device.textures.BeginFrame();
+    device.statistics = {};
+    device.driverTime = {};
+    device.frame++;
+    state.finishedWithin = 0;
+    const auto start = std::chrono::steady_clock::now();
+
+    for (const Ref<Camera>& camera : Camera::All()) {
+        if (camera && camera->targetTexture) DrawIntoTexture(*camera);
+    }
+    std::vector<Ref<Camera>> cameras = Camera::All();
+    std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
+    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
+        FinishFrame();
+        state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
+        state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
+        changed = {}; // a new picture has nothing of the last one to keep
+    }
+    const bool multisample = NeedsMultisampling(*state.frame, cameras);
+    // The frame's end put off is drawn into the frame as it was.
+    if (multisample) FinishFrame();
+    // A multisampled frame smooths the canvases' edges too, which a layer drawn apart would not. What is laid over the
+    // last frame is laid before the layer is painted anew.
+    state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample, FinishFrame);
+    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
+    const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
+    if (copiesAhead) FinishFrame();
+    const bool copied = copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
+    DrawScreen(cameras, multisample, changed, copied);
+    state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
+    state.unshownWhole = state.unshownWhole || changed.empty();
+    state.frameSize = {state.frame->Width(), state.frame->Height()};
+    device.meshes.EndFrame();
+
+    const std::chrono::duration<double> ownTime = std::chrono::steady_clock::now() - start - device.driverTime -
+                                                  std::chrono::duration<double>(state.finishedWithin);
+    state.statistics = device.statistics;
+    state.statistics.ownSeconds = ownTime.count();
+}
+
+void Rendering::Present() {
+    if (!state.frameSurface) return;
+    if (state.unfinished) {
+        state.shownWhenFinished = true;
+        return;
+    }
+    ShowFrame();
 }
 
 void Rendering::Trace(TracingPainter& painter) {
@@ -231,11 +289,13 @@ void Rendering::Trace(TracingPainter& painter) {
 }
 
 Picture Rendering::LastFrame() {
+    FinishFrame();
     return state.frame ? state.frame->ReadPixels() : Picture{};
 }
 
 Picture Rendering::Screenshot() {
     DrawFrame();
+    FinishFrame();
     return state.frame->ReadPixels();
 }
 
@@ -249,6 +309,7 @@ void Rendering::RemoveOverlay(int id) {
 }
 
 int Rendering::OverlayPaintings() {
+    FinishFrame();
     return state.stillOverlays.Paintings();
 }
 
@@ -282,6 +343,7 @@ void Rendering::PaintInto(RenderTexture& target, Color background, const std::fu
 
 void Rendering::ReleaseUnused() {
     if (!Device::Exists()) return;
+    FinishFrame();
     Device& device = Device::Instance();
     state.stillOverlays.Forget();
     device.textures.FreeForgotten();
@@ -291,10 +353,13 @@ void Rendering::ReleaseUnused() {
 }
 
 const DrawStatistics& Rendering::Statistics() {
+    FinishFrame();
     return state.statistics;
 }
 
 void Rendering::Shutdown() {
+    state.unfinished.reset();
+    state.shownWhenFinished = false;
     state.frameSurface = nullptr;
     state.frame.reset();
     state.stillOverlays.Forget();

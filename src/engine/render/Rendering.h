@@ -38,8 +38,15 @@ void UpdateVisibility();
 /// Draws the frame, whether or not there is a window to show it in. Given the parts of the screen that changed since
 /// the last frame (in pixels from the bottom left corner), it draws only those anew; given none, all of it.
 void DrawFrame(std::span<const Rect> changed = {});
-/// Shows the frame in the window, or with no window waits until it is drawn. Touches no game state.
+/// Shows the frame in the window, or with no window waits until it is drawn. Touches no game state. Where the frame's
+/// end was put off, so is this, until the frame is finished.
 void Present();
+/// Finishes the frame drawn last, where its end was put off, and shows it if it was presented. A frame's end that
+/// depends on nothing but the frame's own pictures (the still overlays' layer laid over it, and the smoothing of the
+/// edges under that) is put off until the next frame first draws into the frame, or until anything reads the frame or
+/// its statistics: the game's next step, and the next frame's draw list and shadows, are worked out meanwhile, while
+/// the rasteriser still draws. The engine's loop calls this before it sleeps. Touches no game state.
+void FinishFrame();
 
 /// Paints what DrawFrame would put on the screen into `painter`, in the same order, without drawing it and without
 /// raising the cameras' render events. Cameras that draw into textures are left out.

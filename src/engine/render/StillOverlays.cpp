@@ -221,7 +221,8 @@ void StillOverlays::Forget() {
     ready = false;
 }
 
-void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed) {
+void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed,
+                            const std::function<void()>& beforePainting) {
     const Vec2 size(width, height);
     traced.clear();
     TracePainter tracer(traced, size);
@@ -268,7 +269,7 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         if (++stillFrames < SETTLE_FRAMES) return;
         direct.clear();
         AddDirect(moving);
-        Paint(draw, {});
+        Paint(draw, {}, beforePainting);
         FindDirectSteps();
         ready = true;
         return;
@@ -286,7 +287,7 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         return;
     }
     if (!changed.empty()) {
-        Paint(draw, gpu::Union(changed));
+        Paint(draw, gpu::Union(changed), beforePainting);
     } else if (direct != shownDirect) {
         GatherTiles(layer->Width(), layer->Height());
     }
@@ -338,7 +339,9 @@ void StillOverlays::FindDirectSteps() {
     }
 }
 
-void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts) {
+void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts,
+                          const std::function<void()>& beforePainting) {
+    if (beforePainting) beforePainting();
     gpu::GlPainter painter(*layer, false, parts);
     painter.Clear(Color::CLEAR);
     draw(painter);
@@ -426,6 +429,11 @@ void StillOverlays::GatherTiles(int width, int height) {
     }
     blended = gpu::Union(runs[static_cast<int>(Cover::Partly)]);
     opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
+}
+
+std::optional<StillOverlays::Laid> StillOverlays::LaidAlone() const {
+    if (!ready || !direct.empty()) return std::nullopt;
+    return Laid{layer, blended, opaque};
 }
 
 void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace WendraGame {
@@ -46,10 +47,21 @@ public:
     StillOverlays& operator=(const StillOverlays&) = delete;
 
     /// Before the frame is drawn, outside any other painting: traces what `draw` paints and paints the layer where it
-    /// changed. With `allowed` false (a multisampled frame) the layer is let go and the overlays are drawn directly.
-    void Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed);
+    /// changed, first calling `beforePainting`. With `allowed` false (a multisampled frame) the layer is let go and
+    /// the overlays are drawn directly.
+    void Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed,
+                 const std::function<void()>& beforePainting = {});
     /// Whether the frame shows the layer in place of drawing the overlays.
     bool Ready() const { return ready; }
+    /// The layer and where it is laid, as Show lays it.
+    struct Laid {
+        std::shared_ptr<RenderTexture> layer;
+        std::vector<Rect> blended;
+        std::vector<Rect> opaque;
+    };
+    /// What Show would lay, where it draws none of the overlays directly: the frame then shows nothing of the
+    /// overlays but this, which holds as it is whatever is prepared later.
+    std::optional<Laid> LaidAlone() const;
     /// Lays the layer over what `painter`, in its pixel view, has drawn, and draws over it what `draw` paints that the
     /// layer leaves out.
     void Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
@@ -68,7 +80,8 @@ public:
     };
 
 private:
-    void Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts);
+    void Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts,
+               const std::function<void()>& beforePainting);
     /// Draws the overlays directly until they have stood still again.
     void StandAside();
     /// Has the overlays drawn directly within these parts too, in whole tiles.

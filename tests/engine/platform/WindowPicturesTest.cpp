@@ -5,6 +5,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/StillOverlays.h"
 #include "support/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
@@ -27,10 +28,9 @@ Function* X11(const char* name) {
     return function;
 }
 
-/// How many pixels of the game's window differ from the engine's frame in colour, as another client of the same
-/// server reads them; -1 when there is no such window.
-int PixelsUnlikeTheFrame() {
-    const Picture frame = Rendering::LastFrame();
+/// How many pixels of the game's window differ from the picture in colour, as another client of the same server reads
+/// them; -1 when there is no such window.
+int PixelsUnlike(const Picture& frame) {
     Display* display = X11<decltype(XOpenDisplay)>("XOpenDisplay")(nullptr);
     if (!display) return -1;
     ::Window root = 0;
@@ -63,6 +63,11 @@ int PixelsUnlikeTheFrame() {
     if (children) X11<decltype(XFree)>("XFree")(children);
     X11<decltype(XCloseDisplay)>("XCloseDisplay")(display);
     return unlike;
+}
+
+/// Of the engine's frame, as last drawn.
+int PixelsUnlikeTheFrame() {
+    return PixelsUnlike(Rendering::LastFrame());
 }
 
 /// Colours that change across the whole screen, and a square that moves.
@@ -116,6 +121,20 @@ TEST(WindowPictures, TheWindowShowsTheFrameWholeInPartsAndAfterItsSizeChanged) {
     Rendering::DrawFrame(parts);
     Rendering::Present();
     EXPECT_EQ(PixelsUnlikeTheFrame(), 0);
+
+    // Once the overlays stand still they are laid from their layer, and a frame's end waits for the next frame; what
+    // the window shows of it is the frame as it was drawn, though the overlays changed before it was shown.
+    for (int frame = 0; frame <= StillOverlays::SETTLE_FRAMES; frame++)
+        Rendering::DrawFrame();
+    const Picture still = Rendering::LastFrame();
+    Rendering::DrawFrame();
+    Rendering::Present();
+    squareLeft = 200;
+    Rendering::DrawFrame();
+    EXPECT_EQ(PixelsUnlike(still), 0);
+    Rendering::Present();
+    EXPECT_EQ(PixelsUnlikeTheFrame(), 0);
+    EXPECT_GT(PixelsUnlike(still), 0);
 
     // Larger than the pictures shared so far, then smaller.
     for (const auto [width, height] : {std::pair{800, 450}, std::pair{560, 300}}) {

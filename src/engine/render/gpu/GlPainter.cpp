@@ -148,6 +148,7 @@ void GlPainter::StartsCopied(const Camera& viewCamera) {
 }
 
 void GlPainter::Clear(Color color) {
+    PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
     Flush();
@@ -157,6 +158,7 @@ void GlPainter::Clear(Color color) {
 }
 
 void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
+    PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
     Flush();
@@ -179,7 +181,8 @@ void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
 }
 
 void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn) {
-    FilterJaggedEdges();
+    // A view that keeps the earlier views' picture draws nothing as it begins, so the filter may wait past its start.
+    FilterJaggedEdges(viewCamera.clear == CameraClear::Color ? std::nullopt : std::optional<Rect>(Rect{}));
     RunPutOffCopy();
     // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.
     const bool copied = std::exchange(copiedAhead, std::nullopt) ==
@@ -210,6 +213,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
 }
 
 void GlPainter::StartFrom(const RenderTexture& picture) {
+    PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
     Flush();
@@ -233,6 +237,7 @@ void GlPainter::StartFrom(const RenderTexture& picture) {
 }
 
 void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque) {
+    PayOwed();
     Flush();
     for (const std::span<const Rect> layerParts : {blended, opaque}) {
         for (const Rect& layerPart : layerParts)
@@ -282,9 +287,12 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
 bool GlPainter::LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) {
     if (surface.IsMultisampled() || viewport != whole || Vec2(picture.Width(), picture.Height()) != whole.Size() ||
         !clips.empty() || !masks.empty() || maskInteraction != MaskInteraction::None || drawingStencil || hasDepth ||
-        !jagged.empty() || hasJaggedTiles || putOff) {
+        !jagged.empty() || hasJaggedTiles) {
         return false;
     }
+    PayOwed();
+    // It covers the whole texture, what the filter put off reads as well.
+    RunPutOffFilter();
     Flush();
     // The view's pixels are the texture's.
     const Mat4 toClip = std::exchange(
@@ -304,10 +312,35 @@ void GlPainter::BeginPixelView() {
 }
 
 void GlPainter::Finish() {
+    PayOwed();
     FilterJaggedEdges();
     RunPutOffCopy();
     const DriverScope scope;
     surface.End();
+}
+
+void GlPainter::HandOver() {
+    PayOwed();
+    Flush();
+    const DriverScope scope;
+    glFlush();
+}
+
+void GlPainter::OwesFirst(std::function<void()> work) {
+    owed = std::move(work);
+}
+
+void GlPainter::PayOwed() {
+    if (!owed) return;
+    std::exchange(owed, nullptr)();
+    // The work drew with its own view.
+    Resume();
+}
+
+void GlPainter::Resume() {
+    surface.Resume();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    ApplyStencilTest();
 }
 
 void GlPainter::ReplaceSpriteMask(const std::function<void()>& draw) {
@@ -464,6 +497,7 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
 
 void GlPainter::Flush() {
     if (std::ranges::all_of(indices, &std::vector<std::uint32_t>::empty)) return vertices.clear();
+    PayOwed();
     const DriverScope scope;
     const bool opaqueColours =
         batchBrush.blend == BlendMode::Alpha && !batchBrush.distanceField &&
@@ -607,6 +641,7 @@ Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {
 }
 
 void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix) {
+    PayOwed();
     camera = viewCamera;
     keptUnsmoothed = false;
     viewport = pixels;
@@ -640,6 +675,7 @@ void GlPainter::ApplyStencilTest() const {
 }
 
 void GlPainter::Wipe(GLbitfield buffers) {
+    PayOwed();
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     // The whole view, whatever it clips.
@@ -658,6 +694,7 @@ void GlPainter::ApplyBlend(BlendMode blend) {
 }
 
 void GlPainter::DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw) {
+    PayOwed();
     RunPutOffFilter();
     Flush();
     if (!std::exchange(stencilWiped, true)) Wipe(GL_STENCIL_BUFFER_BIT);

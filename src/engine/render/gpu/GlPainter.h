@@ -46,6 +46,13 @@ public:
     /// A view of the whole texture in pixels.
     void BeginPixelView();
     void Finish();
+    /// Starts the rasteriser on all that has been sent, so that it draws while the caller does other work before
+    /// painting on; that work may draw elsewhere, and `Resume` then takes up this texture and view again.
+    void HandOver();
+    void Resume();
+    /// Has `work` run before this painter first draws into its texture, or reads it: the end of an earlier painter of
+    /// the texture, put off, waits past what is worked out before then (a view's draw list, its shadows).
+    void OwesFirst(std::function<void()> work);
 
     /// Makes the quads that `draw` paints the sprite mask, in place of the earlier one.
     void ReplaceSpriteMask(const std::function<void()>& draw);
@@ -100,6 +107,8 @@ private:
     bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                      const std::optional<Rect>& reach);
     void Flush();
+    /// Runs the work owed before the first draw, if any is left.
+    void PayOwed();
 
     /// The pixels of the view that what is drawn from these points, in the painted object's space, may land on;
     /// none where the whole texture is painted or where that cannot be told, for any part.
@@ -224,6 +233,7 @@ private:
     /// The filter, put off: where it smooths, in the view where it was due, and the pixels that it reads there.
     struct PutOff {
         std::vector<Rect> areas;
+        const Camera* camera = nullptr;
         Rect viewport;
         std::vector<Rect> reads;
     };
@@ -255,6 +265,8 @@ private:
     std::optional<Unsmoothed> unsmoothed;
     /// Whether the view has been kept unsmoothed already, by an earlier run of the filter.
     bool keptUnsmoothed = false;
+
+    std::function<void()> owed;
 
     Brush batchBrush;
     std::vector<Vertex> vertices;

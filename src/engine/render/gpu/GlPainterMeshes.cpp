@@ -200,6 +200,7 @@ void SetFog(Program& program, const Camera& camera) {
 }
 
 void GlPainter::DrawMesh(const MeshDrawing& drawing) {
+    PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
     Flush();
@@ -457,7 +458,8 @@ void GlPainter::FilterJaggedEdges(const std::optional<Rect>& next) {
         // It reads what the frame holds, a layer's tiles put off included.
         RunPutOffCopy();
         if (next && !putOff && !unsmoothed && !KeptUnsmoothed() && !Meets(reads, *next)) {
-            putOff = PutOff{.areas = std::move(areas), .viewport = viewport, .reads = std::move(reads)};
+            putOff =
+                PutOff{.areas = std::move(areas), .camera = camera, .viewport = viewport, .reads = std::move(reads)};
         } else {
             RunPutOffFilter();
             const DriverScope scope;
@@ -471,12 +473,17 @@ void GlPainter::RunPutOffFilter() {
     if (!putOff) return;
     Flush();
     const PutOff due = *std::exchange(putOff, std::nullopt);
+    // It smooths what the view where it was due drew, perhaps from within a later view.
     const Rect current = std::exchange(viewport, due.viewport);
+    const Camera* const present = std::exchange(camera, due.camera);
+    std::optional<Unsmoothed> later = std::exchange(unsmoothed, std::nullopt);
     {
         const DriverScope scope;
         FilterWithin(due.areas);
     }
     viewport = current;
+    camera = present;
+    unsmoothed = std::move(later);
 }
 
 void GlPainter::PutOffFilterBefore(const std::optional<Rect>& box) {

@@ -181,6 +181,8 @@ void GlPainter::StartUnsmoothedAround(std::span<Renderer* const> drawn) {
         Vec2(view->picture->Width(), view->picture->Height()) != viewport.Size()) {
         return;
     }
+    // It starts from other pixels than those drawn, where an earlier view's filter would read them.
+    RunPutOffFilter();
     std::vector<Rect> drawable;
     for (const Rect& part : parts) {
         const Rect area = viewport.Intersection(part);
