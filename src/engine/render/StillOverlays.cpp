@@ -313,6 +313,30 @@ void StillOverlays::AddDirect(const std::vector<Rect>& parts) {
         if (!IsEmpty(tiled)) direct.push_back(tiled);
     }
     direct = gpu::Union(direct);
+    JoinDirect();
+}
+
+void StillOverlays::JoinDirect() {
+    const size_t rows = static_cast<size_t>((layer->Height() + TILE - 1) / TILE);
+    if (direct.size() < 2 || tiles.size() != static_cast<size_t>(columns) * rows) return;
+    Rect box = direct.front();
+    for (const Rect& part : direct)
+        box = Rect::FromMinMax(glm::min(box.Min(), part.Min()), glm::max(box.Max(), part.Max()));
+    // Once all stands still the layer is painted and read back within the box: it keeps close to the parts.
+    if (box.width * box.height > 2 * AreaOf(direct)) return;
+    // Between the parts the box draws directly what the layer would show there: what its tiles hold.
+    float shown = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.Max().y); y += TILE) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.Max().x); x += TILE) {
+            const Vec2 centre(static_cast<float>(x) + 0.5f * TILE, static_cast<float>(y) + 0.5f * TILE);
+            const Cover cover =
+                tiles[static_cast<size_t>(y / TILE) * static_cast<size_t>(columns) + static_cast<size_t>(x / TILE)];
+            if (cover != Cover::Clear &&
+                std::ranges::none_of(direct, [&](const Rect& part) { return part.Contains(centre); }))
+                shown += TILE * TILE;
+        }
+    }
+    if (shown <= PASS_PIXELS * static_cast<float>(direct.size() - 1)) direct = {box};
 }
 
 void StillOverlays::FindDirectSteps() {

@@ -86,6 +86,12 @@ private:
     void StandAside();
     /// Has the overlays drawn directly within these parts too, in whole tiles.
     void AddDirect(const std::vector<Rect>& parts);
+    /// What one more part drawn directly costs a frame, about, in pixels of the layer drawn directly in its place: a
+    /// pass over all the overlays, some 0.1 ms of the main thread on a software rasteriser.
+    static constexpr float PASS_PIXELS = 8192;
+    /// Draws the parts drawn directly as one box around them where that is cheaper. Each part is a pass over all the
+    /// overlays: a panel that moves leaves a trail of tiles that would be cut into a part for each step of it.
+    void JoinDirect();
     /// Which steps of the overlays reach into each part drawn directly.
     void FindDirectSteps();
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };

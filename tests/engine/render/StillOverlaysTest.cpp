@@ -178,6 +178,28 @@ TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPa
     }
 }
 
+TEST_F(StillOverlaysTest, WhatMovesFrameAfterFrameIsDrawnInOnePassOverTheTilesItHasCrossed) {
+    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    const Vec2 discAt = disc->AnchoredPosition();
+    // The draws of a frame once the disc has moved so for a number of frames, on a slant across the tiles.
+    const auto drawsAfter = [&](int frames) {
+        Settle();
+        for (int frame = 1; frame <= frames; frame++) {
+            disc->SetAnchoredPosition(discAt + Vec2(-6.0f * frame, -4.0f * frame));
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+        const int draws = Rendering::Statistics().drawCalls;
+        EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0) << frames << " frames";
+        disc->SetAnchoredPosition(discAt);
+        harness.Step();
+        return draws;
+    };
+    const int afterTwo = drawsAfter(2);
+    // Its trail of tiles is a staircase, but one box around it draws the disc once.
+    EXPECT_EQ(drawsAfter(12), afterTwo);
+}
+
 TEST_F(StillOverlaysTest, ACanvasThatChangesInMostOfTheScreenIsDrawnDirectlyUntilItStandsStill) {
     Settle();
     const int paintings = Rendering::OverlayPaintings();
