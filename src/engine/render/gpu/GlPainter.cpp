@@ -27,9 +27,10 @@ Color32 Multiply(Color32 a, Color32 b) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
-/// Sprites are sampled with a bias of half a level, so one shown at no less than this share of its size draws from its
-/// full size alone, mipmaps or none; a little is kept back for rounding.
-constexpr float MOST_TEXELS_PER_PIXEL = 1.35f;
+/// A picture shown at no less than half its size is read from its full size alone: up to there a filtered read at each
+/// pixel takes in the texels that the pixel covers, so none is skipped between pixels and nothing flickers, and it
+/// looks the same to the eye as a read among the mipmaps, which costs a software rasteriser a good deal more.
+constexpr float MOST_TEXELS_PER_PIXEL = 2.0f;
 
 /// Whether any triangle shows its texture smaller than the full size can serve: more texels to a pixel along either
 /// of the screen's axes than the limit, where GL's level choice looks.
