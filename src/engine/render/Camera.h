@@ -116,6 +116,9 @@ public:
     /// A picture of the view's size, of what stands still behind everything else, that the view's drawing starts
     /// from in place of its clear colour. It is copied pixel for pixel, far cheaper than drawing it as a layer.
     std::shared_ptr<const RenderTexture> stillBackground;
+    /// How far the still background is shown moved, in whole pixels to the right and up. What it no longer covers of
+    /// the view is left as it was, for whoever moved it to draw there.
+    glm::ivec2 stillBackgroundMoved{0};
     /// The camera that painted the still background, where it showed the renderers that the view leaves out from
     /// another place than the view's own (a picture taken from the view's place in whole pixels): what the screen
     /// shows of them is found from there.

@@ -135,17 +135,20 @@ bool GlPainter::CopyAhead(const RenderTexture& target, const Camera& viewCamera,
     const DriverScope scope;
     if (!surface.Begin(false)) return false;
     const Rect whole = Rect::FromMinMax({0, 0}, {target.Width(), target.Height()});
+    const Vec2 corner = view.Min() + Vec2(viewCamera.stillBackgroundMoved);
+    const Rect shown = view.Intersection({corner.x, corner.y, view.width, view.height});
     for (const Rect& part : parts) {
         // The pixels that the part's painter would copy within its scissor box.
-        const Rect area = part.Intersection(whole).Intersection(view);
+        const Rect area = part.Intersection(whole).Intersection(shown);
         if (!(area.width > 0 && area.height > 0)) continue;
-        surface.CopyFrom(device.textures.SurfaceOf(*picture), view.Min(), area);
+        surface.CopyFrom(device.textures.SurfaceOf(*picture), corner, area);
     }
     return true;
 }
 
 void GlPainter::StartsCopied(const Camera& viewCamera) {
-    copiedAhead = CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect()};
+    copiedAhead = CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect(),
+                              viewCamera.stillBackgroundMoved};
 }
 
 void GlPainter::Clear(Color color) {
@@ -187,7 +190,8 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     RunPutOffCopy();
     // Only the first view to begin can hold what was copied ahead, and only while it shows the same picture there.
     const bool copied = std::exchange(copiedAhead, std::nullopt) ==
-                        CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect()};
+                        CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect(),
+                                    viewCamera.stillBackgroundMoved};
     shadows = device.shadowMap.Draw(viewCamera);
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
     if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
@@ -198,7 +202,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     if (viewCamera.stillBackground) {
         // The depth first: a copy of memory into the texture would wait for all that was drawn into it before.
         hasDepth = viewCamera.stillBackgroundDepth && CopyDepthUnder(*viewCamera.stillBackground, drawn);
-        if (!copied) StartFrom(*viewCamera.stillBackground);
+        if (!copied) StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundMoved);
         return;
     }
     // Every pixel is about to be drawn over, and the clear would cost a software rasteriser a pass of its own.
@@ -213,7 +217,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     }
 }
 
-void GlPainter::StartFrom(const RenderTexture& picture) {
+void GlPainter::StartFrom(const RenderTexture& picture, glm::ivec2 moved) {
     PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
@@ -221,17 +225,30 @@ void GlPainter::StartFrom(const RenderTexture& picture) {
     const Vec2 size(picture.Width(), picture.Height());
     if (!surface.IsMultisampled() && size == viewport.Size()) {
         const DriverScope scope;
+        const Surface& from = device.textures.SurfaceOf(picture);
         // Within the scissor box, so that a part drawn anew copies only its own pixels.
-        InEachPart(std::nullopt, [&](size_t) { surface.CopyFrom(device.textures.SurfaceOf(picture), viewport.Min()); });
+        if (moved == glm::ivec2(0)) {
+            InEachPart(std::nullopt, [&](size_t) { surface.CopyFrom(from, viewport.Min()); });
+            return;
+        }
+        // Moved, within what the picture covers there too, which a copy of memory takes only as whole boxes.
+        const Vec2 corner = viewport.Min() + Vec2(moved);
+        const Rect shown = viewport.Intersection({corner.x, corner.y, size.x, size.y});
+        for (const Rect& part : parts) {
+            const Rect area = (paintsWhole ? clip : clip.Intersection(part)).Intersection(shown);
+            if (area.width > 0 && area.height > 0) surface.CopyFrom(from, corner, area);
+        }
         return;
     }
     // A multisampled view cannot take a copy, and one of another size would need stretching: the picture is drawn
     // over the whole view instead, without blending, so that it replaces what was there as a copy would.
     const Mat4 toClip = std::exchange(
         worldToClip, glm::orthoLH_NO(0.0f, viewport.width, 0.0f, viewport.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
-    const Vec2 far = viewport.Size();
-    const Vertex corners[] = {
-        {{0, 0, 0}, {0, 0}}, {{0, far.y, 0}, {0, 1}}, {{far.x, far.y, 0}, {1, 1}}, {{far.x, 0, 0}, {1, 0}}};
+    const Vec2 near(moved), far = viewport.Size() + near;
+    const Vertex corners[] = {{{near.x, near.y, 0}, {0, 0}},
+                              {{near.x, far.y, 0}, {0, 1}},
+                              {{far.x, far.y, 0}, {1, 1}},
+                              {{far.x, near.y, 0}, {1, 0}}};
     DrawQuads({.texture = &picture, .blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners);
     Flush();
     worldToClip = toClip;

@@ -84,8 +84,8 @@ public:
     void PopMask() override;
 
 private:
-    /// Fills the present view with the picture, where it would be cleared.
-    void StartFrom(const RenderTexture& picture);
+    /// Fills the present view with the picture, moved by whole pixels, where it would be cleared.
+    void StartFrom(const RenderTexture& picture, glm::ivec2 moved);
     /// Fills the present view's depth with the picture's under what the renderers drawn will draw, before anything is
     /// drawn into the view, and returns whether it could: not into a multisampled view, nor from a picture of another
     /// size, whose depth would need stretching.
@@ -219,6 +219,7 @@ private:
         const Camera* camera = nullptr;
         const RenderTexture* picture = nullptr;
         Rect view;
+        glm::ivec2 moved{0};
         bool operator==(const CopiedAhead&) const = default;
     };
     std::optional<CopiedAhead> copiedAhead;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -347,6 +348,11 @@ bool CutsUpright(const SpriteRenderer& layer, const Camera& camera, float planeZ
     return moved < PixelsOnPlane(camera, planeZ).pixel / 16;
 }
 
+/// Up to this share of the view, the strips that a move of the picture uncovers are drawn in each frame rather than
+/// painted into the picture: each painting is a pass of its own for a software rasteriser, and each strip's pixels
+/// cost about what they would cost it there.
+constexpr float MOST_STRIPS_SHARE = 1.0f / 16;
+
 /// Nearer than this to whole pixels, a move of the picture is taken for one of whole pixels; so near, it shows the same
 /// within a step of colour where the picture's colours change gently from pixel to pixel.
 constexpr float SLIDE_TOLERANCE = 1.0f / 32;
@@ -425,6 +431,53 @@ std::vector<Rect> UncoveredBy(glm::ivec2 by, Vec2 size) {
     return parts;
 }
 
+/// Draws into another painter what is drawn into it, with meshes that neither test nor write depth: layers drawn first
+/// in their part of a view, where nothing lies in front of them to hide them, and where depth would cost a software
+/// rasteriser a wipe of every part drawn and a test of every pixel drawn after them.
+class WithoutDepth final : public Painter {
+public:
+    explicit WithoutDepth(Painter& into) : into(into) {}
+
+    const Camera* CurrentCamera() const override { return into.CurrentCamera(); }
+    Vec2 Size() const override { return into.Size(); }
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
+                       std::span<const std::uint32_t> indices, Color tint) override {
+        into.DrawTriangles(brush, toWorld, vertices, indices, tint);
+    }
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
+                   std::uint64_t revision) override {
+        into.DrawQuads(brush, toWorld, corners, tint, revision);
+    }
+    void DrawMesh(const MeshDrawing& drawing) override {
+        Material material = drawing.material;
+        material.depthTest = false;
+        into.DrawMesh({drawing.mesh, drawing.subMesh, material, drawing.toWorld, drawing.tint, drawing.layer,
+                       drawing.receiveShadows, drawing.castShadows, drawing.boneCorners});
+    }
+    void PushClip(const Rect& rect, const Mat4& toWorld) override { into.PushClip(rect, toWorld); }
+    void PopClip() override { into.PopClip(); }
+    void PushMask(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners) override {
+        into.PushMask(brush, toWorld, corners);
+    }
+    void PopMask() override { into.PopMask(); }
+
+private:
+    Painter& into;
+};
+
+/// Whether the only solid renderer that the view may show is at most one of the layers, which then hides nothing of
+/// the others without depth.
+bool ShowsOneSolidAtMost(const Camera& camera, std::span<const Ref<Renderer>> found) {
+    if (std::ranges::count_if(found, [](const Ref<Renderer>& layer) { return IsSolid(*layer); }) > 1) return false;
+    const Frustum view = camera.ViewFrustum();
+    return std::ranges::none_of(Renderer::All(), [&](const Renderer* renderer) {
+        return IsSolid(*renderer) && camera.cullingMask.Contains(renderer->sceneObject->layer) &&
+               !dynamic_cast<const StillBackdropPatches*>(renderer) &&
+               std::ranges::none_of(found, [&](const Ref<Renderer>& layer) { return layer.Get() == renderer; }) &&
+               view.Touches(renderer->OuterWorldBounds());
+    });
+}
+
 Patches PatchesOf(const SpriteRenderer& layer, std::span<const Rect> boxes) {
     const SpritePlane plane(layer);
     const Texture& texture = *layer.sprite->texture;
@@ -471,10 +524,15 @@ void StillBackdrop::OnDisable() {
 void StillBackdrop::StopStanding() {
     if (shownFor) {
         shownFor->stillBackground = nullptr;
+        shownFor->stillBackgroundMoved = glm::ivec2(0);
         shownFor->stillBackgroundPainter = nullptr;
         shownFor->draws = nullptr;
     }
     shownFor = nullptr;
+    shownMoved = glm::ivec2(0);
+    strips.clear();
+    boxesFrame = -1;
+    showing.reset();
     shown.clear();
     shownLayers.clear();
     first = nullptr;
@@ -497,7 +555,7 @@ void StillBackdrop::OnLateUpdate() {
     }
     DrawingLook look = LookThrough(*camera, found);
     const bool settled = Settled(look);
-    if (painted == look && shownFor == camera) return;
+    if (showing == look && shownFor == camera) return;
     // Where only some layers changed over a part of the view (a step of a rocking sea, and of the sun in the frame
     // after), that part is painted anew at once, even frame after frame: it costs less than the layers drawing
     // themselves over the whole view.
@@ -505,9 +563,18 @@ void StillBackdrop::OnLateUpdate() {
     // moved, and only the strips that came into view are painted, even frame after frame. One that is still to be
     // painted is painted whole.
     std::optional<Slide> slide = pending ? std::nullopt : SlideOf(*camera, found);
+    // A few moves are shown by the picture moved in the frame, which draws the strips that came into view itself:
+    // the picture is painted again only once they add up.
+    if (slide && ShowsOneSolidAtMost(*camera, found) && ShowsMoved(*camera, slide->by)) {
+        showing = std::move(look);
+        return;
+    }
     // Moved by less than a step that shows, it stays as it is.
     if (slide && slide->by == glm::ivec2(0)) return NotePainted(*camera, found, std::move(look), slide->residual);
-    std::vector<Rect> parts = slide ? UncoveredBy(slide->by, camera->PixelRect().Size()) : ChangedParts(*camera, found);
+    // A picture shown moved is painted whole unless it is moved again.
+    std::vector<Rect> parts = slide                         ? UncoveredBy(slide->by, camera->PixelRect().Size())
+                              : shownMoved == glm::ivec2(0) ? ChangedParts(*camera, found)
+                                                            : std::vector<Rect>{};
     const Vec2 residual = slide ? slide->residual : parts.empty() ? Vec2(0) : paintedResidual;
     StopStanding();
     if (!settled && parts.empty()) return;
@@ -682,6 +749,7 @@ std::optional<StillBackdrop::Slide> StillBackdrop::SlideOf(const Camera& camera,
 
 void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Renderer>> found, DrawingLook look,
                                 Vec2 residual) {
+    showing = look;
     painted = std::move(look);
     paintedView = ViewLook(camera, EyeOf(camera, found));
     paintedLayers.clear();
@@ -783,6 +851,10 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
 
     // The picture is the view's whole, pixel for pixel.
     camera.stillBackground = target;
+    camera.stillBackgroundMoved = glm::ivec2(0);
+    shownMoved = glm::ivec2(0);
+    strips.clear();
+    boxesFrame = -1;
     // In steps, the picture shows the layers from another place than the view's.
     camera.stillBackgroundPainter = inSteps ? painter : nullptr;
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
@@ -791,6 +863,23 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     pending = true;
     // It paints just before the next frame is drawn, and only then.
     own.SetEnabled(true);
+}
+
+bool StillBackdrop::ShowsMoved(Camera& camera, glm::ivec2 by) {
+    // In steps, the view shows the picture from another place than the one it draws the strips from.
+    if (inSteps || !target || !camera.stillBackground) return false;
+    const Vec2 size = camera.PixelRect().Size();
+    float area = 0;
+    std::vector<Rect> uncovered = UncoveredBy(by, size);
+    for (const Rect& strip : uncovered)
+        area += strip.width * strip.height;
+    if (area > MOST_STRIPS_SHARE * size.x * size.y) return false;
+    if (by != shownMoved) movesShown++;
+    shownMoved = by;
+    camera.stillBackgroundMoved = by;
+    strips = std::move(uncovered);
+    boxesFrame = -1;
+    return true;
 }
 
 void StillBackdrop::EndPainting() {
@@ -809,8 +898,43 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
     boxesFrame = Time::frameCount;
     boxesFor = wanted;
     boxes.clear();
+    stripBoxes.clear();
+    const PixelsOnPlane plane(camera, planeZ);
+    const auto toBox = [](const Rect& pixels) { return PixelBox{glm::ivec2(pixels.Min()), glm::ivec2(pixels.Max())}; };
+    std::vector<PixelBox> parts;
+    for (const Rect& pixels : PixelsBetweenLayers(camera, layer))
+        parts.push_back(toBox(pixels));
+    // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones, and boxes side by
+    // side never both take a pixel between them.
+    for (const PixelBox& box : parts)
+        boxes.push_back(plane.InWorld(box));
+    // The strips apart from those boxes, where the layer is drawn again already.
+    std::vector<PixelBox> uncovered, outside;
+    for (const Rect& strip : strips)
+        uncovered.push_back(toBox(strip));
+    for (const PixelBox& part : parts) {
+        outside.clear();
+        for (const PixelBox& strip : uncovered)
+            AddOutside(strip, part, outside);
+        std::swap(uncovered, outside);
+    }
+    for (const PixelBox& strip : uncovered)
+        stripBoxes.push_back(plane.InWorld(strip));
+    return boxes;
+}
+
+std::vector<Rect> StillBackdrop::StripsUncovered(const Camera& camera, const Renderer& layer) const {
+    if (strips.empty()) return {};
+    BoxesBetweenLayers(camera, layer);
+    return stripBoxes;
+}
+
+std::vector<Rect> StillBackdrop::PixelsBetweenLayers(const Camera& camera, const Renderer& layer) const {
+    const float planeZ = layer.transform->Position().z;
+    const bool solid = IsSolid(layer);
+    const SortKey layerKey = KeyOf(layer);
     const std::optional<std::pair<SortKey, SortKey>> range = SeeThroughRange(shownLayers);
-    if (!range) return boxes;
+    if (!range) return {};
     const PixelsOnPlane plane(camera, planeZ);
     const Frustum view = camera.ViewFrustum();
     std::vector<PixelBox> pixelBoxes, covers, bands;
@@ -855,11 +979,10 @@ std::vector<Rect> StillBackdrop::BoxesBetweenLayers(const Camera& camera, const 
             AddOutside(part, cover, outside);
         std::swap(parts, outside);
     }
-    // On whole pixels, so that a patch clipped to its box and one cut to it cover the same ones, and boxes side by
-    // side never both take a pixel between them.
+    std::vector<Rect> pixels;
     for (const PixelBox& box : parts)
-        boxes.push_back(plane.InWorld(box));
-    return boxes;
+        pixels.push_back(Rect::FromMinMax(Vec2(box.min), Vec2(box.max)));
+    return pixels;
 }
 
 void StillBackdropPatches::Describe(Description<StillBackdropPatches>& d) {
@@ -874,6 +997,7 @@ void StillBackdropPatches::Draw(Painter& painter) {
     const Camera* camera = painter.CurrentCamera();
     if (!backdrop || !layer || !camera || !backdrop->Shows(*layer)) return;
     const float z = layer->transform->Position().z;
+    DrawStrips(painter, *camera, z);
     const std::vector<Rect> boxes = backdrop->BoxesBetweenLayers(*camera, *layer);
     if (boxes.empty()) return;
     if (backdrop->FirstShown() == layer.Get()) {
@@ -913,14 +1037,44 @@ void StillBackdropPatches::Draw(Painter& painter) {
         if (!patches.blended.empty()) painter.DrawQuads(brush, Mat4(1), patches.blended, sprite.color);
         return;
     }
-    const Bounds reach = layer->WorldBounds();
-    const Rect covered = Rect::FromMinMax(Vec2(reach.Min()), Vec2(reach.Max()));
+    const Rect covered = Covered();
     for (const Rect& box : boxes) {
         if (!box.Overlaps(covered)) continue;
         painter.PushClip(box, glm::translate(Mat4(1), Vec3(0, 0, z)));
         layer->Trace(painter);
         painter.PopClip();
     }
+}
+
+void StillBackdropPatches::DrawStrips(Painter& painter, const Camera& camera, float z) {
+    // What the probe sees of the view is the layers themselves, wherever the picture shows them.
+    if (dynamic_cast<const TracingPainter*>(&painter)) return;
+    const std::vector<Rect> strips = backdrop->StripsUncovered(camera, *layer);
+    if (strips.empty()) return;
+    // Drawn as the painter would paint them into the picture: on the view's colour, each layer whole within them.
+    if (backdrop->FirstShown() == layer.Get()) {
+        std::vector<Vertex> corners;
+        for (const Rect& box : strips) {
+            corners.insert(corners.end(), {{Vec3(box.Min(), z), {0, 0}},
+                                           {Vec3(box.x, box.Max().y, z), {0, 1}},
+                                           {Vec3(box.Max(), z), {1, 1}},
+                                           {Vec3(box.Max().x, box.y, z), {1, 0}}});
+        }
+        painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera.backgroundColor);
+    }
+    const Rect covered = Covered();
+    WithoutDepth flat(painter);
+    for (const Rect& box : strips) {
+        if (!box.Overlaps(covered)) continue;
+        painter.PushClip(box, glm::translate(Mat4(1), Vec3(0, 0, z)));
+        layer->Trace(flat);
+        painter.PopClip();
+    }
+}
+
+Rect StillBackdropPatches::Covered() const {
+    const Bounds reach = layer->WorldBounds();
+    return Rect::FromMinMax(Vec2(reach.Min()), Vec2(reach.Max()));
 }
 
 }

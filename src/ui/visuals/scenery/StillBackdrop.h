@@ -36,7 +36,10 @@ class RenderTexture;
 ///
 /// Where the picture as a whole moves by whole pixels (a flat view that pans across the layers, or a mesh that fills
 /// the view and whose texture slides over it, such as a flowing seabed, or both), it is not painted anew: the next
-/// picture starts from it, copied where it moved to, and only the strips that came into view are painted.
+/// picture starts from it, copied where it moved to, and only the strips that came into view are painted. Until those
+/// strips add up to a sixteenth of the view, the camera shows the picture moved and the layers' patches draw the
+/// strips in the frame, so that a step of the seabed costs the frame no painting, a start of a software rasteriser's
+/// threads of its own: only where the view shows no solid mesh but one of the layers, which then needs no depth.
 ///
 /// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that looks
 /// other than straight along z or fills only part of the screen, a layer that fades or is masked or, in a perspective
@@ -66,6 +69,10 @@ public:
     /// whole pixels, and cut where they overlap; but not where a sprite of opaque colour drawn after the layer covers
     /// it. None when the layers draw themselves.
     std::vector<Rect> BoxesBetweenLayers(const Camera& camera, const Renderer& layer) const;
+    /// Where the picture, shown moved, no longer covers the view and `layer` is drawn again, apart from the boxes
+    /// between the layers: the strips that came into view since it was painted, in world units on the layer's plane,
+    /// on whole pixels. None while the picture is shown where it was painted.
+    std::vector<Rect> StripsUncovered(const Camera& camera, const Renderer& layer) const;
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
     /// The renderer whose patches fill the boxes first with the view's colour: the first of the layers drawn.
@@ -74,6 +81,8 @@ public:
     int Paintings() const { return paintings; }
     /// How many of those paintings moved the picture before and painted only what came into view.
     int Moves() const { return moves; }
+    /// How many times the picture was shown moved instead, with the strips that came into view drawn in the frame.
+    int MovesShown() const { return movesShown; }
 
 private:
     void OnEnable() override;
@@ -89,6 +98,11 @@ private:
     Vec2 EyeOf(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     /// What the picture depends on apart from the layers, seen from `eye`.
     static DrawingLook ViewLook(const Camera& camera, Vec2 eye);
+    /// The boxes between the layers for `layer`, in whole pixels of the view, not overlapping.
+    std::vector<Rect> PixelsBetweenLayers(const Camera& camera, const Renderer& layer) const;
+    /// Shows the picture moved by `by` rather than painting it anew, where the strips that uncovers are few enough to
+    /// be drawn in each frame; false otherwise.
+    bool ShowsMoved(Camera& camera, glm::ivec2 by);
     /// Each layer's look and the pixels of the view that it covers.
     std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
                                                          std::span<const Ref<Renderer>> found) const;
@@ -127,6 +141,8 @@ private:
     std::shared_ptr<RenderTexture> spare;
     /// The look of what the picture shows, since it was painted, as a whole and of the view and each layer.
     std::optional<DrawingLook> painted;
+    /// The look of what the view shows from the picture: what it shows moved, or as it was painted.
+    std::optional<DrawingLook> showing;
     DrawingLook paintedView;
     std::vector<const Renderer*> paintedLayers;
     std::vector<std::pair<DrawingLook, Rect>> paintedLayerLooks;
@@ -147,10 +163,16 @@ private:
     const Renderer* first = nullptr;
     int paintings = 0;
     int moves = 0;
+    int movesShown = 0;
     /// The camera that starts from the picture.
     Ref<Camera> shownFor;
+    /// How far the camera shows the picture moved from where it was painted, and the strips of the view, in its
+    /// pixels, that the picture leaves uncovered so.
+    glm::ivec2 shownMoved{0};
+    std::vector<Rect> strips;
     /// The boxes between the layers, found once a frame for the patches of a plane and a place in the order.
     mutable std::vector<Rect> boxes;
+    mutable std::vector<Rect> stripBoxes;
     mutable std::int64_t boxesFrame = -1;
     mutable std::tuple<float, bool, SortingLayer, int> boxesFor;
     /// For each thing between the layers in this frame, the boxes of its silhouette's bands, where it has one.
@@ -175,6 +197,12 @@ public:
 
 protected:
     void Draw(Painter& painter) override;
+
+private:
+    /// The strips that the picture, shown moved, leaves for the frame to draw.
+    void DrawStrips(Painter& painter, const Camera& camera, float z);
+    /// What the layer covers, in world units across its plane.
+    Rect Covered() const;
 };
 
 }

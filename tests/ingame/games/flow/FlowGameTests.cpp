@@ -124,9 +124,10 @@ TEST_F(FlowGameTest, TheFlowingSeaFloorShownFromItsPictureIsWhatItWouldPaintItse
     EXPECT_FALSE(flow().backgroundCamera->stillBackground);
 }
 
-// While the sea floor flows and the camera drifts after the worm, its picture is moved by whole pixels, and only the
-// strips that come into view are painted: after many such steps it must still be what the sea floor would paint, and
-// in every frame, also in one in which the game has just moved the cameras and the offset.
+// While the sea floor flows and the camera drifts after the worm, its picture is shown moved by whole pixels, with the
+// strips that came into view drawn in the frame, and now and then painted so, moved, with only those strips painted:
+// after many such steps it must still be what the sea floor would paint, and in every frame, also in one in which the
+// game has just moved the cameras and the offset.
 TEST_F(FlowGameTest, TheSeaFloorsPictureMovedStepByStepIsWhatItWouldPaintWhole) {
     StartLetters();
     ASSERT_TRUE(WaitForAnswers());
@@ -148,9 +149,13 @@ TEST_F(FlowGameTest, TheSeaFloorsPictureMovedStepByStepIsWhatItWouldPaintWhole) 
         const int moves = still.Moves();
         const int paintings = still.Paintings();
         harness.MoveMouse({width, height});
+        const int shown = still.MovesShown();
         play(180);
-        EXPECT_GT(still.Moves(), moves + 15) << "moved a few times a second";
-        EXPECT_LE(still.Paintings() - paintings, still.Moves() - moves + 1) << "painted whole once at most";
+        const int painted = still.Moves() - moves, shownMoved = still.MovesShown() - shown;
+        EXPECT_GT(painted + shownMoved, 15) << "moved a few times a second";
+        EXPECT_GT(shownMoved, 4 * painted)
+            << "most moves shown in the frame, with the strips, and painted now and then";
+        EXPECT_LE(still.Paintings() - paintings, painted + 1) << "painted whole once at most";
         EXPECT_GT(glm::distance(far.transform->Position(), camera), 0.01f) << "the camera drifted";
         for (int frame = 0; frame < 60; frame += 10) {
             play(10);
