@@ -50,6 +50,18 @@ struct State {
 
 State& state = *new State;
 
+double AreaOf(std::span<const Rect> parts) {
+    double area = 0;
+    for (const Rect& part : parts)
+        area += static_cast<double>(part.width) * part.height;
+    return area;
+}
+
+/// Of a frame drawn anew in those parts; all of it when there are none.
+double ShareOfScreen(std::span<const Rect> parts, const RenderTexture& frame) {
+    return parts.empty() ? 1 : AreaOf(parts) / (static_cast<double>(frame.Width()) * frame.Height());
+}
+
 /// Whether the camera looks at a solid mesh, whose edges would be jagged without multisampling.
 bool SeesHardEdges(const Camera& camera) {
     return std::ranges::any_of(Renderer::All(), [&](const Renderer* renderer) {
@@ -179,6 +191,7 @@ void ShowFrame() {
     // A window shown in parts keeps the rest of the last frame, pixel for pixel.
     if (Window::ShowsParts() && windowSize == state.frameSize) {
         if (whole) areas = {Rect{0, 0, static_cast<float>(windowSize.x), static_cast<float>(windowSize.y)}};
+        if (Device& device = Device::Instance(); device.softwareRasteriser) device.rasteriserWait.Finish(AreaOf(areas));
         state.frameSurface->ReadParts(areas, state.shownPixels);
         return Window::Show(areas, state.shownPixels);
     }
@@ -235,6 +248,7 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
         changed = {}; // a new picture has nothing of the last one to keep
     }
+    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame));
     const bool multisample = NeedsMultisampling(*state.frame, cameras);
     // The frame's end put off is drawn into the frame as it was.
     if (multisample) FinishFrame();

@@ -3,6 +3,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/gpu/EdgeFilter.h"
 #include "engine/render/gpu/MeshStore.h"
+#include "engine/render/gpu/RasteriserCores.h"
 #include "engine/render/gpu/Shaders.h"
 #include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/gpu/TextureStore.h"
@@ -38,6 +39,8 @@ public:
     bool softwareRasteriser = false;
     /// Placed where the rasteriser was last started on what had been sent.
     Fence started;
+    RasteriserCores rasteriserCores;
+    RasteriserWait rasteriserWait;
     DrawStatistics statistics;
     /// Counts the frames drawn. A frame drawn in several parts draws what all of them share, such as the shadow map,
     /// once.

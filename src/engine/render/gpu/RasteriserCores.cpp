@@ -1,0 +1,106 @@
+#include "engine/render/gpu/RasteriserCores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace WendraGame::gpu {
+
+namespace {
+
+constexpr size_t FEW_CORES = 2;
+/// A frame that draws less of the screen than this is drawn on few cores, and one that draws more than `ALL_FROM` on
+/// all of them; in between the cores stay as they are, so that a share near either mark does not move the threads on
+/// every frame.
+constexpr double FEW_BELOW = 0.35;
+constexpr double ALL_FROM = 0.5;
+
+}
+
+void RasteriserCores::Fit(double share) {
+    const bool few = share < FEW_BELOW || (share <= ALL_FROM && heldToFew);
+    if (few == heldToFew) return;
+    Find();
+    Hold(few);
+}
+
+void RasteriserCores::Find() {
+    if (std::exchange(searched, true)) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    for (int core = 0; core < CPU_SETSIZE; core++) {
+        if (CPU_ISSET(core, &set)) allowed.push_back(core);
+    }
+    if (allowed.size() <= FEW_CORES) return;
+    // The driver gives its rasteriser's threads this name, with their number after it.
+    constexpr std::string_view THREAD_NAME = "llvmpipe-";
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+        std::ifstream file(entry.path() / "comm");
+        std::string name;
+        if (std::getline(file, name) && name.starts_with(THREAD_NAME))
+            threads.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+}
+
+void RasteriserCores::Hold(bool few) {
+    heldToFew = few;
+    if (threads.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (few) {
+        // The core that this thread runs on, which it leaves while it waits for the rasteriser, and the next one.
+        const auto here = std::ranges::find(allowed, sched_getcpu());
+        const size_t first = here == allowed.end() ? 0 : static_cast<size_t>(here - allowed.begin());
+        for (size_t core = 0; core < FEW_CORES; core++)
+            CPU_SET(allowed[(first + core) % allowed.size()], &set);
+    } else {
+        for (int core : allowed)
+            CPU_SET(core, &set);
+    }
+    // A thread that has ended refuses, and is left as it is.
+    for (pid_t thread : threads)
+        sched_setaffinity(thread, sizeof set, &set);
+}
+
+namespace {
+
+/// The longest the wait sleeps in all: a frame that takes longer is then waited for in the driver, and a frame mistaken
+/// for a larger one is shown at most this much later.
+constexpr std::chrono::microseconds LONGEST_SLEEP{4000};
+/// How long it sleeps again when the rasteriser was not done yet: each look wakes the thread once.
+constexpr std::chrono::microseconds LOOK_AGAIN{150};
+/// Each frame done by the time it was first looked at may have been done sooner: the next one sleeps a little less.
+constexpr double DONE_SOONER = 0.97;
+
+}
+
+void RasteriserWait::Finish(double pixels) {
+    done.Place();
+    glFlush();
+    // Nothing was left to draw.
+    if (done.Passed()) return;
+    const auto start = std::chrono::steady_clock::now();
+    const auto slept = [&] { return std::chrono::steady_clock::now() - start; };
+    const auto expected = std::chrono::duration_cast<std::chrono::microseconds>(perPixel * pixels);
+    std::this_thread::sleep_for(std::min(expected, LONGEST_SLEEP));
+    if (done.Passed()) {
+        perPixel *= DONE_SOONER;
+        return;
+    }
+    while (!done.Passed()) {
+        if (slept() >= LONGEST_SLEEP) {
+            glFinish();
+            break;
+        }
+        std::this_thread::sleep_for(LOOK_AGAIN);
+    }
+    if (pixels >= 1) perPixel = slept() / pixels;
+}
+
+}
