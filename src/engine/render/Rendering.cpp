@@ -170,10 +170,11 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
         DrawView(*camera, painter, depthKept);
     }
     if (wipedAfter) painter.ClearOutside(views, Color::BLACK);
-    std::optional<StillOverlays::Laid> laid = multisample ? std::nullopt : state.stillOverlays.LaidAlone();
-    if (laid) {
+    if (!multisample && state.stillOverlays.Ready()) {
+        // What the overlays draw directly reads the game's state, so it is drawn now, apart from the layer's parts.
+        state.stillOverlays.ShowDirect(painter, PaintOverlays);
         painter.HandOver();
-        state.unfinished = Unfinished{std::move(owned), std::move(*laid)};
+        state.unfinished = Unfinished{std::move(owned), state.stillOverlays.LaidNow()};
         return;
     }
     if (state.stillOverlays.Ready())

@@ -455,13 +455,12 @@ void StillOverlays::GatherTiles(int width, int height) {
     opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
 }
 
-std::optional<StillOverlays::Laid> StillOverlays::LaidAlone() const {
-    if (!ready || !direct.empty()) return std::nullopt;
-    return Laid{layer, blended, opaque};
-}
-
 void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     painter.DrawLayer(*layer, blended, opaque);
+    ShowDirect(painter, draw);
+}
+
+void StillOverlays::ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     // Where the layer leaves them out, what the overlays draw there.
     for (size_t part = 0; part < direct.size(); part++) {
         painter.PushClip(direct[part], Mat4(1));

@@ -59,9 +59,11 @@ public:
         std::vector<Rect> blended;
         std::vector<Rect> opaque;
     };
-    /// What Show would lay, where it draws none of the overlays directly: the frame then shows nothing of the
-    /// overlays but this, which holds as it is whatever is prepared later.
-    std::optional<Laid> LaidAlone() const;
+    /// What Show lays, being ready: it holds as it is whatever is prepared later.
+    Laid LaidNow() const { return {layer, blended, opaque}; }
+    /// Draws what Show draws directly, where the layer leaves the overlays out: in parts apart from those of the layer,
+    /// so before it as well as after it.
+    void ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
     /// Lays the layer over what `painter`, in its pixel view, has drawn, and draws over it what `draw` paints that the
     /// layer leaves out.
     void Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
