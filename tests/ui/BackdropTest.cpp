@@ -270,6 +270,58 @@ TEST(Backdrops, TheBoatsSeaRocksInStepsAmongTheLayersOfTheStillPicture) {
     EXPECT_EQ(backdrop.Paintings() - paintings, steps);
 }
 
+// A view that pans across the layers by whole pixels shows the picture moved, and the layers draw the strips that came
+// into view in the frame, with what lies between them drawn in its place: it must look as the layers would paint.
+TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawnInTheFrame) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true, backgroundColor: "#FF00FF"}
+- name: Sky
+  SpriteRenderer: {sprite: builtin/square, size: [6, 3], color: sky}
+- name: Hill
+  position: [-1.2, -0.6, 0]
+  SpriteRenderer: {sprite: builtin/glow, size: [3, 1.5], color: meadow, sortingOrder: 2}
+- name: Sun
+  position: [-1.65, 0.8, 0]
+  SpriteRenderer: {sprite: builtin/disc, size: [0.4, 0.4], color: sun 0.8, sortingOrder: 1}
+- name: Backdrop
+  StillBackdrop: {layers: [Sky, Hill], painter: Painter}
+- name: Painter
+  Camera: {enabled: false, orthographic: true}
+)");
+    Screen::SetResolution(1280, 720, false);
+    harness.Run(0.5);
+    Rendering::DrawFrame();
+    harness.Step();
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    const SpriteRenderer& hill = *harness.Find("Hill")->GetComponent<SpriteRenderer>();
+    Transform& camera = *Camera::Main()->transform;
+    const float pixel = 2 * Camera::Main()->orthographicSize / 720;
+    for (int look = 0; look < 3; look++) {
+        SCOPED_TRACE(fmt::format("look {}", look));
+        const int paintings = backdrop.Paintings(), moves = backdrop.MovesShown();
+        for (int step = 0; step < 4; step++) {
+            camera.SetPosition(camera.Position() + Vec3(-3 * pixel, (look - 1) * 2 * pixel, 0));
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+        EXPECT_EQ(backdrop.MovesShown() - moves, 4);
+        EXPECT_EQ(backdrop.Paintings(), paintings) << "not painted";
+        ASSERT_TRUE(backdrop.Shows(hill));
+        const Picture shown = Rendering::Screenshot();
+        backdrop.SetEnabled(false);
+        const Picture painted = Rendering::Screenshot();
+        backdrop.SetEnabled(true);
+        harness.Step();
+        Rendering::DrawFrame();
+        EXPECT_FALSE(ShowsTheCameraColour(shown));
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
+    }
+}
+
 // A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the
 // frame and a copy more: the layers draw themselves while it moves, and the picture stands for them again once they
 // have rested for a moment.
