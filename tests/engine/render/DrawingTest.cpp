@@ -38,6 +38,17 @@ std::pair<int, int> Differences(const Picture& one, const Picture& other) {
     return found;
 }
 
+/// Red and blue columns a texel wide.
+Picture Stripes() {
+    Picture stripes(64, 64);
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 64; x++) {
+            stripes.At(x, y) = x % 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+        }
+    }
+    return stripes;
+}
+
 class Drawing : public testing::Test {
 protected:
     void Start(std::string_view objects) { harness.StartSceneText(std::string(CAMERA).append(objects)); }
@@ -255,14 +266,8 @@ TEST_F(Drawing, APictureOfOneColourARowLooksTheSameDrawnAsBandsOfItsColours) {
 
 TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApart) {
     Start("- {name: Stripes, SpriteRenderer: {}}");
-    Picture stripes(64, 64);
-    for (int y = 0; y < 64; y++) {
-        for (int x = 0; x < 64; x++) {
-            stripes.At(x, y) = x % 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
-        }
-    }
     const auto renderer = Get<SpriteRenderer>("Stripes");
-    renderer->sprite = Sprite::Create(Texture::FromPicture(stripes));
+    renderer->sprite = Sprite::Create(Texture::FromPicture(Stripes()));
     renderer->size = {0.64f, 0.64f};
     const Picture full = Rendering::Screenshot();
     EXPECT_THAT(Color(full.At(100, 100)), testing::AnyOf(Shows(Color::RED), Shows(Color::BLUE)));
@@ -273,6 +278,30 @@ TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApar
     // Squeezed across the stripes alone, it is shrunk all the same.
     renderer->size = {0.08f, 1.28f};
     EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
+}
+
+TEST_F(Drawing, AMeshOfFewTrianglesReadsItsPictureFullSizeUpToWhereASpriteWould) {
+    Start(R"(
+- name: Card
+  MeshRenderer: {mesh: {shape: quad, size: [1, 1]}, material: {shading: unlit, smoothEdges: false}}
+)");
+    const std::shared_ptr<Material> material = Get<MeshRenderer>("Card")->OwnMaterial();
+    material->texture = Texture::FromPicture(Stripes());
+    // How far apart red and blue are where they are furthest apart along the middle row.
+    const auto mostApart = [] {
+        const Picture frame = Rendering::Screenshot();
+        int most = 0;
+        for (int x = 60; x < 140; x++)
+            most = std::max(most, std::abs(frame.At(x, 100).r - frame.At(x, 100).b));
+        return most;
+    };
+    // About one and a half texels to a pixel across the stripes: read among the mipmaps, every pixel would be mostly
+    // their mixture.
+    material->textureScale = {2.4f, 1};
+    EXPECT_GT(mostApart(), 160);
+    // Five to a pixel: mixed.
+    material->textureScale = {8, 1};
+    EXPECT_LT(mostApart(), 40);
 }
 
 TEST_F(Drawing, OverlayClipsAndMasksNest) {

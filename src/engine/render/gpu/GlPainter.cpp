@@ -32,33 +32,6 @@ Color32 Multiply(Color32 a, Color32 b) {
 /// looks the same to the eye as a read among the mipmaps, which costs a software rasteriser a good deal more.
 constexpr float MOST_TEXELS_PER_PIXEL = 2.0f;
 
-/// Whether any triangle shows its texture smaller than the full size can serve: more texels to a pixel along either
-/// of the screen's axes than the limit, where GL's level choice looks.
-bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& worldToClip,
-              Vec2 viewSize, Vec2 textureSize) {
-    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
-        Vec2 pixels[3], texels[3];
-        float nearest = Math::INFINITE, farthest = 0;
-        for (int corner = 0; corner < 3; corner++) {
-            const Vertex& vertex = vertices[indices[first + corner]];
-            const Vec4 clip = worldToClip * Vec4(vertex.position, 1);
-            if (!(clip.w > 0)) return true;
-            nearest = std::min(nearest, clip.w);
-            farthest = std::max(farthest, clip.w);
-            pixels[corner] = Vec2(clip) / clip.w * 0.5f * viewSize;
-            texels[corner] = vertex.uv * textureSize;
-        }
-        const glm::mat2 screen(pixels[1] - pixels[0], pixels[2] - pixels[0]);
-        const float area = glm::determinant(screen);
-        if (std::abs(area) < 1e-6f) continue; // covers no pixel
-        const glm::mat2 perPixel = glm::mat2(texels[1] - texels[0], texels[2] - texels[0]) * glm::inverse(screen);
-        // Across a triangle seen in perspective the scale changes by up to the ratio of its depths.
-        const float most = std::max(glm::length(perPixel[0]), glm::length(perPixel[1])) * (farthest / nearest);
-        if (!(most <= MOST_TEXELS_PER_PIXEL)) return true;
-    }
-    return false;
-}
-
 /// The colour that a filtered read of the full-size picture finds at `v`, within the tolerance of its turns, and
 /// multiplied by its alpha as they are.
 Vec4 ColourAt(std::span<const TextureStore::ColourTurn> turns, float v, float textureRows) {
@@ -109,6 +82,31 @@ unsigned FeaturesOf(const Brush& brush, const Texture* texture) {
     return features | DISTANCE_FIELD | (brush.outlineWidth > 0 ? OUTLINE : 0u);
 }
 
+}
+
+bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& worldToClip,
+              Vec2 viewSize, Vec2 textureSize) {
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+        Vec2 pixels[3], texels[3];
+        float nearest = Math::INFINITE, farthest = 0;
+        for (int corner = 0; corner < 3; corner++) {
+            const Vertex& vertex = vertices[indices[first + corner]];
+            const Vec4 clip = worldToClip * Vec4(vertex.position, 1);
+            if (!(clip.w > 0)) return true;
+            nearest = std::min(nearest, clip.w);
+            farthest = std::max(farthest, clip.w);
+            pixels[corner] = Vec2(clip) / clip.w * 0.5f * viewSize;
+            texels[corner] = vertex.uv * textureSize;
+        }
+        const glm::mat2 screen(pixels[1] - pixels[0], pixels[2] - pixels[0]);
+        const float area = glm::determinant(screen);
+        if (std::abs(area) < 1e-6f) continue; // covers no pixel
+        const glm::mat2 perPixel = glm::mat2(texels[1] - texels[0], texels[2] - texels[0]) * glm::inverse(screen);
+        // Across a triangle seen in perspective the scale changes by up to the ratio of its depths.
+        const float most = std::max(glm::length(perPixel[0]), glm::length(perPixel[1])) * (farthest / nearest);
+        if (!(most <= MOST_TEXELS_PER_PIXEL)) return true;
+    }
+    return false;
 }
 
 GlPainter::GlPainter(const RenderTexture& target, bool multisample, std::span<const Rect> changed)

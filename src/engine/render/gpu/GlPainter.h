@@ -13,6 +13,12 @@ namespace WendraGame::gpu {
 /// y, each cut where no rectangle reaches across, a piece joined to the one below it where the two are as wide.
 std::vector<Rect> Union(std::span<const Rect> rects);
 
+/// Whether any triangle shows its texture smaller than the full size can serve: more texels to a pixel along either
+/// of the screen's axes than the limit, where GL's level choice looks. Positions are in the space that `worldToClip`
+/// takes, and texture coordinates as the shader reads them.
+bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& worldToClip,
+              Vec2 viewSize, Vec2 textureSize);
+
 /// Paints one texture, view after view, between its construction and Finish.
 ///
 /// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
@@ -129,6 +135,9 @@ private:
     /// The pixels of the view that a box covers, of what lies beyond the near plane when it reaches behind the camera;
     /// all of them when it is not a number.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
+    /// Whether the triangles from index `first` to before `end` may show the mesh's texture smaller than its full
+    /// size can serve; so for any mesh of more triangles than are measured.
+    bool ShowsShrunk(const MeshDrawing& drawing, int first, int end) const;
     /// Of the triangles from index `first` to before `end`.
     void NoteJaggedEdges(const MeshDrawing& drawing, int first, int end);
     /// Of those triangles, which cover `covered`: that box, or where it is large, the tiles of `jaggedTiles` that the

@@ -4,6 +4,8 @@
 #include "engine/render/gpu/GlPainter.h"
 #include "engine/scene/Transform.h"
 
+#include <array>
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -21,6 +23,10 @@ constexpr float STARTED_PIXELS = 1280 * 720 / 8;
 /// With more threads than this the rasteriser catches up with what is sent within the wait for the frame, and each
 /// start, which wakes all of them, costs more processor time than the earlier start saves.
 constexpr int MOST_THREADS_STARTED_EARLY = 2;
+
+/// Up to this many triangles, a textured mesh is measured as it is drawn for whether its picture shows smaller than its
+/// full size can serve, as a sprite is: a card, or a quad that fills the view. Larger ones read among the mipmaps.
+constexpr size_t MOST_MEASURED_TRIANGLES = 16;
 
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
@@ -217,7 +223,8 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (camera && material.fog && Environment::Current().fog && ReachesFog(drawing, *camera)) features |= FOG;
 
     const DriverScope scope;
-    if (material.texture) device.textures.Bind(*material.texture, true);
+    const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
+    if (material.texture) device.textures.Bind(*material.texture, true, ShowsShrunk(drawing, first, end));
     const auto use = [&](unsigned withFeatures) {
         Program& program = device.UseProgram(withFeatures);
         program.Set("worldToClip", worldToClip);
@@ -243,11 +250,30 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     glFrontFace(IsMirrored(drawing.toWorld) ? GL_CCW : GL_CW);
 
     const int available = device.meshes.Bind(drawing.mesh);
-    const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
     if (!(first < end && end <= available)) return;
     NoteJaggedEdges(drawing, first, end);
     DrawPainted(drawing, first, end, features, use, covered);
     HandOverAfter(paintsWhole ? PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld) : covered);
+}
+
+bool GlPainter::ShowsShrunk(const MeshDrawing& drawing, int first, int end) const {
+    const Mesh& mesh = drawing.mesh;
+    const auto count = static_cast<size_t>(std::max(end - first, 0));
+    // A mesh that bends with bones is drawn elsewhere than its vertices lie.
+    if (count > 3 * MOST_MEASURED_TRIANGLES || mesh.uvs.size() != mesh.vertices.size() || !drawing.boneCorners.empty())
+        return true;
+    const Texture& texture = *drawing.material.texture;
+    const Vec2 scale = drawing.material.textureScale;
+    std::array<Vertex, 3 * MOST_MEASURED_TRIANGLES> placed;
+    std::array<std::uint32_t, 3 * MOST_MEASURED_TRIANGLES> order;
+    for (size_t entry = 0; entry < count; entry++) {
+        const std::uint32_t vertex = mesh.triangles[static_cast<size_t>(first) + entry];
+        if (vertex >= mesh.vertices.size()) return true;
+        placed[entry] = {Vec3(drawing.toWorld * Vec4(mesh.vertices[vertex], 1)), mesh.uvs[vertex] * scale};
+        order[entry] = static_cast<std::uint32_t>(entry);
+    }
+    return IsShrunk(std::span(placed).first(count), std::span(order).first(count), worldToClip, viewport.Size(),
+                    Vec2(texture.Width(), texture.Height()));
 }
 
 void GlPainter::HandOverAfter(const Rect& covered) {
