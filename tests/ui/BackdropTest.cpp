@@ -82,6 +82,17 @@ TEST(Backdrops, TheSkyEndsOnlyWhereItsLandscapeHidesIt) {
 // the deck, and after a layer moves. A sky is drawn as bands of its colours, each within a step of a read of its
 // picture, both whole and around what lies between the layers; the boat's sea, its sun and its clouds cut those parts
 // into many, so there the two may differ by two steps.
+/// How many pixels of the screen as shown differ by more than `step` from what the backdrop's layers paint themselves.
+/// The game steps once after, so that the picture is painted again.
+int PixelsOffWhatTheLayersPaint(Harness& harness, StillBackdrop& backdrop, int step) {
+    const Picture shown = Rendering::Screenshot();
+    backdrop.SetEnabled(false);
+    const Picture painted = Rendering::Screenshot();
+    backdrop.SetEnabled(true);
+    harness.Step();
+    return PixelsDifferingByMoreThan(shown, painted, step);
+}
+
 TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
     Harness harness;
     for (const char* name : {"Farm", "Park", "Mountains", "FarmNight", "ParkNight", "Boat"}) {
@@ -94,12 +105,7 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
         const auto expectSamePictureAsTheLayers = [&](const std::string& when) {
             SCOPED_TRACE(fmt::format("{} {}", name, when));
             EXPECT_TRUE(backdrop.Shows(land));
-            const Picture shown = Rendering::Screenshot();
-            backdrop.SetEnabled(false);
-            const Picture painted = Rendering::Screenshot();
-            backdrop.SetEnabled(true);
-            harness.Step();
-            EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, name == std::string_view("Boat") ? 2 : 1), 0);
+            EXPECT_EQ(PixelsOffWhatTheLayersPaint(harness, backdrop, name == std::string_view("Boat") ? 2 : 1), 0);
         };
         for (const Resolution size : {Resolution{1024, 768}, Resolution{1280, 720}, Resolution{1600, 720}}) {
             Screen::SetResolution(size.width, size.height, false);
@@ -311,14 +317,9 @@ TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawn
         EXPECT_EQ(backdrop.MovesShown() - moves, 4);
         EXPECT_EQ(backdrop.Paintings(), paintings) << "not painted";
         ASSERT_TRUE(backdrop.Shows(hill));
-        const Picture shown = Rendering::Screenshot();
-        backdrop.SetEnabled(false);
-        const Picture painted = Rendering::Screenshot();
-        backdrop.SetEnabled(true);
-        harness.Step();
+        EXPECT_FALSE(ShowsTheCameraColour(Rendering::Screenshot()));
+        EXPECT_EQ(PixelsOffWhatTheLayersPaint(harness, backdrop, 1), 0);
         Rendering::DrawFrame();
-        EXPECT_FALSE(ShowsTheCameraColour(shown));
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, painted, 1), 0);
     }
 }
 
