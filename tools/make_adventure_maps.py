@@ -285,7 +285,8 @@ def make(spec_path):
     for n in spec["nodes"]:
         ways.append((n["at"][0], 0, n["at"][1]))
     trails = [{"shape": "tube", "path": strip["MeshRenderer"]["mesh"]["path"], "radius": STRIP_RADIUS * 1.25,
-               "scale": [1, 0.02, 1], "segments": 8, "cornerLit": True, "color": look["path"]} for strip in strips]
+               "scale": [1, 0.02, 1], "segments": 8, "cornerLit": True, "seenFromAbove": True,
+               "color": look["path"]} for strip in strips]
 
     # Twelve segments smooth each step of the heights in two: the slopes are gentle enough for that.
     terrain = {"shape": "heightField", "size": [SIZE, look["hills"] or 1, SIZE],

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -98,6 +100,39 @@ TEST(Shapes, ATubeLitAtItsCornersHasCornersOnEachSideWhereLightPerPixelHasTurned
         }
     }
     EXPECT_GT(turnedOver, 0);
+}
+
+TEST(Shapes, SeenFromAboveLeaveOutTheTrianglesThatFaceDownAndTheCornersOnlyTheyHad) {
+    for (const std::string shape : {"shape: tube, path: [[0, 0, 0], [2, 0, 1], [4, 0, 0]], radius: 1, "
+                                    "scale: [1, 0.02, 1], segments: 8, cornerLit: true",
+                                    "shape: sphere, rotation: [30, 0, 0]"}) {
+        const Mesh whole = Read("{" + shape + "}"), above = Read("{" + shape + ", seenFromAbove: true}");
+        const auto facing = [](const Mesh& mesh, size_t first) {
+            const auto corner = [&](size_t index) { return mesh.vertices[mesh.triangles[first + index]]; };
+            return glm::cross(corner(1) - corner(0), corner(2) - corner(0));
+        };
+        std::vector<std::array<Vec3, 3>> up;
+        for (size_t first = 0; first < whole.triangles.size(); first += 3) {
+            if (facing(whole, first).y >= 0) {
+                up.push_back({whole.vertices[whole.triangles[first]], whole.vertices[whole.triangles[first + 1]],
+                              whole.vertices[whole.triangles[first + 2]]});
+            }
+        }
+        ASSERT_LT(up.size() * 3, whole.triangles.size() * 0.6) << shape;
+        ASSERT_EQ(above.triangles.size(), up.size() * 3) << shape;
+        for (size_t first = 0; first < above.triangles.size(); first += 3) {
+            for (size_t corner = 0; corner < 3; corner++) {
+                EXPECT_EQ(above.vertices[above.triangles[first + corner]], up[first / 3][corner]) << shape;
+            }
+        }
+        std::vector<bool> used(above.vertices.size());
+        for (const std::uint32_t index : above.triangles)
+            used[index] = true;
+        EXPECT_EQ(std::ranges::count(used, false), 0) << shape;
+        EXPECT_EQ(above.normals.size(), above.vertices.size());
+        EXPECT_EQ(above.colors.size(), above.vertices.size());
+        EXPECT_LT(above.vertices.size(), whole.vertices.size() * 0.8) << shape;
+    }
 }
 
 TEST(Shapes, FaultsNameTheFileAndTheCause) {

@@ -135,6 +135,7 @@ void Shape::Describe(Description<Shape>& d) {
     d.Field("smooth", &Shape::smooth);
     d.Field("segments", &Shape::segments);
     d.Field("cornerLit", &Shape::cornerLit);
+    d.Field("seenFromAbove", &Shape::seenFromAbove);
     d.Field("taper", &Shape::taper);
     d.Field("bend", &Shape::bend);
     d.Field("position", &Shape::position);

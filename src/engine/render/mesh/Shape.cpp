@@ -69,13 +69,40 @@ void AddOffsets(BlendShape& blendShape, size_t first, const Mesh& base, const Me
     }
 }
 
-/// Whether the triangle has no area, as at a pole or a sharp edge, or lies inside the sphere its shape is wrapped onto.
+/// Whether the triangle has no area, as at a pole or a sharp edge, lies inside the sphere its shape is wrapped onto, or
+/// looks down on a shape only ever seen from above.
 bool IsUnseen(const Mesh& form, const Shape& shape, size_t firstCorner) {
     const auto corner = [&](size_t offset) { return form.vertices[form.triangles[firstCorner + offset]]; };
     const Vec3 a = corner(0), b = corner(1), c = corner(2);
     const auto sunk = [&](Vec3 point) { return shape.onto && glm::length(point * 2.0f / *shape.onto) < 0.993f; };
     const float flatness = Math::SqrMagnitude(form.LocalBounds().size) * 1e-7f;
-    return glm::length(glm::cross(b - a, c - a)) <= flatness || (sunk(a) && sunk(b) && sunk(c));
+    const Vec3 facing = glm::cross(b - a, c - a);
+    return glm::length(facing) <= flatness || (sunk(a) && sunk(b) && sunk(c)) || (shape.seenFromAbove && facing.y < 0);
+}
+
+/// Leaves out the vertices that no triangle has.
+void DropUnusedVertices(Mesh& mesh) {
+    std::vector<std::int64_t> moved(mesh.vertices.size(), -1);
+    for (const std::uint32_t index : mesh.triangles)
+        moved[index] = 0;
+    Mesh kept;
+    for (size_t i = 0; i < mesh.vertices.size(); i++) {
+        if (moved[i] < 0) continue;
+        moved[i] = static_cast<std::int64_t>(kept.vertices.size());
+        kept.vertices.push_back(mesh.vertices[i]);
+        if (i < mesh.normals.size()) kept.normals.push_back(mesh.normals[i]);
+        if (i < mesh.uvs.size()) kept.uvs.push_back(mesh.uvs[i]);
+        if (i < mesh.colors.size()) kept.colors.push_back(mesh.colors[i]);
+        if (i < mesh.tangents.size()) kept.tangents.push_back(mesh.tangents[i]);
+    }
+    for (std::uint32_t& index : mesh.triangles)
+        index = static_cast<std::uint32_t>(moved[index]);
+    mesh.vertices = std::move(kept.vertices);
+    mesh.normals = std::move(kept.normals);
+    mesh.uvs = std::move(kept.uvs);
+    mesh.colors = std::move(kept.colors);
+    mesh.tangents = std::move(kept.tangents);
+    mesh.Changed();
 }
 
 /// Leaves out the triangles that show in none of the part's forms: without a graphics card, each one costs.
@@ -99,6 +126,7 @@ void AddPart(Mesh& mesh, const MeshPart& part) {
         AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, forms.back());
     }
     Prune(base, forms, part);
+    if (part.shape.seenFromAbove && forms.empty()) DropUnusedVertices(base);
     if (!part.follows.empty()) mesh.skinRanges.push_back({mesh.vertices.size(), base.vertices.size(), part.follows});
     mesh.Append(base);
 }

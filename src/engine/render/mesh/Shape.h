@@ -52,6 +52,9 @@ struct Shape {
     /// its middle, where light per pixel turns between its corners' normals as it is placed, so that the light turns
     /// there too.
     bool cornerLit = false;
+    /// Of a shape only ever seen from above as it is placed, such as one laid on the ground: the triangles that face
+    /// down are left out.
+    bool seenFromAbove = false;
 
     /// Narrows the top by this fraction and widens the bottom by it.
     float taper = 0;
