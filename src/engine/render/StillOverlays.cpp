@@ -317,8 +317,12 @@ void StillOverlays::AddDirect(const std::vector<Rect>& parts) {
 }
 
 void StillOverlays::JoinDirect() {
-    const size_t rows = static_cast<size_t>((layer->Height() + TILE - 1) / TILE);
-    if (direct.size() < 2 || tiles.size() != static_cast<size_t>(columns) * rows) return;
+    // The tiles are sorted once the layer is painted: before that, or after it was made anew at another size, they
+    // tell nothing of it.
+    const int rows = (layer->Height() + TILE - 1) / TILE;
+    if (direct.size() < 2 || columns != (layer->Width() + TILE - 1) / TILE ||
+        tiles.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows))
+        return;
     Rect box = direct.front();
     for (const Rect& part : direct)
         box = Rect::FromMinMax(glm::min(box.Min(), part.Min()), glm::max(box.Max(), part.Max()));

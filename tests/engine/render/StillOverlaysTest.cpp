@@ -200,6 +200,22 @@ TEST_F(StillOverlaysTest, WhatMovesFrameAfterFrameIsDrawnInOnePassOverTheTilesIt
     EXPECT_EQ(drawsAfter(12), afterTwo);
 }
 
+TEST_F(StillOverlaysTest, TwoThingsMovingFromTheFirstFrameOnAreDrawnDirectlyBeforeTheLayerWasEverPainted) {
+    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    const Ref<RectTransform> picture = harness.Find("Canvas/Picture")->GetComponent<RectTransform>();
+    const Vec2 discAt = disc->AnchoredPosition(), pictureAt = picture->AnchoredPosition();
+    // The disc and the picture, far apart, move on every frame from the first, so the layer is first painted with
+    // both their trails left out.
+    for (int frame = 1; frame <= StillOverlays::SETTLE_FRAMES + 3; frame++) {
+        disc->SetAnchoredPosition(discAt + Vec2(-6.0f * frame, -4.0f * frame));
+        picture->SetAnchoredPosition(pictureAt + Vec2(5.0f * frame, 0));
+        harness.Step();
+        Rendering::DrawFrame();
+    }
+    EXPECT_GT(Rendering::OverlayPaintings(), 0);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0);
+}
+
 TEST_F(StillOverlaysTest, ACanvasThatChangesInMostOfTheScreenIsDrawnDirectlyUntilItStandsStill) {
     Settle();
     const int paintings = Rendering::OverlayPaintings();
