@@ -19,15 +19,15 @@ namespace {
 /// Those that wait for their painter to paint, or are being painted.
 std::vector<StillGraphics*> painting;
 
-/// The picture is looked at in squares of this many pixels a side, each opaque or not as a whole.
+/// The picture is looked at in squares of this many pixels a side, each opaque, clear or neither as a whole.
 constexpr int TILE = 16;
 
-/// Whether every pixel from `low` to before `high` is opaque.
-bool IsOpaque(const Picture& picture, glm::ivec2 low, glm::ivec2 high) {
+/// Whether every pixel of the tile has that alpha.
+bool AllOfAlpha(const Picture& picture, glm::ivec2 low, glm::ivec2 high, std::uint8_t alpha) {
     for (int y = low.y; y < high.y; y++) {
         const Color32* row = &picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width)];
         for (int x = low.x; x < high.x; x++)
-            if (row[x].a != 255) return false;
+            if (row[x].a != alpha) return false;
     }
     return true;
 }
@@ -287,13 +287,19 @@ StillGraphics::Tiles StillGraphics::TilesOf(const Rect& shown) const {
     Tiles found;
     for (int y = low.y; y < high.y; y += TILE) {
         const int top = std::min(y + TILE, high.y);
-        const auto opaqueAt = [&](int x) { return IsOpaque(picture, {x, y}, {std::min(x + TILE, high.x), top}); };
+        // 1 for an opaque tile, 0 for a clear one, which blended over what is there would change nothing, and -1 for
+        // the others.
+        const auto kindAt = [&](int x) {
+            const glm::ivec2 from(x, y), to(std::min(x + TILE, high.x), top);
+            return AllOfAlpha(picture, from, to, 255) ? 1 : AllOfAlpha(picture, from, to, 0) ? 0 : -1;
+        };
         for (int x = low.x; x < high.x;) {
-            const bool opaque = opaqueAt(x);
+            const int kind = kindAt(x);
             int end = std::min(x + TILE, high.x);
-            while (end < high.x && opaqueAt(end) == opaque)
+            while (end < high.x && kindAt(end) == kind)
                 end = std::min(end + TILE, high.x);
-            AddRun(opaque ? found.opaque : found.blended, Rect::FromMinMax(Vec2(x, y), Vec2(end, top)));
+            if (kind != 0)
+                AddRun(kind > 0 ? found.opaque : found.blended, Rect::FromMinMax(Vec2(x, y), Vec2(end, top)));
             x = end;
         }
     }

@@ -65,7 +65,8 @@ private:
     void OnDisable() override;
     void OnLateUpdate() override;
 
-    /// Of the picture within what it shows, in pixels of the view: where every texel is opaque, and the rest.
+    /// Of the picture within what it shows, in pixels of the view: where every texel is opaque, and the rest but where
+    /// every texel is clear.
     struct Tiles {
         std::vector<Rect> blended, opaque;
     };

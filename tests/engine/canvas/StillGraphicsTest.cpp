@@ -119,6 +119,24 @@ TEST_F(StillGraphicsTest, ASolidPageShowsWhatItWouldDrawItselfWholeAndInParts) {
     }
 }
 
+TEST_F(StillGraphicsTest, ABallInFrontOfThePageShowsInFrontOfItAndOneBesideItChangesNothing) {
+    // Beside the page, beyond the reach of its smoothed edges; and in front of the card.
+    const std::pair<const char*, float> balls[] = {{"-1.35, -0.75, -1", 0.15f}, {"-0.25, 0, -1", 0.2f}};
+    for (const auto& [place, radius] : balls) {
+        SCOPED_TRACE(place);
+        harness.StartSceneText(fmt::format(
+            "{}- {{name: Ball, position: [{}], MeshRenderer: {{mesh: {{shape: sphere, radius: {}}}, material: "
+            "{{shading: unlit, color: coral}}}}}}\n",
+            SCENE, place, radius));
+        still = SceneObject::Find("Canvas/Page")->GetComponent<StillGraphics>();
+        Frames(40);
+        ASSERT_TRUE(still->ShowsPicture());
+        const auto [shown, live] = ShownAndLive();
+        // A pixel may differ where the ball's smoothed outline meets the card.
+        EXPECT_LE(Differing(shown, live, 2), 1);
+    }
+}
+
 TEST_F(StillGraphicsTest, WhatChangesIsDrawnLiveAtOnceAndPaintedAnewOnceItHasStoodStill) {
     Frames(40);
     ASSERT_EQ(still->Paintings(), 1);

@@ -192,7 +192,10 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
                                     viewCamera.stillBackgroundMoved};
     shadows = device.shadowMap.Draw(viewCamera);
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
-    if (viewCamera.clear != CameraClear::Nothing) hasDepth = false;
+    if (viewCamera.clear != CameraClear::Nothing) {
+        hasDepth = false;
+        meshesReach.reset();
+    }
     if (viewCamera.clear != CameraClear::Color) return;
     // The screen has nothing behind it to show through.
     const Color background =
@@ -200,6 +203,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     if (viewCamera.stillBackground) {
         // The depth first: a copy of memory into the texture would wait for all that was drawn into it before.
         hasDepth = viewCamera.stillBackgroundDepth && CopyDepthUnder(*viewCamera.stillBackground, drawn);
+        if (hasDepth) meshesReach = viewport;
         if (!copied) StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundMoved);
         return;
     }
@@ -302,11 +306,14 @@ void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blen
 
 bool GlPainter::LayPicture(const RenderTexture& picture, std::span<const Rect> blended, std::span<const Rect> opaque) {
     if (surface.IsMultisampled() || viewport != whole || Vec2(picture.Width(), picture.Height()) != whole.Size() ||
-        !clips.empty() || !masks.empty() || maskInteraction != MaskInteraction::None || drawingStencil || hasDepth ||
-        !jagged.empty() || hasJaggedTiles) {
+        !clips.empty() || !masks.empty() || maskInteraction != MaskInteraction::None || drawingStencil ||
+        MeshesNear(blended) || MeshesNear(opaque)) {
         return false;
     }
     PayOwed();
+    // No mesh lies in front of the picture, nor are its edges smoothed where it lies: smoothed now, they come out as
+    // they would after it.
+    FilterJaggedEdges();
     // It covers the whole texture, what the filter put off reads as well.
     RunPutOffFilter();
     Flush();
@@ -323,6 +330,7 @@ void GlPainter::BeginPixelView() {
     FilterJaggedEdges(Rect{});
     shadows = nullptr;
     hasDepth = false;
+    meshesReach.reset();
     SetView(nullptr, whole,
             glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
 }

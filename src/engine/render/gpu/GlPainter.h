@@ -135,6 +135,8 @@ private:
     /// The pixels of the view that a box covers, of what lies beyond the near plane when it reaches behind the camera;
     /// all of them when it is not a number.
     Rect PixelsCovered(const Bounds& box, const Mat4& toWorld) const;
+    /// Whether a mesh drawn in this view, its smoothing or its depth may reach a pixel of the parts.
+    bool MeshesNear(std::span<const Rect> parts) const;
     /// Whether the triangles from index `first` to before `end` may show the mesh's texture smaller than its full
     /// size can serve; so for any mesh of more triangles than are measured.
     bool ShowsShrunk(const MeshDrawing& drawing, int first, int end) const;
@@ -221,6 +223,9 @@ private:
     const Shadows* shadows = nullptr;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
+    /// The box on the screen of what meshes and depth the view holds since its depth was last wiped: none, or the
+    /// whole view where depth was copied into it.
+    std::optional<Rect> meshesReach;
     /// The pixels that the meshes sent since the rasteriser last started cover, added up.
     float unstartedPixels = 0;
     /// What was copied ahead, until the first view begins: for which camera, which picture and where.

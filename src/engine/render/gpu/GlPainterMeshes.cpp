@@ -223,6 +223,10 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (camera && material.fog && Environment::Current().fog && ReachesFog(drawing, *camera)) features |= FOG;
 
     const DriverScope scope;
+    const Rect reach = paintsWhole ? PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld) : covered;
+    meshesReach = meshesReach ? Rect::FromMinMax(glm::min(meshesReach->Min(), reach.Min()),
+                                                 glm::max(meshesReach->Max(), reach.Max()))
+                              : reach;
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
     if (material.texture) device.textures.Bind(*material.texture, true, ShowsShrunk(drawing, first, end));
     const auto use = [&](unsigned withFeatures) {
@@ -253,7 +257,11 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (!(first < end && end <= available)) return;
     NoteJaggedEdges(drawing, first, end);
     DrawPainted(drawing, first, end, features, use, covered);
-    HandOverAfter(paintsWhole ? PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld) : covered);
+    HandOverAfter(reach);
+}
+
+bool GlPainter::MeshesNear(std::span<const Rect> parts) const {
+    return meshesReach && Meets(parts, Grown(*meshesReach, JAGGED_MARGIN + EdgeFilter::REACH + 1));
 }
 
 bool GlPainter::ShowsShrunk(const MeshDrawing& drawing, int first, int end) const {
