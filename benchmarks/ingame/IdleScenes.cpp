@@ -73,6 +73,7 @@ const std::vector<IdleScreen>& Screens() {
         {"QuizGame"},
         {"SectionPicking", TrialReady::SectionsPickable},
         {"SegmentationTask", TrialReady::PinsAdjustable},
+        {"SelectionDemo"},
         {"SentenceForming"},
         {"ShootingRangeGame"},
         {"SoundAssemblyGame"},
