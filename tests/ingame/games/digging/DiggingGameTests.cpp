@@ -18,6 +18,7 @@
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
 #include "ui/objects/GameObjectExtensions.h"
+#include "ui/visuals/scenery/StillBackdrop.h"
 
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
@@ -330,6 +331,32 @@ TEST_F(Digging, EveryWrongAnswerModePlaysToTheDiamond) {
         Play("RWR");
         ExpectTheDiamond();
     }
+}
+
+// While the child chooses, the earth and the hills are shown from one picture painted for the view, with the figure
+// and the answers in front of it: on every shape of screen the frame must be what they would paint themselves, and
+// again once a dig has slid the earth a cell and built the cells that came into view.
+TEST_F(Digging, TheEarthAtRestIsShownFromOnePictureThatLooksAsItWouldDrawItself) {
+    Start("", 3);
+    StillBackdrop& still = *FindComponent<StillBackdrop>();
+    const auto expectTheEarthFromThePicture = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        ExpectTheStillPictureIsWhatItsLayersPaint(harness, still);
+        EXPECT_TRUE(still.Shows(*digging().blocks->GetBlock<BackgroundBlock>(center())->CurrentRenderer()));
+        for (const Ref<BlockTrialObject>& answer : Answers()) {
+            EXPECT_TRUE(still.Shows(*answer->Block->CurrentRenderer())) << "its block";
+            EXPECT_FALSE(still.Shows(*answer->GetComponent<SpriteRenderer>())) << "it lies in front of the figure";
+        }
+    };
+    expectTheEarthFromThePicture("the first trial");
+    EXPECT_TRUE(still.Shows(*harness.Find("Surface/Hills")->GetComponent<SpriteRenderer>()));
+    const Coordinate start = center();
+    Play("R");
+    ASSERT_TRUE(WaitForAnswers());
+    EXPECT_NE(center(), start);
+    expectTheEarthFromThePicture("after a dig");
+    PlayToTheEnd();
+    ExpectTheDiamond();
 }
 
 TEST_F(Digging, TheEndingDigsOneCellDeeperAndLiftsAColouredDiamondToTheMiddle) {
