@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -88,7 +89,9 @@ void MapCamera::OnLateUpdate() {
     // Once the camera stands where it shows this frame: the view is drawn without a clear while the ground covers it.
     const Ref<Camera> camera = GetComponent<Camera>();
     if (!camera) return;
-    const bool covered = ground && ground->mapCamera == camera && ground->CoversView();
+    // The robots' batch draws nothing, so no view needs to know whether it may be drawn without a clear.
+    const bool covered =
+        !Platform::Facts().isBatchMode && ground && ground->mapCamera == camera && ground->CoversView();
     camera->coveredView = covered ? std::optional(camera->ProjectionMatrix() * camera->ViewMatrix()) : std::nullopt;
 }
 
