@@ -5,6 +5,7 @@
 #include "core/LaunchConfig.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
@@ -21,7 +22,6 @@
 #include "ui/layout/ZoomFill.h"
 
 #include <cmath>
-#include <random>
 
 namespace WendraGame {
 
@@ -113,11 +113,10 @@ std::shared_ptr<GameLevel> FlashlightGame::GetLevelForTesting() {
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::fixedOrder, true);
     level->adaptationSettings().AddAdaptationParam(GroupedSetsAdaptationParams::noItemSounds, true);
     level->moduleSettings().AddModuleParam(ModuleParams::TrialType, TrialType::Dialog);
-    std::mt19937 random(std::random_device{}());
-    level->moduleSettings().AddModuleParam(
-        ModuleParams::FlashlightSize, std::uniform_real_distribution(SPOTLIGHT_MIN_SIZE, SPOTLIGHT_MAX_SIZE)(random));
-    level->moduleSettings().AddModuleParam(ModuleParams::FlashlightHeight,
-                                           std::uniform_real_distribution(0.5f, 1.0f)(random));
+    // From the game's own random source, so that a seeded run (a test, a benchmark) shows the same spot each time.
+    level->moduleSettings().AddModuleParam(ModuleParams::FlashlightSize,
+                                           Random::Range(SPOTLIGHT_MIN_SIZE, SPOTLIGHT_MAX_SIZE));
+    level->moduleSettings().AddModuleParam(ModuleParams::FlashlightHeight, Random::Range(0.5f, 1.0f));
     if (LaunchConfig::Instance().Locale == LanguageCode::FI) {
         level->contentRawData = {
             "group:",

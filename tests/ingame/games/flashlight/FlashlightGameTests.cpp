@@ -1,9 +1,11 @@
+#include "engine/base/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/WorldLabel.h"
+#include "ingame/GameHandler.h"
 #include "ingame/games/flashlight/FlashlightGame.h"
 #include "ingame/games/flashlight/FlashlightMotion.h"
 #include "ingame/games/flashlight/LitWall.h"
@@ -199,6 +201,21 @@ TEST_F(FlashlightTest, TheSpotsSizeAndHeightAreKeptWithinTheirBounds) {
         LeaveLevelAndItsScreens();
         harness.Run(6);
     }
+}
+
+// The scene started by itself plays its own test level, whose spot is drawn from the seeded random source: a seeded
+// run, as a benchmark is, shows the same spot every time.
+TEST_F(FlashlightTest, TheSceneStartedByItselfShowsTheSameSpotForTheSameSeed) {
+    std::vector<std::pair<float, float>> spots;
+    for (int run = 0; run < 2; ++run) {
+        GameHandler::Instance().CurrentLevel = nullptr;
+        Random::Seed(7);
+        harness.StartScene("FlashlightGame");
+        WaitUntil([&] { return flashlight().lightTarget->Enabled(); }, "the light");
+        spots.emplace_back(flashlight().flashlightSize, flashlight().spotLightMask->scaleMul.y);
+        harness.Run(8);
+    }
+    EXPECT_EQ(spots[0], spots[1]);
 }
 
 TEST_F(FlashlightTest, TheLevelIsPlayedToItsSummaryAndTheSpeedFollowsTheAnswers) {
