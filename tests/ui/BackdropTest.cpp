@@ -152,6 +152,35 @@ TEST(Backdrops, TheScreensOwnCanvasesLieBetweenNoLayers) {
     }
 }
 
+// A glow named among the layers is painted into the picture with its see-through colour, as it would draw itself; one
+// found under the roots may be fading as it comes or goes, so the layers draw themselves while it is in view.
+TEST(Backdrops, ASeeThroughLayerJoinsThePictureOnlyWhereItIsNamed) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true}
+- name: Backdrop
+  position: [0, 0, 5]
+  StillBackdrop: {layers: [Sky, Glow], painter: Painter}
+  children:
+    - {name: Painter, Camera: {enabled: false, orthographic: true}}
+    - {name: Sky, SpriteRenderer: {sprite: builtin/square, size: [6, 2], color: meadow, sortingLayer: Background}}
+    - name: Glow
+      position: [0.3, -0.2, -1]
+      SpriteRenderer: {sprite: builtin/glow, size: [1.4, 1.4], color: sun 0.3, sortingLayer: Background, sortingOrder: 1}
+)");
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    ExpectTheStillPictureIsWhatItsLayersPaint(harness, backdrop);
+    const Ref<Renderer> glow = harness.Find("Backdrop/Glow")->GetComponent<Renderer>();
+    std::erase(backdrop.layers, glow);
+    backdrop.roots.push_back(glow->sceneObject);
+    harness.Step();
+    EXPECT_FALSE(Camera::Main()->stillBackground);
+    EXPECT_FALSE(backdrop.Shows(*glow));
+}
+
 /// Loads the boat with its sea between the layers of its still picture, rather than among them: the sea and all on it
 /// then move between the sky and the deck, as a sea that rocked smoothly would.
 StillBackdrop& LoadBoatWithTheSeaBetweenTheLayers(Harness& harness) {

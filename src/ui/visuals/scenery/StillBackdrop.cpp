@@ -615,8 +615,11 @@ bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Render
     // A perspective view that looks straight at the layers' planes shows each of them as a flat view would, only
     // smaller with its distance, so what lies between them is found in the same way.
     const float nearPlane = camera.transform->Position().z + camera.nearClip;
+    // A layer named is one that the scene keeps still, its colour too, even where that is see-through (a lamp's
+    // glow); what is found under the roots may fade as it comes and goes, and draws itself meanwhile.
+    const auto named = [&](const Ref<Renderer>& layer) { return std::ranges::find(layers, layer) != layers.end(); };
     if (found.empty() || !std::ranges::all_of(found, [&](const Ref<Renderer>& layer) {
-            return layer->color.a >= 1 && layer->maskInteraction == MaskInteraction::None &&
+            return (layer->color.a >= 1 || named(layer)) && layer->maskInteraction == MaskInteraction::None &&
                    (camera.orthographic || layer->WorldBounds().Min().z > nearPlane);
         })) {
         return false;

@@ -42,13 +42,15 @@ class RenderTexture;
 /// threads of its own: only where the view shows no solid mesh but one of the layers, which then needs no depth.
 ///
 /// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that looks
-/// other than straight along z or fills only part of the screen, a layer that fades or is masked or, in a perspective
-/// view, does not lie wholly in front of the camera, or something see-through drawn before the lowest of them.
+/// other than straight along z or fills only part of the screen, a layer found under the roots that fades (one named
+/// may be see-through by its colour: a lamp's glow), a layer that is masked or, in a perspective view, does not lie
+/// wholly in front of the camera, or something see-through drawn before the lowest of them.
 class StillBackdrop final : public Component {
 public:
     static void Describe(Description<StillBackdrop>& d);
 
-    /// Drawn in their sorting order, solid meshes first. They lie in planes that face the camera.
+    /// Drawn in their sorting order, solid meshes first. They lie in planes that face the camera. Their colours may be
+    /// see-through.
     std::vector<Ref<Renderer>> layers;
     /// The renderers on and below these objects are layers too, as many as there are at each frame: a tower that
     /// grows floor by floor.

@@ -333,9 +333,9 @@ TEST_F(Digging, EveryWrongAnswerModePlaysToTheDiamond) {
     }
 }
 
-// While the child chooses, the earth and the hills are shown from one picture painted for the view, with the figure
-// and the answers in front of it: on every shape of screen the frame must be what they would paint themselves, and
-// again once a dig has slid the earth a cell and built the cells that came into view.
+// While the child chooses, the earth, the hills and the lamp's glow are shown from one picture painted for the view,
+// with the figure and the answers in front of it: on every shape of screen the frame must be what they would paint
+// themselves, and again once a dig has slid the earth a cell and built the cells that came into view.
 TEST_F(Digging, TheEarthAtRestIsShownFromOnePictureThatLooksAsItWouldDrawItself) {
     Start("", 3);
     StillBackdrop& still = *FindComponent<StillBackdrop>();
