@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace WendraGame {
 
@@ -22,6 +23,7 @@ struct X11Pictures::Library {
     decltype(&XPutImage) putImage = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XSync) sync = nullptr;
+    decltype(&XEventsQueued) eventsQueued = nullptr;
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
     // Memory shared with the server, from the extensions' library when the windowing library loaded it.
     decltype(&XShmQueryExtension) shmQueryExtension = nullptr;
@@ -31,7 +33,8 @@ struct X11Pictures::Library {
     decltype(&XShmPutImage) shmPutImage = nullptr;
 
     bool SharesMemory() const {
-        return sync && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach && shmDetach && shmPutImage;
+        return sync && eventsQueued && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach &&
+               shmDetach && shmPutImage;
     }
 
     static const Library* Find() {
@@ -54,7 +57,7 @@ struct X11Pictures::Library {
                    named(library.createGC, "XCreateGC"), named(library.freeGC, "XFreeGC"),
                    named(library.initImage, "XInitImage"), named(library.putImage, "XPutImage"),
                    named(library.flush, "XFlush"), named(library.sync, "XSync"),
-                   named(library.setErrorHandler, "XSetErrorHandler"));
+                   named(library.eventsQueued, "XEventsQueued"), named(library.setErrorHandler, "XSetErrorHandler"));
             findIn("libXext.so.6", named(library.shmQueryExtension, "XShmQueryExtension"),
                    named(library.shmCreateImage, "XShmCreateImage"), named(library.shmAttach, "XShmAttach"),
                    named(library.shmDetach, "XShmDetach"), named(library.shmPutImage, "XShmPutImage"));
@@ -111,6 +114,8 @@ int NoteRefusal(Display*, XErrorEvent*) {
 struct X11Pictures::Shared {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
+    /// The request that put the last part shown, which the server answers once it has read the memory; 0 for none.
+    unsigned long lastPut = 0;
 };
 
 std::unique_ptr<X11Pictures> X11Pictures::For(SDL_Window* window) {
@@ -209,11 +214,33 @@ void X11Pictures::Show(std::span<const Rect> parts, std::span<const Color32> pix
     SendThroughSocket(parts, pixels, height);
 }
 
+void X11Pictures::AwaitReading() {
+    if (shared->lastPut == 0) return;
+    auto* server = static_cast<Display*>(display);
+    // Its answer to the last put has mostly come by the next frame: read what has come, without waiting for more.
+    if (LastKnownRequestProcessed(server) < shared->lastPut) x.eventsQueued(server, QueuedAfterReading);
+    if (LastKnownRequestProcessed(server) < shared->lastPut) x.sync(server, False);
+    shared->lastPut = 0;
+}
+
 void X11Pictures::ShowShared(std::span<const Rect> parts, std::span<const Color32> pixels, int height) {
+    // The server reads the memory when it gets to the requests that put it: what is written there next must wait
+    // until it has. Waiting for that at once, as the parts are sent, would wake this thread once more every frame.
+    AwaitReading();
     XImage& image = *shared->image;
     const auto stride = static_cast<size_t>(image.bytes_per_line / 4);
     auto* mirror = reinterpret_cast<std::uint32_t*>(image.data);
     auto* server = static_cast<Display*>(display);
+    // Each part is put once the next is known to follow, so that the last one asks for an answer once it is done:
+    // that tells that the server has read every part.
+    struct Area {
+        int left, top, width, rows;
+    };
+    std::optional<Area> unput;
+    const auto put = [&](const Area& area, bool answered) {
+        x.shmPutImage(server, window, static_cast<GC>(gc), &image, area.left, area.top, area.left, area.top,
+                      static_cast<unsigned>(area.width), static_cast<unsigned>(area.rows), answered ? True : False);
+    };
     size_t next = 0;
     for (const Rect& part : parts) {
         const auto left = static_cast<int>(part.x);
@@ -225,11 +252,13 @@ void X11Pictures::ShowShared(std::span<const Rect> parts, std::span<const Color3
         if (left < 0 || top < 0 || left + width > image.width || top + rowCount > image.height) break;
         ConvertRows(pixels.data() + next, width, rowCount, mirror + static_cast<size_t>(top) * stride + left, stride);
         next += count;
-        x.shmPutImage(server, window, static_cast<GC>(gc), &image, left, top, left, top, static_cast<unsigned>(width),
-                      static_cast<unsigned>(rowCount), False);
+        if (unput) put(*unput, false);
+        unput = Area{left, top, width, rowCount};
     }
-    // The server reads the memory when it gets to the request: what is written next must wait until it has.
-    x.sync(server, False);
+    if (!unput) return;
+    put(*unput, true);
+    shared->lastPut = NextRequest(server) - 1;
+    x.flush(server);
 }
 
 void X11Pictures::SendThroughSocket(std::span<const Rect> parts, std::span<const Color32> pixels, int height) {

@@ -41,6 +41,8 @@ private:
     bool ShareMemory(int width, int height);
     void StopSharing();
     void ShowShared(std::span<const Rect> parts, std::span<const Color32> pixels, int height);
+    /// Returns once the server has read the memory that the parts shown last were put from.
+    void AwaitReading();
     void SendThroughSocket(std::span<const Rect> parts, std::span<const Color32> pixels, int height);
 
     const Library& x;
