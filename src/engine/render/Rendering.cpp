@@ -249,7 +249,7 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
         changed = {}; // a new picture has nothing of the last one to keep
     }
-    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame));
+    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen());
     const bool multisample = NeedsMultisampling(*state.frame, cameras);
     // The frame's end put off is drawn into the frame as it was.
     if (multisample) FinishFrame();

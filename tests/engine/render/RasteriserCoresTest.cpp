@@ -1,5 +1,7 @@
 #include "engine/render/gpu/RasteriserCores.h"
 
+#include "engine/render/Painter.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/gpu/Device.h"
 #include "support/Harness.h"
 
@@ -9,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace WendraGame::gpu {
 namespace {
@@ -47,9 +50,54 @@ TEST(RasteriserCores, ARasteriserKeepsToTwoCoresWhileFramesDrawLittleAndHasThemA
     const Frame frames[] = {{0.1, 2}, {0.45, 2}, {0.6, all}, {0.45, all}, {0.2, 2}, {1, all}};
     RasteriserCores held;
     for (const Frame& frame : frames) {
-        held.Fit(frame.share);
+        held.Fit(frame.share, false);
         EXPECT_THAT(CoresOfTheRasterisersThreads(), testing::Each(frame.cores)) << "share " << frame.share;
     }
+}
+
+TEST(RasteriserCores, AtRestAWholeFrameKeepsToTwoCoresWhileTheFramesBeforeTookTheRasteriserLittle) {
+    const Harness harness;
+    if (!Device::Instance().softwareRasteriser || CoresOfTheRasterisersThreads().empty())
+        GTEST_SKIP() << "no software rasteriser's threads to hold";
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    const int all = CPU_COUNT(&own);
+    if (all <= 2) GTEST_SKIP() << "two cores are all there are";
+
+    // Light: one small square. Heavy: the whole screen blended over itself again and again, far more of the
+    // rasteriser's time than two cores draw within a frame.
+    int layers = 1;
+    float side = 10;
+    Rendering::AddOverlay([&](Painter& painter) {
+        const std::vector<Vertex> corners{{{0, 0, 0}}, {{0, side, 0}}, {{side, side, 0}}, {{side, 0, 0}}};
+        for (int layer = 0; layer < layers; layer++)
+            painter.DrawQuads({}, Mat4(1), corners, Color{static_cast<float>(layer % 2), 0.5f, 1, 0.5f});
+    });
+    // As the frames of a window at rest: each begins a while after the one before.
+    RasteriserCores held;
+    const auto atRest = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        held.Fit(1, true);
+        const std::vector<int> cores = CoresOfTheRasterisersThreads();
+        Rendering::Screenshot();
+        return cores;
+    };
+    atRest();
+    EXPECT_THAT(atRest(), testing::Each(2)) << "a light frame after light ones";
+    EXPECT_THAT(atRest(), testing::Each(2));
+    layers = 20;
+    side = 2000;
+    EXPECT_THAT(atRest(), testing::Each(2)) << "the first heavy frame, after light ones";
+    EXPECT_THAT(atRest(), testing::Each(all)) << "a frame after a heavy one";
+    EXPECT_THAT(atRest(), testing::Each(all));
+    layers = 1;
+    side = 10;
+    // The time that the heavy frames took fades by halves, frame by frame.
+    std::vector<int> light = atRest();
+    for (int frame = 0; frame < 12 && light != std::vector<int>(light.size(), 2); frame++)
+        light = atRest();
+    EXPECT_THAT(light, testing::Each(2)) << "light frames after heavy ones";
 }
 
 }

@@ -18,14 +18,57 @@ constexpr size_t FEW_CORES = 2;
 /// every frame.
 constexpr double FEW_BELOW = 0.35;
 constexpr double ALL_FROM = 0.5;
+/// Frames at least this far apart leave the display's beats between them to the screen at rest: frames drawn on every
+/// beat, or one after the other with no window, are not.
+constexpr std::chrono::milliseconds AT_REST_APART{25};
+/// At rest, a frame that draws much of the screen is drawn on few cores where the frames like it before would take up
+/// to this share of the time since the frame before; more apart than `LONGEST_APART` counts as that much.
+constexpr double WITHIN = 0.5;
+constexpr std::chrono::microseconds LONGEST_APART{33'333};
+
+/// The clock of another thread's processor time, as the system numbers the clocks of threads.
+clockid_t ThreadClock(pid_t thread) {
+    constexpr clockid_t THREAD_SCHEDULER_CLOCK = 6;
+    return static_cast<clockid_t>((~static_cast<unsigned>(thread) << 3) | THREAD_SCHEDULER_CLOCK);
+}
 
 }
 
-void RasteriserCores::Fit(double share) {
-    const bool few = share < FEW_BELOW || (share <= ALL_FROM && heldToFew);
-    if (few == heldToFew) return;
+void RasteriserCores::Fit(double share, bool paced) {
     Find();
-    Hold(few);
+    if (threads.empty()) return;
+    // Followed on every frame, so that each one's work is its own.
+    const bool atRestFewSuffice = paced && FollowAtRest(share);
+    const bool few = share < FEW_BELOW || (share <= ALL_FROM && heldToFew) || atRestFewSuffice;
+    if (few != heldToFew) Hold(few);
+}
+
+bool RasteriserCores::FollowAtRest(double share) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> work = Work();
+    if (lastDrewMuch) {
+        // Rises at once with a dearer frame, and falls by halves.
+        const auto took = work - workBefore;
+        muchWork = muchWork ? std::max(took, (*muchWork + took) / 2) : took;
+    }
+    const std::chrono::duration<double> apart = lastStart ? now - *lastStart : std::chrono::duration<double>{0};
+    lastStart = now;
+    workBefore = work;
+    lastDrewMuch = share >= FEW_BELOW;
+    if (apart < AT_REST_APART || !muchWork) return false;
+    const auto within = WITHIN * std::min<std::chrono::duration<double>>(apart, LONGEST_APART);
+    return *muchWork / static_cast<double>(FEW_CORES) <= within;
+}
+
+std::chrono::duration<double> RasteriserCores::Work() const {
+    std::chrono::duration<double> work{0};
+    for (clockid_t clock : clocks) {
+        timespec time{};
+        // A thread that has ended has no clock, and no more work.
+        if (clock_gettime(clock, &time) == 0)
+            work += std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    }
+    return work;
 }
 
 void RasteriserCores::Find() {
@@ -43,8 +86,9 @@ void RasteriserCores::Find() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", failed)) {
         std::ifstream file(entry.path() / "comm");
         std::string name;
-        if (std::getline(file, name) && name.starts_with(THREAD_NAME))
-            threads.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+        if (!std::getline(file, name) || !name.starts_with(THREAD_NAME)) continue;
+        threads.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+        clocks.push_back(ThreadClock(threads.back()));
     }
 }
 

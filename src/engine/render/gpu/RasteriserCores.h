@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <ctime>
+#include <optional>
 #include <vector>
 
 namespace WendraGame::gpu {
@@ -13,22 +15,38 @@ namespace WendraGame::gpu {
 /// start to every one of its threads, however little there is to draw, and every thread that wakes on a core of its
 /// own costs that core's wake-up, its barriers and cold caches: with fifteen threads, more than the drawing of a small
 /// part of the screen. A frame that draws little is done as soon by the threads taking turns on two cores, for a
-/// fraction of that; one that draws much of the screen has every core the program may use.
+/// fraction of that. One that draws much of the screen has every core the program may use, unless the screen is at
+/// rest and the frames like it before took the rasteriser so little time that two cores draw it well within the time
+/// until the next frame.
 class RasteriserCores {
 public:
-    /// Before a frame that draws this share of the screen anew (1 for the whole of it).
-    void Fit(double share);
+    /// Before a frame that draws this share of the screen anew (1 for the whole of it); `paced`: frames are shown in a
+    /// window, on its beat, rather than drawn one after the other.
+    void Fit(double share, bool paced);
 
 private:
     /// Finds the rasteriser's threads, once.
     void Find();
     void Hold(bool few);
+    /// The processor time that the rasteriser's threads have had, all together.
+    std::chrono::duration<double> Work() const;
+    /// Notes what the frame before took and when this one begins; returns whether the screen is at rest and a frame
+    /// that draws much of it is drawn on few cores well within the time until the next, by the frames like it before.
+    bool FollowAtRest(double share);
 
     bool searched = false;
     bool heldToFew = false;
     std::vector<pid_t> threads;
+    /// Each thread's processor time clock.
+    std::vector<clockid_t> clocks;
     /// The cores that the program may use, as the system numbers them.
     std::vector<int> allowed;
+    /// When the frame before began, what the rasteriser's threads had had by then, and whether it drew much.
+    std::optional<std::chrono::steady_clock::time_point> lastStart;
+    std::chrono::duration<double> workBefore{0};
+    bool lastDrewMuch = false;
+    /// The rasteriser's processor time that a frame drawing much of the screen takes, by the latest such frames.
+    std::optional<std::chrono::duration<double>> muchWork;
 };
 
 /// Waits for a software rasteriser to finish what it was given, asleep for about as long as that is expected to take.
