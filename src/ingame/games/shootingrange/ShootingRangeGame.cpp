@@ -9,6 +9,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
@@ -32,8 +33,23 @@ namespace {
 
 constexpr float CURTAIN_WAIT = 1;
 constexpr float CURTAIN_SLIDE = 1;
+/// Where an open curtain hangs: beside the stall's wall, behind the boards, after the wall in the order, so that it
+/// can be painted into the stall's still picture. It covers nothing there.
+constexpr float CURTAIN_OPEN_Z = 2.4f;
+constexpr int CURTAIN_OPEN_ORDER = 2;
 constexpr float INSTRUCTIONS_DELAY = 0.8f;
 constexpr float BOARD_FADE_TIME = 0.6f;
+
+/// An open curtain goes behind the stall's front, where it lies beside everything that moves.
+void HangAside(const Ref<SceneObject>& curtain) {
+    if (!curtain) return;
+    const Vec3 at = curtain->transform->Position();
+    curtain->transform->SetPosition({at.x, at.y, CURTAIN_OPEN_Z});
+    if (const Ref<SpriteRenderer> cloth = curtain->GetComponent<SpriteRenderer>()) {
+        cloth->sortingLayer = SortingLayer::Background;
+        cloth->sortingOrder = CURTAIN_OPEN_ORDER;
+    }
+}
 
 Ref<ShootingTrialObject> BoardOf(const Ref<SceneObject>& object) {
     return object ? object->GetComponent<ShootingTrialObject>() : Ref<ShootingTrialObject>();
@@ -89,7 +105,9 @@ Routine ShootingRangeGame::PlayStartingCinematics() {
         for (const Ref<SceneObject>& curtain : curtains) {
             if (!curtain) continue;
             const Vec3 at = curtain->transform->LocalPosition();
-            TweenLocalPosition(curtain->transform, {0, at.y, at.z}, CURTAIN_SLIDE).Ease(Ease::QuadInOut);
+            TweenLocalPosition(curtain->transform, {0, at.y, at.z}, CURTAIN_SLIDE)
+                .Ease(Ease::QuadInOut)
+                .OnComplete([curtain] { HangAside(curtain); });
         }
     }
     PlayLevelInstructionsAndStartTrial(INSTRUCTIONS_DELAY);

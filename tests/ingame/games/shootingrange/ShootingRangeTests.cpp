@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Label.h"
@@ -135,12 +136,14 @@ TEST(ShootingRangeColumns, BoardsGoFromThePlanksMiddleOutwards) {
         EXPECT_EQ(ShootingRangeItemFactory::Column(i), expected[i]);
 }
 
-// The sky, the grass and the stall's wall stand still, so they are shown from a picture painted once for the view:
-// on every shape of screen, and while the boards stand and the awning flaps in front, it must be what they would
-// paint themselves.
-TEST_F(ShootingRangeTest, TheStillStallIsWhatItsSkyGrassAndWallWouldPaintOnEveryScreen) {
+// The sky, the grass, the stall's wall and the open curtains stand still, so they are shown from a picture painted once
+// for the view: on every shape of screen, and while the boards stand and the awning flaps in front, it must be what
+// they would paint themselves. Open, the curtains hang behind the boards and the figure, which cover them as before.
+TEST_F(ShootingRangeTest, TheStillStallIsWhatItsSkyGrassWallAndCurtainsWouldPaintOnEveryScreen) {
     StartRange("");
     ASSERT_TRUE(WaitForAnswers());
+    for (const Ref<SceneObject>& curtain : range().curtains)
+        EXPECT_EQ(curtain->GetComponent<SpriteRenderer>()->sortingLayer, SortingLayer::Background);
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, *SceneObject::Find("Backdrop")->GetComponent<StillBackdrop>());
 }
 
