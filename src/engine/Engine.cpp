@@ -125,12 +125,13 @@ bool FinishLastFrame() {
 /// Returns whether a picture reached the screen; a run without a window counts each frame as one.
 bool Draw() {
     Rendering::UpdateVisibility();
+    if (!Window::IsOpen() || !pacer) framePreparing.Raise();
     if (!Window::IsOpen()) return true;
     if (isSuspended) return FinishLastFrame();
     const double now = PresentedAt();
     // What the window showed may be gone, and only a whole picture puts it back.
     if (pacer && Window::TakeDamage()) pacer->Forget();
-    if (pacer && !pacer->ShouldDraw(now, Prompted())) return FinishLastFrame();
+    if (pacer && !pacer->ShouldDraw(now, Prompted(), [] { framePreparing.Raise(); })) return FinishLastFrame();
     Rendering::DrawFrame(pacer ? pacer->ChangedAreas() : std::span<const Rect>{});
     {
         const GameLock::Release unlocked;

@@ -31,6 +31,12 @@ inline bool runInBackground = true;
 /// Raised by Shutdown once every scene object is gone: the moment for managers to stop their threads.
 inline Event<> shuttingDown;
 
+/// Raised once a frame, after the late updates, on each frame that may be drawn: every frame of a run without a window
+/// or on driven clocks, and in a paced window each frame that the pacer looks at or draws, not one that it holds back
+/// unseen at rest between its beats. What only the picture depends on, and costs a look to keep up with (a still
+/// backdrop comparing its layers with its picture), is brought up to date here, just before the frame is looked at.
+inline Event<> framePreparing;
+
 /// The calling thread becomes the main thread, and holds the game lock from here on except while it draws or waits.
 void Start(const Options& options);
 const Options& StartOptions();

@@ -1534,18 +1534,20 @@ void PictureProbe::Forget() {
     shown->valid = false;
 }
 
-bool FramePacer::ShouldDraw(double now, bool prompted) {
+bool FramePacer::ShouldDraw(double now, bool prompted, const std::function<void()>& beforeLooking) {
     measuredLast = false;
     changedAreas.clear();
-    if (forgotten || FramePresentation::IsPresentingAny() || SomeCameraDrawsLive()) {
-        lively = true;
-        return true;
-    }
+    const auto drawnWhole = [] { return FramePresentation::IsPresentingAny() || SomeCameraDrawsLive(); };
     if (prompted) answeredUntil = now + ANSWER_SECONDS;
     const std::int64_t beat = PictureProbe::SteadyBeatAt(now);
-    if (!lively && now >= answeredUntil && beat == measuredBeat) {
+    if (!forgotten && !lively && now >= answeredUntil && beat == measuredBeat && !drawnWhole()) {
         heldFrames++;
         return false;
+    }
+    if (beforeLooking) beforeLooking();
+    if (forgotten || drawnWhole()) {
+        lively = true;
+        return true;
     }
     measuredBeat = beat;
     measuredLast = true;

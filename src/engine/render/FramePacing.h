@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -112,7 +113,8 @@ public:
     /// shown as it comes could be due. While the last measure found none, and the player did nothing for
     /// ANSWER_SECONDS, the scene is measured once a steady beat: what starts at once then waits at most until the
     /// next beat begins.
-    bool ShouldDraw(double now, bool prompted = false);
+    /// `beforeLooking` is called first on each frame that is not held back so, before the scene is measured.
+    bool ShouldDraw(double now, bool prompted = false, const std::function<void()>& beforeLooking = {});
     /// For so long after the player did something, the scene is measured on every frame: what answers a touch may
     /// start a few frames after it.
     static constexpr double ANSWER_SECONDS = 0.5;

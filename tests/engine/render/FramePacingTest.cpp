@@ -1060,6 +1060,45 @@ TEST_F(FramePacing, AtRestTheSceneIsLookedAtOnceASteadyBeatAndWhatThePlayerDoesO
     EXPECT_NEAR(drawn, 15, 1) << "2 pixels a frame: steady, and the leap with it";
 }
 
+TEST_F(FramePacing, WhatTheScenesPictureDependsOnIsBroughtUpToDateBeforeEachFrameLookedAtAndOnlyThen) {
+    harness.Find("Sparks")->SetActive(false);
+    FramePacer pacer;
+    int looks = 0;
+    int prepared = 0;
+    // Whether the frame was prepared for before it was looked at, and drawn.
+    const auto pace = [&](bool prompted = false) {
+        harness.Step();
+        const int before = prepared;
+        const bool drawn = pacer.ShouldDraw(Time::realTime, prompted, [&] { prepared++; });
+        EXPECT_LE(prepared, before + 1);
+        if (drawn) {
+            EXPECT_EQ(prepared, before + 1) << "a frame drawn unprepared";
+            Rendering::DrawFrame(pacer.ChangedAreas());
+            pacer.Drawn(Time::realTime);
+        }
+        looks += prepared > before;
+        return drawn;
+    };
+    for (int frame = 0; frame < 30; frame++)
+        pace();
+    // At rest, once a steady beat: half the frames.
+    looks = 0;
+    for (int frame = 0; frame < 60; frame++)
+        EXPECT_FALSE(pace()) << "nothing moves";
+    EXPECT_NEAR(looks, PictureProbe::STEADY_RATE, 1);
+    // While the player does something, on every frame.
+    looks = 0;
+    for (int frame = 0; frame < 10; frame++)
+        pace(true);
+    EXPECT_EQ(looks, 10);
+    // A picture drawn whole, as after the window was uncovered.
+    harness.Run(1);
+    pacer.Forget();
+    const int before = prepared;
+    EXPECT_TRUE(pace());
+    EXPECT_EQ(prepared, before + 1);
+}
+
 TEST_F(FramePacing, AClockThatCountsEveryFrameIsShownOnTheSteadyBeatAndAsDrawnWhole) {
     harness.Find("Sparks")->SetActive(false);
     const Ref<WorldLabel> word = harness.Find("Word")->GetComponent<WorldLabel>();

@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillBackdrop.h"
 
+#include "engine/Engine.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
@@ -511,9 +512,13 @@ void StillBackdrop::Describe(Description<StillBackdrop>& d) {
 void StillBackdrop::OnEnable() {
     if (!painter) return;
     painter->afterRender.Add(this, &StillBackdrop::EndPainting);
+    // Only a frame that may be drawn needs the picture to stand for the layers as they are: at rest in a window, one
+    // a steady beat of the pacer's.
+    Engine::framePreparing.Add(this, &StillBackdrop::LookAtLayers);
 }
 
 void StillBackdrop::OnDisable() {
+    Engine::framePreparing.RemoveAll(this);
     if (!painter) return;
     painter->afterRender.RemoveAll(this);
     StopStanding();
@@ -544,7 +549,7 @@ void StillBackdrop::StopStanding() {
     paintedOffsets.clear();
 }
 
-void StillBackdrop::OnLateUpdate() {
+void StillBackdrop::LookAtLayers() {
     // With nobody watching (the robots' batch) no frame is drawn, and the picture would be watched for nothing.
     if (!painter || Platform::Facts().isBatchMode) return;
     const Ref<Camera> camera = standsFor ? standsFor : Camera::Main();

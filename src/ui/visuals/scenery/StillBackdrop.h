@@ -89,7 +89,9 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
+    /// On each frame that may be drawn, once the late updates have moved the layers: compares them with the picture,
+    /// and has it painted anew, moved or kept, or has them draw themselves.
+    void LookAtLayers();
 
     /// The layers as they are now: those named, and those found under the roots.
     std::vector<Ref<Renderer>> FindLayers() const;
