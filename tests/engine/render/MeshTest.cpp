@@ -442,5 +442,55 @@ TEST(MeshRenderers, AFarFigureIsDrawnWithFewerTrianglesAndLooksTheSame) {
     EXPECT_LT(differing, edges / 4);
 }
 
+TEST(MeshRenderers, AMatteSurfaceOfSmallTrianglesInViewIsLitAtItsCornersAndLooksAsLitAtEachPixel) {
+    struct Case {
+        const char* what;
+        float distance, gloss;
+        int segments;
+        bool litAtCorners;
+    };
+    const Case cases[] = {
+        {"far and matte", 10, 0.03f, 48, true},
+        {"far and glossy", 10, 0.3f, 48, false},
+        {"near, of large triangles", 3, 0.03f, 12, false},
+    };
+    for (const Case& c : cases) {
+        Harness harness(320, 240);
+        harness.StartSceneText(fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 0, -{}], Camera: {{fieldOfView: 40, backgroundColor: "#3E2F63"}}}}
+- {{name: Sun, rotation: [40, -20, 0], Light: {{}}}}
+- {{name: Ball, MeshRenderer: {{mesh: {{shape: sphere, radius: 0.5, color: coral, segments: {}}}, material: {{gloss: {}}}}}}}
+)",
+                                           c.distance, c.segments, c.gloss));
+        const auto ball = harness.Find("Ball")->GetComponent<MeshRenderer>();
+        ball->OwnMesh()->Changed(); // all its segments, however it is lit
+        const std::shared_ptr<Material> material = ball->OwnMaterial();
+        const Picture asDrawn = Rendering::Screenshot();
+        material->lightPerVertex = true;
+        EXPECT_EQ(asDrawn.pixels == Rendering::Screenshot().pixels, c.litAtCorners) << c.what;
+        if (!c.litAtCorners) continue;
+
+        // With both sides shown it is lit at every pixel, with the same triangles.
+        material->lightPerVertex = false;
+        material->doubleSided = true;
+        const Picture atEachPixel = Rendering::Screenshot();
+        const Color32 background = asDrawn.At(0, 0);
+        int shown = 0, apart = 0;
+        for (int y = 0; y < asDrawn.height; y++) {
+            for (int x = 0; x < asDrawn.width; x++) {
+                const Color32 a = asDrawn.At(x, y), b = atEachPixel.At(x, y);
+                shown += a != background;
+                if (IsOnAnEdge(atEachPixel, x, y)) continue;
+                const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                // The faint highlight's peak may fall between corners.
+                EXPECT_LE(difference, 4) << c.what << " at " << x << ", " << y;
+                apart += difference > 1;
+            }
+        }
+        EXPECT_GT(shown, 500) << c.what;
+        EXPECT_LE(apart, shown / 100) << c.what;
+    }
+}
+
 }
 }

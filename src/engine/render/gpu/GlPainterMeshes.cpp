@@ -28,6 +28,14 @@ constexpr int MOST_THREADS_STARTED_EARLY = 2;
 /// full size can serve, as a sprite is: a card, or a quad that fills the view. Larger ones read among the mipmaps.
 constexpr size_t MOST_MEASURED_TRIANGLES = 16;
 
+/// A matte surface whose mesh's box on the screen holds at most this many pixels for each of its triangles is lit at
+/// their corners: at a pixel or two a triangle, light blended between the corners is the light at each pixel to the
+/// eye, and a software rasteriser shades such small triangles over whole blocks of pixels, many times over.
+constexpr float CORNER_LIT_PIXELS = 16;
+/// Glossier surfaces keep their light at every pixel: a highlight narrower than a few triangles would fall between
+/// their corners.
+constexpr float CORNER_LIT_GLOSS = 0.05f;
+
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
 /// A mesh, or a run of its triangles, whose box on the screen covers this many pixels has its edges looked for only
@@ -125,6 +133,14 @@ Lighting FindLights(const MeshDrawing& drawing, const Light* shadowLight) {
         }
     }
     return lighting;
+}
+
+/// Whether a surface drawn with `features` is lit at its triangles' corners for their size in view: `covered`, its
+/// mesh's box in pixels, for `triangles` of them.
+bool LitAtCornersInView(unsigned features, const Material& material, const Rect& covered, int triangles) {
+    if (!(features & LIT) || features & (VERTEX_LIT | TEXTURED | SWIRL | TWO_SIDED)) return false;
+    if (material.gloss > CORNER_LIT_GLOSS) return false;
+    return covered.width * covered.height <= CORNER_LIT_PIXELS * static_cast<float>(triangles);
 }
 
 unsigned FeaturesOf(const Material& material) {
@@ -228,6 +244,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
                                                  glm::max(meshesReach->Max(), reach.Max()))
                               : reach;
     const auto [first, end] = drawing.mesh.SubMeshRange(drawing.subMesh);
+    if (LitAtCornersInView(features, material, reach, (end - first) / 3)) features |= VERTEX_LIT;
     if (material.texture) device.textures.Bind(*material.texture, true, ShowsShrunk(drawing, first, end));
     const auto use = [&](unsigned withFeatures) {
         Program& program = device.UseProgram(withFeatures);
