@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/mesh/Mesh.h"
@@ -237,10 +238,12 @@ void LayMeshOnTerrain::OnCreate() {
 }
 
 void LayMeshOnTerrain::OnEnable() {
-    Lay();
+    // The shade is only ever seen, and the robots' batch draws nothing.
+    if (!Platform::Facts().isBatchMode) Lay();
 }
 
 void LayMeshOnTerrain::OnUpdate() {
+    if (Platform::Facts().isBatchMode) return;
     // A slow drift would lay the mesh again every frame, a ray for each of its points; between layings it slides
     // with its object, which the eye cannot tell from lying on the ground until it has gone a little way.
     const Mat4& toWorld = transform->LocalToWorld();
