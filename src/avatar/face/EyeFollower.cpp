@@ -2,6 +2,7 @@
 
 #include "avatar/BaseAvatar.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -44,7 +45,8 @@ void EyeFollower::OnStart() {
 }
 
 void EyeFollower::OnUpdate() {
-    if (!headRenderer || !headRenderer->IsVisible()) return;
+    // In the robots' batch nothing is drawn and everything counts as seen, as the robots see it.
+    if (!headRenderer || !(Platform::Facts().isBatchMode || headRenderer->IsVisible())) return;
     if (!isNewAvatar) Blink();
     if (Time::deltaTime <= 0) return;
     if (isNewAvatar)
