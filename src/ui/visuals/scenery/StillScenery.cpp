@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillScenery.h"
 
+#include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -166,9 +167,13 @@ void StillScenery::Describe(Description<StillScenery>& d) {
 void StillScenery::OnEnable() {
     if (!painter) return;
     painter->afterRender.Add(this, &StillScenery::EndPainting);
+    // Only a frame that may be drawn needs the picture to stand for what stands still: at rest in a window, one a
+    // steady beat of the pacer's.
+    Engine::framePreparing.Add(this, &StillScenery::LookAtScenery);
 }
 
 void StillScenery::OnDisable() {
+    Engine::framePreparing.RemoveAll(this);
     if (painter) {
         painter->afterRender.RemoveAll(this);
         painter->SetEnabled(false);
@@ -196,7 +201,7 @@ void StillScenery::StopStanding() {
     if (painter) painter->SetEnabled(false);
 }
 
-void StillScenery::OnLateUpdate() {
+void StillScenery::LookAtScenery() {
     // With nobody watching (the robots' batch) no frame is drawn, and the picture would be watched for nothing.
     if (!painter || Platform::Facts().isBatchMode) return;
     const Ref<Camera> camera = Camera::Main();

@@ -64,7 +64,9 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
+    /// On each frame that may be drawn, once the late updates have moved what stands still: follows how long each
+    /// thing has looked the same, and has the picture painted anew where that changed.
+    void LookAtScenery();
 
     bool CanStandFor(const Camera& camera) const;
     Look LookThrough(const Camera& camera) const;
