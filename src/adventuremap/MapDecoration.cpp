@@ -55,6 +55,23 @@ std::array<Vec3, 8> ViewCorners(const Camera& camera) {
     return corners;
 }
 
+/// The pieces of the ground last cut. The ground of a map comes again at each visit, an unedited copy of the same
+/// mesh, and cutting it anew took a fortieth of a robot's hour; the ground of one map is kept, which the next visit
+/// mostly finds.
+struct CutGround {
+    std::uint64_t revision = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<Mesh> pieces;
+};
+
+const std::vector<Mesh>& PiecesOf(const Mesh& ground, int columns, int rows) {
+    static CutGround last;
+    if (ground.Revision() == 0 || last.revision != ground.Revision() || last.columns != columns || last.rows != rows)
+        last = {ground.Revision(), columns, rows, SplitIntoPieces(ground, columns, rows)};
+    return last.pieces;
+}
+
 }
 
 void TerrainChunks::Describe(Description<TerrainChunks>& d) {
@@ -99,7 +116,7 @@ void TerrainChunks::OnCreate() {
 void TerrainChunks::CutOwnMesh() {
     const Ref<MeshRenderer> whole = GetComponent<MeshRenderer>();
     if (!whole || !whole->mesh || pieceColumns * pieceRows <= 1) return;
-    std::vector<Mesh> cut = SplitIntoPieces(*whole->mesh, pieceColumns, pieceRows);
+    const std::vector<Mesh>& cut = PiecesOf(*whole->mesh, pieceColumns, pieceRows);
     for (size_t i = 0; i < cut.size(); i++) {
         if (cut[i].triangles.empty()) continue;
         const Ref<SceneObject> piece = SceneObject::Create(
@@ -109,7 +126,7 @@ void TerrainChunks::CutOwnMesh() {
         piece->transform->SetLocalRotation(Math::NO_ROTATION);
         piece->transform->SetLocalScale(Vec3(1));
         const Ref<MeshRenderer> renderer = piece->AddComponent<MeshRenderer>();
-        renderer->mesh = std::make_shared<Mesh>(std::move(cut[i]));
+        renderer->mesh = std::make_shared<Mesh>(cut[i]);
         for (int m = 0; m < whole->MaterialCount(); m++) {
             renderer->SetSharedMaterial(whole->SharedMaterial(m), m);
         }
