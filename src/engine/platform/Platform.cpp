@@ -6,9 +6,11 @@
 
 #include <SDL_messagebox.h>
 
+#include <chrono>
 #include <fstream>
 #include <ifaddrs.h>
 #include <langinfo.h>
+#include <mutex>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -74,7 +76,7 @@ void DescribeDevice(PlatformFacts& facts) {
     facts.systemMemoryMegabytes = int(int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) >> 20);
 }
 
-bool AnyNetworkIsUp() {
+bool LookForANetwork() {
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return true; // unknown, so let the request itself find out
     bool found = false;
@@ -84,6 +86,23 @@ bool AnyNetworkIsUp() {
                 !(entry->ifa_flags & IFF_LOOPBACK);
     }
     freeifaddrs(interfaces);
+    return found;
+}
+
+/// The game asks once a second of its own time, which on driven clocks passes far faster than the wall clock's, and
+/// each look reads every interface from the system: an answer serves for a second of the wall clock.
+bool AnyNetworkIsUp() {
+    static std::mutex mutex;
+    static std::chrono::steady_clock::time_point lookedAt;
+    static bool looked = false;
+    static bool found = false;
+    const std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!looked || now - lookedAt >= std::chrono::seconds(1)) {
+        found = LookForANetwork();
+        looked = true;
+        lookedAt = now;
+    }
     return found;
 }
 
