@@ -11,7 +11,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <unordered_map>
 
 namespace WendraGame {
@@ -39,13 +41,7 @@ int SourceAreaOf(const Renderer& renderer, int defaultArea, bool& ignored) {
 /// A source's triangles as they lie in the world, with what a bake reads of each. Most bakes find most of the ground
 /// as it was at the last, so each source is turned into the world again only when its mesh or its pose changed.
 struct PlacedSource {
-    /// Of the renderer it was placed for.
-    Lifetime alive;
-    std::uint64_t revision = 0;
-    Mat4 matrix{1};
-    int area = 0;
-    float minUpness = 0;
-    /// The bake that last took it.
+    /// The gathering that last took it.
     int used = 0;
     std::vector<float> vertices;
     /// Three vertices to a triangle.
@@ -87,12 +83,41 @@ void Sum(PlacedSource& placed, const Bounds& volume) {
     placed.summed = true;
 }
 
-void Place(PlacedSource& placed, const Mesh& mesh) {
-    const bool mirrored = IsMirrored(placed.matrix);
+/// What a placing is made of: a mesh as it is (an unedited copy of a mesh has its revision), where it lies, and the
+/// area it gives.
+struct PlacedKey {
+    std::uint64_t revision = 0;
+    Mat4 matrix{1};
+    int area = 0;
+    float minUpness = 0;
+
+    /// Bit for bit, as the hash takes it: a zero of either sign, or a NaN, is one value there.
+    bool operator==(const PlacedKey& other) const {
+        return revision == other.revision && area == other.area &&
+               std::bit_cast<std::uint32_t>(minUpness) == std::bit_cast<std::uint32_t>(other.minUpness) &&
+               std::memcmp(&matrix, &other.matrix, sizeof(Mat4)) == 0;
+    }
+};
+
+struct PlacedKeyHash {
+    size_t operator()(const PlacedKey& key) const {
+        std::uint64_t hash = key.revision * 0x9e3779b97f4a7c15ULL;
+        const auto add = [&](std::uint64_t value) { hash = (hash ^ value) * 0x100000001b3ULL; };
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                add(std::bit_cast<std::uint32_t>(key.matrix[column][row]));
+        add(static_cast<std::uint32_t>(key.area));
+        add(std::bit_cast<std::uint32_t>(key.minUpness));
+        return static_cast<size_t>(hash);
+    }
+};
+
+void Place(PlacedSource& placed, const Mesh& mesh, const PlacedKey& key) {
+    const bool mirrored = IsMirrored(key.matrix);
     placed.vertices.clear();
     placed.vertices.reserve(mesh.vertices.size() * 3);
     for (const Vec3& vertex : mesh.vertices) {
-        const Vec3 world = Math::MultiplyPoint(placed.matrix, vertex);
+        const Vec3 world = Math::MultiplyPoint(key.matrix, vertex);
         placed.vertices.insert(placed.vertices.end(), {world.x, world.y, world.z});
     }
     const auto at = [&](std::uint32_t index) {
@@ -107,7 +132,7 @@ void Place(PlacedSource& placed, const Mesh& mesh) {
         const Vec3 c = at(mesh.triangles[i + 2]);
         Vec3 normal = glm::cross(b - a, c - a);
         if (mirrored) normal = -normal;
-        const unsigned char area = SourceArea(placed.area, normal, placed.minUpness);
+        const unsigned char area = SourceArea(key.area, normal, key.minUpness);
         placed.triangles.push_back(
             {glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)), NavBakeJob::TriangleHash(area, a, b, c), area});
     }
@@ -122,35 +147,49 @@ public:
 
     /// Stays where it is until the end of the gathering.
     PlacedSource& Of(const Renderer& renderer, const Mesh& mesh, const Mat4& matrix, int area, float minUpness) {
-        PlacedSource& placed = byRenderer[&renderer];
-        placed.alive = renderer.GetLifetime();
-        placed.used = gathers;
-        if (placed.revision == mesh.Revision() && placed.matrix == matrix && placed.area == area &&
-            placed.minUpness == minUpness && !placed.triangles.empty())
-            return placed;
-        placed.revision = mesh.Revision();
-        placed.matrix = matrix;
-        placed.area = area;
-        placed.minUpness = minUpness;
-        placed.summed = false;
-        Place(placed, mesh);
-        return placed;
+        const PlacedKey key{mesh.Revision(), matrix, area, minUpness};
+        Placing& last = lastOf[&renderer];
+        std::shared_ptr<PlacedSource> placed = last.alive && last.key == key ? last.placed.lock() : nullptr;
+        if (!placed) {
+            // What a renderer showed before it moved or changed comes back seldom, and is let go at once.
+            if (last.alive && last.key != key)
+                if (const auto before = byContent.find(last.key);
+                    before != byContent.end() && before->second->used != gathers)
+                    byContent.erase(before);
+            // Kept by what it is made of rather than by its renderer: a map opened again has new renderers on the
+            // same ground, made from unedited copies of the same meshes.
+            std::shared_ptr<PlacedSource>& kept = byContent[key];
+            if (!kept) {
+                kept = std::make_shared<PlacedSource>();
+                Place(*kept, mesh, key);
+            }
+            placed = kept;
+            last = {renderer.GetLifetime(), key, kept};
+        }
+        placed->used = gathers;
+        return *placed;
     }
 
-    /// Forgets the sources whose renderers are gone with the scenes left behind, and those that the last bakes did not
-    /// take, out of reach.
+    /// Forgets what the last bakes did not take, out of reach, and the renderers that are gone with the scenes left
+    /// behind; what they showed stays for a while, for the scene to be opened again.
     void EndGather() {
         constexpr int KEPT_GATHERS = 32;
         ++gathers;
-        std::erase_if(byRenderer, [&](const auto& entry) {
-            return !entry.second.alive || gathers - entry.second.used > KEPT_GATHERS;
-        });
+        std::erase_if(byContent, [&](const auto& entry) { return gathers - entry.second->used > KEPT_GATHERS; });
+        std::erase_if(lastOf, [&](const auto& entry) { return !entry.second.alive || entry.second.placed.expired(); });
     }
 
 private:
-    // A renderer is only looked up by its address, never followed: a new one at the address of one gone meets the
-    // check of the mesh's revision and pose.
-    std::unordered_map<const Renderer*, PlacedSource> byRenderer;
+    struct Placing {
+        Lifetime alive;
+        PlacedKey key;
+        std::weak_ptr<PlacedSource> placed;
+    };
+
+    std::unordered_map<PlacedKey, std::shared_ptr<PlacedSource>, PlacedKeyHash> byContent;
+    // A renderer is only looked up by its address, never followed: a new one at the address of one gone finds the
+    // placing of the one gone dead.
+    std::unordered_map<const Renderer*, Placing> lastOf;
     int gathers = 0;
 };
 
