@@ -156,6 +156,34 @@ void TerrainChunks::MeasurePieces() {
 }
 
 void TerrainChunks::MeasureSheet() {
+    // The same ground comes again at each visit of a map, in unedited copies of the same pieces where they lay.
+    static struct {
+        std::vector<std::pair<std::uint64_t, Mat4>> pieces;
+        std::optional<Rect> sheet;
+        float lowest = 0;
+        float highest = 0;
+        std::vector<float> floors;
+    } last;
+    std::vector<std::pair<std::uint64_t, Mat4>> pieces;
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        const Ref<MeshRenderer> renderer = piece ? piece->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        const std::uint64_t revision = renderer && renderer->mesh ? renderer->mesh->Revision() : 0;
+        pieces.emplace_back(revision, piece ? piece->transform->LocalToWorld() : Mat4(1));
+    }
+    const bool known =
+        !pieces.empty() && std::ranges::none_of(pieces, [](const auto& piece) { return piece.first == 0; });
+    if (known && pieces == last.pieces) {
+        sheet = last.sheet;
+        lowest = last.lowest;
+        highest = last.highest;
+        floors = last.floors;
+        return;
+    }
+    MeasureSheetAnew();
+    if (known) last = {std::move(pieces), sheet, lowest, highest, floors};
+}
+
+void TerrainChunks::MeasureSheetAnew() {
     sheet.reset();
     floors.clear();
     std::vector<std::array<Vec3, 3>> triangles;

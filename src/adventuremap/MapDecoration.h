@@ -58,6 +58,7 @@ private:
     void CutOwnMesh();
     void MeasurePieces();
     void MeasureSheet();
+    void MeasureSheetAnew();
     /// The square of the grid of lowest points that holds a place in x and z, or the nearest one.
     glm::ivec2 SquareAt(Vec2 place) const;
     void KeepCollidersApart();
