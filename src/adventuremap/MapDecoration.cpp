@@ -141,6 +141,12 @@ void TerrainChunks::CutOwnMesh() {
 
 void TerrainChunks::MeasurePieces() {
     MeasureSheet();
+    groundMet.reset();
+    pieces.clear();
+    for (const Ref<SceneObject>& piece : terrainChunks) {
+        const Ref<MeshRenderer> renderer = piece ? piece->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        if (renderer) pieces.push_back({renderer, renderer->WorldBounds()});
+    }
     const bool lowQuality = lowQualityTerrainMat && (Platform::IsMobile() || Quality::Level() <= 1);
     const float water = waterPlane ? waterPlane->Position().y : 0;
     for (const Ref<SceneObject>& piece : terrainChunks) {
@@ -238,10 +244,9 @@ bool TerrainChunks::CoversView() const {
     if (!sheet || !mapCamera || mapCamera->orthographic || mapCamera->draws) return false;
     const Camera& camera = *mapCamera;
     const Frustum frustum = camera.ViewFrustum();
-    for (const Ref<SceneObject>& piece : terrainChunks) {
-        const Ref<MeshRenderer> renderer = piece ? piece->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
-        if (!renderer || !frustum.Touches(renderer->WorldBounds())) continue;
-        if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(piece->layer)) return false;
+    for (const auto& [renderer, bounds] : pieces) {
+        if (!renderer || !frustum.Touches(bounds)) continue;
+        if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(renderer->sceneObject->layer)) return false;
         for (int m = 0; m < renderer->MaterialCount(); m++) {
             const std::shared_ptr<Material> material = renderer->SharedMaterial(m);
             if (!material || material->blend != BlendMode::Opaque || !material->depthTest ||
@@ -250,6 +255,12 @@ bool TerrainChunks::CoversView() const {
             }
         }
     }
+    const Mat4 worldToClip = camera.ProjectionMatrix() * camera.ViewMatrix();
+    if (!groundMet || groundMet->first != worldToClip) groundMet = {worldToClip, GroundMeetsEveryRay(camera)};
+    return groundMet->second;
+}
+
+bool TerrainChunks::GroundMeetsEveryRay(const Camera& camera) const {
     // Inside the rectangle by a margin, so that no rounding at its edge can leave a pixel uncovered.
     constexpr float MARGIN = 0.5f;
     const Rect inside = Rect::FromMinMax(sheet->Min() + MARGIN, sheet->Max() - MARGIN);

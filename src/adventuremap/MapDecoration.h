@@ -16,6 +16,7 @@ namespace WendraGame {
 class Camera;
 class CanvasLabel;
 class Material;
+class MeshRenderer;
 class RectTransform;
 class Renderer;
 class SpriteRenderer;
@@ -61,6 +62,9 @@ private:
     void MeasureSheetAnew();
     /// The square of the grid of lowest points that holds a place in x and z, or the nearest one.
     glm::ivec2 SquareAt(Vec2 place) const;
+    /// The part of `CoversView` that depends on the camera alone: the rays through the view reach the ground within
+    /// its rectangle, from above it.
+    bool GroundMeetsEveryRay(const Camera& camera) const;
     void KeepCollidersApart();
     void Cull();
     /// Every piece is there while a bake gathers the walkable ground, so that where the figure can walk does not
@@ -76,6 +80,15 @@ private:
     float highest = 0;
     /// The sheet's lowest point in each square of a grid over its rectangle, row by row along z.
     std::vector<float> floors;
+    /// The drawing of each piece and its box, which stays where it was made, as the pieces' colliders do.
+    struct Piece {
+        Ref<MeshRenderer> renderer;
+        Bounds bounds;
+    };
+    std::vector<Piece> pieces;
+    /// Whether the rays through the view met the ground within its rectangle, for the camera's world-to-clip matrix
+    /// that they were cast for: a camera at rest asks again every frame.
+    mutable std::optional<std::pair<Mat4, bool>> groundMet;
     Vec3 lastCameraPos{-10000};
     Quat lastCameraRotation{};
 };
