@@ -366,6 +366,30 @@ TEST_F(Drawing, MeshesHideWhatIsBehindThemEvenWhenMirrored) {
     EXPECT_THAT(At(0, 0), Shows(Color::WHITE)) << "its back is not drawn";
 }
 
+// The depth is wiped only around the meshes drawn, and what lies away from them is drawn without testing it: a mesh
+// that moves leaves no depth behind to hide what is drawn where it was, whether that lies partly near it now or not
+// at all, and whether it is drawn in one batch with what lies near it or apart.
+TEST_F(Drawing, AMeshHidesWhatIsBehindItWhereItIsNowAndNothingWhereItWas) {
+    for (const std::string_view farSprite : {"builtin/square", "builtin/disc"}) {
+        Start(fmt::format(R"(
+- {{name: Wall, position: [-0.5, 0, 0], MeshRenderer: {{mesh: {{shape: quad, size: 0.4}}, material: {{shading: unlit, tint: _Paint, _Paint: "#F00"}}}}}}
+- {{name: Near, position: [-0.5, 0, 1], SpriteRenderer: {{sprite: builtin/square, size: [0.6, 0.3], sortingLayer: Top}}}}
+- {{name: Far, position: [0.5, 0.5, 1], SpriteRenderer: {{sprite: {}, size: 0.3, sortingLayer: Top}}}}
+)",
+                          farSprite));
+        EXPECT_THAT(At(-0.5f, 0), Shows(Color::RED)) << farSprite;
+        EXPECT_THAT(At(-0.75f, 0), Shows(Color::WHITE)) << farSprite;
+        EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::WHITE)) << farSprite;
+        harness.Find("Wall")->transform->SetPosition({-0.1f, 0, 0});
+        EXPECT_THAT(At(-0.25f, 0), Shows(Color::RED)) << farSprite;
+        EXPECT_THAT(At(-0.5f, 0), Shows(Color::WHITE)) << farSprite << ": where the wall was";
+        EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::WHITE)) << farSprite;
+        harness.Find("Wall")->transform->SetPosition({0.5f, 0.5f, 0});
+        EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::RED)) << farSprite;
+        EXPECT_THAT(At(-0.25f, 0), Shows(Color::WHITE)) << farSprite << ": where the wall was";
+    }
+}
+
 // A view that opaque surfaces are known to cover starts from what the screen held, without a clear, but only while
 // the camera shows that very view: where nothing is drawn, the last frame's colour stays until the camera moves.
 TEST_F(Drawing, AViewKnownToBeCoveredStartsWithoutAClearOnlyWhileTheCameraShowsIt) {

@@ -32,16 +32,24 @@ std::vector<int> CoresOfTheRasterisersThreads() {
     return cores;
 }
 
-TEST(RasteriserCores, ARasteriserKeepsToTwoCoresWhileFramesDrawLittleAndHasThemAllForAFrameThatDrawsMuch) {
-    const Harness harness{320, 200};
-    if (!Device::Instance().softwareRasteriser || CoresOfTheRasterisersThreads().empty())
-        GTEST_SKIP() << "no software rasteriser's threads to hold";
-    cpu_set_t own;
-    CPU_ZERO(&own);
-    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
-    const int all = CPU_COUNT(&own);
-    if (all <= 2) GTEST_SKIP() << "two cores are all there are";
+class RasteriserThreads : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Device::Instance().softwareRasteriser || CoresOfTheRasterisersThreads().empty())
+            GTEST_SKIP() << "no software rasteriser's threads to hold";
+        cpu_set_t own;
+        CPU_ZERO(&own);
+        ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+        all = CPU_COUNT(&own);
+        if (all <= 2) GTEST_SKIP() << "two cores are all there are";
+    }
 
+    const Harness harness;
+    /// The cores that the program may use.
+    int all = 0;
+};
+
+TEST_F(RasteriserThreads, KeepToTwoCoresWhileFramesDrawLittleAndHaveThemAllForAFrameThatDrawsMuch) {
     struct Frame {
         double share;
         int cores;
@@ -55,16 +63,7 @@ TEST(RasteriserCores, ARasteriserKeepsToTwoCoresWhileFramesDrawLittleAndHasThemA
     }
 }
 
-TEST(RasteriserCores, AtRestAWholeFrameKeepsToTwoCoresWhileTheFramesBeforeTookTheRasteriserLittle) {
-    const Harness harness;
-    if (!Device::Instance().softwareRasteriser || CoresOfTheRasterisersThreads().empty())
-        GTEST_SKIP() << "no software rasteriser's threads to hold";
-    cpu_set_t own;
-    CPU_ZERO(&own);
-    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
-    const int all = CPU_COUNT(&own);
-    if (all <= 2) GTEST_SKIP() << "two cores are all there are";
-
+TEST_F(RasteriserThreads, AtRestKeepToTwoCoresForAWholeFrameWhileTheFramesBeforeTookThemLittle) {
     // Light: one small square. Heavy: the whole screen blended over itself again and again, far more of the
     // rasteriser's time than two cores draw within a frame.
     int layers = 1;

@@ -46,6 +46,9 @@ public:
     /// once.
     std::uint64_t frame = 0;
     std::chrono::steady_clock::duration driverTime{};
+    /// For each view drawn, the share of it over which the depth was last wiped for meshes: a view whose meshes went
+    /// over much of it has its depth wiped all at once from its first mesh on.
+    std::unordered_map<const Camera*, float> depthWipedShares;
 
 private:
     Device();

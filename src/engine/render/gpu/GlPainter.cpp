@@ -194,6 +194,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
     if (viewCamera.clear != CameraClear::Nothing) {
         hasDepth = false;
+        depthWiped.reset();
         meshesReach.reset();
     }
     if (viewCamera.clear != CameraClear::Color) return;
@@ -203,7 +204,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     if (viewCamera.stillBackground) {
         // The depth first: a copy of memory into the texture would wait for all that was drawn into it before.
         hasDepth = viewCamera.stillBackgroundDepth && CopyDepthUnder(*viewCamera.stillBackground, drawn);
-        if (hasDepth) meshesReach = viewport;
+        if (hasDepth) meshesReach = depthWiped = viewport;
         if (!copied) StartFrom(*viewCamera.stillBackground, viewCamera.stillBackgroundMoved);
         return;
     }
@@ -215,6 +216,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
         const DriverScope scope;
         Wipe(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         hasDepth = true;
+        depthWiped = viewport;
         stencilWiped = true;
     }
 }
@@ -330,6 +332,7 @@ void GlPainter::BeginPixelView() {
     FilterJaggedEdges(Rect{});
     shadows = nullptr;
     hasDepth = false;
+    depthWiped.reset();
     meshesReach.reset();
     SetView(nullptr, whole,
             glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
@@ -504,9 +507,15 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
         PutOffFilterBefore(PixelBoxOf(toWorld, added, 1));
     }
     if (putOffCopy && !drawingStencil) PutOffCopyBefore(PixelBoxOf(toWorld, added, 1));
-    if (brush != batchBrush) {
+    // What lies apart from every mesh drawn has nothing to test against, and is drawn apart from what has.
+    Brush drawnWith = brush;
+    if (drawnWith.depthTest && hasDepth && !drawingStencil && depthWiped && depthWiped != viewport) {
+        const std::optional<Rect> box = PixelBoxOf(toWorld, added, 1);
+        drawnWith.depthTest = !box || box->Overlaps(*depthWiped);
+    }
+    if (drawnWith != batchBrush) {
         Flush();
-        batchBrush = brush;
+        batchBrush = drawnWith;
     }
     const auto first = static_cast<std::uint32_t>(vertices.size());
     const Color32 factor = Color32::From(tint);
@@ -537,7 +546,14 @@ void GlPainter::Flush() {
         program.Set("field", Vec3(batchBrush.edge, batchBrush.softness, batchBrush.outlineWidth));
         program.Set("outlineColor", batchBrush.outlineColor);
     }
-    SetEnabled(GL_DEPTH_TEST, hasDepth && batchBrush.depthTest && !drawingStencil);
+    bool depthTested = hasDepth && batchBrush.depthTest && !drawingStencil;
+    if (depthTested && depthWiped != viewport) {
+        // Where no mesh was drawn there is nothing to test against.
+        const std::optional<Rect> box = PixelBoxOf(Mat4(1), vertices, 1);
+        depthTested = !box || !depthWiped || box->Overlaps(*depthWiped);
+        if (depthTested) WipeDepthOver(box);
+    }
+    SetEnabled(GL_DEPTH_TEST, depthTested);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
 
@@ -705,6 +721,47 @@ void GlPainter::Wipe(GLbitfield buffers) {
     // The whole view, whatever it clips.
     const Rect within = std::exchange(clip, viewport);
     InEachPart(std::nullopt, [&](size_t) { glClear(buffers); });
+    clip = within;
+}
+
+void GlPainter::WipeDepthOver(const std::optional<Rect>& area) {
+    // In whole pixels, with one more on each side for rounding.
+    const Rect wanted = area ? Rect::FromMinMax(glm::max(glm::floor(area->Min()) - 1.0f, viewport.Min()),
+                                                glm::min(glm::ceil(area->Max()) + 1.0f, viewport.Max()))
+                             : viewport;
+    if (!(wanted.width > 0 && wanted.height > 0)) return;
+    Rect grown = depthWiped ? Rect::FromMinMax(glm::min(depthWiped->Min(), wanted.Min()),
+                                               glm::max(depthWiped->Max(), wanted.Max()))
+                            : wanted;
+    if (depthWiped == grown) return;
+    // A wipe of less than the whole view is drawn, pixel by pixel. Past half the view the rest soon follows, so it is
+    // wiped at once; and a view whose meshes went past half of it before has it wiped whole from the first on, with
+    // the stencil, as one wipe of the buffer.
+    const float viewArea = viewport.width * viewport.height;
+    float& share = device.depthWipedShares[camera];
+    if (grown.width * grown.height > viewArea / 2 || (!depthWiped && share > 0.5f)) {
+        share = 1;
+        if (!depthWiped) {
+            Wipe(GL_DEPTH_BUFFER_BIT | (std::exchange(stencilWiped, true) ? 0 : GL_STENCIL_BUFFER_BIT));
+            depthWiped = viewport;
+            return;
+        }
+        grown = viewport;
+    }
+    share = grown.width * grown.height / viewArea;
+    std::vector<Rect> strips;
+    if (depthWiped)
+        grown.AddOutside(*depthWiped, strips);
+    else
+        strips.push_back(grown);
+    depthWiped = grown;
+    PayOwed();
+    glDepthMask(GL_TRUE);
+    const Rect within = clip;
+    for (const Rect& strip : strips) {
+        clip = strip;
+        InEachPart(std::nullopt, [&](size_t) { glClear(GL_DEPTH_BUFFER_BIT); });
+    }
     clip = within;
 }
 

@@ -174,6 +174,8 @@ private:
     void PutOffCopyBefore(const std::optional<Rect>& box);
     /// Where the vertices reach in pixels of the view, grown by `margin`; none where they lie behind the eye.
     std::optional<Rect> PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const;
+    /// Wipes the depth over that area too (none: the whole view), where it was not wiped yet.
+    void WipeDepthOver(const std::optional<Rect>& area);
     /// Writes what the filter smoothed within the parts, read within `bounds` into the device's edge picture, back into
     /// the frame.
     void WriteSmoothed(const Rect& bounds, std::span<const Rect> parts, std::span<const EdgeFilter::Smoothed> found);
@@ -223,6 +225,9 @@ private:
     const Shadows* shadows = nullptr;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
+    /// Where the depth buffer was wiped since the view last gave its depth up, in pixels: every mesh drawn since lies
+    /// within it, and outside it the buffer holds whatever it held. The whole view where depth was copied into it.
+    std::optional<Rect> depthWiped;
     /// The box on the screen of what meshes and depth the view holds since its depth was last wiped: none, or the
     /// whole view where depth was copied into it.
     std::optional<Rect> meshesReach;

@@ -261,9 +261,14 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     // A solid mesh that is fading out still hides what is behind it within itself, as far as order allows.
     const bool solid = material.blend <= BlendMode::Cutout;
     const bool writesDepth = solid && material.depthTest;
-    if (writesDepth && !std::exchange(hasDepth, true)) {
+    // The depth of the screen's views is wiped only where meshes are drawn; that of a picture, whose depth may be
+    // copied into a view, all over.
+    const bool wipedWhereDrawn = camera && !camera->targetTexture;
+    if (writesDepth && !std::exchange(hasDepth, true) && !wipedWhereDrawn) {
         Wipe(GL_DEPTH_BUFFER_BIT | (std::exchange(stencilWiped, true) ? 0 : GL_STENCIL_BUFFER_BIT));
+        depthWiped = viewport;
     }
+    if (hasDepth && material.depthTest) WipeDepthOver(reach);
     ApplyBlend(!solid ? material.blend : tint.a < 1 ? BlendMode::Alpha : BlendMode::Opaque);
     SetEnabled(GL_DEPTH_TEST, hasDepth && material.depthTest);
     glDepthMask(writesDepth);
