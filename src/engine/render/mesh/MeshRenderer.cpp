@@ -61,6 +61,23 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
     return whole == mesh.get() ? coarser : &Posed(*coarser, coarserPose);
 }
 
+namespace {
+
+/// How far along the view the nearest corner of the box lies, `toView` being a rigid move and scale (its last row
+/// 0, 0, 0, 1): its depth row alone, summed as a whole product would sum it, gives the same number.
+float NearestDepth(const Mat4& toView, const Bounds& box) {
+    const Vec4 depth(toView[0].z, toView[1].z, toView[2].z, toView[3].z);
+    const Vec3 low = box.Min();
+    float nearest = Math::INFINITE;
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec3 point = low + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
+        nearest = std::min(nearest, (depth.x * point.x + depth.y * point.y) + (depth.z * point.z + depth.w));
+    }
+    return nearest;
+}
+
+}
+
 float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) const {
     const Mat4& toWorld = transform->LocalToWorld();
     const float stretch =
@@ -70,13 +87,8 @@ float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) 
     if (!camera) return stretch;
     const float pixelsHigh = painter.Size().y;
     if (camera->orthographic) return stretch * pixelsHigh / (2 * camera->orthographicSize);
-    float nearest = Math::INFINITE;
     const Mat4 toView = camera->transform->WorldToLocal() * toWorld;
-    const Vec3 low = bounds.Min();
-    for (int corner = 0; corner < 8; corner++) {
-        const Vec3 point = low + bounds.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2 & 1);
-        nearest = std::min(nearest, Math::MultiplyPoint(toView, point).z);
-    }
+    const float nearest = NearestDepth(toView, bounds);
     return stretch * pixelsHigh / (2 * camera->HalfViewSize(std::max(nearest, camera->nearClip)).y);
 }
 
