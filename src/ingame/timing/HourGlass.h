@@ -3,6 +3,8 @@
 #include "engine/base/Color.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+
 namespace WendraGame {
 
 class Image;
@@ -36,10 +38,15 @@ public:
     float maxTime = 0;
 
 private:
+    /// The fill is shown anew on every this many steady beats of the frame pacer.
+    static constexpr std::int64_t SHOWN_BEATS = 2;
+
     Ref<SceneObject> hourGlassObj;
     Ref<Slider> slider;
     Ref<Image> fillImage;
     float currentTime = 0;
+    /// The beat on which the fill was last shown.
+    std::int64_t shownBeat = -1;
 };
 
 }

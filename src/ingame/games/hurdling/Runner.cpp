@@ -3,17 +3,21 @@
 #include "avatar/face/AvatarExpressions.h"
 #include "avatar/face/EyeFollower.h"
 #include "avatar/motion/AnimatorLookAtTarget.h"
+#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/FramePacing.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
 #include "ui/objects/GameObjectExtensions.h"
+
+#include <utility>
 
 namespace WendraGame {
 
@@ -366,6 +370,15 @@ void RunningTimer::OnStart() {
 
 void RunningTimer::OnUpdate() {
     timer += useCustomDeltaTime ? CustomDeltaTime : Time::deltaTime;
+    // Its hundredths turn ten times a second in slow motion and a hundred at full speed; the frame pacer would show
+    // each turn on its steady beat, in slow motion in a frame of its own between the figures' poses. Written on every
+    // other beat, on which the figures are posed in slow motion, its turns are drawn with them.
+    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / SHOWN_BEATS;
+    if (beat != std::exchange(shownBeat, beat)) Draw();
+}
+
+void RunningTimer::StopTimer() {
+    SetEnabled(false);
     Draw();
 }
 

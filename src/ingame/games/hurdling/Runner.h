@@ -134,7 +134,8 @@ public:
     static void Describe(Description<RunningTimer>& d);
 
     void StartTimer() { SetEnabled(true); }
-    void StopTimer() { SetEnabled(false); }
+    /// Stops it, and shows the time it stopped at.
+    void StopTimer();
     void ResetTimer();
     /// Writes the time into `out`, which holds at least 9 characters, and returns how many it wrote.
     static int Format(float seconds, char* out);
@@ -151,7 +152,12 @@ private:
     void OnUpdate() override;
     void Draw();
 
+    /// The clock is written anew on every this many steady beats of the frame pacer.
+    static constexpr std::int64_t SHOWN_BEATS = 2;
+
     std::array<char, 9> buf{};
+    /// The beat on which it was last written.
+    std::int64_t shownBeat = -1;
 };
 
 }

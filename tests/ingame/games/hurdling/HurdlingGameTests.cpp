@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/canvas/widgets/Slider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -9,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
 #include "ingame/items/objects/BaseTrialObject.h"
+#include "ingame/timing/HourGlass.h"
 #include "shell/Tolvani.h"
 #include "support/game/GameFixture.h"
 #include "support/game/ScreenCheck.h"
@@ -110,6 +112,38 @@ TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndFifteenInSlowMotionW
     ASSERT_GT(race().currentBulletTime, 0.95f);
     ASSERT_EQ(race().raceState, RaceState::Running);
     expectPosed(30, "at full speed");
+}
+
+// In slow motion the race clock's hundredths and the hourglass's fill turn only on the frames on which the figures are
+// posed, so that the frame pacer draws their steps with the figures rather than on frames of their own in between;
+// stopped, the clock shows the time it stopped at.
+TEST_F(HurdlingTest, InSlowMotionTheClockAndTheHourglassTurnOnlyWhenTheFiguresArePosed) {
+    StartRace("trialTimeout: 30\nhourglassVisible: true");
+    harness.Run(1.5);
+    ASSERT_LT(race().currentBulletTime, 0.2f);
+    ASSERT_TRUE(game().hourGlass());
+    ASSERT_GT(game().hourGlass()->CurrentTime(), 0) << "the trial's time runs";
+    const Ref<Slider> fill = SceneObject::Find(HourGlass::INSTANCE_NAME)->GetComponent<Slider>();
+    const Ref<Animator> animator = player().GetAnimator();
+    ASSERT_TRUE(fill && animator && race().raceTimer->timerText);
+    const std::string& clock = race().raceTimer->timerText->text;
+    int posed = 0, filled = 0, ticked = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float pose = animator->CurrentState().normalizedTime, value = fill->Value();
+        const std::string shown = clock;
+        harness.Step();
+        const bool posedNow = animator->CurrentState().normalizedTime != pose;
+        posed += posedNow;
+        filled += fill->Value() != value;
+        ticked += clock != shown;
+        EXPECT_TRUE(posedNow || (fill->Value() == value && clock == shown)) << "frame " << frame;
+    }
+    EXPECT_NEAR(posed, 15, 1);
+    EXPECT_NEAR(filled, 15, 1) << "the fill runs down on every pose";
+    EXPECT_GE(ticked, 8) << "the hundredths turn ten times a second of slow motion";
+    race().raceTimer->StopTimer();
+    char stopped[9];
+    EXPECT_EQ(clock, std::string(stopped, static_cast<size_t>(RunningTimer::Format(race().raceTimer->timer, stopped))));
 }
 
 // The far hills end just below where the grass in front of them hides them, during the race on every shape of
