@@ -29,6 +29,13 @@ inline WendraGame::Harness& StartBenchmarkScene(const char* scene) {
         harness.Run(8); // the same scene is not started again within moments of the last start
         GameHandler::Instance().CurrentLevel = nullptr; // the scene's own test level, not the next one chosen
     }
+    if (!started) {
+        // A child reaches a game through screens drawn before it, and by then the drawing's quality suits the
+        // machine. Drawn here first, the scene starts with that quality too, rather than changing it under the
+        // first measured frame (and all that a change of quality paints anew with it).
+        Rendering::DrawFrame();
+        Rendering::Present();
+    }
     started = true;
     harness.StartScene(scene);
     return harness;
