@@ -149,6 +149,30 @@ TEST_F(StillSceneryTest, AStillThingThatMovesLeavesThePictureAtOnceAndComesBackO
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
 }
 
+// A view that moves would have the picture painted whole in every frame: the camera draws everything itself until
+// the view stands still, and the picture is then painted once.
+TEST_F(StillSceneryTest, WhileTheViewMovesTheCameraDrawsEverythingItselfAndThePictureIsPaintedOnceItStops) {
+    Quality::SetLevel(0);
+    harness.Run(1);
+    ASSERT_TRUE(still->Shows(RendererOf("Room/Wall")));
+    const int paintings = still->Paintings();
+    Camera& camera = *Camera::Main();
+    for (int step = 0; step < 8; step++) {
+        camera.transform->SetPosition(camera.transform->Position() + Vec3(0.05f, 0, 0.1f));
+        harness.Step();
+        EXPECT_FALSE(still->Shows(RendererOf("Room/Wall"))) << "step " << step;
+        EXPECT_EQ(camera.stillBackground, nullptr) << "step " << step;
+        Rendering::Screenshot();
+    }
+    EXPECT_EQ(still->Paintings(), paintings);
+    harness.Step();
+    harness.Step();
+    EXPECT_TRUE(still->Shows(RendererOf("Room/Wall")));
+    EXPECT_EQ(still->Paintings(), paintings + 1);
+    const auto [shown, whole] = ShownAndWhole();
+    EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+}
+
 // A run with nobody watching draws no frames: the picture is neither watched nor painted, and the camera draws all.
 TEST_F(StillSceneryTest, ARunWithNobodyWatchingPaintsNoPicture) {
     Quality::SetLevel(0);

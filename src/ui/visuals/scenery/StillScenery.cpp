@@ -182,6 +182,7 @@ void StillScenery::OnDisable() {
     }
     StopStanding();
     candidates.clear();
+    lastView.reset();
     target.reset();
     unsmoothed.reset();
 }
@@ -208,6 +209,7 @@ void StillScenery::LookAtScenery() {
     if (!camera || !CanStandFor(*camera)) {
         StopStanding();
         candidates.clear();
+        lastView.reset();
         return;
     }
     if (shownFor != camera) StopStanding();
@@ -215,6 +217,11 @@ void StillScenery::LookAtScenery() {
     Watch(*camera, now);
     const std::unordered_set<const Renderer*> still = ChooseStill(*camera, now);
     Look look = LookThrough(*camera);
+    // While the view moves, the picture would be painted whole and copied in every frame, which costs more than the
+    // frame drawn whole: the camera draws everything itself until the view has stood still for a frame.
+    const bool viewMoved = lastView && *lastView != look;
+    if (!lastView || viewMoved) lastView = look;
+    if (viewMoved) return StopStanding();
     const Rect view = camera->PixelRect();
     const bool whole = painted != look || !target || target->Width() != static_cast<int>(view.width) ||
                        target->Height() != static_cast<int>(view.height);

@@ -26,6 +26,8 @@ struct UnsmoothedView;
 /// into the picture; one that changes (a fan that bounces, a stone that sinks) leaves it at once, and the picture is
 /// painted anew where it was, until it has stood still again for as long and is painted in where it is. Whatever can
 /// change how all of the picture looks has it painted anew whole: the view, the lights, the atmosphere, the quality.
+/// While that changes from frame to frame (a camera that flies in), the camera draws everything itself, and the
+/// picture is painted once it has stood still for a frame.
 ///
 /// With the edge filter, the picture is also kept as it was before its edges were smoothed: around what moves the
 /// camera starts from that, and smooths the picture's edges again with what is drawn beside them, as in the frame
@@ -96,6 +98,8 @@ private:
     /// The parts of the picture where renderers that it showed have gone.
     std::vector<Rect> vanished;
     std::optional<Look> painted;
+    /// How the camera saw in the last frame.
+    std::optional<Look> lastView;
     int paintings = 0;
     /// Whether the painter waits to paint before the next frame.
     bool pending = false;
