@@ -328,6 +328,12 @@ TEST(MeshDetails, ASmallShapeHasFewerSegmentsAndKeepsWithinHalfAPixelOfItsTrueSu
          [](Vec3 p) { return glm::length(Vec2(glm::length(Vec2(p.x, p.z)) - 0.5f, p.y)) - 0.1f; }},
         {"{shape: tube, radius: 0.05, path: [[-1, 0, 0], [1, 0, 0]], smooth: false, segments: 48}",
          [&](Vec3 p) { return toRod(p) - 0.05f; }},
+        {"{shape: box, size: [1, 0.6, 0.8], round: 0.06}",
+         [](Vec3 p) {
+             const Vec3 beyond = glm::abs(p) - Vec3(0.44f, 0.24f, 0.34f);
+             return glm::length(glm::max(beyond, Vec3(0))) + std::min(std::max({beyond.x, beyond.y, beyond.z}), 0.0f) -
+                    0.06f;
+         }},
     };
     for (const auto& [yaml, distance] : shapes) {
         SCOPED_TRACE(yaml);

@@ -70,12 +70,16 @@ void DetailLevels::ListSteps(size_t part) {
     const Mesh whole = BuildMesh(single);
     // Far away, a part keeps within a share of its size however few pixels that is.
     partSteps.largestDeviation = SHARE_OF_SIZE * MiddleExtent(whole);
+    size_t triangles = whole.triangles.size();
     for (const float fraction : STEP_FRACTIONS) {
         const int fewer = std::max(FEWEST_SEGMENTS, static_cast<int>(std::lround(shape.segments * fraction)));
         if (fewer >= shape.segments || (!partSteps.segments.empty() && fewer >= partSteps.segments.back())) continue;
-        // Segments that would not make the part any smaller (a plain box has none to lose) are not worth a form.
+        // Segments that would not make the part any smaller are not worth a form: a plain box has none to lose, and a
+        // rounded one loses only the middle of its rounded edges, below some number of them.
         single.segments = fewer;
-        if (BuildMesh(single).triangles.size() >= whole.triangles.size()) break;
+        const size_t fewerTriangles = BuildMesh(single).triangles.size();
+        if (fewerTriangles >= triangles) continue;
+        triangles = fewerTriangles;
         partSteps.segments.push_back(fewer);
     }
     partSteps.deviations.resize(partSteps.segments.size());

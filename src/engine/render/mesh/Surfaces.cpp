@@ -129,15 +129,21 @@ Mesh Lathe(const Shape& shape) {
     return Revolve(shape, profile);
 }
 
+/// A box's rounded edges turn in two steps, or in one (a bevel lit as if round) with fewer segments than this,
+/// which only the coarser form of a box small on the screen is given.
+constexpr int BOX_SEGMENTS_FOR_TWO_STEPS = 12;
+
 /// Where a box's sheets are cut along one axis.
-std::vector<float> BoxCuts(float half, float round, int straightSteps) {
+std::vector<float> BoxCuts(float half, float round, int straightSteps, bool roundInTwoSteps) {
     std::vector<float> cuts;
     const float toMiddleOfCurve = round * (1 - std::tan(Math::PI / 8));
-    if (round > 0) cuts = {-half, toMiddleOfCurve - half};
+    if (round > 0) cuts = {-half};
+    if (round > 0 && roundInTwoSteps) cuts.push_back(toMiddleOfCurve - half);
     for (int step = 0; step <= straightSteps; step++) {
         cuts.push_back((half - round) * (2.0f * step / straightSteps - 1));
     }
-    if (round > 0) cuts.insert(cuts.end(), {half - toMiddleOfCurve, half});
+    if (round > 0 && roundInTwoSteps) cuts.push_back(half - toMiddleOfCurve);
+    if (round > 0) cuts.push_back(half);
     return cuts;
 }
 
@@ -145,7 +151,8 @@ Mesh Box(const Shape& shape) {
     const Vec3 half = glm::abs(shape.size) * 0.5f;
     const float round = std::min({shape.round, half.x, half.y, half.z});
     const auto cutsAlong = [&](Vec3 axis) {
-        return BoxCuts(glm::dot(half, glm::abs(axis)), round, axis.y != 0 ? StraightSteps(shape) : 1);
+        return BoxCuts(glm::dot(half, glm::abs(axis)), round, axis.y != 0 ? StraightSteps(shape) : 1,
+                       shape.segments >= BOX_SEGMENTS_FOR_TWO_STEPS);
     };
     Mesh mesh;
     for (const Vec3& facing : {Math::BACK, Math::FORWARD, Math::LEFT, Math::RIGHT, Math::UP, Math::DOWN}) {
