@@ -15,10 +15,31 @@
 #include <algorithm>
 #include <array>
 #include <ranges>
+#include <span>
 
 namespace WendraGame {
 
 namespace {
+
+/// The area that the rectangles cover together, each pixel counted once.
+float CoveredArea(std::span<const Rect> rects) {
+    std::vector<float> xs, ys;
+    for (const Rect& rect : rects) {
+        xs.insert(xs.end(), {rect.x, rect.Max().x});
+        ys.insert(ys.end(), {rect.y, rect.Max().y});
+    }
+    std::ranges::sort(xs);
+    std::ranges::sort(ys);
+    float area = 0;
+    for (size_t row = 0; row + 1 < ys.size(); row++) {
+        for (size_t column = 0; column + 1 < xs.size(); column++) {
+            const Vec2 middle{(xs[column] + xs[column + 1]) / 2, (ys[row] + ys[row + 1]) / 2};
+            if (std::ranges::any_of(rects, [&](const Rect& rect) { return rect.Contains(middle); }))
+                area += (xs[column + 1] - xs[column]) * (ys[row + 1] - ys[row]);
+        }
+    }
+    return area;
+}
 
 using Look = StillScenery::Look;
 
@@ -388,11 +409,9 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     if (pending && painter->partsToDraw.empty()) parts.clear();
     if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
     std::erase_if(parts, [](const Rect& part) { return part.width <= 0 || part.height <= 0; });
-    // Parts that cover much of the view cost as much as the whole, and overlapping ones would be painted twice.
-    float area = 0;
-    for (const Rect& part : parts)
-        area += part.width * part.height;
-    if (area > 0.5f * pixels.width * pixels.height) parts.clear();
+    // Parts that cover much of the view cost as much as the whole. Where they overlap (a figure's meshes) each pixel is
+    // painted once, so what counts is the area they cover together.
+    if (CoveredArea(parts) > 0.5f * pixels.width * pixels.height) parts.clear();
 
     Camera& own = *painter;
     own.targetTexture = target;
