@@ -323,6 +323,8 @@ TEST(MeshDetails, ASmallShapeHasFewerSegmentsAndKeepsWithinHalfAPixelOfItsTrueSu
     const auto toRod = [](Vec3 p) { return glm::distance(p, Vec3(Math::Clamp(p.x, -1.0f, 1.0f), 0, 0)); };
     const std::pair<std::string, Distance> shapes[] = {
         {"{shape: sphere, segments: 32}", [](Vec3 p) { return glm::length(p) - 0.5f; }},
+        // As small as a figure's pupil, which at a few pixels across may be a handful of triangles.
+        {"{shape: sphere, radius: 0.12, segments: 10}", [](Vec3 p) { return glm::length(p) - 0.12f; }},
         {"{shape: capsule, radius: 0.2, height: 1, segments: 24}", [&](Vec3 p) { return toSegment(p, 0.3f) - 0.2f; }},
         {"{shape: torus, radius: 0.5, thickness: 0.1, segments: 40}",
          [](Vec3 p) { return glm::length(Vec2(glm::length(Vec2(p.x, p.z)) - 0.5f, p.y)) - 0.1f; }},

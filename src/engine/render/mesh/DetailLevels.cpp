@@ -9,8 +9,6 @@ namespace {
 /// The fractions of a part's segments that a coarser form may keep, from the most down.
 constexpr float STEP_FRACTIONS[] = {0.75f, 0.5f, 0.375f, 0.25f};
 constexpr int FEWEST_SEGMENTS = 4;
-/// However far away, a part keeps within this share of its size, so that small things such as eyes keep their shape.
-constexpr float SHARE_OF_SIZE = 0.03f;
 /// Scales beyond these are met by nothing on a screen, and keep the table of scales small.
 constexpr int SMALLEST_SCALE_POWER = -16, LARGEST_SCALE_POWER = 24;
 
@@ -26,12 +24,6 @@ MeshPart WithSegments(const MeshPart& part, int segments) {
     for (auto& [name, form] : coarser.blendShapes)
         form = WithSegments(form, from, segments);
     return coarser;
-}
-
-/// The middle one of the three extents of a shape without its mirrored copy: about how large it looks.
-float MiddleExtent(const Mesh& single) {
-    const Vec3 size = single.LocalBounds().size;
-    return std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
 }
 
 }
@@ -68,8 +60,6 @@ void DetailLevels::ListSteps(size_t part) {
     Shape single = shape;
     single.mirror = false;
     const Mesh whole = BuildMesh(single);
-    // Far away, a part keeps within a share of its size however few pixels that is.
-    partSteps.largestDeviation = SHARE_OF_SIZE * MiddleExtent(whole);
     size_t triangles = whole.triangles.size();
     for (const float fraction : STEP_FRACTIONS) {
         const int fewer = std::max(FEWEST_SEGMENTS, static_cast<int>(std::lround(shape.segments * fraction)));
@@ -99,7 +89,7 @@ float DetailLevels::DeviationOf(size_t part, size_t step) {
 int DetailLevels::SegmentsAt(size_t part, float scale) {
     if (!steps[part].listed) ListSteps(part);
     const PartSteps& partSteps = steps[part];
-    const float allowed = std::min(TOLERANCE / scale, partSteps.largestDeviation);
+    const float allowed = TOLERANCE / scale;
     int segments = parts[part].shape.segments;
     // Fewer segments only ever lie further from the smooth surface, so the first that does not keep within the
     // tolerance ends the search.

@@ -10,8 +10,8 @@ namespace WendraGame {
 
 /// The coarser forms of a mesh made of shapes, for where it is small on the screen. Each is built from the same
 /// shapes with fewer segments: for each shape as few as keep its surface within `TOLERANCE` pixels of the smooth
-/// surface that its normals describe, and within a small share of the shape's own size, so that no eye can tell the
-/// forms apart. Blend shapes and skin ranges are built with each form.
+/// surface that its normals describe, so that no eye can tell the forms apart. A part of a few pixels, such as a far
+/// figure's pupil, is then a handful of triangles. Blend shapes and skin ranges are built with each form.
 ///
 /// What a form costs is measured when first needed, and forms are kept with the mesh. Scales are taken in steps of a
 /// power of two, so a moving camera meets only a few forms.
@@ -32,12 +32,11 @@ public:
 
 private:
     /// The coarser choices of segments for one part, from the most to the fewest, with how far the surface of each
-    /// then lies from the smooth one, once measured. A choice too coarse for the part's size is left out.
+    /// then lies from the smooth one, once measured.
     struct PartSteps {
         bool listed = false;
         std::vector<int> segments;
         std::vector<std::optional<float>> deviations;
-        float largestDeviation = 0;
     };
 
     /// The most segments that a part may lose at that scale.
