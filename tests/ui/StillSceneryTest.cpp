@@ -1,5 +1,6 @@
 #include "ui/visuals/scenery/StillScenery.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Quality.h"
@@ -9,6 +10,7 @@
 #include "support/Harness.h"
 #include "support/game/ScreenCheck.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace WendraGame {
@@ -284,6 +286,59 @@ TEST_F(StillSceneryTest, AMultisampledViewDrawsEverythingItself) {
     harness.Run(1);
     EXPECT_FALSE(still->Shows(RendererOf("Room/Wall")));
     EXPECT_EQ(Camera::Main()->stillBackground, nullptr);
+}
+
+// Three cards stacked on one another, whose boxes add up to more than half the view though they cover a quarter of it,
+// and one in a corner.
+constexpr const char* STACK = R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true, orthographicSize: 1, backgroundColor: "#3E2F63"}
+- name: Still
+  StillScenery: {roots: [Stack, Corner], painter: Still/Painter, settleTime: 0.1}
+  children:
+    - {name: Painter, Camera: {enabled: false, orthographic: true}}
+- name: Stack
+  children:
+    - {name: Back, SpriteRenderer: {sprite: builtin/square, color: "#FFD54A", size: [1.1, 1.1]}}
+    - {name: Middle, SpriteRenderer: {sprite: builtin/square, color: "#7CC96B", size: [1, 1], sortingOrder: 1}}
+    - {name: Front, SpriteRenderer: {sprite: builtin/disc, color: "#2FA7C9", size: [0.9, 0.9], sortingOrder: 2}}
+- name: Corner
+  position: [-1.1, 0.7, 0]
+  SpriteRenderer: {sprite: builtin/square, color: "#FF7A6B", size: [0.3, 0.3]}
+)";
+
+// What moves together and overlaps, such as a figure's meshes, is painted anew where it covers the picture, each
+// pixel once, rather than the whole picture.
+TEST(StillSceneryStackTest, ThingsThatOverlapArePaintedAnewOnlyWhereTheyCoverThePictureTogether) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    Harness harness;
+    harness.StartSceneText(STACK);
+    Screen::SetResolution(800, 600, false);
+    const Ref<StillScenery> still = harness.Find("Still")->GetComponent<StillScenery>();
+    const Camera& painter = *harness.Find("Still/Painter")->GetComponent<Camera>();
+    harness.Run(1);
+    Rendering::Screenshot();
+    ASSERT_TRUE(still->Shows(*harness.Find("Stack/Front")->GetComponent<Renderer>()));
+    Transform& stack = *harness.Find("Stack")->transform;
+    for (const Vec3& move : {Vec3(0.2f, 0, 0), Vec3(0, 0, 0)}) {
+        stack.SetPosition(move);
+        // They leave the picture at once, and come back once they have stood still.
+        for (const double wait : {0.02, 0.3}) {
+            harness.Run(wait);
+            SCOPED_TRACE(fmt::format("at {}, after {} s", move.x, wait));
+            float area = 0;
+            for (const Rect& part : painter.partsToDraw)
+                area += part.width * part.height;
+            EXPECT_GE(painter.partsToDraw.size(), 3u) << "painted whole";
+            EXPECT_GT(area, 0.5f * 800 * 600) << "their boxes add up to more than half the view";
+            const auto [shown, whole] = ShownAndWhole();
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+        }
+    }
+    Quality::SetLevel(level);
 }
 
 }
