@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace WendraGame {
 namespace {
 
@@ -23,6 +26,23 @@ constexpr const char* GAME_SCENE = R"(
   position: [0, 0, -10]
   Camera: {orthographic: true, backgroundColor: "#FF00FF"}
 )";
+
+// A main camera before a still backdrop of a sky and one more layer, painted by a camera of its own; `rest` holds that
+// layer's lines, as the backdrop's child, and whatever the scene has besides.
+std::string SkyBackdropWith(std::string_view layer, std::string_view skyColour, std::string_view rest) {
+    return fmt::format(R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {{orthographic: true}}
+- name: Backdrop
+  position: [0, 0, 5]
+  StillBackdrop: {{layers: [Sky, {}], painter: Painter}}
+  children:
+    - {{name: Painter, Camera: {{enabled: false, orthographic: true}}}}
+    - {{name: Sky, SpriteRenderer: {{sprite: builtin/square, size: [6, 2], color: {}, sortingLayer: Background}}}}{})",
+                       layer, skyColour, rest);
+}
 
 bool ShowsTheCameraColour(const Picture& picture) {
     for (int y = 0; y < picture.height; ++y)
@@ -127,22 +147,12 @@ TEST(Backdrops, TheStillPictureIsWhatItsLayersWouldPaint) {
 // view, not between its layers, so no layer is drawn again for them.
 TEST(Backdrops, TheScreensOwnCanvasesLieBetweenNoLayers) {
     Harness harness;
-    harness.StartSceneText(R"(
-- name: Camera
-  tag: MainCamera
-  position: [0, 0, -10]
-  Camera: {orthographic: true}
-- name: Backdrop
-  position: [0, 0, 5]
-  StillBackdrop: {layers: [Sky, Sign], painter: Painter}
-  children:
-    - {name: Painter, Camera: {enabled: false, orthographic: true}}
-    - {name: Sky, SpriteRenderer: {sprite: builtin/square, size: [6, 2], color: sky, sortingLayer: Background}}
+    harness.StartSceneText(SkyBackdropWith("Sign", "sky", R"(
     - name: Sign
       position: [0, 0.4, -2]
       SpriteRenderer: {sprite: builtin/disc, size: [1.6, 0.6], color: paper, sortingLayer: Decorators}
 - {name: Screen, layer: UI, Canvas: {sortingOrder: 9}}
-)");
+)"));
     harness.Run(0.5);
     const StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     for (const char* name : {"Backdrop/Sky", "Backdrop/Sign"}) {
@@ -156,21 +166,11 @@ TEST(Backdrops, TheScreensOwnCanvasesLieBetweenNoLayers) {
 // found under the roots may be fading as it comes or goes, so the layers draw themselves while it is in view.
 TEST(Backdrops, ASeeThroughLayerJoinsThePictureOnlyWhereItIsNamed) {
     Harness harness;
-    harness.StartSceneText(R"(
-- name: Camera
-  tag: MainCamera
-  position: [0, 0, -10]
-  Camera: {orthographic: true}
-- name: Backdrop
-  position: [0, 0, 5]
-  StillBackdrop: {layers: [Sky, Glow], painter: Painter}
-  children:
-    - {name: Painter, Camera: {enabled: false, orthographic: true}}
-    - {name: Sky, SpriteRenderer: {sprite: builtin/square, size: [6, 2], color: meadow, sortingLayer: Background}}
+    harness.StartSceneText(SkyBackdropWith("Glow", "meadow", R"(
     - name: Glow
       position: [0.3, -0.2, -1]
       SpriteRenderer: {sprite: builtin/glow, size: [1.4, 1.4], color: sun 0.3, sortingLayer: Background, sortingOrder: 1}
-)");
+)"));
     StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     ExpectTheStillPictureIsWhatItsLayersPaint(harness, backdrop);
     const Ref<Renderer> glow = harness.Find("Backdrop/Glow")->GetComponent<Renderer>();
