@@ -185,6 +185,78 @@ def decor_shapes(kind, rng, look):
     raise ValueError(kind)
 
 
+def spline(values, steps):
+    """The Catmull-Rom spline that the game draws a height field's rows and columns along, `steps` pieces a step."""
+    at = lambda i: 2 * values[0] - values[1] if i < 0 else values[i] if i < len(values) else 2 * values[-1] - values[-2]
+    samples = []
+    for span in range(len(values) - 1):
+        a, b, c, d = at(span - 1), at(span), at(span + 1), at(span + 2)
+        for step in range(steps):
+            t = step / steps
+            samples.append(b + ((((b - c) * 3 + d - a) * t + a * 2 - b * 5 + c * 4 - d) * t + c - a) * t * 0.5)
+    return samples + [values[-1]]
+
+
+class Ground:
+    """The ground's corners as the game lays them out: its heights refined both ways, as a height field of twelve
+    segments is, rows from far (+z) to near, in world units."""
+
+    def __init__(self, rows, rise, steps=2):
+        refined = [spline(row, steps) for row in rows]
+        columns = [spline(list(column), steps) for column in zip(*refined)]
+        self.corners = [[h * rise for h in row] for row in zip(*columns)]
+        self.step = SIZE / (len(self.corners) - 1)
+
+    def lowest(self, x0, z0, x1, z1):
+        """The lowest the ground comes anywhere over a rectangle of x and z: its flat triangles lie between their
+        corners, so no lower than the lowest corner of the cells that the rectangle reaches."""
+        last = len(self.corners) - 1
+        span = lambda a, b: range(max(0, math.floor(a / self.step)), min(last, math.ceil(b / self.step)) + 1)
+        return min(self.corners[last - j][i] for j in span(z0 + SIZE / 2, z1 + SIZE / 2)
+                   for i in span(x0 + SIZE / 2, x1 + SIZE / 2))
+
+
+def reach(shape):
+    """How far a shape of the decoration reaches from its position, however it is turned."""
+    scale = max(shape.get("scale", [1, 1, 1]))
+    if "size" in shape:
+        return math.hypot(*shape["size"]) / 2 * scale
+    radius = max(shape.get("radius", 0.5), shape.get("topRadius", 0))
+    if shape["shape"] == "sphere":
+        return radius * scale
+    return math.hypot(radius, shape.get("height", 1) / 2) * scale
+
+
+def rise(shape):
+    """How far a shape of the decoration reaches above and below its position."""
+    rx, _, rz = shape.get("rotation", [0, 0, 0])
+    if rx or rz or "scale" in shape:
+        return reach(shape)
+    if "size" in shape:
+        return shape["size"][1] / 2
+    return shape.get("radius", 0.5) if shape["shape"] == "sphere" else shape.get("height", 1) / 2
+
+
+def sunk(placed, ground):
+    """The placed shape, with the ground's lowest level under it where that hides some of it, so that the game leaves
+    out what lies under the ground; None when all of it does."""
+    if "path" in placed:
+        radius = max(placed.get("radii", [placed.get("radius", 0.5)]))
+        xs, ys, zs = zip(*placed["path"])
+        low, high = min(ys) - radius, max(ys) + radius
+        area = (min(xs) - radius, min(zs) - radius, max(xs) + radius, max(zs) + radius)
+    else:
+        x, y, z = placed["position"]
+        r = reach(placed)
+        low, high = y - rise(placed), y + rise(placed)
+        area = (x - r, z - r, x + r, z + r)
+    # A little below the ground, so that nothing at its surface goes, nor anything that the depth could show.
+    level = math.floor((ground.lowest(*area) - 0.05) * 1000) / 1000
+    if high < level:
+        return None
+    return dict(placed, groundLevel=level) if low < level else placed
+
+
 def room_objects(look):
     wall = {"shape": "box", "size": [60, 8, 1.5], "color": "#FFF8E7", "gradient": ["#E9D7C0", "#FFF8E7"]}
     return [
@@ -363,7 +435,9 @@ def make(spec_path):
         if hides_a_place(kind, 1.25, x, z, places):
             continue
         decor.append((x, z, turn, shapes))
-    # One mesh for each patch of the ground: a draw call a patch, and patches out of view are not drawn.
+    # One mesh for each patch of the ground: a draw call a patch, and patches out of view are not drawn. Decoration
+    # stands at the height of the paths, so on the hills much of it is sunk in the ground.
+    ground = Ground(terrain["heights"], terrain["size"][1])
     patches = {}
     for x, z, turn, shapes in decor:
         key = (int((x + SIZE / 2) // (SIZE / 8)), int((z + SIZE / 2) // (SIZE / 8)))
@@ -380,7 +454,9 @@ def make(spec_path):
                                    round(z - qx * math.sin(a) + qz * math.cos(a), 3)] for qx, qy, qz in shape["path"]]
                 placed["position"] = [0, 0, 0]
                 placed["rotation"] = [0, 0, 0]
-            patches.setdefault(key, []).append(placed)
+            placed = sunk(placed, ground)
+            if placed:
+                patches.setdefault(key, []).append(placed)
     if patches:
         objects.append({"name": "Decoration", "children": [
             {"name": f"Patch {i} {j}", "MeshRenderer": {"mesh": shapes}} for (i, j), shapes in sorted(patches.items())]})

@@ -19,9 +19,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/resources/DataNode.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ClassInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/watchers/QualityMonitor.h"
 #include "support/game/GameFixture.h"
+
+#include <map>
+#include <regex>
 
 namespace WendraGame {
 namespace {
@@ -106,6 +112,59 @@ TEST_P(MapScenesTest, NoTreeStandsBetweenTheCameraAndAPlaceOnTheWay) {
                                  << fmt::format(" at {}, seen from {} above it", foot, offset);
         }
     }
+}
+
+// Where decoration stands sunk in a hill, what lies under the ground is left out of its meshes, and only that: each
+// triangle of the shapes as written that is missing lies under the ground at each of its corners and its middle.
+TEST_P(MapScenesTest, TheDecorationLeavesOutOnlyWhatLiesUnderTheGround) {
+    if (GetParam().width != 1280) GTEST_SKIP() << "the meshes do not depend on the size";
+    StartMap();
+    const Ref<SceneObject> decoration = harness.Find("Decoration");
+    ASSERT_TRUE(decoration);
+    const std::string written = Resources::Find(fmt::format("scenes/{}", GetParam().map), "yaml")->ReadAll();
+    const DataNode whole =
+        DataNode::Parse(std::regex_replace(written, std::regex("\\n *groundLevel: [-0-9.]+"), ""), "whole.yaml");
+    using Corners = std::array<Vec3, 3>;
+    const auto trianglesOf = [](const Mesh& mesh) {
+        std::map<Corners, int, decltype([](const Corners& a, const Corners& b) {
+                     return std::lexicographical_compare(&a[0].x, &a[0].x + 9, &b[0].x, &b[0].x + 9);
+                 })>
+            counts;
+        for (size_t first = 0; first < mesh.triangles.size(); first += 3)
+            counts[{mesh.vertices[mesh.triangles[first]], mesh.vertices[mesh.triangles[first + 1]],
+                    mesh.vertices[mesh.triangles[first + 2]]}]++;
+        return counts;
+    };
+    const LayerMask ground = LayerMask::Only(Layers::Index("Terrain"));
+    const auto groundAt = [&](Vec3 point) {
+        const std::optional<RaycastHit> hit = Physics::Raycast({Vec3(point.x, 60, point.z), Math::DOWN}, 120, ground);
+        return hit ? hit->point.y : -1000.0f;
+    };
+    size_t left = 0, all = 0;
+    for (const DataNode& object : whole.AsList()) {
+        if (const DataNode* name = object.Find("name"); !name || name->AsString() != "Decoration") continue;
+        for (const DataNode& patch : object["children"].AsList()) {
+            const Ref<SceneObject> drawn = decoration->FindChild(patch["name"].AsString());
+            decltype(trianglesOf(Mesh{})) kept;
+            if (drawn) kept = trianglesOf(*drawn->GetComponent<MeshRenderer>()->mesh);
+            for (const auto& [corners, count] : trianglesOf(Mesh::FromData(patch["MeshRenderer"]["mesh"], {}))) {
+                all += count;
+                const int missing = count - std::exchange(kept[corners], 0);
+                if (missing <= 0) continue;
+                left += missing;
+                for (const Vec3& point :
+                     {corners[0], corners[1], corners[2], (corners[0] + corners[1] + corners[2]) / 3.0f})
+                    EXPECT_GT(groundAt(point), point.y)
+                        << fmt::format("{} left out {}, above the ground", patch["name"].AsString(), point);
+            }
+            for (const auto& [corners, count] : kept)
+                EXPECT_EQ(count, 0) << "a triangle that was not written, in " << patch["name"].AsString();
+        }
+    }
+    if (std::string_view(GetParam().map) != "MapCabin")
+        EXPECT_GT(left, all / 20) << "on the hills, much of the decoration is sunk in the ground";
+    else
+        EXPECT_EQ(left, 0u) << "the cabin's floor is flat";
 }
 
 // A path's line lies on the ground, under whatever stands there: it comes before every other see-through thing of its

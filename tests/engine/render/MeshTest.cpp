@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace WendraGame {
 namespace {
@@ -102,37 +103,47 @@ TEST(Shapes, ATubeLitAtItsCornersHasCornersOnEachSideWhereLightPerPixelHasTurned
     EXPECT_GT(turnedOver, 0);
 }
 
-TEST(Shapes, SeenFromAboveLeaveOutTheTrianglesThatFaceDownAndTheCornersOnlyTheyHad) {
-    for (const std::string shape : {"shape: tube, path: [[0, 0, 0], [2, 0, 1], [4, 0, 0]], radius: 1, "
-                                    "scale: [1, 0.02, 1], segments: 8, cornerLit: true",
-                                    "shape: sphere, rotation: [30, 0, 0]"}) {
-        const Mesh whole = Read("{" + shape + "}"), above = Read("{" + shape + ", seenFromAbove: true}");
-        const auto facing = [](const Mesh& mesh, size_t first) {
-            const auto corner = [&](size_t index) { return mesh.vertices[mesh.triangles[first + index]]; };
-            return glm::cross(corner(1) - corner(0), corner(2) - corner(0));
-        };
-        std::vector<std::array<Vec3, 3>> up;
+TEST(Shapes, SeenFromAboveOrSunkInTheGroundLeaveOutTheTrianglesNobodySeesAndTheCornersOnlyTheyHad) {
+    using Corners = std::array<Vec3, 3>;
+    const auto facesUp = [](const Corners& c) { return glm::cross(c[1] - c[0], c[2] - c[0]).y >= 0; };
+    const auto aboveGround = [](float level) {
+        return [level](const Corners& c) { return std::ranges::any_of(c, [&](Vec3 at) { return at.y >= level; }); };
+    };
+    const std::tuple<std::string, std::string, std::function<bool(const Corners&)>> cases[] = {
+        {"shape: tube, path: [[0, 0, 0], [2, 0, 1], [4, 0, 0]], radius: 1, scale: [1, 0.02, 1], segments: 8, "
+         "cornerLit: true",
+         "seenFromAbove: true", facesUp},
+        {"shape: sphere, rotation: [30, 0, 0]", "seenFromAbove: true", facesUp},
+        {"shape: sphere, position: [0, 0.2, 0]", "groundLevel: 0.1", aboveGround(0.1f)},
+        {"shape: cylinder, radius: 0.3, position: [0, 0.4, 0], rotation: [0, 0, 40]", "groundLevel: 0.25",
+         aboveGround(0.25f)},
+    };
+    for (const auto& [shape, option, kept] : cases) {
+        const Mesh whole = Read("{" + shape + "}"), pruned = Read("{" + shape + ", " + option + "}");
+        std::vector<Corners> shown;
         for (size_t first = 0; first < whole.triangles.size(); first += 3) {
-            if (facing(whole, first).y >= 0) {
-                up.push_back({whole.vertices[whole.triangles[first]], whole.vertices[whole.triangles[first + 1]],
-                              whole.vertices[whole.triangles[first + 2]]});
-            }
+            const Corners corners{whole.vertices[whole.triangles[first]], whole.vertices[whole.triangles[first + 1]],
+                                  whole.vertices[whole.triangles[first + 2]]};
+            if (kept(corners)) shown.push_back(corners);
         }
-        ASSERT_LT(up.size() * 3, whole.triangles.size() * 0.6) << shape;
-        ASSERT_EQ(above.triangles.size(), up.size() * 3) << shape;
-        for (size_t first = 0; first < above.triangles.size(); first += 3) {
+        ASSERT_LT(shown.size() * 3, whole.triangles.size() * 0.8) << shape;
+        ASSERT_EQ(pruned.triangles.size(), shown.size() * 3) << shape;
+        for (size_t first = 0; first < pruned.triangles.size(); first += 3) {
             for (size_t corner = 0; corner < 3; corner++) {
-                EXPECT_EQ(above.vertices[above.triangles[first + corner]], up[first / 3][corner]) << shape;
+                EXPECT_EQ(pruned.vertices[pruned.triangles[first + corner]], shown[first / 3][corner]) << shape;
             }
         }
-        std::vector<bool> used(above.vertices.size());
-        for (const std::uint32_t index : above.triangles)
+        std::vector<bool> used(pruned.vertices.size());
+        for (const std::uint32_t index : pruned.triangles)
             used[index] = true;
         EXPECT_EQ(std::ranges::count(used, false), 0) << shape;
-        EXPECT_EQ(above.normals.size(), above.vertices.size());
-        EXPECT_EQ(above.colors.size(), above.vertices.size());
-        EXPECT_LT(above.vertices.size(), whole.vertices.size() * 0.8) << shape;
+        EXPECT_EQ(pruned.normals.size(), pruned.vertices.size());
+        EXPECT_EQ(pruned.colors.size(), pruned.vertices.size());
+        EXPECT_LT(pruned.vertices.size(), whole.vertices.size() * 0.9) << shape;
     }
+    const Mesh buried = Read("{shape: sphere, groundLevel: 0.6}");
+    EXPECT_TRUE(buried.triangles.empty());
+    EXPECT_TRUE(buried.vertices.empty());
 }
 
 TEST(Shapes, FaultsNameTheFileAndTheCause) {

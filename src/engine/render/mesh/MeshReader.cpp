@@ -136,6 +136,7 @@ void Shape::Describe(Description<Shape>& d) {
     d.Field("segments", &Shape::segments);
     d.Field("cornerLit", &Shape::cornerLit);
     d.Field("seenFromAbove", &Shape::seenFromAbove);
+    d.Field("groundLevel", &Shape::groundLevel);
     d.Field("taper", &Shape::taper);
     d.Field("bend", &Shape::bend);
     d.Field("position", &Shape::position);

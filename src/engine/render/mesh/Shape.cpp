@@ -69,15 +69,17 @@ void AddOffsets(BlendShape& blendShape, size_t first, const Mesh& base, const Me
     }
 }
 
-/// Whether the triangle has no area, as at a pole or a sharp edge, lies inside the sphere its shape is wrapped onto, or
-/// looks down on a shape only ever seen from above.
+/// Whether the triangle has no area, as at a pole or a sharp edge, lies inside the sphere its shape is wrapped onto or
+/// under the ground it stands in, or looks down on a shape only ever seen from above.
 bool IsUnseen(const Mesh& form, const Shape& shape, size_t firstCorner) {
     const auto corner = [&](size_t offset) { return form.vertices[form.triangles[firstCorner + offset]]; };
     const Vec3 a = corner(0), b = corner(1), c = corner(2);
     const auto sunk = [&](Vec3 point) { return shape.onto && glm::length(point * 2.0f / *shape.onto) < 0.993f; };
+    const auto buried = [&](Vec3 point) { return shape.groundLevel && point.y < *shape.groundLevel; };
     const float flatness = Math::SqrMagnitude(form.LocalBounds().size) * 1e-7f;
     const Vec3 facing = glm::cross(b - a, c - a);
-    return glm::length(facing) <= flatness || (sunk(a) && sunk(b) && sunk(c)) || (shape.seenFromAbove && facing.y < 0);
+    return glm::length(facing) <= flatness || (sunk(a) && sunk(b) && sunk(c)) ||
+           (buried(a) && buried(b) && buried(c)) || (shape.seenFromAbove && facing.y < 0);
 }
 
 /// Leaves out the vertices that no triangle has.
@@ -126,7 +128,7 @@ void AddPart(Mesh& mesh, const MeshPart& part) {
         AddOffsets(mesh.blendShapes[mesh.BlendShapeIndex(name)], mesh.vertices.size(), base, forms.back());
     }
     Prune(base, forms, part);
-    if (part.shape.seenFromAbove && forms.empty()) DropUnusedVertices(base);
+    if ((part.shape.seenFromAbove || part.shape.groundLevel) && forms.empty()) DropUnusedVertices(base);
     if (!part.follows.empty()) mesh.skinRanges.push_back({mesh.vertices.size(), base.vertices.size(), part.follows});
     mesh.Append(base);
 }

@@ -55,6 +55,9 @@ struct Shape {
     /// Of a shape only ever seen from above as it is placed, such as one laid on the ground: the triangles that face
     /// down are left out.
     bool seenFromAbove = false;
+    /// Of a shape that stands sunk in the ground: a height, as placed, that the ground reaches or passes everywhere
+    /// under the shape. The triangles wholly below it, which the ground hides, are left out.
+    std::optional<float> groundLevel;
 
     /// Narrows the top by this fraction and widens the bottom by it.
     float taper = 0;
