@@ -70,6 +70,8 @@ struct PaintedItem {
     /// For a mesh followed by its box's corners: a part of the screen that holds it too, to which the corners' box is
     /// cut.
     std::optional<Rect> within;
+    /// The box on the screen that the clips it is drawn under leave it, if any: nothing of it shows outside.
+    std::optional<Rect> clip;
 };
 
 struct PictureProbe::Snapshot {
@@ -488,13 +490,28 @@ public:
     void PushClip(const Rect& rect, const Mat4& toWorld) override {
         BeginItem(6, viewport);
         const Mat4 toScreen = ToScreen(toWorld);
-        for (const Vec2& corner : {rect.Min(), rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)})
+        Vec2 low{INFINITY};
+        Vec2 high{-INFINITY};
+        for (const Vec2& corner : {rect.Min(), rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)}) {
             out.points.push_back(Project(toScreen, Vec3(corner, 0)));
+            low = glm::min(low, out.points.back());
+            high = glm::max(high, out.points.back());
+        }
         EndItem();
+        // A box that is no number (a corner behind the camera) holds nothing back.
+        std::optional<Rect> clip = clips.empty() ? std::nullopt : clips.back();
+        if (low.x <= high.x && low.y <= high.y) {
+            const Rect box = Rect::FromMinMax(low, high);
+            clip = clip ? clip->Intersection(box) : box;
+        }
+        clips.push_back(clip);
     }
 
+    /// The end of a clip shows nothing by itself: what was drawn under it knows its clip, and changes with it.
     void PopClip() override {
+        if (!clips.empty()) clips.pop_back();
         BeginItem(7, viewport);
+        out.items.back().drawsPoints = true;
         EndItem();
     }
 
@@ -535,7 +552,8 @@ private:
                              .firstTexel = static_cast<std::uint32_t>(out.texels.size()),
                              .firstColour = static_cast<std::uint32_t>(out.colours.size()),
                              .viewNumber = camera ? viewNumber : 0,
-                             .view = view});
+                             .view = view,
+                             .clip = clips.empty() ? std::nullopt : clips.back()});
         out.items.back().kind = kind;
         out.items.back().key = static_cast<std::uint64_t>(kind);
         // What one view draws is never what another drew, though it may look alike: a letter on a cart in the world
@@ -652,8 +670,8 @@ private:
         item.pose = pose;
         const size_t index = out.items.size() - 1;
         const PaintedItem* seen = last.valid && index < last.items.size() ? &last.items[index] : nullptr;
-        if (!seen || seen->pose != pose || seen->key != item.key || seen->points != count || seen->texels != count ||
-            seen->colours != count + 1 ||
+        if (!seen || seen->pose != pose || seen->key != item.key || seen->clip != item.clip || seen->points != count ||
+            seen->texels != count || seen->colours != count + 1 ||
             std::memcmp(&last.colours[seen->firstColour], &outline, sizeof outline) != 0) {
             return false;
         }
@@ -674,6 +692,8 @@ private:
     Rect viewport;
     Mat4 worldToScreen{1};
     bool open = false;
+    /// What each clip that is open leaves of the screen, innermost last.
+    std::vector<std::optional<Rect>> clips;
 };
 
 /// Gives a thing painted as it was in `before` lists of its own in `after`, at their ends.
@@ -741,6 +761,16 @@ struct Box {
 
 float AreaOf(const Rect& rect) {
     return rect.width * rect.height;
+}
+
+/// How far, in pixels, the box that a thing's clips leave it moved: as far as a corner went, or without end when it
+/// came or went.
+float ClipStep(const std::optional<Rect>& from, const std::optional<Rect>& to) {
+    if (from == to) return 0;
+    if (!from || !to) return INFINITY;
+    const Vec2 low = glm::abs(to->Min() - from->Min());
+    const Vec2 high = glm::abs(to->Max() - from->Max());
+    return std::fmax(std::fmax(low.x, low.y), std::fmax(high.x, high.y));
 }
 
 Rect Around(const Rect& a, const Rect& b) {
@@ -1251,10 +1281,16 @@ PictureChange PictureProbe::Measure(double now) {
     };
     // What these points of an item cover, within what else is known to hold it.
     const auto cutTo = [&](std::optional<Rect> area, const PaintedItem& item) -> std::optional<Rect> {
-        if (!area || !item.within) return area;
-        const Rect cut = Rect::FromMinMax(item.within->Min() - CHANGE_MARGIN, item.within->Max() + CHANGE_MARGIN)
-                             .Intersection(*area);
-        if (AreaOf(cut) <= 0) return area;
+        if (area && item.within) {
+            const Rect cut = Rect::FromMinMax(item.within->Min() - CHANGE_MARGIN, item.within->Max() + CHANGE_MARGIN)
+                                 .Intersection(*area);
+            if (AreaOf(cut) > 0) area = cut;
+        }
+        if (!area || !item.clip) return area;
+        // Nothing of it shows outside its clip.
+        const Rect cut =
+            Rect::FromMinMax(item.clip->Min() - CHANGE_MARGIN, item.clip->Max() + CHANGE_MARGIN).Intersection(*area);
+        if (AreaOf(cut) <= 0) return std::nullopt;
         return cut;
     };
     const auto areaOf = [&](const Snapshot& snapshot, const PaintedItem& item) {
@@ -1368,13 +1404,16 @@ PictureChange PictureProbe::Measure(double now) {
                            was.texels == was.points && item.colours == item.points + 1 && was.colours == was.points + 1;
         const bool resized = item.points != was.points || item.texels != was.texels || item.colours != was.colours;
         const bool replaced = item.key != was.key || item.reordered || (resized && !quads);
+        // Under a clip that moved it shows other pixels, however it lies, as if it had moved as far.
+        const float clipMoved = ClipStep(was.clip, item.clip);
         // What the screen shows of a thing that has not changed is as good as drawn now, so that the speed of its next
         // change is told from now, not from when it was last drawn.
         const auto unchanged = [&] {
             item.redrawn = true;
             return true;
         };
-        if (!replaced && !resized && SameBytes(points(before, 0, was.points), points(after, 0, item.points)) &&
+        if (!replaced && !resized && clipMoved == 0 &&
+            SameBytes(points(before, 0, was.points), points(after, 0, item.points)) &&
             SameBytes(texels(before, 0, was.texels), texels(after, 0, item.texels)) &&
             SameBytes(colours(before, 0, was.colours), colours(after, 0, item.colours)) && unchanged()) {
             continue;
@@ -1404,6 +1443,11 @@ PictureChange PictureProbe::Measure(double now) {
                 LargestStep(texels(before, 0, item.texels), texels(after, 0, item.texels)) == 0) {
                 changed.outlined = changed.covered.size();
             }
+        }
+        if (clipMoved > 0) {
+            moved = std::fmax(moved, clipMoved);
+            for (const auto area : {areaOf(before, was), areaOf(after, item)})
+                if (area) changed.covered.push_back(*area);
         }
         if (moved == 0 && faded == 0 && !swapped && unchanged()) continue;
         if (item.castsShadow && item.viewNumber < shadowed().size()) {
@@ -1515,6 +1559,7 @@ void PictureProbe::Keep(double now) {
         item.shades = source.shades;
         item.pose = source.pose;
         item.within = source.within;
+        item.clip = source.clip;
         item.points = source.points;
         item.texels = source.texels;
         item.colours = source.colours;

@@ -1,6 +1,7 @@
 #include "engine/render/FramePacing.h"
 #include "engine/base/Palette.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Mask.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/presentation/FramePresentation.h"
@@ -221,6 +222,43 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
         if (!DrawChangedParts(probe, frame).areas.empty()) inPartsCount++;
     }
     EXPECT_NEAR(inPartsCount, 20, 2);
+}
+
+TEST_F(FramePacing, WhatIsDrawnUnderAClipIsDrawnAnewOnlyWithinItAsTheClipComesAndGoes) {
+    // Two windows over the view, each showing part of a picture larger than itself, in pixels of the screen.
+    harness.StartSceneText(std::string(SCENE) + R"(
+- name: Overlay
+  Canvas: {scaling: ConstantPixels}
+  children:
+    - name: Window
+      RectTransform: {anchor: TopLeft, pivot: [0, 1], at: [100, -50], size: [60, 40]}
+      Mask: {}
+      children: [{name: Picture, RectTransform: {size: [160, 120]}, Image: {color: "#7B5EA7"}}]
+    - name: Hatch
+      RectTransform: {anchor: BottomRight, pivot: [1, 0], at: [-20, 20], size: [50, 30]}
+      Mask: {}
+      children: [{name: Tile, RectTransform: {size: [140, 100]}, Image: {color: "#FF7A6B"}}]
+)");
+    harness.Find("Sparks")->SetActive(false);
+    const Ref<SceneObject> hatch = harness.Find("Hatch");
+    harness.Step();
+    PictureProbe probe;
+    Begin(probe);
+    // The hatch opens and shuts: what its clip held comes and goes, and nothing beyond it changes.
+    for (int frame = 0; frame < 6; frame++) {
+        harness.Step();
+        hatch->SetActive(frame % 2 == 1);
+        const PictureChange change = DrawChangedParts(probe, frame);
+        ASSERT_TRUE(change.due) << frame;
+        EXPECT_FALSE(change.areas.empty()) << frame;
+        EXPECT_LT(AreaOf(change.areas), 0.1f * 320 * 200) << frame;
+    }
+    // Once its window no longer clips it, the picture shows whole at once.
+    harness.Step();
+    harness.Find("Window")->GetComponent<Mask>()->SetEnabled(false);
+    const PictureChange change = DrawChangedParts(probe, 6);
+    ASSERT_TRUE(change.due);
+    if (!change.areas.empty()) EXPECT_GE(AreaOf(change.areas), 160.0f * 120);
 }
 
 TEST(WidePacing, SmallThingsFarApartAreEachDrawnAnewInAPartOfTheirOwnAndNearOnesInOne) {
