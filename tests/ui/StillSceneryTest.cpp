@@ -341,5 +341,44 @@ TEST(StillSceneryStackTest, ThingsThatOverlapArePaintedAnewOnlyWhereTheyCoverThe
     Quality::SetLevel(level);
 }
 
+// The same cards with one more beside them, out of the view, as a floor's stones beyond the camera's edge are.
+const std::string STACK_AND_ONE_AWAY = [] {
+    std::string scene = STACK;
+    const std::string_view roots = "[Stack, Corner]";
+    scene.replace(scene.find(roots), roots.size(), "[Stack, Corner, Away]");
+    return scene + R"(
+- name: Away
+  position: [3, 0, 0]
+  SpriteRenderer: {sprite: builtin/square, color: "#7B5EA7", size: [0.5, 0.5]}
+)";
+}();
+
+// A thing outside the view that moves leaves the picture and comes back, but has no pixel of it painted anew.
+TEST(StillSceneryStackTest, AThingOutsideTheViewThatMovesHasNothingOfThePicturePaintedAnew) {
+    const int level = Quality::Level();
+    Quality::SetLevel(2);
+    Harness harness;
+    harness.StartSceneText(STACK_AND_ONE_AWAY);
+    Screen::SetResolution(800, 600, false);
+    const Ref<StillScenery> still = harness.Find("Still")->GetComponent<StillScenery>();
+    const Renderer& away = *harness.Find("Away")->GetComponent<Renderer>();
+    harness.Run(1);
+    Rendering::Screenshot();
+    harness.Run(0.5);
+    ASSERT_TRUE(still->Shows(away));
+    ASSERT_TRUE(still->Shows(*harness.Find("Stack/Front")->GetComponent<Renderer>()));
+    const int paintings = still->Paintings();
+    harness.Find("Away")->transform->SetPosition({3.2f, 0, 0});
+    for (const double wait : {0.02, 0.3}) {
+        harness.Run(wait);
+        SCOPED_TRACE(fmt::format("after {} s", wait));
+        EXPECT_EQ(still->Shows(away), wait > 0.1);
+        EXPECT_EQ(still->Paintings(), paintings);
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+    }
+    Quality::SetLevel(level);
+}
+
 }
 }

@@ -262,6 +262,9 @@ void StillScenery::LookAtScenery() {
         shown.emplace(renderer, part);
         parts.push_back(part);
     }
+    // What lies outside the view (a floor's stones beyond its edges) has no pixels to paint anew, and an empty list of
+    // parts would have the picture painted whole.
+    std::erase_if(parts, [](const Rect& part) { return part.width <= 0 || part.height <= 0; });
     if (shown.empty()) return StopStanding();
     if (!whole && parts.empty()) return;
     painted = std::move(look);
@@ -408,7 +411,6 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     // A painting that has not been drawn yet, while no frame was drawn, is added to.
     if (pending && painter->partsToDraw.empty()) parts.clear();
     if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
-    std::erase_if(parts, [](const Rect& part) { return part.width <= 0 || part.height <= 0; });
     // Parts that cover much of the view cost as much as the whole. Where they overlap (a figure's meshes) each pixel is
     // painted once, so what counts is the area they cover together.
     if (CoveredArea(parts) > 0.5f * pixels.width * pixels.height) parts.clear();
