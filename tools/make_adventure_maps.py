@@ -185,6 +185,20 @@ def decor_shapes(kind, rng, look):
     raise ValueError(kind)
 
 
+def unmirrored(shapes):
+    """The shapes with each mirrored one as two, mirrored across its own piece's middle: once a piece is placed in the
+    patch's mesh, the mesh's own x = 0 lies elsewhere."""
+    for shape in shapes:
+        if not shape.get("mirror"):
+            yield shape
+            continue
+        px, py, pz = shape.get("position", [0, 0, 0])
+        rx, ry, rz = shape.get("rotation", [0, 0, 0])
+        one = {k: v for k, v in shape.items() if k != "mirror"}
+        yield one
+        yield dict(one, position=[-px, py, pz], rotation=[rx, -ry, -rz])
+
+
 def spline(values, steps):
     """The Catmull-Rom spline that the game draws a height field's rows and columns along, `steps` pieces a step."""
     at = lambda i: 2 * values[0] - values[1] if i < 0 else values[i] if i < len(values) else 2 * values[-1] - values[-2]
@@ -441,7 +455,7 @@ def make(spec_path):
     patches = {}
     for x, z, turn, shapes in decor:
         key = (int((x + SIZE / 2) // (SIZE / 8)), int((z + SIZE / 2) // (SIZE / 8)))
-        for shape in shapes:
+        for shape in unmirrored(shapes):
             placed = dict(shape)
             px, py, pz = shape.get("position", [0, 0, 0])
             a = math.radians(turn)

@@ -27,6 +27,7 @@
 #include "support/game/GameFixture.h"
 
 #include <map>
+#include <numeric>
 #include <regex>
 
 namespace WendraGame {
@@ -165,6 +166,47 @@ TEST_P(MapScenesTest, TheDecorationLeavesOutOnlyWhatLiesUnderTheGround) {
         EXPECT_GT(left, all / 20) << "on the hills, much of the decoration is sunk in the ground";
     else
         EXPECT_EQ(left, 0u) << "the cabin's floor is flat";
+}
+
+// Every piece of the decoration stands on the ground or on another piece: a mushroom's spots stay on its cap, wherever
+// in the map the mushroom is placed.
+TEST_P(MapScenesTest, NoPieceOfTheDecorationHangsInTheAir) {
+    if (GetParam().width != 1280) GTEST_SKIP() << "the meshes do not depend on the size";
+    StartMap();
+    const Ref<SceneObject> decoration = harness.Find("Decoration");
+    ASSERT_TRUE(decoration);
+    const LayerMask ground = LayerMask::Only(Layers::Index("Terrain"));
+    for (const Ref<MeshRenderer>& patch : decoration->transform->GetComponentsInChildren<MeshRenderer>()) {
+        const Mesh& mesh = *patch->mesh;
+        // Pieces are the triangles joined by their corners; each with its box in the world.
+        std::vector<std::uint32_t> pieceOf(mesh.vertices.size());
+        std::iota(pieceOf.begin(), pieceOf.end(), 0);
+        const auto find = [&](std::uint32_t at) {
+            while (pieceOf[at] != at)
+                at = pieceOf[at] = pieceOf[pieceOf[at]];
+            return at;
+        };
+        for (size_t i = 0; i < mesh.triangles.size(); i += 3)
+            for (size_t corner = 1; corner < 3; corner++)
+                pieceOf[find(mesh.triangles[i + corner])] = find(mesh.triangles[i]);
+        std::map<std::uint32_t, Bounds> boxes;
+        for (const std::uint32_t index : mesh.triangles) {
+            const Vec3 at = patch->transform->TransformPoint(mesh.vertices[index]);
+            const auto [box, fresh] = boxes.try_emplace(find(index), Bounds{at, Vec3(0)});
+            if (!fresh) box->second.Encapsulate(at);
+        }
+        for (const auto& [piece, box] : boxes) {
+            const std::optional<RaycastHit> under =
+                Physics::Raycast({Vec3(box.center.x, 60, box.center.z), Math::DOWN}, 120, ground);
+            if (under && box.Min().y <= under->point.y + 0.05f) continue;
+            Bounds touching = box;
+            touching.size += Vec3(0.02f);
+            const bool held = std::ranges::any_of(
+                boxes, [&](const auto& other) { return other.first != piece && touching.Intersects(other.second); });
+            EXPECT_TRUE(held) << fmt::format("a piece of {} hangs at {}, {} above the ground", patch->sceneObject->name,
+                                             box.center, under ? box.Min().y - under->point.y : 0.0f);
+        }
+    }
 }
 
 // A path's line lies on the ground, under whatever stands there: it comes before every other see-through thing of its
