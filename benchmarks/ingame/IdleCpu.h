@@ -55,23 +55,31 @@ struct IdleFigures {
 
 /// Runs the harness's scene for 20 seconds with no input. Paced, frames are drawn as the window's loop draws them
 /// (frames that would show nothing new left out, the others drawn only where they changed); otherwise every frame is
-/// drawn whole, as before the pacing.
+/// drawn whole, as before the pacing. A second drawn so before is not measured: a window has drawn the screen since it
+/// opened, so its pictures are made and the rasteriser's programs for it compiled long before it comes to rest, where
+/// the first frames drawn here would make them (a fifth of a second of processor time and more).
 inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
     using namespace WendraGame;
+    constexpr int SETTLING_FRAMES = 60;
     constexpr int FRAMES = 20 * 60;
     const double screen = static_cast<double>(Screen::Width()) * Screen::Height();
     FramePacer pacer;
     int drawn = 0;
     int whole = 0;
     double area = 0;
-    const double start = ProcessCpuSeconds();
-    const double mainStart = ThreadCpuSeconds();
-    for (int frame = 0; frame < FRAMES; frame++) {
+    double start = 0;
+    double mainStart = 0;
+    for (int frame = -SETTLING_FRAMES; frame < FRAMES; frame++) {
+        if (frame == 0) {
+            start = ProcessCpuSeconds();
+            mainStart = ThreadCpuSeconds();
+        }
         harness.Step();
         if (paced && !pacer.ShouldDraw(Time::realTime)) continue;
         Rendering::DrawFrame(paced ? pacer.ChangedAreas() : std::span<const Rect>{});
         Rendering::Present();
         if (paced) pacer.Drawn(Time::realTime);
+        if (frame < 0) continue;
         drawn++;
         whole += !paced || pacer.ChangedAreas().empty();
         double part = paced && !pacer.ChangedAreas().empty() ? 0 : screen;
