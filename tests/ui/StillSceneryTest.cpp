@@ -289,14 +289,14 @@ TEST_F(StillSceneryTest, AMultisampledViewDrawsEverythingItself) {
 }
 
 // Three cards stacked on one another, whose boxes add up to more than half the view though they cover a quarter of it,
-// and one in a corner.
+// one in a corner, and one beside them out of the view, as a floor's stones beyond the camera's edge are.
 constexpr const char* STACK = R"(
 - name: Camera
   tag: MainCamera
   position: [0, 0, -10]
   Camera: {orthographic: true, orthographicSize: 1, backgroundColor: "#3E2F63"}
 - name: Still
-  StillScenery: {roots: [Stack, Corner], painter: Still/Painter, settleTime: 0.1}
+  StillScenery: {roots: [Stack, Corner, Away], painter: Still/Painter, settleTime: 0.1}
   children:
     - {name: Painter, Camera: {enabled: false, orthographic: true}}
 - name: Stack
@@ -307,21 +307,38 @@ constexpr const char* STACK = R"(
 - name: Corner
   position: [-1.1, 0.7, 0]
   SpriteRenderer: {sprite: builtin/square, color: "#FF7A6B", size: [0.3, 0.3]}
+- name: Away
+  position: [3, 0, 0]
+  SpriteRenderer: {sprite: builtin/square, color: "#7B5EA7", size: [0.5, 0.5]}
 )";
+
+/// The cards at 800x600 with the edge filter, once every card is shown from the picture.
+class StillSceneryStackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        level = Quality::Level();
+        Quality::SetLevel(2);
+        harness.StartSceneText(STACK);
+        Screen::SetResolution(800, 600, false);
+        still = harness.Find("Still")->GetComponent<StillScenery>();
+        harness.Run(1);
+        Rendering::Screenshot();
+        ASSERT_TRUE(still->Shows(RendererOf("Stack/Front")));
+    }
+
+    void TearDown() override { Quality::SetLevel(level); }
+
+    const Renderer& RendererOf(std::string_view path) { return *harness.Find(path)->GetComponent<Renderer>(); }
+
+    int level = 0;
+    Harness harness;
+    Ref<StillScenery> still;
+};
 
 // What moves together and overlaps, such as a figure's meshes, is painted anew where it covers the picture, each
 // pixel once, rather than the whole picture.
-TEST(StillSceneryStackTest, ThingsThatOverlapArePaintedAnewOnlyWhereTheyCoverThePictureTogether) {
-    const int level = Quality::Level();
-    Quality::SetLevel(2);
-    Harness harness;
-    harness.StartSceneText(STACK);
-    Screen::SetResolution(800, 600, false);
-    const Ref<StillScenery> still = harness.Find("Still")->GetComponent<StillScenery>();
+TEST_F(StillSceneryStackTest, ThingsThatOverlapArePaintedAnewOnlyWhereTheyCoverThePictureTogether) {
     const Camera& painter = *harness.Find("Still/Painter")->GetComponent<Camera>();
-    harness.Run(1);
-    Rendering::Screenshot();
-    ASSERT_TRUE(still->Shows(*harness.Find("Stack/Front")->GetComponent<Renderer>()));
     Transform& stack = *harness.Find("Stack")->transform;
     for (const Vec3& move : {Vec3(0.2f, 0, 0), Vec3(0, 0, 0)}) {
         stack.SetPosition(move);
@@ -338,35 +355,14 @@ TEST(StillSceneryStackTest, ThingsThatOverlapArePaintedAnewOnlyWhereTheyCoverThe
             EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
         }
     }
-    Quality::SetLevel(level);
 }
 
-// The same cards with one more beside them, out of the view, as a floor's stones beyond the camera's edge are.
-const std::string STACK_AND_ONE_AWAY = [] {
-    std::string scene = STACK;
-    const std::string_view roots = "[Stack, Corner]";
-    scene.replace(scene.find(roots), roots.size(), "[Stack, Corner, Away]");
-    return scene + R"(
-- name: Away
-  position: [3, 0, 0]
-  SpriteRenderer: {sprite: builtin/square, color: "#7B5EA7", size: [0.5, 0.5]}
-)";
-}();
-
 // A thing outside the view that moves leaves the picture and comes back, but has no pixel of it painted anew.
-TEST(StillSceneryStackTest, AThingOutsideTheViewThatMovesHasNothingOfThePicturePaintedAnew) {
-    const int level = Quality::Level();
-    Quality::SetLevel(2);
-    Harness harness;
-    harness.StartSceneText(STACK_AND_ONE_AWAY);
-    Screen::SetResolution(800, 600, false);
-    const Ref<StillScenery> still = harness.Find("Still")->GetComponent<StillScenery>();
-    const Renderer& away = *harness.Find("Away")->GetComponent<Renderer>();
-    harness.Run(1);
-    Rendering::Screenshot();
+TEST_F(StillSceneryStackTest, AThingOutsideTheViewThatMovesHasNothingOfThePicturePaintedAnew) {
+    const Renderer& away = RendererOf("Away");
+    // The cards' first drawing changes the disc's look once more; let it settle.
     harness.Run(0.5);
     ASSERT_TRUE(still->Shows(away));
-    ASSERT_TRUE(still->Shows(*harness.Find("Stack/Front")->GetComponent<Renderer>()));
     const int paintings = still->Paintings();
     harness.Find("Away")->transform->SetPosition({3.2f, 0, 0});
     for (const double wait : {0.02, 0.3}) {
@@ -377,7 +373,6 @@ TEST(StillSceneryStackTest, AThingOutsideTheViewThatMovesHasNothingOfThePictureP
         const auto [shown, whole] = ShownAndWhole();
         EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
     }
-    Quality::SetLevel(level);
 }
 
 }
