@@ -281,6 +281,48 @@ TEST_F(StillSceneryTest, AFramePacerDrawsOnlyWhereSomethingChangedWhileThePictur
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, ShownAndWhole().second, 1), 0);
 }
 
+// A wall that steps a little now and then, as a figure breathes, with the poster in front of it, which must then be
+// drawn after it. Where only what changes is drawn, as at rest in a window, painting the two in and out of the picture
+// on every step costs more than drawing them where they change: they are soon held out of it between steps. Where
+// every frame is drawn whole, they join it again once settled, as before. Either way the frame looks as drawn whole.
+TEST_F(StillSceneryTest, WhatKeepsSteppingIsHeldOutOfThePictureAtRestAndJoinsItWhereEveryFrameIsDrawn) {
+    Quality::SetLevel(0);
+    harness.Run(1);
+    Transform& wall = *harness.Find("Room/Wall")->transform;
+    for (const bool everyFrame : {true, false}) {
+        SCOPED_TRACE(everyFrame ? "every frame drawn whole" : "paced");
+        FramePacer pacer;
+        const auto drawFrame = [&] {
+            if (everyFrame) return Rendering::DrawFrame();
+            if (!pacer.ShouldDraw(Time::realTime)) return;
+            Rendering::DrawFrame(pacer.ChangedAreas());
+            pacer.Drawn(Time::realTime);
+        };
+        int shownBeforeAStep = 0;
+        for (int step = 0; step < 10; step++) {
+            for (int frame = 0; frame < 48; frame++) {
+                harness.Step();
+                drawFrame();
+            }
+            const bool wallShown = still->Shows(RendererOf("Room/Wall"));
+            shownBeforeAStep += wallShown;
+            EXPECT_TRUE(wallShown || !still->Shows(RendererOf("Room/Poster"))) << "step " << step;
+            wall.SetPosition(wall.Position() + Vec3(step % 2 ? 0.1f : -0.1f, 0, 0));
+        }
+        if (everyFrame) {
+            EXPECT_EQ(shownBeforeAStep, 10);
+        } else {
+            EXPECT_LE(shownBeforeAStep, 6);
+        }
+        for (int frame = 0; frame < 48; frame++) {
+            harness.Step();
+            drawFrame();
+        }
+        const Picture shown = Rendering::LastFrame();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, ShownAndWhole().second, 1), 0);
+    }
+}
+
 TEST_F(StillSceneryTest, AMultisampledViewDrawsEverythingItself) {
     Quality::SetLevel(3);
     harness.Run(1);

@@ -42,6 +42,8 @@ struct State {
     StillOverlays stillOverlays;
     DrawStatistics statistics;
     std::optional<Unfinished> unfinished;
+    /// The parts of the screen that the frame being drawn draws anew; none for all of it.
+    std::span<const Rect> partsDrawn;
     /// Whether the frame put off is shown once it is finished.
     bool shownWhenFinished = false;
     /// How long finishing it took within the frame drawn since.
@@ -260,7 +262,9 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
     const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
     if (copiesAhead) FinishFrame();
     const bool copied = copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
+    state.partsDrawn = changed;
     DrawScreen(cameras, multisample, changed, copied);
+    state.partsDrawn = {};
     state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
     state.unshownWhole = state.unshownWhole || changed.empty();
     state.frameSize = {state.frame->Width(), state.frame->Height()};
@@ -270,6 +274,10 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
                                                   std::chrono::duration<double>(state.finishedWithin);
     state.statistics = device.statistics;
     state.statistics.ownSeconds = ownTime.count();
+}
+
+std::span<const Rect> Rendering::PartsDrawn() {
+    return state.partsDrawn;
 }
 
 void Rendering::Present() {

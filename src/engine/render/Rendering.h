@@ -38,6 +38,9 @@ void UpdateVisibility();
 /// Draws the frame, whether or not there is a window to show it in. Given the parts of the screen that changed since
 /// the last frame (in pixels from the bottom left corner), it draws only those anew; given none, all of it.
 void DrawFrame(std::span<const Rect> changed = {});
+/// While a view is drawn into the frame (its camera's render events), the parts of the screen that the frame draws
+/// anew, in pixels from its bottom left corner; none while it is drawn whole.
+std::span<const Rect> PartsDrawn();
 /// Shows the frame in the window, or with no window waits until it is drawn. Touches no game state. Where the frame's
 /// end was put off, so is this, until the frame is finished.
 void Present();

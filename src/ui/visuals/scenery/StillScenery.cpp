@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "engine/render/mesh/Mesh.h"
 #include "engine/routine/Time.h"
@@ -210,6 +211,7 @@ void StillScenery::OnDisable() {
 
 void StillScenery::StopStanding() {
     if (shownFor) {
+        shownFor->afterRender.RemoveAll(this);
         shownFor->stillBackground = nullptr;
         shownFor->stillBackgroundDepth = false;
         shownFor->stillBackgroundUnsmoothed = nullptr;
@@ -248,16 +250,24 @@ void StillScenery::LookAtScenery() {
                        target->Height() != static_cast<int>(view.height);
     // What changed is painted anew where it was, and what settled where it is now.
     std::vector<Rect> parts = std::exchange(vanished, {});
+    // What stays in a picture painted anew whole has not left it.
+    std::unordered_set<const Renderer*> staying;
     for (auto entry = shown.begin(); entry != shown.end();) {
-        if (still.contains(entry->first) && !whole) {
-            ++entry;
-            continue;
+        if (still.contains(entry->first)) {
+            if (!whole) {
+                ++entry;
+                continue;
+            }
+            staying.insert(entry->first);
+        } else {
+            Leave(candidates.at(entry->first), entry->second, now);
         }
         parts.push_back(entry->second);
         entry = shown.erase(entry);
     }
     for (const Renderer* renderer : still) {
         if (shown.contains(renderer)) continue;
+        if (!staying.contains(renderer)) candidates.at(renderer).pixelsSpared = 0;
         const Rect part = PartOf(renderer, *camera);
         shown.emplace(renderer, part);
         parts.push_back(part);
@@ -343,7 +353,8 @@ void StillScenery::Watch(const Camera& camera, double now) {
 std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& camera, double now) const {
     std::unordered_set<const Renderer*> still;
     for (const auto& [renderer, candidate] : candidates) {
-        if (now - candidate.stillSince >= settleTime) still.insert(renderer);
+        const bool heldOff = !shown.contains(renderer) && now - candidate.leftAt < candidate.heldOff;
+        if (now - candidate.stillSince >= settleTime && !heldOff) still.insert(renderer);
     }
     // What the camera draws of the rest, and where.
     const Frustum view = camera.ViewFrustum();
@@ -428,6 +439,7 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     camera.stillBackground = target;
     camera.stillBackgroundDepth = depth;
     camera.stillBackgroundUnsmoothed = unsmoothed;
+    if (!shownFor) camera.afterRender.Add(this, &StillScenery::NoteFrameDrawn);
     shownFor = &camera;
     paintings++;
     pending = true;
@@ -438,6 +450,31 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
 void StillScenery::EndPainting() {
     pending = false;
     painter->SetEnabled(false);
+}
+
+void StillScenery::NoteFrameDrawn() {
+    if (!shownFor) return;
+    lastFrameDrawn = Time::realTime;
+    const Rect view = shownFor->PixelRect();
+    const std::span<const Rect> drawn = Rendering::PartsDrawn();
+    for (const auto& [renderer, part] : shown) {
+        const auto candidate = candidates.find(renderer);
+        if (candidate == candidates.end()) continue;
+        if (drawn.empty()) candidate->second.pixelsSpared += part.width * part.height;
+        // The frame's parts do not overlap.
+        for (const Rect& frame : drawn) {
+            const Rect over = part.Intersection({frame.x - view.x, frame.y - view.y, frame.width, frame.height});
+            if (over.width > 0 && over.height > 0) candidate->second.pixelsSpared += over.width * over.height;
+        }
+    }
+}
+
+void StillScenery::Leave(Candidate& candidate, const Rect& part, double now) const {
+    candidate.leftAt = now;
+    // While no frames are drawn, the paintings wait, joined into one, and have cost nothing yet.
+    if (now - lastFrameDrawn > DRAWN_WITHIN) return;
+    const bool paid = candidate.pixelsSpared >= 2.0 * part.width * part.height;
+    candidate.heldOff = paid ? 0 : std::clamp(2 * candidate.heldOff, static_cast<double>(settleTime), MOST_HELD_OFF);
 }
 
 }

@@ -29,6 +29,13 @@ struct UnsmoothedView;
 /// While that changes from frame to frame (a camera that flies in), the camera draws everything itself, and the
 /// picture is painted once it has stood still for a frame.
 ///
+/// A renderer that joins the picture and leaves it again has its part painted twice, which pays only where frames are
+/// drawn over it meanwhile. At rest in a window only what changes is drawn, and a figure that breathes, or the counter
+/// in front of it that must then be drawn after it, would be painted in and out on every breath for nothing. So one
+/// that leaves the picture, while frames are drawn, before they drew over twice its part's pixels there waits twice
+/// as long as before (at least the settle time, at most MOST_HELD_OFF) until it may join again; one that spared as
+/// much waits only to settle.
+///
 /// With the edge filter, the picture is also kept as it was before its edges were smoothed: around what moves the
 /// camera starts from that, and smooths the picture's edges again with what is drawn beside them, as in the frame
 /// drawn whole.
@@ -56,12 +63,24 @@ public:
     /// What a renderer draws, or a view is drawn with, compared from frame to frame.
     using Look = DrawingLook;
 
+    /// The longest that a renderer is held out of the picture after it left, in real seconds.
+    static constexpr double MOST_HELD_OFF = 2;
+    /// A renderer that leaves the picture is judged by what it spared only while frames are drawn: the last one at most
+    /// this many seconds before.
+    static constexpr double DRAWN_WITHIN = 1;
+
 private:
     struct Candidate {
         Ref<Renderer> renderer;
         Look look;
         /// When its look was last other than it is.
         double stillSince = 0;
+        /// When it last left the picture, and for how long after that it is held out.
+        double leftAt = 0;
+        double heldOff = 0;
+        /// The pixels of its part that frames drew over since it last joined the picture, which the picture spared
+        /// drawing it in.
+        double pixelsSpared = 0;
     };
 
     void OnEnable() override;
@@ -83,6 +102,10 @@ private:
     /// leave them out, copying the picture's depth with its colours if `depth`.
     void PreparePainting(Camera& camera, std::vector<Rect> parts, bool depth);
     void EndPainting();
+    /// After the camera that starts from the picture has drawn a frame: counts what it spared the renderers shown.
+    void NoteFrameDrawn();
+    /// The renderer leaves the picture now, where it lay in this part: sets how long it is held out.
+    void Leave(Candidate& candidate, const Rect& part, double now) const;
     /// Leaves the camera that the picture stood for to draw everything itself again.
     void StopStanding();
 
@@ -103,8 +126,9 @@ private:
     int paintings = 0;
     /// Whether the painter waits to paint before the next frame.
     bool pending = false;
-    /// The camera that starts from the picture.
+    /// The camera that starts from the picture, and when it last drew a frame, in real seconds.
     Ref<Camera> shownFor;
+    double lastFrameDrawn = -Math::INFINITE;
 };
 
 }
