@@ -45,14 +45,18 @@ void EyeFollower::OnStart() {
 }
 
 void EyeFollower::OnUpdate() {
+    if (!steppedByOwner) Step(Time::deltaTime);
+}
+
+void EyeFollower::Step(float seconds) {
     // In the robots' batch nothing is drawn and everything counts as seen, as the robots see it.
     if (!headRenderer || !(Platform::Facts().isBatchMode || headRenderer->IsVisible())) return;
-    if (!isNewAvatar) Blink();
-    if (Time::deltaTime <= 0) return;
+    if (!isNewAvatar) Blink(seconds);
+    if (seconds <= 0) return;
     if (isNewAvatar)
-        TurnEyes(LookDirection());
+        TurnEyes(LookDirection(), seconds);
     else
-        SlidePupils(LookDirection());
+        SlidePupils(LookDirection(), seconds);
 }
 
 void EyeFollower::OnDisable() {
@@ -68,9 +72,9 @@ void EyeFollower::RemoveBlink() {
     if (!isNewAvatar && headRenderer) ShowClosed(0);
 }
 
-void EyeFollower::Blink() {
-    eyeBlinkTime -= Time::deltaTime;
-    ShowClosed(Math::MoveTowards(eyesClosedFactor, eyeBlinkTime <= 0 ? 1 : 0, BLINK_SPEED * Time::deltaTime));
+void EyeFollower::Blink(float seconds) {
+    eyeBlinkTime -= seconds;
+    ShowClosed(Math::MoveTowards(eyesClosedFactor, eyeBlinkTime <= 0 ? 1 : 0, BLINK_SPEED * seconds));
     if (eyeBlinkTime <= -BLINK_LENGTH) eyeBlinkTime = RandomBlinkInterval();
 }
 
@@ -87,19 +91,19 @@ Vec3 EyeFollower::LookDirection() const {
     return head->InverseTransformDirection(target - (head->Position() + head->Up() * eyeHeight));
 }
 
-void EyeFollower::TurnEyes(Vec3 direction) {
+void EyeFollower::TurnEyes(Vec3 direction, float seconds) {
     const float yaw = Lean(direction, 0, SIDEWAYS_LIMIT);
     const float pitch = Lean(direction, 1, std::abs(eyeVerticalLimit));
     const Vec3 now = rightEye->LocalEulerAngles();
-    const Vec3 angles(Math::SmoothDampAngle(now.x, pitch, verVelo, SMOOTH_TIME, Time::deltaTime), 0,
-                      Math::SmoothDampAngle(now.z, yaw + 180, horVelo, SMOOTH_TIME, Time::deltaTime));
+    const Vec3 angles(Math::SmoothDampAngle(now.x, pitch, verVelo, SMOOTH_TIME, seconds), 0,
+                      Math::SmoothDampAngle(now.z, yaw + 180, horVelo, SMOOTH_TIME, seconds));
     leftEye->SetLocalEulerAngles(angles);
     rightEye->SetLocalEulerAngles(angles);
 }
 
-void EyeFollower::SlidePupils(Vec3 direction) {
+void EyeFollower::SlidePupils(Vec3 direction, float seconds) {
     const Vec3 goal = Math::ClampMagnitude(direction, eyeMoveRadius) * Vec3(1, 1, 0);
-    const Vec3 place = Math::SmoothDamp(leftEye->LocalPosition(), goal, eyeVelocity, SMOOTH_TIME, Time::deltaTime);
+    const Vec3 place = Math::SmoothDamp(leftEye->LocalPosition(), goal, eyeVelocity, SMOOTH_TIME, seconds);
     leftEye->SetLocalPosition(place);
     rightEye->SetLocalPosition(place);
 }

@@ -18,6 +18,8 @@ public:
     /// Opens the eyes, and keeps them open for at least that long.
     void DontBlinkNow(float time);
     void RemoveBlink();
+    /// Moves the eyes on by that many seconds at once: for an owner that poses the figure itself, now and then.
+    void Step(float seconds);
 
     /// The target is `lookAt`, or else `lookAtPosition`; with neither, the eyes look straight ahead.
     Ref<Transform> lookAt;
@@ -27,6 +29,9 @@ public:
     float eyeMoveRadius = 0.012f;
     /// How many degrees up or down a new eye may turn.
     float eyeVerticalLimit = 25;
+    /// Set by an owner that calls `Step` whenever it poses the figure: the eyes then keep still between its poses,
+    /// so that a blink or a glance is drawn with the pose rather than in a frame of its own.
+    bool steppedByOwner = false;
 
     // The avatar sets these when it has built its model.
     Ref<Transform> leftEye;
@@ -41,12 +46,12 @@ protected:
     void OnDisable() override;
 
 private:
-    void Blink();
+    void Blink(float seconds);
     void ShowClosed(float factor);
     /// To the target, along the head's own axes.
     Vec3 LookDirection() const;
-    void TurnEyes(Vec3 direction);
-    void SlidePupils(Vec3 direction);
+    void TurnEyes(Vec3 direction, float seconds);
+    void SlidePupils(Vec3 direction, float seconds);
 
     Ref<MeshRenderer> headRenderer;
     bool isNewAvatar = false;

@@ -73,7 +73,10 @@ void Runner::OnStart() {
     audioSrc = GetComponentInChildren<AudioSource>(Inactive::Include);
     if (audioSrc) audioSrc->SetEnabled(false);
     eyeFollower = GetComponentInChildren<EyeFollower>(Inactive::Include);
-    if (eyeFollower) eyeFollower->lookAtOffset = {0, 0.7f, 0};
+    if (eyeFollower) {
+        eyeFollower->lookAtOffset = {0, 0.7f, 0};
+        eyeFollower->steppedByOwner = true;
+    }
 }
 
 void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose) {
@@ -109,8 +112,13 @@ void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, flo
 }
 
 // Between poses the animator is switched off, which holds the pose and the state machine as they are; the parameters
-// and triggers set meanwhile take effect at the next pose.
+// and triggers set meanwhile take effect at the next pose. The eyes keep their own time, at the game's speed, but are
+// moved on with the pose: a blink or a glance between poses would have the heads drawn anew in a frame of their own.
 void Runner::Pose(bool pose, float timeScale) {
+    if (eyeFollower) {
+        unposedEyeSeconds += Time::deltaTime;
+        if (pose) eyeFollower->Step(std::exchange(unposedEyeSeconds, 0.0f));
+    }
     if (!animator) return;
     const float frame = animator->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
     unposedSeconds += frame * timeScale;

@@ -84,6 +84,8 @@ private:
     Ref<EyeFollower> eyeFollower;
     /// The clips' time that has passed since the figure was last posed.
     float unposedSeconds = 0;
+    /// The game's time that has passed since the eyes were last moved on, with the pose.
+    float unposedEyeSeconds = 0;
     float animTime = 0;
     float animDuration = 1;
     float jumpHeight = 1;

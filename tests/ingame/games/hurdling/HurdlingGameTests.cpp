@@ -1,3 +1,5 @@
+#include "avatar/BaseAvatar.h"
+#include "avatar/face/EyeFollower.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/widgets/Slider.h"
 #include "engine/platform/Screen.h"
@@ -6,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StillOverlays.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/text/Label.h"
 #include "ingame/games/hurdling/HurdlingGame.h"
@@ -144,6 +147,52 @@ TEST_F(HurdlingTest, InSlowMotionTheClockAndTheHourglassTurnOnlyWhenTheFiguresAr
     race().raceTimer->StopTimer();
     char stopped[9];
     EXPECT_EQ(clock, std::string(stopped, static_cast<size_t>(RunningTimer::Format(race().raceTimer->timer, stopped))));
+}
+
+// The runners blink and glance at their hurdles on the eyes' own clock, at the game's speed also in slow motion, but
+// what the eyes show changes only on the frames on which the figures are posed: a blink between poses would have the
+// heads drawn anew in a frame of their own.
+TEST_F(HurdlingTest, TheEyesBlinkAndGlanceOnlyWhenTheFiguresArePosed) {
+    StartRace("trialTimeout: 30");
+    harness.Run(1.5);
+    ASSERT_LT(race().currentBulletTime, 0.2f);
+    const Ref<Animator> animator = player().GetAnimator();
+    ASSERT_TRUE(animator);
+    struct Eyes {
+        Ref<MeshRenderer> head;
+        Ref<Transform> pupil;
+    };
+    std::vector<Eyes> eyes;
+    for (const Ref<Runner>& runner : race().runners) {
+        const Ref<EyeFollower> follower = runner->GetComponentInChildren<EyeFollower>(Inactive::Include);
+        ASSERT_TRUE(follower && follower->headModel && follower->leftEye);
+        eyes.push_back({follower->headModel->GetComponent<MeshRenderer>(), follower->leftEye});
+    }
+    const auto shown = [&] {
+        std::vector<std::tuple<float, Vec3, bool>> all;
+        for (const Eyes& each : eyes)
+            all.emplace_back(each.head->BlendShapeWeight(BaseAvatar::EyesClosed), each.pupil->LocalPosition(),
+                             each.pupil->GetComponent<Renderer>()->Enabled());
+        return all;
+    };
+    int posed = 0, changed = 0, blinks = 0;
+    // Each runner blinks at least once in ten seconds.
+    for (int frame = 0; frame < 11 * 60; ++frame) {
+        const float pose = animator->CurrentState().normalizedTime;
+        const auto before = shown();
+        harness.Step();
+        const auto after = shown();
+        const bool posedNow = animator->CurrentState().normalizedTime != pose;
+        posed += posedNow;
+        changed += after != before;
+        for (size_t i = 0; i < eyes.size(); i++)
+            blinks += std::get<0>(before[i]) == 0 && std::get<0>(after[i]) > 0;
+        if (!posedNow) EXPECT_EQ(after, before) << "frame " << frame;
+    }
+    ASSERT_LT(race().currentBulletTime, 0.2f) << "still in slow motion";
+    EXPECT_NEAR(posed, 11 * 15, 11);
+    EXPECT_GE(blinks, static_cast<int>(eyes.size()));
+    EXPECT_GT(changed, posed / 2) << "the pupils follow the hurdles";
 }
 
 // The far hills end just below where the grass in front of them hides them, during the race on every shape of
