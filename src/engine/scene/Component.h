@@ -3,6 +3,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,28 @@ public:
     RoutineHandle CallAfter(double seconds, std::function<void()> call);
     void CancelDelayedCalls();
 
+    /// The per-frame hooks, in the order a frame calls them; a bit each in a set of them.
+    enum FrameHook : std::uint8_t { FIXED_UPDATE, UPDATE, LATE_UPDATE, FRAME_HOOK_COUNT };
+    static constexpr std::uint8_t ALL_FRAME_HOOKS = (1 << FRAME_HOOK_COUNT) - 1;
+
+    /// The per-frame hooks that T or a class between it and Component declares anew. Named through T, a hook that no
+    /// such class declares is Component's own; one that they declare private or protected cannot be named here at
+    /// all, and counts as declared.
+    template <std::derived_from<Component> T>
+    static constexpr std::uint8_t FrameHooksOf() {
+        using Inherited = void (Component::*)();
+        const bool fixedUpdate = !requires {
+            { &T::OnFixedUpdate } -> std::same_as<Inherited>;
+        };
+        const bool update = !requires {
+            { &T::OnUpdate } -> std::same_as<Inherited>;
+        };
+        const bool lateUpdate = !requires {
+            { &T::OnLateUpdate } -> std::same_as<Inherited>;
+        };
+        return (fixedUpdate << FIXED_UPDATE) | (update << UPDATE) | (lateUpdate << LATE_UPDATE);
+    }
+
 protected:
     /// When the fields have been read from a file or copied, or on being added: before OnCreate, parents first,
     /// and whether or not the object is active. Also runs in templates.
@@ -150,6 +176,8 @@ protected:
 
 private:
     friend class Lifecycle;
+    template <std::derived_from<Component> T>
+    friend std::unique_ptr<T> MakeComponent();
 
     const SceneObject& SearchOrigin() const final { return *owner; }
 
@@ -159,10 +187,20 @@ private:
     bool live = false;
     bool started = false;
     bool dying = false;
-    /// Its place among the components that get per-frame hooks, or -1.
-    int updateIndex = -1;
+    /// The per-frame hooks its class has; the frame calls no others. All three unless MakeComponent made it.
+    std::uint8_t frameHooks = ALL_FRAME_HOOKS;
+    /// Its place among the components that get each per-frame hook, or -1.
+    std::array<int, FRAME_HOOK_COUNT> hookIndex{-1, -1, -1};
     std::vector<RoutineHandle> routines;
     std::vector<RoutineHandle> delayedCalls;
 };
+
+/// A new component of class T, whose frame calls only the per-frame hooks that T has.
+template <std::derived_from<Component> T>
+std::unique_ptr<T> MakeComponent() {
+    auto component = std::make_unique<T>();
+    component->frameHooks = Component::FrameHooksOf<T>();
+    return component;
+}
 
 }

@@ -52,7 +52,7 @@ public:
     template <std::derived_from<Component> Needed>
     void Requires() {
         info.requirements.push_back([](const SceneObject& object) -> std::unique_ptr<Component> {
-            return object.GetComponent<Needed>() ? nullptr : std::make_unique<Needed>();
+            return object.GetComponent<Needed>() ? nullptr : MakeComponent<Needed>();
         });
     }
 
@@ -80,7 +80,7 @@ namespace fields {
 
 template <class T>
 void DescribeComponent(ClassInfo& info) {
-    info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    info.create = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     Description<T>(info).template Base<T>();
 }
 

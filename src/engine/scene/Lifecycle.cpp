@@ -6,6 +6,7 @@
 #include "engine/scene/Guarded.h"
 
 #include <algorithm>
+#include <array>
 
 namespace WendraGame {
 namespace {
@@ -16,9 +17,10 @@ struct Doomed {
 };
 
 std::vector<Ref<Component>> awaitingStart;
-/// In the order they started or were enabled again. A slot is null from OnDisable to the frame's end.
-std::vector<Component*> updating;
-bool updatingHasGaps = false;
+/// For each per-frame hook, the components whose class has it, in the order they started or were enabled again. A
+/// slot is null from OnDisable to the frame's end.
+std::array<std::vector<Component*>, Component::FRAME_HOOK_COUNT> hooked;
+bool hookedHasGaps = false;
 std::vector<Doomed> doomedLater;
 /// Destroyed, but a hook or routine of theirs may still be on the stack.
 std::vector<std::unique_ptr<Object>> remains;
@@ -143,16 +145,12 @@ void Lifecycle::RefreshEnabled(Component& component) {
     if (live == component.live) return;
     component.live = live;
     if (!live) {
-        if (component.updateIndex >= 0) {
-            updating[std::exchange(component.updateIndex, -1)] = nullptr;
-            updatingHasGaps = true;
-        }
+        Unlist(component);
         Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
         return;
     }
     if (component.started) {
-        component.updateIndex = static_cast<int>(updating.size());
-        updating.push_back(&component);
+        Enlist(component);
     } else if (&component != component.transform.Get()) {
         awaitingStart.emplace_back(&component);
     }
@@ -239,29 +237,46 @@ void Lifecycle::Start() {
         Component* component = awaitingStart[i].Get();
         if (!component || !component->live || component->started) continue;
         component->started = true;
-        component->updateIndex = static_cast<int>(updating.size());
-        updating.push_back(component);
+        Enlist(*component);
         Guarded(component, "OnStart", [&] { component->OnStart(); });
     }
     awaitingStart.clear();
 }
 
-void Lifecycle::CallOnUpdating(void (Component::*hook)(), std::string_view name) {
-    const size_t count = updating.size();
+void Lifecycle::Enlist(Component& component) {
+    for (int hook = 0; hook < Component::FRAME_HOOK_COUNT; ++hook) {
+        if (!(component.frameHooks & (1 << hook))) continue;
+        component.hookIndex[hook] = static_cast<int>(hooked[hook].size());
+        hooked[hook].push_back(&component);
+    }
+}
+
+void Lifecycle::Unlist(Component& component) {
+    for (int hook = 0; hook < Component::FRAME_HOOK_COUNT; ++hook) {
+        if (component.hookIndex[hook] < 0) continue;
+        hooked[hook][std::exchange(component.hookIndex[hook], -1)] = nullptr;
+        hookedHasGaps = true;
+    }
+}
+
+void Lifecycle::CallOnUpdating(Component::FrameHook hook, void (Component::*call)(), std::string_view name) {
+    const std::vector<Component*>& components = hooked[hook];
+    // By index, and only as far as the list went at the start: a hook may enable another component.
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i)
-        if (Component* component = updating[i]) Guarded(component, name, [&] { (component->*hook)(); });
+        if (Component* component = components[i]) Guarded(component, name, [&] { (component->*call)(); });
 }
 
 void Lifecycle::FixedUpdate() {
-    CallOnUpdating(&Component::OnFixedUpdate, "OnFixedUpdate");
+    CallOnUpdating(Component::FIXED_UPDATE, &Component::OnFixedUpdate, "OnFixedUpdate");
 }
 
 void Lifecycle::Update() {
-    CallOnUpdating(&Component::OnUpdate, "OnUpdate");
+    CallOnUpdating(Component::UPDATE, &Component::OnUpdate, "OnUpdate");
 }
 
 void Lifecycle::LateUpdate() {
-    CallOnUpdating(&Component::OnLateUpdate, "OnLateUpdate");
+    CallOnUpdating(Component::LATE_UPDATE, &Component::OnLateUpdate, "OnLateUpdate");
 }
 
 void Lifecycle::EndFrame() {
@@ -271,10 +286,13 @@ void Lifecycle::EndFrame() {
     }
     std::erase_if(doomedLater, [](const Doomed& doomed) { return doomed.time <= Time::time || !doomed.target; });
 
-    if (std::exchange(updatingHasGaps, false)) {
-        std::erase(updating, nullptr);
-        for (size_t i = 0; i < updating.size(); ++i)
-            updating[i]->updateIndex = static_cast<int>(i);
+    if (std::exchange(hookedHasGaps, false)) {
+        for (int hook = 0; hook < Component::FRAME_HOOK_COUNT; ++hook) {
+            std::vector<Component*>& components = hooked[hook];
+            std::erase(components, nullptr);
+            for (size_t i = 0; i < components.size(); ++i)
+                components[i]->hookIndex[hook] = static_cast<int>(i);
+        }
     }
     while (!remains.empty())
         std::exchange(remains, {}); // a destructor may destroy more

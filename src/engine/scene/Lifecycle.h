@@ -50,7 +50,10 @@ private:
     static void MarkDying(SceneObject& object, std::vector<Component*>& doomed);
     static void CallLastHooks(const std::vector<Component*>& doomed);
     static void EndLifetimes(SceneObject& object);
-    static void CallOnUpdating(void (Component::*hook)(), std::string_view name);
+    /// Lists the component for each per-frame hook its class has, and takes it off the lists again.
+    static void Enlist(Component& component);
+    static void Unlist(Component& component);
+    static void CallOnUpdating(Component::FrameHook hook, void (Component::*call)(), std::string_view name);
     static void CallOnActive(std::string_view name, const std::function<void(Component&)>& hook);
 };
 

@@ -69,7 +69,7 @@ public:
     /// On an active object OnCreate and OnEnable have run when this returns.
     template <std::derived_from<Component> T>
     Ref<T> AddComponent() {
-        auto component = std::make_unique<T>();
+        auto component = MakeComponent<T>();
         const Ref<T> added = component.get();
         AddComponent(std::move(component));
         return added;

@@ -68,6 +68,33 @@ TEST(Hooks, FollowActivityAndTheEnabledSwitch) {
     EXPECT_THROW(probe->Enabled(), NullReferenceException);
 }
 
+/// Has a late hook of its own, reached only through a base that has none.
+class Follower : public Ear {
+    void OnLateUpdate() override {
+        Ear::OnLateUpdate();
+        trace.push_back(sceneObject->name + ".Follow");
+    }
+};
+
+TEST(Hooks, ReachEveryComponentWhoseClassOrABaseHasThemAndNoOther) {
+    static_assert(Component::FrameHooksOf<Ear>() == 0);
+    static_assert(Component::FrameHooksOf<EarlyProbe>() == (1 << Component::UPDATE | 1 << Component::LATE_UPDATE));
+    static_assert(Component::FrameHooksOf<Follower>() == 1 << Component::LATE_UPDATE);
+
+    Harness harness;
+    NewProbe("A");
+    const auto follower = SceneObject::Create("B")->AddComponent<Follower>();
+    follower->sceneObject->AddComponent<Ear>();
+    SceneObject::Create("C")->AddComponent<EarlyProbe>();
+    TakeTrace();
+    harness.Step();
+    follower->SetEnabled(false);
+    follower->SetEnabled(true);
+    harness.Step();
+    EXPECT_EQ(TakeTrace(), "A.Start C.Start A.Update C.Update A.Late B.Follow C.Late "
+                           "A.Update C.Update A.Late C.Late B.Follow");
+}
+
 TEST(Hooks, AnExceptionEndsOnlyItsOwnHook) {
     Harness harness;
     harness.ExpectError("planted");
