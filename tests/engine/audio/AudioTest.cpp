@@ -1,6 +1,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipReader.h"
 #include "engine/base/Exceptions.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "support/Harness.h"
 
@@ -172,6 +174,26 @@ TEST_F(AudioTest, AClipOpenedAgainKnowsItsFileAsItIsNow) {
     EXPECT_EQ(rewritten.ReadSamples().size(), static_cast<size_t>(3 * RATE));
     std::filesystem::remove(path);
     EXPECT_THROW(AudioClip("gone", path), IOException);
+}
+
+TEST_F(AudioTest, AShippedOggClipKnowsAsManySamplesAsItsDecoderGives) {
+    for (const std::string_view name : {"sound/effects/fanfare", "games/balloon/chirp1"}) {
+        const AudioClipPtr clip = Resources::Load<AudioClip>(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->Channels(), 1) << name;
+        std::vector<float> piece(4096);
+        size_t decoded = 0;
+        ClipReader reader(*clip);
+        while (const size_t count = reader.Read(piece))
+            decoded += count;
+        EXPECT_EQ(decoded, static_cast<size_t>(clip->SampleCount())) << name;
+        EXPECT_GT(clip->Length(), 0.1f) << name;
+    }
+
+    const std::filesystem::path damaged = std::filesystem::path(std::getenv("HOME")) / "damaged.ogg";
+    std::ofstream(damaged, std::ios::binary) << "OggS" << std::string(200, '\x01');
+    EXPECT_THROW(AudioClip("damaged", damaged), IOException);
+    std::filesystem::remove(damaged);
 }
 
 TEST_F(AudioTest, ASceneFileStartsAShippedSoundThroughItsMixer) {
