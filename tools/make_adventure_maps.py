@@ -453,7 +453,10 @@ def make(spec_path):
     # stands at the height of the paths, so on the hills much of it is sunk in the ground.
     ground = Ground(terrain["heights"], terrain["size"][1])
     patches = {}
-    for x, z, turn, shapes in decor:
+    # Within a patch, neighbours follow each other, in bands along z and each band along x to and fro: the edge filter
+    # looks over the box of each run of a mesh's triangles, which then holds one clump of things, not the ground between.
+    band = lambda item: math.floor(item[1] / 4)
+    for x, z, turn, shapes in sorted(decor, key=lambda item: (band(item), item[0] if band(item) % 2 == 0 else -item[0])):
         key = (int((x + SIZE / 2) // (SIZE / 8)), int((z + SIZE / 2) // (SIZE / 8)))
         for shape in unmirrored(shapes):
             placed = dict(shape)
