@@ -221,13 +221,38 @@ class Ground:
         self.corners = [[h * rise for h in row] for row in zip(*columns)]
         self.step = SIZE / (len(self.corners) - 1)
 
-    def lowest(self, x0, z0, x1, z1):
-        """The lowest the ground comes anywhere over a rectangle of x and z: its flat triangles lie between their
-        corners, so no lower than the lowest corner of the cells that the rectangle reaches."""
+    def corners_under(self, x0, z0, x1, z1):
+        """The corners (x, z, height) of the cells that a rectangle of x and z reaches: the ground's flat triangles lie
+        between them, so a plane under all of them lies under the ground everywhere over the rectangle."""
         last = len(self.corners) - 1
         span = lambda a, b: range(max(0, math.floor(a / self.step)), min(last, math.ceil(b / self.step)) + 1)
-        return min(self.corners[last - j][i] for j in span(z0 + SIZE / 2, z1 + SIZE / 2)
-                   for i in span(x0 + SIZE / 2, x1 + SIZE / 2))
+        return [(i * self.step - SIZE / 2, j * self.step - SIZE / 2, self.corners[last - j][i])
+                for j in span(z0 + SIZE / 2, z1 + SIZE / 2) for i in span(x0 + SIZE / 2, x1 + SIZE / 2)]
+
+    def plane_under(self, x0, z0, x1, z1, at):
+        """A plane under the ground over a rectangle, as its height at `at` (x, z) and its rise along x and z: the
+        plane that best follows the corners there, lowered until it passes under every one."""
+        corners = [(x - at[0], z - at[1], h) for x, z, h in self.corners_under(x0, z0, x1, z1)]
+        n = len(corners)
+        sx, sz, sh = (sum(c[k] for c in corners) for k in range(3))
+        sxx = sum(x * x for x, _, _ in corners)
+        szz = sum(z * z for _, z, _ in corners)
+        sxz = sum(x * z for x, z, _ in corners)
+        sxh = sum(x * h for x, _, h in corners)
+        szh = sum(z * h for _, z, h in corners)
+        # The normal equations of the least squares, solved by Cramer's rule; a flat plane where they have no answer.
+        rows = [[n, sx, sz, sh], [sx, sxx, sxz, sxh], [sz, sxz, szz, szh]]
+        det = lambda m: (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] *
+                         m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
+        whole = det([r[:3] for r in rows])
+        if abs(whole) < 1e-9:
+            return min(h for _, _, h in corners), 0.0, 0.0
+        solved = [det([[r[3] if k == col else r[k] for k in range(3)] for r in rows]) / whole for col in range(3)]
+        slope_x, slope_z = round(solved[1], 4), round(solved[2], 4)
+        level = min(h - slope_x * x - slope_z * z for x, z, h in corners)
+        # Over a hill or a hollow the plane that follows it may lie lower under the shape than a flat one.
+        lowest = min(h for _, _, h in corners)
+        return (level, slope_x, slope_z) if level > lowest else (lowest, 0.0, 0.0)
 
 
 def reach(shape):
@@ -252,8 +277,8 @@ def rise(shape):
 
 
 def sunk(placed, ground):
-    """The placed shape, with the ground's lowest level under it where that hides some of it, so that the game leaves
-    out what lies under the ground; None when all of it does."""
+    """The placed shape, with a plane under the ground where that hides some of it, so that the game leaves out what
+    lies under the ground; None when all of it does."""
     if "path" in placed:
         radius = max(placed.get("radii", [placed.get("radius", 0.5)]))
         xs, ys, zs = zip(*placed["path"])
@@ -264,11 +289,17 @@ def sunk(placed, ground):
         r = reach(placed)
         low, high = y - rise(placed), y + rise(placed)
         area = (x - r, z - r, x + r, z + r)
+    px, _, pz = placed.get("position", [0, 0, 0])
+    level, slope_x, slope_z = ground.plane_under(*area, (px, pz))
     # A little below the ground, so that nothing at its surface goes, nor anything that the depth could show.
-    level = math.floor((ground.lowest(*area) - 0.05) * 1000) / 1000
-    if high < level:
+    level = math.floor((level - 0.05) * 1000) / 1000
+    rises = [slope_x * (cx - px) + slope_z * (cz - pz) for cx in area[0::2] for cz in area[1::2]]
+    if high < level + min(rises):
         return None
-    return dict(placed, groundLevel=level) if low < level else placed
+    if low >= level + max(rises):
+        return placed
+    return dict(placed, groundLevel=level, groundSlope=[slope_x, slope_z]) if slope_x or slope_z else \
+        dict(placed, groundLevel=level)
 
 
 def room_objects(look):

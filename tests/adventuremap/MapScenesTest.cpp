@@ -123,8 +123,8 @@ TEST_P(MapScenesTest, TheDecorationLeavesOutOnlyWhatLiesUnderTheGround) {
     const Ref<SceneObject> decoration = harness.Find("Decoration");
     ASSERT_TRUE(decoration);
     const std::string written = Resources::Find(fmt::format("scenes/{}", GetParam().map), "yaml")->ReadAll();
-    const DataNode whole =
-        DataNode::Parse(std::regex_replace(written, std::regex("\\n *groundLevel: [-0-9.]+"), ""), "whole.yaml");
+    const DataNode whole = DataNode::Parse(
+        std::regex_replace(written, std::regex("\\n *ground(Level: [-0-9.]+|Slope: \\[[^\\]]*\\])"), ""), "whole.yaml");
     using Corners = std::array<Vec3, 3>;
     const auto trianglesOf = [](const Mesh& mesh) {
         std::map<Corners, int, decltype([](const Corners& a, const Corners& b) {

@@ -117,6 +117,11 @@ TEST(Shapes, SeenFromAboveOrSunkInTheGroundLeaveOutTheTrianglesNobodySeesAndTheC
         {"shape: sphere, position: [0, 0.2, 0]", "groundLevel: 0.1", aboveGround(0.1f)},
         {"shape: cylinder, radius: 0.3, position: [0, 0.4, 0], rotation: [0, 0, 40]", "groundLevel: 0.25",
          aboveGround(0.25f)},
+        {"shape: sphere, position: [0.5, 0.2, 0.5]", "groundLevel: 0.1, groundSlope: [0.4, -0.2]",
+         [](const Corners& c) {
+             return std::ranges::any_of(
+                 c, [](Vec3 at) { return at.y >= 0.1f + 0.4f * (at.x - 0.5f) - 0.2f * (at.z - 0.5f); });
+         }},
     };
     for (const auto& [shape, option, kept] : cases) {
         const Mesh whole = Read("{" + shape + "}"), pruned = Read("{" + shape + ", " + option + "}");

@@ -137,6 +137,7 @@ void Shape::Describe(Description<Shape>& d) {
     d.Field("cornerLit", &Shape::cornerLit);
     d.Field("seenFromAbove", &Shape::seenFromAbove);
     d.Field("groundLevel", &Shape::groundLevel);
+    d.Field("groundSlope", &Shape::groundSlope);
     d.Field("taper", &Shape::taper);
     d.Field("bend", &Shape::bend);
     d.Field("position", &Shape::position);

@@ -75,7 +75,10 @@ bool IsUnseen(const Mesh& form, const Shape& shape, size_t firstCorner) {
     const auto corner = [&](size_t offset) { return form.vertices[form.triangles[firstCorner + offset]]; };
     const Vec3 a = corner(0), b = corner(1), c = corner(2);
     const auto sunk = [&](Vec3 point) { return shape.onto && glm::length(point * 2.0f / *shape.onto) < 0.993f; };
-    const auto buried = [&](Vec3 point) { return shape.groundLevel && point.y < *shape.groundLevel; };
+    const auto buried = [&](Vec3 point) {
+        const Vec2 along = Vec2(point.x, point.z) - Vec2(shape.position.x, shape.position.z);
+        return shape.groundLevel && point.y < *shape.groundLevel + glm::dot(shape.groundSlope, along);
+    };
     const float flatness = Math::SqrMagnitude(form.LocalBounds().size) * 1e-7f;
     const Vec3 facing = glm::cross(b - a, c - a);
     return glm::length(facing) <= flatness || (sunk(a) && sunk(b) && sunk(c)) ||

@@ -58,6 +58,8 @@ struct Shape {
     /// Of a shape that stands sunk in the ground: a height, as placed, that the ground reaches or passes everywhere
     /// under the shape. The triangles wholly below it, which the ground hides, are left out.
     std::optional<float> groundLevel;
+    /// How far `groundLevel` rises for each unit along x and along z from `position`, for a shape on a slope.
+    Vec2 groundSlope{0, 0};
 
     /// Narrows the top by this fraction and widens the bottom by it.
     float taper = 0;
