@@ -11,25 +11,36 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace WendraGame::gpu {
 namespace {
 
-/// For each of the software rasteriser's threads, known by the name its driver gives them, how many cores it may run
-/// on.
-std::vector<int> CoresOfTheRasterisersThreads() {
-    std::vector<int> cores;
+/// For each of the software rasteriser's threads, known by the name its driver gives them, what `of` finds of it.
+std::vector<int> EachOfTheRasterisersThreads(const std::function<int(pid_t)>& of) {
+    std::vector<int> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream file(entry.path() / "comm");
         std::string name;
         if (!std::getline(file, name) || !name.starts_with("llvmpipe-")) continue;
+        found.push_back(of(std::stoi(entry.path().filename().string())));
+    }
+    return found;
+}
+
+/// How many cores each of them may run on.
+std::vector<int> CoresOfTheRasterisersThreads() {
+    return EachOfTheRasterisersThreads([](pid_t thread) {
         cpu_set_t set;
         CPU_ZERO(&set);
-        if (sched_getaffinity(std::stoi(entry.path().filename().string()), sizeof set, &set) == 0)
-            cores.push_back(CPU_COUNT(&set));
-    }
-    return cores;
+        return sched_getaffinity(thread, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    });
+}
+
+/// How the system schedules each of them.
+std::vector<int> PoliciesOfTheRasterisersThreads() {
+    return EachOfTheRasterisersThreads([](pid_t thread) { return sched_getscheduler(thread); });
 }
 
 class RasteriserThreads : public testing::Test {
@@ -60,6 +71,10 @@ TEST_F(RasteriserThreads, KeepToTwoCoresWhileFramesDrawLittleAndHaveThemAllForAF
     for (const Frame& frame : frames) {
         held.Fit(frame.share, false);
         EXPECT_THAT(CoresOfTheRasterisersThreads(), testing::Each(frame.cores)) << "share " << frame.share;
+        // Taking turns on two cores, a woken thread waits for the running one to give way.
+        EXPECT_THAT(PoliciesOfTheRasterisersThreads(), testing::Each(frame.cores == 2 ? SCHED_BATCH : SCHED_OTHER))
+            << "share " << frame.share;
+        EXPECT_FALSE(held.AtRest()) << "frames drawn one after the other";
     }
 }
 
@@ -79,12 +94,16 @@ TEST_F(RasteriserThreads, AtRestKeepToTwoCoresForAWholeFrameWhileTheFramesBefore
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         held.Fit(1, true);
         const std::vector<int> cores = CoresOfTheRasterisersThreads();
+        // Drawn at rest is what is drawn on two cores, whose end comes well before the next frame.
+        EXPECT_EQ(held.AtRest(), cores == std::vector<int>(cores.size(), 2));
         Rendering::Screenshot();
         return cores;
     };
     atRest();
     EXPECT_THAT(atRest(), testing::Each(2)) << "a light frame after light ones";
     EXPECT_THAT(atRest(), testing::Each(2));
+    held.Fit(0.1, true);
+    EXPECT_FALSE(held.AtRest()) << "a frame right after the one before";
     layers = 20;
     side = 2000;
     EXPECT_THAT(atRest(), testing::Each(2)) << "the first heavy frame, after light ones";

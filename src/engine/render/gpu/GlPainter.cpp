@@ -349,6 +349,7 @@ void GlPainter::Finish() {
 void GlPainter::HandOver() {
     PayOwed();
     Flush();
+    if (device.softwareRasteriser && device.rasteriserCores.AtRest()) return;
     const DriverScope scope;
     glFlush();
 }

@@ -53,7 +53,8 @@ public:
     void BeginPixelView();
     void Finish();
     /// Starts the rasteriser on all that has been sent, so that it draws while the caller does other work before
-    /// painting on; that work may draw elsewhere, and `Resume` then takes up this texture and view again.
+    /// painting on; that work may draw elsewhere, and `Resume` then takes up this texture and view again. A software
+    /// rasteriser at rest (`RasteriserCores::AtRest`) is started with what is painted on.
     void HandOver();
     void Resume();
     /// Has `work` run before this painter first draws into its texture, or reads it: the end of an earlier painter of

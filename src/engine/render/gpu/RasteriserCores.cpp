@@ -35,17 +35,21 @@ clockid_t ThreadClock(pid_t thread) {
 }
 
 void RasteriserCores::Fit(double share, bool paced) {
+    atRest = false;
     Find();
     if (threads.empty()) return;
     // Followed on every frame, so that each one's work is its own.
     const bool atRestFewSuffice = paced && FollowAtRest(share);
     const bool few = share < FEW_BELOW || (share <= ALL_FROM && heldToFew) || atRestFewSuffice;
     if (few != heldToFew) Hold(few);
+    atRest = atRest && heldToFew;
 }
 
 bool RasteriserCores::FollowAtRest(double share) {
     const auto now = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> work = Work();
+    // Each thread's clock is a call into the system: read only where a frame that draws much begins or ends.
+    const bool drawsMuch = share >= FEW_BELOW;
+    const std::chrono::duration<double> work = lastDrewMuch || drawsMuch ? Work() : std::chrono::duration<double>{0};
     if (lastDrewMuch) {
         // Rises at once with a dearer frame, and falls by halves.
         const auto took = work - workBefore;
@@ -54,8 +58,9 @@ bool RasteriserCores::FollowAtRest(double share) {
     const std::chrono::duration<double> apart = lastStart ? now - *lastStart : std::chrono::duration<double>{0};
     lastStart = now;
     workBefore = work;
-    lastDrewMuch = share >= FEW_BELOW;
-    if (apart < AT_REST_APART || !muchWork) return false;
+    lastDrewMuch = drawsMuch;
+    atRest = apart >= AT_REST_APART;
+    if (!atRest || !muchWork) return false;
     const auto within = WITHIN * std::min<std::chrono::duration<double>>(apart, LONGEST_APART);
     return *muchWork / static_cast<double>(FEW_CORES) <= within;
 }
@@ -107,9 +112,16 @@ void RasteriserCores::Hold(bool few) {
         for (int core : allowed)
             CPU_SET(core, &set);
     }
+    // On few cores, a thread woken (by a start, or by one of the driver's barriers) waits for the one running there to
+    // give way rather than take over its core: each then runs its share through, and fewer threads are switched in and
+    // out. With every core they are woken as any thread is. Neither needs a privilege.
+    const sched_param parameters{};
+    const int policy = few ? SCHED_BATCH : SCHED_OTHER;
     // A thread that has ended refuses, and is left as it is.
-    for (pid_t thread : threads)
+    for (pid_t thread : threads) {
         sched_setaffinity(thread, sizeof set, &set);
+        sched_setscheduler(thread, policy, &parameters);
+    }
 }
 
 namespace {

@@ -17,12 +17,17 @@ namespace WendraGame::gpu {
 /// part of the screen. A frame that draws little is done as soon by the threads taking turns on two cores, for a
 /// fraction of that. One that draws much of the screen has every core the program may use, unless the screen is at
 /// rest and the frames like it before took the rasteriser so little time that two cores draw it well within the time
-/// until the next frame.
+/// until the next frame. Threads that take turns on few cores run each start's share to its end without waking one
+/// another out of it.
 class RasteriserCores {
 public:
     /// Before a frame that draws this share of the screen anew (1 for the whole of it); `paced`: frames are shown in a
     /// window, on its beat, rather than drawn one after the other.
     void Fit(double share, bool paced);
+    /// Whether the frame that was fitted last is drawn at rest, on few cores: its end is worked out and shown well
+    /// before the next frame begins, so nothing is gained by starting the rasteriser on its drawing before its end
+    /// has been sent too, and each start costs every thread a wake-up.
+    bool AtRest() const { return atRest; }
 
 private:
     /// Finds the rasteriser's threads, once.
@@ -30,12 +35,14 @@ private:
     void Hold(bool few);
     /// The processor time that the rasteriser's threads have had, all together.
     std::chrono::duration<double> Work() const;
-    /// Notes what the frame before took and when this one begins; returns whether the screen is at rest and a frame
-    /// that draws much of it is drawn on few cores well within the time until the next, by the frames like it before.
+    /// Notes what the frame before took and when this one begins, and whether the screen is at rest; returns whether
+    /// a frame that draws much of it is then drawn on few cores well within the time until the next, by the frames
+    /// like it before.
     bool FollowAtRest(double share);
 
     bool searched = false;
     bool heldToFew = false;
+    bool atRest = false;
     std::vector<pid_t> threads;
     /// Each thread's processor time clock.
     std::vector<clockid_t> clocks;
