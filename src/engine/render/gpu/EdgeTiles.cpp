@@ -15,9 +15,17 @@ constexpr float ROUNDING_ROOM = 0.98f;
 /// Eight squares of this fit in 16 bits.
 constexpr int HELD_MOST = 90;
 
-WIDER_WHERE_AVAILABLE void KeepLarger(std::uint8_t* into, const std::uint8_t* from, size_t count) {
+/// Of each byte and the next one and the one after it, the largest.
+WIDER_WHERE_AVAILABLE void Largest(std::uint8_t* __restrict into, const std::uint8_t* __restrict from, size_t count) {
     for (size_t i = 0; i < count; i++) {
-        into[i] = std::max(into[i], from[i]);
+        into[i] = std::max(std::max(from[i], from[i + 4]), from[i + 8]);
+    }
+}
+
+/// The differences between two rows of bytes.
+WIDER_WHERE_AVAILABLE void Difference(std::uint8_t* into, const std::uint8_t* a, const std::uint8_t* b, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        into[i] = std::max(a[i], b[i]) - std::min(a[i], b[i]);
     }
 }
 
@@ -104,33 +112,41 @@ void EdgeTiles::FindInBand(const Part& part, const Band& band) {
     // Beyond the edge of the picture its edge pixels stand in for what lies there, so that a pixel at the edge is
     // compared with itself on that side.
     const int first = std::max(part.x0, 1), end = std::min(part.x1, width - 1);
-    across.assign(tileBytes, 0);
+    // Each row of the part is written whole by the first pass over it; only the tiles' bytes outside it are cleared.
+    const size_t after = lead + rowBytes;
+    across.resize(tileBytes);
+    widest.resize(tileBytes);
+    for (std::vector<std::uint8_t>* bytes : {&across, &widest}) {
+        std::memset(bytes->data(), 0, lead);
+        std::memset(bytes->data() + after, 0, tileBytes - after);
+    }
     for (int y = low - 1; y <= high; y++) {
         const std::uint8_t* row = Row(y);
         std::uint8_t* into = across.data() + lead;
+        const auto differ = y == low - 1 ? Difference : KeepLargerDifference;
         if (first < end) {
-            KeepLargerDifference(into + static_cast<size_t>(first - part.x0) * 4, row + (first + 1) * 4,
-                                 row + (first - 1) * 4, static_cast<size_t>(end - first) * 4);
+            differ(into + static_cast<size_t>(first - part.x0) * 4, row + (first + 1) * 4, row + (first - 1) * 4,
+                   static_cast<size_t>(end - first) * 4);
         }
-        if (part.x0 == 0 && width > 1) KeepLargerDifference(into, row + 4, row, 4);
-        if (part.x1 == width && width > 1) {
-            KeepLargerDifference(into + rowBytes - 4, row + (width - 1) * 4, row + (width - 2) * 4, 4);
+        if (width == 1) {
+            if (y == low - 1) std::memset(into, 0, 4);
+            continue;
         }
+        if (part.x0 == 0) differ(into, row + 4, row, 4);
+        if (part.x1 == width) differ(into + rowBytes - 4, row + (width - 1) * 4, row + (width - 2) * 4, 4);
     }
     // Upward: the pixels above and below each, in its column and the columns next to it, from the column before the
     // part's to the one after it.
     const int left = std::max(part.x0 - 1, 0), right = std::min(part.x1, width - 1);
-    upward.assign(rowBytes + 8, 0);
+    const size_t from = static_cast<size_t>(left - part.x0 + 1) * 4, count = static_cast<size_t>(right - left + 1) * 4;
+    upward.resize(rowBytes + 8);
     for (int y = low; y < high; y++) {
-        KeepLargerDifference(upward.data() + static_cast<size_t>(left - part.x0 + 1) * 4, Row(y + 1) + left * 4,
-                             Row(y - 1) + left * 4, static_cast<size_t>(right - left + 1) * 4);
+        const auto differ = y == low ? Difference : KeepLargerDifference;
+        differ(upward.data() + from, Row(y + 1) + left * 4, Row(y - 1) + left * 4, count);
     }
     if (part.x0 == 0) std::memcpy(upward.data(), upward.data() + 4, 4);
     if (part.x1 == width) std::memcpy(upward.data() + rowBytes + 4, upward.data() + rowBytes, 4);
-    widest.assign(tileBytes, 0);
-    std::memcpy(widest.data() + lead, upward.data(), rowBytes);
-    KeepLarger(widest.data() + lead, upward.data() + 4, rowBytes);
-    KeepLarger(widest.data() + lead, upward.data() + 8, rowBytes);
+    Largest(widest.data() + lead, upward.data(), rowBytes);
 
     // Each pixel's own bound, since the largest difference of one channel and that of another may lie at different
     // pixels of a tile.
