@@ -46,17 +46,20 @@ WIDER_WHERE_AVAILABLE void SumSquares(const std::uint8_t* __restrict across, con
     }
 }
 
+/// A tile's sums, four to each of its pixels.
+using TileSums = std::uint16_t __attribute__((ext_vector_type(4 * EdgeTiles::TILE)));
+
 /// For each tile, whether one of its pixels' four sums, added, reaches `limit`.
-void MarkTiles(const std::uint16_t* sums, size_t tiles, int limit, std::uint8_t* edgy) {
+WIDER_WHERE_AVAILABLE void MarkTiles(const std::uint16_t* sums, size_t tiles, int limit, std::uint8_t* edgy) {
     for (size_t tile = 0; tile < tiles; tile++) {
-        bool reached = false;
-        for (size_t pixel = 0; pixel < EdgeTiles::TILE; pixel++) {
-            // A pixel's four sums in one word, added into its top quarter at once: no total reaches 1 << 16.
-            std::uint64_t word;
-            std::memcpy(&word, sums + (tile * EdgeTiles::TILE + pixel) * 4, sizeof word);
-            reached |= static_cast<int>((word * 0x0001'0001'0001'0001u) >> 48) >= limit;
-        }
-        edgy[tile] = reached;
+        TileSums each;
+        std::memcpy(&each, sums + tile * 4 * EdgeTiles::TILE, sizeof each);
+        // Each sum added to the others of its pixel, in two steps: no total reaches 1 << 16.
+        const TileSums pairs =
+            each + __builtin_shufflevector(each, each, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+        const TileSums totals =
+            pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+        edgy[tile] = __builtin_reduce_max(totals) >= limit;
     }
 }
 
