@@ -6,6 +6,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/StillGraphics.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -229,6 +230,23 @@ void ExpectTheStillPictureIsWhatItsLayersPaint(Harness& harness, StillBackdrop& 
         still.SetEnabled(true);
         harness.Step();
         EXPECT_LE(PixelsDifferingByMoreThan(shown, painted, step), differingPixels);
+    }
+}
+
+void ExpectTheStillGraphicsLookAsDrawnLive(Harness& harness, StillGraphics& graphics) {
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        for (int frame = 0; frame < 30; frame++) {
+            harness.Step();
+            Rendering::DrawFrame();
+        }
+        EXPECT_TRUE(graphics.ShowsPicture());
+        const Picture shown = Rendering::Screenshot();
+        graphics.SetEnabled(false);
+        const Picture live = Rendering::Screenshot();
+        graphics.SetEnabled(true);
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, live, 2), 0);
     }
 }
 

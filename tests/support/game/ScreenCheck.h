@@ -64,6 +64,11 @@ struct Picture ScreenshotDrawnWhole(class Camera& camera);
 void ExpectTheStillPictureIsWhatItsLayersPaint(class Harness& harness, class StillBackdrop& still,
                                                int differingPixels = 0, int step = 1);
 
+/// At 800x600, 1600x720 and 1280x720, after half a second of drawn frames: the graphics are drawn from their picture,
+/// and that frame is what they draw live within 2/255 (blending them into a clear picture first rounds each channel to
+/// 8 bits once more).
+void ExpectTheStillGraphicsLookAsDrawnLive(class Harness& harness, class StillGraphics& graphics);
+
 /// At 800x600 and 1280x720, over a second of play: every tenth frame that starts from the still scenery's picture is
 /// what the scene drawn whole shows, the smoothed edges of meshes included, within `step`/255 but for at most
 /// `differingPixels`.

@@ -131,29 +131,12 @@ TEST_F(PictureMatchingTest, ARightCardBurstsARingAroundItselfRatherThanTintingIt
 TEST_F(PictureMatchingTest, TheStillCardsAreWhatTheyWouldDrawThemselves) {
     StartWith("TrialWrongFeedback=DisableAnswer");
     StillGraphics& cards = *SceneObject::Find("LevelCanvas/Easel/Face")->GetComponent<StillGraphics>();
-    const auto expectShownAsDrawnLive = [&] {
-        for (int frame = 0; frame < 30; frame++) {
-            harness.Step();
-            Rendering::DrawFrame();
-        }
-        EXPECT_TRUE(cards.ShowsPicture());
-        const Picture shown = Rendering::Screenshot();
-        cards.SetEnabled(false);
-        const Picture live = Rendering::Screenshot();
-        cards.SetEnabled(true);
-        // Blending the cards into a clear picture first rounds each channel to 8 bits once more.
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, live, 2), 0);
-    };
-    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
-        Screen::SetResolution(size.width, size.height, false);
-        expectShownAsDrawnLive();
-    }
+    ExpectTheStillGraphicsLookAsDrawnLive(harness, cards);
     Answer(false);
     ASSERT_TRUE(SceneObject::Find("WrongMark"));
     harness.Run(1);
     SCOPED_TRACE("with a cross");
-    expectShownAsDrawnLive();
+    ExpectTheStillGraphicsLookAsDrawnLive(harness, cards);
 }
 
 TEST_F(PictureMatchingTest, TheRightCardStaysPutWhileTheWrongOnesGo) {

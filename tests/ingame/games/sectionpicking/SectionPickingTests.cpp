@@ -1,8 +1,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/StillGraphics.h"
 #include "engine/canvas/widgets/Button.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Rendering.h"
 #include "engine/text/Label.h"
 #include "ingame/games/sectionpicking/SectionPicking.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
@@ -138,29 +136,12 @@ TEST_F(SectionPickingTest, PickingTheMarkedWordShowsTheSentenceWithoutIt) {
 TEST_F(SectionPickingTest, TheStillCardIsWhatItWouldDrawItself) {
     StartSentences({"Mark the third* word!"});
     StillGraphics& card = *SceneObject::Find("Board/Level/Card")->GetComponent<StillGraphics>();
-    const auto expectShownAsDrawnLive = [&] {
-        for (int frame = 0; frame < 30; frame++) {
-            harness.Step();
-            Rendering::DrawFrame();
-        }
-        EXPECT_TRUE(card.ShowsPicture());
-        const Picture shown = Rendering::Screenshot();
-        card.SetEnabled(false);
-        const Picture live = Rendering::Screenshot();
-        card.SetEnabled(true);
-        // Blending the card into a clear picture first rounds each channel to 8 bits once more.
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, live, 2), 0);
-    };
-    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
-        Screen::SetResolution(size.width, size.height, false);
-        expectShownAsDrawnLive();
-    }
+    ExpectTheStillGraphicsLookAsDrawnLive(harness, card);
     const int paintings = card.Paintings();
     Pick(2);
     EXPECT_EQ(picking().CrossCount(), 1u);
     SCOPED_TRACE("with a word picked");
-    expectShownAsDrawnLive();
+    ExpectTheStillGraphicsLookAsDrawnLive(harness, card);
     EXPECT_GT(card.Paintings(), paintings);
 }
 
