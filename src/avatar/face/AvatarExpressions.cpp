@@ -64,11 +64,15 @@ void AvatarExpressions::OnStart() {
 }
 
 void AvatarExpressions::OnUpdate() {
+    if (!steppedByOwner) Advance(Time::deltaTime);
+}
+
+void AvatarExpressions::Advance(float seconds) {
     const bool held = holdExpression || holdExpressionFor > 0;
-    if (!holdExpression) holdExpressionFor -= Time::deltaTime;
-    // Shown in every frame, since a clip may have left the face otherwise.
+    if (!holdExpression) holdExpressionFor -= seconds;
+    // Shown on every step, since a clip may have left the face otherwise.
     const float fade = Happiness() > 0 ? JOY_FADE : SORROW_FADE;
-    SetHappiness(Math::MoveTowards(Happiness(), 0, held ? 0 : fade * Time::deltaTime));
+    SetHappiness(Math::MoveTowards(Happiness(), 0, held ? 0 : fade * seconds));
 }
 
 }

@@ -33,9 +33,16 @@ public:
 
     /// While set, the expression does not wear off.
     bool holdExpression = false;
+    /// Set by an owner that calls `Step` whenever it poses the figure: the face then keeps still between its poses,
+    /// so that an expression wearing off is drawn with the pose rather than in frames of its own.
+    bool steppedByOwner = false;
+    /// Moves the expression on by that many seconds at once.
+    void Step(float seconds) { Advance(seconds); }
 
 protected:
     virtual void Show(const std::string& name, float holdForSeconds) = 0;
+    /// Lets the expression blend and wear off for that long.
+    virtual void Advance(float seconds) = 0;
 
 private:
     float happiness = 0;
@@ -48,6 +55,7 @@ public:
 
 protected:
     void Show(const std::string& name, float holdForSeconds) override;
+    void Advance(float seconds) override;
     void OnStart() override;
     void OnUpdate() override;
 

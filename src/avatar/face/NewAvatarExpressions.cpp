@@ -82,8 +82,12 @@ void NewAvatarExpressions::BlendTo(const std::string& name) {
 }
 
 void NewAvatarExpressions::OnLateUpdate() {
+    if (!steppedByOwner) Advance(Time::deltaTime);
+}
+
+void NewAvatarExpressions::Advance(float seconds) {
     const bool blending = transitionTime < transitionDuration;
-    if (blending) transitionTime += Time::deltaTime;
+    if (blending) transitionTime += seconds;
     for (int shape = 0; shape < std::ssize(currentShapeValues); shape++) {
         float& value = currentShapeValues[shape];
         if (blending) {
@@ -94,7 +98,7 @@ void NewAvatarExpressions::OnLateUpdate() {
         if (eyeBrowMesh) eyeBrowMesh->SetBlendShapeWeight(shape, value * expressionScale * 100);
     }
     if (holdExpression || expressionTime <= 0) return;
-    expressionTime -= Time::deltaTime;
+    expressionTime -= seconds;
     if (expressionTime <= 0) BlendTo({});
 }
 

@@ -49,6 +49,7 @@ public:
 
 protected:
     void Show(const std::string& name, float holdForSeconds) override;
+    void Advance(float seconds) override;
     void OnCreate() override { SetEnabled(headMesh && eyeBrowMesh); }
     void OnStart() override;
     void OnLateUpdate() override;

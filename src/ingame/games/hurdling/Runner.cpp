@@ -68,6 +68,7 @@ void Runner::OnStart() {
         origShadowPos = shadowTransform->LocalPosition();
     }
     facialExpressions = GetComponentInChildren<BaseAvatarExpressions>(Inactive::Include);
+    if (facialExpressions) facialExpressions->steppedByOwner = true;
     if (animator) lookAt = animator->sceneObject->GetOrAddComponent<AnimatorLookAtTarget>();
     FinishOffset = Random::Range(1.0f, 2.0f);
     audioSrc = GetComponentInChildren<AudioSource>(Inactive::Include);
@@ -112,12 +113,21 @@ void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, flo
 }
 
 // Between poses the animator is switched off, which holds the pose and the state machine as they are; the parameters
-// and triggers set meanwhile take effect at the next pose. The eyes keep their own time, at the game's speed, but are
-// moved on with the pose: a blink or a glance between poses would have the heads drawn anew in a frame of their own.
+// and triggers set meanwhile take effect at the next pose. The face keeps its own time, at the game's speed, but is
+// moved on with the pose, and shows a new expression from then on: a blink, a glance or a smile wearing off between
+// poses would have the heads drawn anew in frames of their own.
 void Runner::Pose(bool pose, float timeScale) {
-    if (eyeFollower) {
-        unposedEyeSeconds += Time::deltaTime;
-        if (pose) eyeFollower->Step(std::exchange(unposedEyeSeconds, 0.0f));
+    unposedFaceSeconds += Time::deltaTime;
+    if (pose) {
+        const float face = std::exchange(unposedFaceSeconds, 0.0f);
+        if (facialExpressions && pendingExpression) {
+            facialExpressions->SetCurrentExpression(static_cast<ExpressionName>(pendingExpression->name),
+                                                    pendingExpression->seconds);
+            if (pendingExpression->hold) facialExpressions->holdExpression = true;
+            pendingExpression.reset();
+        }
+        if (facialExpressions) facialExpressions->Step(face);
+        if (eyeFollower) eyeFollower->Step(face);
     }
     if (!animator) return;
     const float frame = animator->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
@@ -263,9 +273,7 @@ void Runner::HitHurdle() {
 }
 
 void Runner::ShowExpression(int expression, float seconds, bool hold) {
-    if (!facialExpressions) return;
-    facialExpressions->SetCurrentExpression(static_cast<ExpressionName>(expression), seconds);
-    if (hold) facialExpressions->holdExpression = true;
+    if (facialExpressions) pendingExpression = Expression{expression, seconds, hold};
 }
 
 void Runner::PlayJumpSound(bool landing) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 
 #include <array>
+#include <optional>
 
 namespace WendraGame {
 
@@ -84,8 +85,15 @@ private:
     Ref<EyeFollower> eyeFollower;
     /// The clips' time that has passed since the figure was last posed.
     float unposedSeconds = 0;
-    /// The game's time that has passed since the eyes were last moved on, with the pose.
-    float unposedEyeSeconds = 0;
+    /// The game's time that has passed since the face was last moved on, with the pose.
+    float unposedFaceSeconds = 0;
+    /// An expression to show from the next pose on.
+    struct Expression {
+        int name;
+        float seconds;
+        bool hold;
+    };
+    std::optional<Expression> pendingExpression;
     float animTime = 0;
     float animDuration = 1;
     float jumpHeight = 1;

@@ -1,4 +1,5 @@
 #include "avatar/BaseAvatar.h"
+#include "avatar/face/AvatarExpressions.h"
 #include "avatar/face/EyeFollower.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/widgets/Slider.h"
@@ -149,10 +150,10 @@ TEST_F(HurdlingTest, InSlowMotionTheClockAndTheHourglassTurnOnlyWhenTheFiguresAr
     EXPECT_EQ(clock, std::string(stopped, static_cast<size_t>(RunningTimer::Format(race().raceTimer->timer, stopped))));
 }
 
-// The runners blink and glance at their hurdles on the eyes' own clock, at the game's speed also in slow motion, but
-// what the eyes show changes only on the frames on which the figures are posed: a blink between poses would have the
-// heads drawn anew in a frame of their own.
-TEST_F(HurdlingTest, TheEyesBlinkAndGlanceOnlyWhenTheFiguresArePosed) {
+// The runners blink, glance at their hurdles and get over their feelings on the face's own clock, at the game's speed
+// also in slow motion, but what the face shows changes only on the frames on which the figures are posed: a blink or a
+// smile wearing off between poses would have the heads drawn anew in frames of their own.
+TEST_F(HurdlingTest, TheFacesBlinkGlanceAndRelaxOnlyWhenTheFiguresArePosed) {
     StartRace("trialTimeout: 30");
     harness.Run(1.5);
     ASSERT_LT(race().currentBulletTime, 0.2f);
@@ -167,14 +168,21 @@ TEST_F(HurdlingTest, TheEyesBlinkAndGlanceOnlyWhenTheFiguresArePosed) {
         const Ref<EyeFollower> follower = runner->GetComponentInChildren<EyeFollower>(Inactive::Include);
         ASSERT_TRUE(follower && follower->headModel && follower->leftEye);
         eyes.push_back({follower->headModel->GetComponent<MeshRenderer>(), follower->leftEye});
+        // A laugh held a moment, which then wears off over some seconds.
+        const Ref<BaseAvatarExpressions> face =
+            runner->GetComponentInChildren<BaseAvatarExpressions>(Inactive::Include);
+        ASSERT_TRUE(face);
+        face->SetCurrentExpression(ExpressionName::Laugh, 0.5f);
     }
     const auto shown = [&] {
-        std::vector<std::tuple<float, Vec3, bool>> all;
+        std::vector<std::tuple<float, float, Vec3, bool>> all;
         for (const Eyes& each : eyes)
-            all.emplace_back(each.head->BlendShapeWeight(BaseAvatar::EyesClosed), each.pupil->LocalPosition(),
+            all.emplace_back(each.head->BlendShapeWeight(BaseAvatar::EyesClosed),
+                             each.head->BlendShapeWeight(BaseAvatar::Happy), each.pupil->LocalPosition(),
                              each.pupil->GetComponent<Renderer>()->Enabled());
         return all;
     };
+    const float laughing = std::get<1>(shown().front());
     int posed = 0, changed = 0, blinks = 0;
     // Each runner blinks at least once in ten seconds.
     for (int frame = 0; frame < 11 * 60; ++frame) {
@@ -193,6 +201,8 @@ TEST_F(HurdlingTest, TheEyesBlinkAndGlanceOnlyWhenTheFiguresArePosed) {
     EXPECT_NEAR(posed, 11 * 15, 11);
     EXPECT_GE(blinks, static_cast<int>(eyes.size()));
     EXPECT_GT(changed, posed / 2) << "the pupils follow the hurdles";
+    EXPECT_GT(laughing, 0);
+    EXPECT_LT(std::get<1>(shown().front()), laughing) << "the laugh wore off";
 }
 
 // The far hills end just below where the grass in front of them hides them, during the race on every shape of
