@@ -1,4 +1,5 @@
 #include "engine/base/Exceptions.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/mesh/DetailLevels.h"
 #include "engine/render/mesh/MeshRenderer.h"
@@ -464,6 +465,33 @@ TEST(MeshRenderers, AFarFigureIsDrawnWithFewerTrianglesAndLooksTheSame) {
     }
     EXPECT_GT(edges, 100);
     EXPECT_LT(differing, edges / 4);
+}
+
+TEST(MeshRenderers, TheFormDrawnFollowsTheCameraTheFigureAndTheViewFromFrameToFrame) {
+    Harness harness(320, 240);
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 1, -4], Camera: {fieldOfView: 40}}
+- {name: Sun, rotation: [40, -20, 0], Light: {}}
+- {name: Ball, position: [0, 1, 12], MeshRenderer: {mesh: {shape: sphere, radius: 0.5, color: sun, segments: 32}}}
+)");
+    const auto triangles = [] {
+        Rendering::Screenshot();
+        return Rendering::Statistics().triangles;
+    };
+    const Ref<Transform> camera = harness.Find("Camera")->transform, ball = harness.Find("Ball")->transform;
+    const int far = triangles();
+    EXPECT_EQ(triangles(), far);
+    camera->SetPosition({0, 1, 10});
+    const int near = triangles();
+    EXPECT_GT(near, far);
+    camera->SetPosition({0, 1, -4});
+    EXPECT_EQ(triangles(), far);
+    ball->SetPosition({0, 1, -2});
+    EXPECT_EQ(triangles(), near);
+    ball->SetPosition({0, 1, 12});
+    EXPECT_EQ(triangles(), far);
+    harness.Find("Camera")->GetComponent<Camera>()->fieldOfView = 4;
+    EXPECT_GT(triangles(), far);
 }
 
 TEST(MeshRenderers, AMatteSurfaceOfSmallTrianglesInViewIsLitAtItsCornersAndLooksAsLitAtEachPixel) {

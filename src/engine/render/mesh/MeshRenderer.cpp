@@ -56,7 +56,18 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
     for (int subMesh = 0; subMesh < mesh->SubMeshCount(); subMesh++) {
         if (MaterialOf(subMesh).lightPerVertex) return whole;
     }
-    const Mesh* coarser = details->At(PixelsPerUnit(painter, whole->LocalBounds()));
+    // Kept while what it is chosen from stays the same, as it does for a still room seen from frame to frame.
+    const Camera* camera = painter.CurrentCamera();
+    const DetailChoice::From from{.details = details,
+                                  .camera = camera,
+                                  .cameraPose = camera ? camera->transform->LocalToWorld() : Mat4(1),
+                                  .view = {painter.Size().y, camera && camera->orthographic ? 1.0f : 0.0f,
+                                           camera ? camera->orthographicSize : 0, camera ? camera->fieldOfView : 0,
+                                           camera ? camera->nearClip : 0},
+                                  .version = transform->Version(),
+                                  .bounds = whole->LocalBounds()};
+    if (detailChoice.from != from) detailChoice = {from, details->At(PixelsPerUnit(painter, from.bounds))};
+    const Mesh* coarser = detailChoice.coarser;
     if (!coarser) return whole;
     return whole == mesh.get() ? coarser : &Posed(*coarser, coarserPose);
 }

@@ -3,7 +3,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/mesh/Mesh.h"
 
+#include <array>
+
 namespace WendraGame {
+
+class Camera;
+class DetailLevels;
 
 /// Draws a mesh, each sub-mesh with the material of the same number, and blends its blend shapes. With `color` less
 /// than opaque, an opaque mesh fades.
@@ -63,8 +68,24 @@ private:
     std::vector<float> weights;
     std::weak_ptr<Mesh> ownMesh;
 
+    /// The coarser form last chosen to draw, with what it was chosen from: the mesh's forms, the painter's camera and
+    /// its view, and where the mesh lies.
+    struct DetailChoice {
+        struct From {
+            const DetailLevels* details = nullptr;
+            const Camera* camera = nullptr;
+            Mat4 cameraPose{1};
+            std::array<float, 5> view{};
+            std::uint32_t version = 0;
+            Bounds bounds;
+            bool operator==(const From&) const = default;
+        } from;
+        const Mesh* coarser = nullptr;
+    };
+
     mutable Pose wholePose;
     mutable Pose coarserPose;
+    mutable DetailChoice detailChoice;
     /// What the last draw gave of BoneCorners.
     std::vector<Vec3> boneCorners;
 };
