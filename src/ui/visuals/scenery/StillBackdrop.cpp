@@ -566,16 +566,22 @@ void StillBackdrop::LookAtLayers() {
     // themselves over the whole view.
     // Where the whole picture moves by whole pixels (a view that pans over it, a seabed that flows), it is copied
     // moved, and only the strips that came into view are painted, even frame after frame. One that is still to be
-    // painted is painted whole.
-    std::optional<Slide> slide = pending ? std::nullopt : SlideOf(*camera, found);
+    // painted is painted whole, but for a move, as when no frame was drawn since the last one: it goes on from the
+    // same picture.
+    const bool movePending = pending && painter->startsFromMoved && !painter->partsToDraw.empty();
+    std::optional<Slide> slide = pending && !movePending ? std::nullopt : SlideOf(*camera, found);
     // A few moves are shown by the picture moved in the frame, which draws the strips that came into view itself:
     // the picture is painted again only once they add up.
-    if (slide && ShowsOneSolidAtMost(*camera, found) && ShowsMoved(*camera, slide->by)) {
+    if (slide && !pending && ShowsOneSolidAtMost(*camera, found) && ShowsMoved(*camera, slide->by)) {
         showing = std::move(look);
         return;
     }
     // Moved by less than a step that shows, it stays as it is.
     if (slide && slide->by == glm::ivec2(0)) return NotePainted(*camera, found, std::move(look), slide->residual);
+    if (slide && movePending) {
+        if (MovesOn(*camera, found, slide->by)) return NotePainted(*camera, found, std::move(look), slide->residual);
+        slide.reset();
+    }
     // A picture shown moved is painted whole unless it is moved again.
     std::vector<Rect> parts = slide                         ? UncoveredBy(slide->by, camera->PixelRect().Size())
                               : shownMoved == glm::ivec2(0) ? ChangedParts(*camera, found)
@@ -887,6 +893,25 @@ bool StillBackdrop::ShowsMoved(Camera& camera, glm::ivec2 by) {
     camera.stillBackgroundMoved = by;
     strips = std::move(uncovered);
     boxesFrame = -1;
+    return true;
+}
+
+bool StillBackdrop::MovesOn(const Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by) {
+    Camera::MovedPicture& moved = *painter->startsFromMoved;
+    const glm::ivec2 total = moved.by + by;
+    // Moved back to where it was painted, it would be drawn whole: the picture it starts from is painted anew.
+    if (total == glm::ivec2(0)) return false;
+    const Vec2 size = camera.PixelRect().Size();
+    const Rect view = Rect::FromMinMax({0, 0}, size);
+    // What was still to be painted anew moves along with the picture; what it leaves, the strips of the whole move.
+    std::vector<Rect> parts = UncoveredBy(total, size);
+    for (const Rect& part : painter->partsToDraw) {
+        const Rect there = view.Intersection({part.x + by.x, part.y + by.y, part.width, part.height});
+        if (there.width > 0 && there.height > 0) parts.push_back(there);
+    }
+    moved.by = total;
+    painter->partsToDraw = std::move(parts);
+    painter->transform->SetPosition(Vec3(EyeOf(camera, found), camera.transform->Position().z));
     return true;
 }
 

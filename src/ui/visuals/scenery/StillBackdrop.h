@@ -107,6 +107,9 @@ private:
     /// Shows the picture moved by `by` rather than painting it anew, where the strips that uncovers are few enough to
     /// be drawn in each frame; false otherwise.
     bool ShowsMoved(Camera& camera, glm::ivec2 by);
+    /// Moves a picture that is still to be painted moved by `by` more, from the same picture before; false where it
+    /// would then lie where that one was painted.
+    bool MovesOn(const Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by);
     /// Each layer's look and the pixels of the view that it covers.
     std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
                                                          std::span<const Ref<Renderer>> found) const;

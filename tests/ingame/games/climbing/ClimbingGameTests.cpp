@@ -204,10 +204,11 @@ TEST_F(Climbing, TheWallIsOnePictureMovedInWholePixelsAsTheCameraDrifts) {
     StillBackdrop& still = *FindComponent<StillBackdrop>();
     Camera& camera = *climbing().mainCam;
     const SpriteRenderer& tile = *harness.Find("Wall/Tile1")->GetComponent<SpriteRenderer>();
-    // The picture is painted when a frame is drawn, as a window draws them.
-    const auto play = [&](int frames) {
+    // The picture is painted when a frame is drawn, as a window draws them: every frame, or now and then at rest.
+    const auto play = [&](int frames, int drawnEvery = 1) {
         for (int frame = 0; frame < frames; ++frame) {
             harness.Step();
+            if (frame % drawnEvery != drawnEvery - 1) continue;
             Rendering::DrawFrame();
             ASSERT_TRUE(still.Shows(tile) && camera.stillBackground) << "frame " << frame;
         }
@@ -232,6 +233,13 @@ TEST_F(Climbing, TheWallIsOnePictureMovedInWholePixelsAsTheCameraDrifts) {
         EXPECT_GT(still.Moves(), moves + 5) << "moved a few times a second";
         EXPECT_EQ(still.Paintings() - paintings, still.Moves() - moves) << "never painted whole";
         expectTheWallAsItPaints("drifting");
+        // Between two frames drawn at rest the camera may drift by more than a pixel, in several steps of the picture:
+        // it is still moved, once, from the picture the last frame showed.
+        const int restMoves = still.Moves(), restPaintings = still.Paintings();
+        play(240, 12);
+        EXPECT_GT(still.Moves(), restMoves + 3) << "moved at rest";
+        EXPECT_EQ(still.Paintings() - restPaintings, still.Moves() - restMoves) << "never painted whole at rest";
+        expectTheWallAsItPaints("drawn now and then");
     }
     const float y = camera.transform->Position().y;
     const int moves = still.Moves(), paintings = still.Paintings();
