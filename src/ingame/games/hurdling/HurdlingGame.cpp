@@ -232,22 +232,32 @@ void HurdlingGame::UpdateGame() {
     const float dt = std::min(MAX_RACE_STEP, Time::deltaTime);
     const float target = raceState == RaceState::InTrial ? BULLET_TIME_SCALE : 1;
     currentBulletTime = std::clamp(currentBulletTime + dt * (target - currentBulletTime) * 3, BULLET_TIME_SCALE, 1.0f);
-    const float raceDt = dt * currentBulletTime;
-
-    StepPhysics(raceDt);
     if (particleManager) particleManager->SetSimulationSpeed(currentBulletTime);
-    if (raceTimer) raceTimer->CustomDeltaTime = raceDt;
+    if (raceTimer) raceTimer->CustomDeltaTime = dt * currentBulletTime;
 
-    for (const Ref<Hurdle>& hurdle : hurdles)
-        if (hurdle) hurdle->UpdateHurdle(raceDt);
     // The figures are posed on the beat on which the frame pacer shows steady motion, thirty times a second. Their
     // hands swing faster than steady motion at full speed, and posed in every frame they would have the whole race
     // drawn anew in every frame rather than on that beat with the runners, the hurdles and the field going by. In slow
     // motion their limbs move at a few pixels a beat, and are posed on every other one: each step is then no longer
     // than those in which the pacer shows calm motion.
-    const std::int64_t beats = currentBulletTime <= SLOW_POSE_TIME_SCALE ? SLOW_POSE_BEATS : 1;
+    const bool slow = currentBulletTime <= SLOW_POSE_TIME_SCALE;
+    const std::int64_t beats = slow ? SLOW_POSE_BEATS : 1;
     const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / beats;
     const bool pose = beat != std::exchange(posedBeat, beat);
+    unsteppedRace += dt * currentBulletTime;
+    // In slow motion the race goes on only with the poses: the runners, the hurdles falling and the camera following
+    // then all move on the frames on which the figures are drawn anew anyway. Stepped in every frame, the runners
+    // would drift against the camera and the field by a calm step between poses, and have the group drawn anew for it.
+    if (slow && !pose) {
+        for (const Ref<Runner>& runner : runners)
+            if (runner) runner->Hold(currentBulletTime);
+        return;
+    }
+    const float raceDt = std::exchange(unsteppedRace, 0.0f);
+
+    StepPhysics(raceDt);
+    for (const Ref<Hurdle>& hurdle : hurdles)
+        if (hurdle) hurdle->UpdateHurdle(raceDt);
     for (const Ref<Runner>& runner : runners)
         if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime, pose);
 

@@ -102,6 +102,8 @@ private:
     Ref<ParticleSystemManager> particleManager;
     /// The frame pacer's steady beat on which the figures were last posed.
     std::int64_t posedBeat = 0;
+    /// The race's time that has passed since the race last went on.
+    float unsteppedRace = 0;
 };
 
 /// The stands or trees along the race's field, the children of its object: each is switched on only while the camera

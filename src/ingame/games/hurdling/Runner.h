@@ -25,8 +25,8 @@ class RigidBody;
 WENDRA_ENUM(RunnerState, int32_t, Waiting, Running, Jumping, HittingHurdle, Finishing, Stopped);
 
 /// One runner of the hurdle race, the child's own figure in lane 0 or a computer runner in another lane. The race
-/// moves it along +x once a frame with the race's slowed step; it jumps or stumbles at the hurdles of its lane, and
-/// the child's runner starts the trial a little before each of its hurdles.
+/// moves it along +x with the race's slowed step, once a frame or in slow motion with each pose; it jumps or stumbles
+/// at the hurdles of its lane, and the child's runner starts the trial a little before each of its hurdles.
 class Runner : public Component {
 public:
     static constexpr AnimationId SPEED_HASH{"Speed"};
@@ -36,9 +36,12 @@ public:
 
     static void Describe(Description<Runner>& d);
 
-    /// Once a frame from the race: `dt` is the race's step and `timeScale` its speed, which the clips follow. The
+    /// Each time the race goes on: `dt` is the race's step and `timeScale` its speed, which the clips follow. The
     /// figure is posed only when `pose` holds, with all the clips' time since it was last posed.
     void UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose = true);
+    /// On a frame on which the race does not go on: the figure keeps its place and its pose, while its clips' time
+    /// and its face's add up for the next pose.
+    void Hold(float timeScale) { Pose(false, timeScale); }
     void Jump(bool superJump);
     void HitHurdle();
     /// The nearest standing hurdle of the runner's lane that it has not passed; empty when there is none.

@@ -118,6 +118,41 @@ TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndFifteenInSlowMotionW
     expectPosed(30, "at full speed");
 }
 
+// In slow motion the race goes on only on the frames on which the figures are posed: the runners and the camera that
+// follows them keep their places in between, so that the group does not drift against the field by a calm step on a
+// frame of its own; over a second the child's runner covers the way that the race's time gives it.
+TEST_F(HurdlingTest, InSlowMotionTheRunnersAndTheCameraMoveOnlyWhenTheFiguresArePosed) {
+    StartRace();
+    harness.Run(1.5);
+    ASSERT_LT(race().currentBulletTime, 0.2f);
+    ASSERT_EQ(player().State, RunnerState::Running);
+    const Ref<Animator> animator = player().GetAnimator();
+    ASSERT_TRUE(animator && race().trackCamera);
+    const auto places = [&] {
+        std::vector<float> all{race().trackCamera->transform->Position().x};
+        for (const Ref<Runner>& runner : race().runners)
+            all.push_back(runner->transform->Position().x);
+        return all;
+    };
+    const float start = player().transform->Position().x;
+    float raced = 0;
+    int posed = 0, moved = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float pose = animator->CurrentState().normalizedTime;
+        const std::vector<float> before = places();
+        harness.Step();
+        raced += race().currentBulletTime * Time::deltaTime;
+        const bool posedNow = animator->CurrentState().normalizedTime != pose;
+        posed += posedNow;
+        moved += places() != before;
+        if (!posedNow) EXPECT_EQ(places(), before) << "frame " << frame;
+    }
+    EXPECT_NEAR(posed, 15, 1);
+    EXPECT_NEAR(moved, posed, 1);
+    const float way = player().Speed * player().SpeedMul * raced;
+    EXPECT_NEAR(player().transform->Position().x - start, way, way / 10) << "a second of the race";
+}
+
 // In slow motion the race clock's hundredths and the hourglass's fill turn only on the frames on which the figures are
 // posed, so that the frame pacer draws their steps with the figures rather than on frames of their own in between;
 // stopped, the clock shows the time it stopped at.
