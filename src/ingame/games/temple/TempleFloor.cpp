@@ -18,8 +18,10 @@ namespace WendraGame::templegame {
 namespace {
 
 constexpr float GOAL_DISTANCE_SHARE = 0.4f;
-/// In world units, some hundredth of a pixel where the camera looks.
-constexpr float SETTLED_DISTANCE = 1e-4f;
+/// In world units, a fifth of a pixel where the camera looks down on the floor at 1280x720. The damping nears its
+/// goal ever more slowly, and moves a stone that sinks three units by less than this in its last half second, while a
+/// stone that still moves is drawn anew on every frame.
+constexpr float SETTLED_DISTANCE = 1.5e-3f;
 constexpr int GOAL_DRAWS = 100;
 constexpr float ALWAYS_USABLE_CHANCE = 0.2f;
 constexpr float NEAR_THRESHOLD = 0.1f;
@@ -85,7 +87,7 @@ void TempleTile::UpdateTile() {
     }
     const Vec3 at = transform->Position();
     float y = Math::SmoothDamp(at.y, targetY, currentVelocity, movementSmoothing, Time::deltaTime, maxVelocity);
-    // The damping only nears its goal; once the rest is far below a pixel the stone stands still on it.
+    // The damping only nears its goal; once the rest is below a fifth of a pixel the stone stands still on it.
     if (std::abs(y - targetY) < SETTLED_DISTANCE) {
         y = targetY;
         currentVelocity = 0;

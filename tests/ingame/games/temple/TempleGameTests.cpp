@@ -132,6 +132,37 @@ TEST_F(TempleTest, RightAnswersMoveTheAvatarAndAWrongTileSinksWhileTheAvatarStay
     ExpectSummary();
 }
 
+// The damping nears a stone's goal ever more slowly: the stone stands still on it as soon as the rest can no longer be
+// seen, and not while it creeps on by hundredths of a pixel, drawn anew on every frame.
+TEST_F(TempleTest, ASinkingStoneStandsStillOnItsGoalOnceTheRestIsUnderAFifthOfAPixel) {
+    Start();
+    ASSERT_TRUE(WaitForAnswers());
+    TempleGame& t = temple();
+    Ref<TempleTile> tile = t.GetTile(t.currentPlayerX, t.currentPlayerY + 1);
+    if (!tile) tile = t.GetTile(t.currentPlayerX, t.currentPlayerY - 1);
+    ASSERT_TRUE(tile);
+    tile->SetUsable(false);
+    tile->AnimationDelay = 0;
+    const Vec3 goal = {tile->transform->Position().x, tile->TargetY(), tile->transform->Position().z};
+    const auto pixelsLeft = [&] {
+        const Camera& camera = *Camera::Main();
+        return glm::length(Vec2(camera.WorldToScreenPoint(tile->transform->Position())) -
+                           Vec2(camera.WorldToScreenPoint(goal)));
+    };
+    float lastRest = pixelsLeft();
+    int frames = 0;
+    for (; tile->transform->Position().y != goal.y && frames < 600; frames++) {
+        lastRest = pixelsLeft();
+        EXPECT_GT(lastRest, 0.05f) << "still moving at frame " << frames;
+        harness.Step();
+    }
+    EXPECT_EQ(tile->transform->Position().y, goal.y);
+    EXPECT_LT(lastRest, 0.25f) << "the last step to the goal is seen";
+    const std::uint32_t version = tile->transform->Version();
+    harness.Step(10);
+    EXPECT_EQ(tile->transform->Version(), version) << "a stone on its goal stands still";
+}
+
 // The room and its floor stand still in a picture while the avatar breathes with its torch and the stones settle or a
 // wrong one sinks among the others; where they meet, the edges of both are smoothed as in the scene drawn whole. Where
 // two stones' faces meet at one depth, a pixel of the seam shows whichever is drawn last: a few a frame, which the
