@@ -30,7 +30,8 @@ void HourGlass::SetCurrentTime(float seconds) {
     // where nothing else moves. Shown anew on every other one, fifteen times a second, it runs down as smoothly to the
     // eye, and its steps fall on the frames of what else moves on those beats (a figure posed on them). Full and empty
     // are shown at once.
-    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / SHOWN_BEATS;
+    const double now = Engine::PresentationTime();
+    const std::int64_t beat = onCalmBeat ? PictureProbe::BeatAt(now) : PictureProbe::SteadyBeatAt(now) / SHOWN_BEATS;
     const bool newBeat = beat != std::exchange(shownBeat, beat);
     if (!newBeat && seconds > 0 && seconds < maxTime) return;
     slider->SetValue(1 - Math::InverseLerp(0, maxTime, seconds));

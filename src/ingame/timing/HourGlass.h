@@ -36,9 +36,12 @@ public:
 
     HourGlassType Type;
     float maxTime = 0;
+    /// The fill is shown anew on the frame pacer's calm beat, ten times a second, rather than on every other steady
+    /// beat: for a scene whose other motion is shown on that beat.
+    bool onCalmBeat = false;
 
 private:
-    /// The fill is shown anew on every this many steady beats of the frame pacer.
+    /// Otherwise the fill is shown anew on every this many steady beats of the frame pacer.
     static constexpr std::int64_t SHOWN_BEATS = 2;
 
     Ref<SceneObject> hourGlassObj;

@@ -21,6 +21,7 @@
 #include "ingame/EventScheduler.h"
 #include "ingame/items/factories/PositioningItemFactory.h"
 #include "ingame/timing/Countdown.h"
+#include "ingame/timing/HourGlass.h"
 #include "ingame/trial/BaseItemBehaviour.h"
 #include "ingame/trial/TrialCountBehaviour.h"
 #include "shell/settings/GameSettings.h"
@@ -40,9 +41,9 @@ constexpr int ROWS = 3;
 /// How far behind the camera a row of hurdles goes before it is moved to the front.
 constexpr float ROW_BEHIND_CAMERA = 12;
 constexpr float MAX_RACE_STEP = 0.1f;
-/// At or below this speed of the race, the figures are posed on every SLOW_POSE_BEATS-th steady beat.
-constexpr float SLOW_POSE_TIME_SCALE = 0.5f;
-constexpr std::int64_t SLOW_POSE_BEATS = 2;
+/// At or below this speed of the race, the figures are posed on the frame pacer's calm beat, ten times a second: at a
+/// third of the full speed their hands step there as far as they do at full speed on each steady beat.
+constexpr float SLOW_POSE_TIME_SCALE = 1.0f / 3;
 /// The share of the physics world's fixed step by which the race steps it, so that hurdles fall smoothly when slowed.
 constexpr float PHYSICS_STEP_SHARE = 0.15f;
 /// Degrees a second by which the winner turns about in its joy.
@@ -233,17 +234,24 @@ void HurdlingGame::UpdateGame() {
     const float target = raceState == RaceState::InTrial ? BULLET_TIME_SCALE : 1;
     currentBulletTime = std::clamp(currentBulletTime + dt * (target - currentBulletTime) * 3, BULLET_TIME_SCALE, 1.0f);
     if (particleManager) particleManager->SetSimulationSpeed(currentBulletTime);
-    if (raceTimer) raceTimer->CustomDeltaTime = dt * currentBulletTime;
 
     // The figures are posed on the beat on which the frame pacer shows steady motion, thirty times a second. Their
     // hands swing faster than steady motion at full speed, and posed in every frame they would have the whole race
     // drawn anew in every frame rather than on that beat with the runners, the hurdles and the field going by. In slow
-    // motion their limbs move at a few pixels a beat, and are posed on every other one: each step is then no longer
-    // than those in which the pacer shows calm motion.
+    // motion most of a figure moves calmly, under a few pixels a pose, and the pacer shows calm motion only on its calm
+    // beat, ten times a second: so there the figures are posed on that beat, with the clock and the hourglass, and
+    // each pose is shown whole as it comes. Posed on every other steady beat instead, fifteen times a second, the calm
+    // part of a pose would wait for the next calm beat, and the group be drawn three times in each two tenths of a
+    // second rather than twice, its hands stepping as far in the longest of those gaps.
     const bool slow = currentBulletTime <= SLOW_POSE_TIME_SCALE;
-    const std::int64_t beats = slow ? SLOW_POSE_BEATS : 1;
-    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / beats;
+    const double now = Engine::PresentationTime();
+    const std::int64_t beat = slow ? PictureProbe::BeatAt(now) : PictureProbe::SteadyBeatAt(now);
     const bool pose = beat != std::exchange(posedBeat, beat);
+    if (raceTimer) {
+        raceTimer->CustomDeltaTime = dt * currentBulletTime;
+        raceTimer->onCalmBeat = slow;
+    }
+    if (hourGlass()) hourGlass()->onCalmBeat = slow;
     unsteppedRace += dt * currentBulletTime;
     // In slow motion the race goes on only with the poses: the runners, the hurdles falling and the camera following
     // then all move on the frames on which the figures are drawn anew anyway. Stepped in every frame, the runners

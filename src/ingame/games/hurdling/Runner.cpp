@@ -387,9 +387,10 @@ void RunningTimer::OnStart() {
 void RunningTimer::OnUpdate() {
     timer += useCustomDeltaTime ? CustomDeltaTime : Time::deltaTime;
     // Its hundredths turn ten times a second in slow motion and a hundred at full speed; the frame pacer would show
-    // each turn on its steady beat, in slow motion in a frame of its own between the figures' poses. Written on every
-    // other beat, on which the figures are posed in slow motion, its turns are drawn with them.
-    const std::int64_t beat = PictureProbe::SteadyBeatAt(Engine::PresentationTime()) / SHOWN_BEATS;
+    // each turn on its steady beat, in slow motion in a frame of its own between the figures' poses. Written on the
+    // beats on which the figures are posed, its turns are drawn with them.
+    const double now = Engine::PresentationTime();
+    const std::int64_t beat = onCalmBeat ? PictureProbe::BeatAt(now) : PictureProbe::SteadyBeatAt(now) / SHOWN_BEATS;
     if (beat != std::exchange(shownBeat, beat)) Draw();
 }
 

@@ -155,6 +155,8 @@ public:
 
     float timer = 0;
     float CustomDeltaTime = 1.0f / 60;
+    /// Written anew on the frame pacer's calm beat, ten times a second, rather than on every other steady beat.
+    bool onCalmBeat = false;
 
     // Set in the scene.
     Ref<Label> timerText;
@@ -165,7 +167,7 @@ private:
     void OnUpdate() override;
     void Draw();
 
-    /// The clock is written anew on every this many steady beats of the frame pacer.
+    /// Otherwise the clock is written anew on every this many steady beats of the frame pacer.
     static constexpr std::int64_t SHOWN_BEATS = 2;
 
     std::array<char, 9> buf{};

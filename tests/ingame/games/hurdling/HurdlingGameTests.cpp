@@ -87,9 +87,9 @@ TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAn
 }
 
 // The figures' limbs are shown on the frame pacer's steady beat, so at full speed they are posed on every other frame
-// of a run on driven clocks, and in slow motion, where they move a tenth as fast, on every fourth; no time of their
-// clips is lost in between.
-TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndFifteenInSlowMotionWithAllTheTimeOfTheirClips) {
+// of a run on driven clocks, and in slow motion, where they move a tenth as fast and mostly calmly, on its calm beat,
+// every sixth; no time of their clips is lost in between.
+TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndTenInSlowMotionWithAllTheTimeOfTheirClips) {
     StartRace();
     const Ref<Animator> animator = player().GetAnimator();
     ASSERT_TRUE(animator);
@@ -110,7 +110,7 @@ TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndFifteenInSlowMotionW
     };
     harness.Run(1.5);
     ASSERT_LT(race().currentBulletTime, 0.2f);
-    expectPosed(15, "in slow motion");
+    expectPosed(10, "in slow motion");
     EXPECT_TRUE(RunTrial('R'));
     harness.Run(1.5);
     ASSERT_GT(race().currentBulletTime, 0.95f);
@@ -147,10 +147,10 @@ TEST_F(HurdlingTest, InSlowMotionTheRunnersAndTheCameraMoveOnlyWhenTheFiguresAre
         moved += places() != before;
         if (!posedNow) EXPECT_EQ(places(), before) << "frame " << frame;
     }
-    EXPECT_NEAR(posed, 15, 1);
+    EXPECT_NEAR(posed, 10, 1);
     EXPECT_NEAR(moved, posed, 1);
     const float way = player().Speed * player().SpeedMul * raced;
-    EXPECT_NEAR(player().transform->Position().x - start, way, way / 10) << "a second of the race";
+    EXPECT_NEAR(player().transform->Position().x - start, way, way / 5) << "a second of the race";
 }
 
 // In slow motion the race clock's hundredths and the hourglass's fill turn only on the frames on which the figures are
@@ -177,8 +177,8 @@ TEST_F(HurdlingTest, InSlowMotionTheClockAndTheHourglassTurnOnlyWhenTheFiguresAr
         ticked += clock != shown;
         EXPECT_TRUE(posedNow || (fill->Value() == value && clock == shown)) << "frame " << frame;
     }
-    EXPECT_NEAR(posed, 15, 1);
-    EXPECT_NEAR(filled, 15, 1) << "the fill runs down on every pose";
+    EXPECT_NEAR(posed, 10, 1);
+    EXPECT_NEAR(filled, 10, 1) << "the fill runs down on every pose";
     EXPECT_GE(ticked, 8) << "the hundredths turn ten times a second of slow motion";
     race().raceTimer->StopTimer();
     char stopped[9];
@@ -233,7 +233,7 @@ TEST_F(HurdlingTest, TheFacesBlinkGlanceAndRelaxOnlyWhenTheFiguresArePosed) {
         if (!posedNow) EXPECT_EQ(after, before) << "frame " << frame;
     }
     ASSERT_LT(race().currentBulletTime, 0.2f) << "still in slow motion";
-    EXPECT_NEAR(posed, 11 * 15, 11);
+    EXPECT_NEAR(posed, 11 * 10, 11);
     EXPECT_GE(blinks, static_cast<int>(eyes.size()));
     EXPECT_GT(changed, posed / 2) << "the pupils follow the hurdles";
     EXPECT_GT(laughing, 0);
