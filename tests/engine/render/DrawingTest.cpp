@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <map>
 
 namespace WendraGame {
 namespace {
@@ -630,6 +631,32 @@ TEST_F(Drawing, TheSideOfACasterThatFacesTheSunTakesTheShadowOfWhatStandsOverIt)
     EXPECT_GT(At(0, 0.85f).g, under.g + 0.1f) << "the board's shadow on the top of the ball";
     EXPECT_THAT(At(0.7f, 0.3f), Shows(beside));
     Quality::SetLevel(0);
+}
+
+TEST_F(Drawing, AMeshOfManyTrianglesForItsPixelsLooksItsShadowsUpInOneDrawAndShowsThemAsSortedTriangles) {
+    // A ball under the noon sun, its top in the shadow of a board above the view: with 4,096 triangles over its 180 px
+    // it is drawn in one draw that looks up at every pixel, with 576 in two, its triangles sorted by where a shadow
+    // may fall; the shadow map takes the same draws for both. Either way the board shades its top and nothing else.
+    Quality::SetLevel(2);
+    std::map<int, int> draws;
+    for (const int segments : {64, 24}) {
+        Start(fmt::format(R"(
+- {{name: Ball, MeshRenderer: {{mesh: {{shape: sphere, radius: 0.9, segments: {}}}}}}}
+- {{name: Board, position: [0, 1.6, 0], MeshRenderer: {{mesh: {{shape: box, size: [0.6, 0.1, 2]}}}}}}
+- {{name: Sun, rotation: [90, 0, 0], Light: {{shadows: true, shadowStrength: 1}}}}
+)",
+                          segments));
+        Get<MeshRenderer>("Ball")->OwnMesh()->Changed(); // an edited mesh keeps all its segments
+        Rendering::DrawFrame();
+        draws[segments] = Rendering::Statistics().drawCalls;
+        const Color under = At(0, 0.85f), beside = At(0.7f, 0.3f);
+        harness.Find("Board")->SetActive(false);
+        harness.Step();
+        EXPECT_GT(At(0, 0.85f).g, under.g + 0.1f) << segments << ": the board's shadow on the top of the ball";
+        EXPECT_THAT(At(0.7f, 0.3f), Shows(beside)) << segments;
+    }
+    Quality::SetLevel(0);
+    EXPECT_EQ(draws[64] + 1, draws[24]);
 }
 
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {

@@ -36,6 +36,12 @@ constexpr float CORNER_LIT_PIXELS = 16;
 /// their corners.
 constexpr float CORNER_LIT_GLOSS = 0.05f;
 
+/// A mesh whose box on the screen holds at most this many pixels for each of its triangles looks its shadows up at
+/// every pixel, its triangles not sorted by where a shadow may fall: a walking figure's head and clothes, posed or
+/// moved with every frame, would be sorted anew with every frame, thousands of triangles for a few thousand pixels, and
+/// drawn in two lists, to spare look-ups that cost less.
+constexpr float SORTED_PIXELS = 16;
+
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
 /// A mesh, or a run of its triangles, whose box on the screen covers this many pixels has its edges looked for only
@@ -380,10 +386,13 @@ void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair
     const Mesh& mesh = drawing.mesh;
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(mesh);
     if (!shadows->MayShade(texelsOf(mesh.LocalBounds().Transformed(toTexels)))) return drawRuns(features & ~SHADOWED);
-    // A small mesh is looked up whole, as the triangles' own share of the map would save little. One that throws a
-    // shadow lies where it shades itself, but the map holds the sides that face away from the light: those that
-    // face it lie nearer, and only what stands over them shades them.
+    // A small mesh is looked up whole, as the triangles' own share of the map would save little, and so is one of
+    // many triangles for its pixels. One that throws a shadow lies where it shades itself, but the map holds the
+    // sides that face away from the light: those that face it lie nearer, and only what stands over them shades them.
     if (pieces.empty()) return drawRuns(features);
+    const Rect onScreen = PixelsCovered(mesh.LocalBounds(), drawing.toWorld);
+    if (onScreen.width * onScreen.height <= SORTED_PIXELS * static_cast<float>(mesh.triangles.size() / 3))
+        return drawRuns(features);
 
     const auto [plain, shaded] =
         device.shadowMap.SortTriangles(*shadows, mesh, drawing.toWorld, runs, SHADOW_NORMAL_OFFSET);
