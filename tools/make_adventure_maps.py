@@ -455,8 +455,11 @@ def make(spec_path):
         {"name": "Avatar", "position": [nodes[spec["nodes"][0]["id"]]["at"][0], 0, nodes[spec["nodes"][0]["id"]]["at"][1]],
          "template": "adventuremap/MapAvatar"},
     ]
+    # The trails lie on the ground, and are drawn before the other solid meshes: the ground's pixels under them then
+    # fail the depth test before they are shaded.
     objects.append({"name": "Trails", "position": [0, 0.02, 0],
-                    "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True}, "mesh": trails}})
+                    "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1990},
+                                     "mesh": trails}})
     if look.get("sea"):
         objects[1]["TerrainChunks"]["waterPlane"] = "Sea"
         objects.append({"name": "Sea", "position": [0, -0.35, 52], "MeshRenderer": {"castShadows": False, "mesh": {
