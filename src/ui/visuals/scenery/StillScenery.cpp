@@ -238,13 +238,15 @@ void StillScenery::LookAtScenery() {
     if (shownFor != camera) StopStanding();
     const double now = Time::realTime;
     Watch(*camera, now);
-    const std::unordered_set<const Renderer*> still = ChooseStill(*camera, now);
     Look look = LookThrough(*camera);
     // While the view moves, the picture would be painted whole and copied in every frame, which costs more than the
-    // frame drawn whole: the camera draws everything itself until the view has stood still for a frame.
+    // frame drawn whole: the camera draws everything itself until the view has stood still for a frame, and what may
+    // stand still is not chosen meanwhile (the watch goes on, so that what stood still through the move is painted
+    // at once when it ends).
     const bool viewMoved = lastView && *lastView != look;
     if (!lastView || viewMoved) lastView = look;
     if (viewMoved) return StopStanding();
+    const std::unordered_set<const Renderer*> still = ChooseStill(*camera, now);
     const Rect view = camera->PixelRect();
     const bool whole = painted != look || !target || target->Width() != static_cast<int>(view.width) ||
                        target->Height() != static_cast<int>(view.height);
