@@ -352,6 +352,63 @@ TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawn
     }
 }
 
+// Where a solid mesh stands in the view, the strips that a pan uncovers are drawn in the frame, without depth, only
+// while the mesh lies clear of them; one that reaches into them has the picture painted moved. Pans that come before
+// a frame is drawn are painted as one move from the picture before.
+TEST(Backdrops, APanShowsThePictureMovedBesideASolidMeshAndPaintsItMovedWhereTheMeshReachesTheStrips) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Camera
+  tag: MainCamera
+  position: [0, 0, -10]
+  Camera: {orthographic: true, backgroundColor: "#FF00FF"}
+- name: Sky
+  SpriteRenderer: {sprite: builtin/square, size: [6, 3], color: sky}
+- name: Hill
+  position: [-1.2, -0.6, 0]
+  SpriteRenderer: {sprite: builtin/glow, size: [3, 1.5], color: meadow, sortingOrder: 2}
+- name: Box
+  position: [0, 0, -1]
+  MeshRenderer: {mesh: {shape: box, size: [0.5, 0.5, 0.5]}}
+- name: Backdrop
+  StillBackdrop: {layers: [Sky, Hill], painter: Painter}
+- name: Painter
+  Camera: {enabled: false, orthographic: true}
+)");
+    Screen::SetResolution(1280, 720, false);
+    harness.Run(0.5);
+    Rendering::DrawFrame();
+    harness.Step();
+    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    Transform& camera = *Camera::Main()->transform;
+    Transform& box = *harness.Find("Box")->transform;
+    const float pixel = 2 * Camera::Main()->orthographicSize / 720;
+    // Panned to the right, the view has strips come in at its right edge.
+    const auto pan = [&](int steps, int drawnEvery) {
+        for (int step = 0; step < steps; step++) {
+            camera.SetPosition(camera.Position() + Vec3(3 * pixel, 0, 0));
+            box.SetPosition(box.Position() + Vec3(3 * pixel, 0, 0));
+            harness.Step();
+            if (step % drawnEvery == drawnEvery - 1) Rendering::DrawFrame();
+        }
+    };
+    int paintings = backdrop.Paintings(), moves = backdrop.Moves(), shown = backdrop.MovesShown();
+    pan(4, 1);
+    EXPECT_EQ(backdrop.MovesShown() - shown, 4) << "in the middle";
+    EXPECT_EQ(backdrop.Paintings(), paintings) << "in the middle";
+    EXPECT_EQ(PixelsOffWhatTheLayersPaint(harness, backdrop, 1), 0) << "in the middle";
+    // At the right edge, the box reaches into every strip that comes in.
+    box.SetPosition(box.Position() + Vec3(Camera::Main()->HalfViewSize(0).x - 0.2f, 0, 0));
+    harness.Step();
+    Rendering::DrawFrame();
+    paintings = backdrop.Paintings(), moves = backdrop.Moves(), shown = backdrop.MovesShown();
+    pan(8, 2);
+    EXPECT_EQ(backdrop.MovesShown(), shown) << "at the edge";
+    EXPECT_EQ(backdrop.Moves() - moves, 4) << "at the edge, once for each frame drawn";
+    EXPECT_EQ(backdrop.Paintings() - paintings, 4) << "at the edge, never whole";
+    EXPECT_EQ(PixelsOffWhatTheLayersPaint(harness, backdrop, 1), 0) << "at the edge";
+}
+
 // A layer that slides in frame after frame would have the picture painted anew for every frame, at the cost of the
 // frame and a copy more: the layers draw themselves while it moves, and the picture stands for them again once they
 // have rested for a moment.

@@ -119,10 +119,6 @@ public:
     /// How far the still background is shown moved, in whole pixels to the right and up. What it no longer covers of
     /// the view is left as it was, for whoever moved it to draw there.
     glm::ivec2 stillBackgroundMoved{0};
-    /// The camera that painted the still background, where it showed the renderers that the view leaves out from
-    /// another place than the view's own (a picture taken from the view's place in whole pixels): what the screen
-    /// shows of them is found from there.
-    Ref<Camera> stillBackgroundPainter;
     /// Whether the still background's depth is copied with it, so that what the view draws over it stays hidden
     /// behind the meshes in it. Its depth must then have been drawn: it was painted by a camera that drew a solid mesh.
     bool stillBackgroundDepth = false;

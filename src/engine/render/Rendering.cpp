@@ -292,17 +292,8 @@ void Rendering::Present() {
 void Rendering::Trace(TracingPainter& painter) {
     for (const Ref<Camera>& camera : Camera::All()) {
         if (!camera || camera->targetTexture) continue;
-        // What the screen shows includes what a still background shows in place of its renderers, as its painter saw
-        // them.
-        const Camera* stillPainter =
-            camera->draws && camera->stillBackgroundPainter && camera->stillBackgroundPainter->draws
-                ? camera->stillBackgroundPainter.Get()
-                : nullptr;
-        if (stillPainter) {
-            painter.BeginView(*stillPainter);
-            DrawList(*stillPainter, false).Trace(painter);
-        }
-        const DrawList list(*camera, !stillPainter);
+        // What the screen shows includes what a still background shows in place of its renderers.
+        const DrawList list(*camera, true);
         painter.BeginView(*camera);
         list.Trace(painter);
         camera->paint.Raise(painter);

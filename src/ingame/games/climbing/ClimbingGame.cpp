@@ -272,10 +272,20 @@ void ClimbingGame::UpdateGame() {
     const float target =
         cameraFollowsPlayer || !cliffTop ? monkeyRobot->transform->Position().y : cliffTop->transform->Position().y + 5;
     const Vec3 at = mainCam->transform->Position();
-    const float y = Math::SmoothDamp(at.y, target, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
-    mainCam->transform->SetPosition({at.x, y, at.z});
+    // The camera damps from where it was, not from where it is shown; unless something else has moved it since.
+    if (at.y != shownHeight) cameraHeight = at.y;
+    cameraHeight = Math::SmoothDamp(cameraHeight, target, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
+    shownHeight = OnWallPixels(cameraHeight);
+    mainCam->transform->SetPosition({at.x, shownHeight, at.z});
     UpdateScreenCorner();
-    RecycleWall(y);
+    RecycleWall(shownHeight);
+}
+
+float ClimbingGame::OnWallPixels(float height) const {
+    const float wallZ = backgroundSegments ? backgroundSegments->transform->Position().z : 0;
+    const float rows = mainCam->PixelRect().height;
+    const float pixel = 2 * mainCam->HalfViewSize(wallZ - mainCam->transform->Position().z).y / std::max(rows, 1.0f);
+    return pixel > 0 ? std::round(height / pixel) * pixel : height;
 }
 
 void ClimbingGame::ResetTrialItemAfterDelay(Ref<SceneObject> item, float delay) {

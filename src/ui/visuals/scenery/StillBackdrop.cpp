@@ -466,16 +466,36 @@ private:
     Painter& into;
 };
 
-/// Whether the only solid renderer that the view may show is at most one of the layers, which then hides nothing of
-/// the others without depth.
-bool ShowsOneSolidAtMost(const Camera& camera, std::span<const Ref<Renderer>> found) {
+/// How near what a solid mesh covers a strip drawn without depth may come: its smoothed edges reach so far.
+constexpr int EDGE_REACH = 4;
+
+/// Whether the only solid renderer that the view shows in `strips` (its pixels) is at most one of the layers, which
+/// then hides nothing of the others there without depth.
+bool StripsShowOneSolidAtMost(const Camera& camera, std::span<const Ref<Renderer>> found,
+                              std::span<const Rect> strips) {
     if (std::ranges::count_if(found, [](const Ref<Renderer>& layer) { return IsSolid(*layer); }) > 1) return false;
+    if (strips.empty()) return true;
     const Frustum view = camera.ViewFrustum();
+    // Any plane in front shows where a box lies in the view.
+    const float planeZ = camera.transform->Position().z + 1;
+    const PixelsOnPlane plane(camera, planeZ);
+    const auto reaches = [&](const Bounds& bounds) {
+        const PixelBox box = plane.Covered(OntoPlane(camera, bounds, planeZ), EDGE_REACH);
+        return std::ranges::any_of(strips, [&](const Rect& strip) {
+            return box.min.x < strip.Max().x && strip.x < box.max.x && box.min.y < strip.Max().y && strip.y < box.max.y;
+        });
+    };
+    // A box sure to hold the bounds decides most: the bounds of a posed figure are those of its whole mesh, skinned.
     return std::ranges::none_of(Renderer::All(), [&](const Renderer* renderer) {
-        return IsSolid(*renderer) && camera.cullingMask.Contains(renderer->sceneObject->layer) &&
-               !dynamic_cast<const StillBackdropPatches*>(renderer) &&
-               std::ranges::none_of(found, [&](const Ref<Renderer>& layer) { return layer.Get() == renderer; }) &&
-               view.Touches(renderer->OuterWorldBounds());
+        if (!IsSolid(*renderer) || !camera.cullingMask.Contains(renderer->sceneObject->layer) ||
+            dynamic_cast<const StillBackdropPatches*>(renderer) ||
+            std::ranges::any_of(found, [&](const Ref<Renderer>& layer) { return layer.Get() == renderer; })) {
+            return false;
+        }
+        const Bounds outer = renderer->OuterWorldBounds();
+        if (!view.Touches(outer) || !reaches(outer)) return false;
+        const Bounds bounds = renderer->WorldBounds();
+        return view.Touches(bounds) && reaches(bounds);
     });
 }
 
@@ -506,7 +526,6 @@ void StillBackdrop::Describe(Description<StillBackdrop>& d) {
     d.Field("roots", &StillBackdrop::roots);
     d.Field("painter", &StillBackdrop::painter);
     d.Field("standsFor", &StillBackdrop::standsFor);
-    d.Field("inSteps", &StillBackdrop::inSteps);
 }
 
 void StillBackdrop::OnEnable() {
@@ -530,7 +549,6 @@ void StillBackdrop::StopStanding() {
     if (shownFor) {
         shownFor->stillBackground = nullptr;
         shownFor->stillBackgroundMoved = glm::ivec2(0);
-        shownFor->stillBackgroundPainter = nullptr;
         shownFor->draws = nullptr;
     }
     shownFor = nullptr;
@@ -560,7 +578,11 @@ void StillBackdrop::LookAtLayers() {
     }
     DrawingLook look = LookThrough(*camera, found);
     const bool settled = Settled(look);
-    if (showing == look && shownFor == camera) return;
+    // A picture shown moved stays so while no solid mesh comes into the strips that the frame draws without depth.
+    if (showing == look && shownFor == camera &&
+        (shownMoved == glm::ivec2(0) || StripsShowOneSolidAtMost(*camera, found, strips))) {
+        return;
+    }
     // Where only some layers changed over a part of the view (a step of a rocking sea, and of the sun in the frame
     // after), that part is painted anew at once, even frame after frame: it costs less than the layers drawing
     // themselves over the whole view.
@@ -572,14 +594,14 @@ void StillBackdrop::LookAtLayers() {
     std::optional<Slide> slide = pending && !movePending ? std::nullopt : SlideOf(*camera, found);
     // A few moves are shown by the picture moved in the frame, which draws the strips that came into view itself:
     // the picture is painted again only once they add up.
-    if (slide && !pending && ShowsOneSolidAtMost(*camera, found) && ShowsMoved(*camera, slide->by)) {
+    if (slide && !pending && ShowsMoved(*camera, found, slide->by)) {
         showing = std::move(look);
         return;
     }
     // Moved by less than a step that shows, it stays as it is.
     if (slide && slide->by == glm::ivec2(0)) return NotePainted(*camera, found, std::move(look), slide->residual);
     if (slide && movePending) {
-        if (MovesOn(*camera, found, slide->by)) return NotePainted(*camera, found, std::move(look), slide->residual);
+        if (MovesOn(*camera, slide->by)) return NotePainted(*camera, found, std::move(look), slide->residual);
         slide.reset();
     }
     // A picture shown moved is painted whole unless it is moved again.
@@ -661,17 +683,8 @@ bool StillBackdrop::CanStandFor(const Camera& camera, std::span<const Ref<Render
     });
 }
 
-Vec2 StillBackdrop::EyeOf(const Camera& camera, std::span<const Ref<Renderer>> found) const {
+DrawingLook StillBackdrop::ViewLook(const Camera& camera) {
     const Vec2 eye(camera.transform->Position());
-    if (!inSteps || found.empty()) return eye;
-    const float planeZ = found.front()->transform->Position().z;
-    for (const Ref<Renderer>& layer : found)
-        if (std::abs(layer->transform->Position().z - planeZ) > 1e-4f) return eye;
-    const float pixel = PixelsOnPlane(camera, planeZ).pixel;
-    return pixel > 0 ? glm::round(eye / pixel) * pixel : eye;
-}
-
-DrawingLook StillBackdrop::ViewLook(const Camera& camera, Vec2 eye) {
     DrawingLook look;
     const Rect pixels = camera.PixelRect();
     look.Add({pixels.width, pixels.height, eye.x, eye.y, camera.transform->Position().z,
@@ -683,7 +696,7 @@ DrawingLook StillBackdrop::ViewLook(const Camera& camera, Vec2 eye) {
 }
 
 DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
-    DrawingLook look = ViewLook(camera, EyeOf(camera, found));
+    DrawingLook look = ViewLook(camera);
     for (const Ref<Renderer>& layer : found) {
         look.AddId(layer.Get());
         look.AddDrawing(*layer, camera);
@@ -731,7 +744,7 @@ std::optional<StillBackdrop::Slide> StillBackdrop::SlideOf(const Camera& camera,
         SteadyLook(camera, found) != paintedSteady) {
         return std::nullopt;
     }
-    const Vec2 eyeMoved = EyeOf(camera, found) - paintedEye;
+    const Vec2 eyeMoved = Vec2(camera.transform->Position()) - paintedEye;
     std::optional<Vec2> moved;
     for (size_t i = 0; i < found.size(); i++) {
         const float planeZ = found[i]->transform->Position().z;
@@ -765,13 +778,13 @@ void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Render
                                 Vec2 residual) {
     showing = look;
     painted = std::move(look);
-    paintedView = ViewLook(camera, EyeOf(camera, found));
+    paintedView = ViewLook(camera);
     paintedLayers.clear();
     for (const Ref<Renderer>& layer : found)
         paintedLayers.push_back(layer.Get());
     paintedLayerLooks = LayerLooks(camera, found);
     paintedSteady = SteadyLook(camera, found);
-    paintedEye = EyeOf(camera, found);
+    paintedEye = Vec2(camera.transform->Position());
     paintedOffsets.clear();
     for (const Ref<Renderer>& layer : found)
         paintedOffsets.push_back(TextureOffsetOf(*layer));
@@ -780,7 +793,7 @@ void StillBackdrop::NotePainted(const Camera& camera, std::span<const Ref<Render
 
 std::vector<Rect> StillBackdrop::ChangedParts(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     if (!painted || shownFor.Get() != &camera || paintedLayers.size() != found.size() ||
-        ViewLook(camera, EyeOf(camera, found)) != paintedView)
+        ViewLook(camera) != paintedView)
         return {};
     for (size_t i = 0; i < found.size(); i++)
         if (found[i].Get() != paintedLayers[i]) return {};
@@ -858,7 +871,6 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     own.targetTexture = target;
     own.partsToDraw = std::move(parts);
     own.ViewAs(camera);
-    own.transform->SetPosition(Vec3(EyeOf(camera, found), camera.transform->Position().z));
     own.fixedAspect.reset();
     own.cullingMask = camera.cullingMask;
     own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };
@@ -869,8 +881,6 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     shownMoved = glm::ivec2(0);
     strips.clear();
     boxesFrame = -1;
-    // In steps, the picture shows the layers from another place than the view's.
-    camera.stillBackgroundPainter = inSteps ? painter : nullptr;
     camera.draws = [this](const Renderer& renderer) { return !shown.contains(&renderer); };
     shownFor = &camera;
     paintings++;
@@ -879,15 +889,14 @@ void StillBackdrop::PreparePainting(Camera& camera, std::span<const Ref<Renderer
     own.SetEnabled(true);
 }
 
-bool StillBackdrop::ShowsMoved(Camera& camera, glm::ivec2 by) {
-    // In steps, the view shows the picture from another place than the one it draws the strips from.
-    if (inSteps || !target || !camera.stillBackground) return false;
+bool StillBackdrop::ShowsMoved(Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by) {
+    if (!target || !camera.stillBackground) return false;
     const Vec2 size = camera.PixelRect().Size();
     float area = 0;
     std::vector<Rect> uncovered = UncoveredBy(by, size);
     for (const Rect& strip : uncovered)
         area += strip.width * strip.height;
-    if (area > MOST_STRIPS_SHARE * size.x * size.y) return false;
+    if (area > MOST_STRIPS_SHARE * size.x * size.y || !StripsShowOneSolidAtMost(camera, found, uncovered)) return false;
     if (by != shownMoved) movesShown++;
     shownMoved = by;
     camera.stillBackgroundMoved = by;
@@ -896,7 +905,7 @@ bool StillBackdrop::ShowsMoved(Camera& camera, glm::ivec2 by) {
     return true;
 }
 
-bool StillBackdrop::MovesOn(const Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by) {
+bool StillBackdrop::MovesOn(const Camera& camera, glm::ivec2 by) {
     Camera::MovedPicture& moved = *painter->startsFromMoved;
     const glm::ivec2 total = moved.by + by;
     // Moved back to where it was painted, it would be drawn whole: the picture it starts from is painted anew.
@@ -911,7 +920,7 @@ bool StillBackdrop::MovesOn(const Camera& camera, std::span<const Ref<Renderer>>
     }
     moved.by = total;
     painter->partsToDraw = std::move(parts);
-    painter->transform->SetPosition(Vec3(EyeOf(camera, found), camera.transform->Position().z));
+    painter->transform->SetPosition(camera.transform->Position());
     return true;
 }
 

@@ -39,7 +39,7 @@ class RenderTexture;
 /// picture starts from it, copied where it moved to, and only the strips that came into view are painted. Until those
 /// strips add up to a sixteenth of the view, the camera shows the picture moved and the layers' patches draw the
 /// strips in the frame, so that a step of the seabed costs the frame no painting, a start of a software rasteriser's
-/// threads of its own: only where the view shows no solid mesh but one of the layers, which then needs no depth.
+/// threads of its own: only where no solid mesh but one of the layers reaches the strips, which then need no depth.
 ///
 /// Where the picture could not stand for them pixel for pixel, it leaves them to draw themselves: a camera that looks
 /// other than straight along z or fills only part of the screen, a layer found under the roots that fades (one named
@@ -59,11 +59,6 @@ public:
     Ref<Camera> painter;
     /// The camera whose view starts from the picture; the main camera when none, as usual.
     Ref<Camera> standsFor;
-    /// The picture shows the layers as seen from the view's place rounded to whole pixels of their plane, so that a
-    /// view that drifts by a fraction of a pixel a frame (a camera that damps after a hovering figure) moves it by
-    /// whole pixels, which are copied, now and then. The layers then lie up to half a pixel from where the view would
-    /// draw them, as a window shows so slow a drift in steps of a pixel all the same. Only for layers in one plane.
-    bool inSteps = false;
 
     /// Where the picture stands for the layers in the camera's view, where `layer` is drawn again: the boxes of what
     /// is drawn between the layers (of a sprite whose picture has a silhouette, those of its bands where they show
@@ -97,19 +92,16 @@ private:
     std::vector<Ref<Renderer>> FindLayers() const;
     bool CanStandFor(const Camera& camera, std::span<const Ref<Renderer>> found) const;
     DrawingLook LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const;
-    /// Where the picture is seen from across the layers' planes: the view's place, or, in steps, that place rounded to
-    /// whole pixels of their one plane.
-    Vec2 EyeOf(const Camera& camera, std::span<const Ref<Renderer>> found) const;
-    /// What the picture depends on apart from the layers, seen from `eye`.
-    static DrawingLook ViewLook(const Camera& camera, Vec2 eye);
+    /// What the picture depends on apart from the layers.
+    static DrawingLook ViewLook(const Camera& camera);
     /// The boxes between the layers for `layer`, in whole pixels of the view, not overlapping.
     std::vector<Rect> PixelsBetweenLayers(const Camera& camera, const Renderer& layer) const;
     /// Shows the picture moved by `by` rather than painting it anew, where the strips that uncovers are few enough to
-    /// be drawn in each frame; false otherwise.
-    bool ShowsMoved(Camera& camera, glm::ivec2 by);
+    /// be drawn in each frame and no solid mesh reaches them; false otherwise.
+    bool ShowsMoved(Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by);
     /// Moves a picture that is still to be painted moved by `by` more, from the same picture before; false where it
     /// would then lie where that one was painted.
-    bool MovesOn(const Camera& camera, std::span<const Ref<Renderer>> found, glm::ivec2 by);
+    bool MovesOn(const Camera& camera, glm::ivec2 by);
     /// Each layer's look and the pixels of the view that it covers.
     std::vector<std::pair<DrawingLook, Rect>> LayerLooks(const Camera& camera,
                                                          std::span<const Ref<Renderer>> found) const;

@@ -195,9 +195,10 @@ TEST_F(Climbing, EachWireRunsFromTheBodyIntoItsLimbBeforeAndAfterAClimb) {
     ExpectTheSummary();
 }
 
-// The camera drifts after the hovering climber by a fraction of a pixel a frame, and climbs with it. The wall is drawn
-// from one picture of it, seen from the camera's place in whole pixels of the wall: moved by whole pixels now and then,
-// with only the strips that came into view painted, it must still be what the wall paints from that place.
+// The camera drifts after the hovering climber by a fraction of a pixel a frame, and climbs with it. It is shown from
+// whole pixels of the wall, and the wall is drawn from one picture of it: shown moved by whole pixels now and then,
+// with only the strips that came into view drawn in the frame, or painted into it, the screen must still be what
+// everything draws from there.
 TEST_F(Climbing, TheWallIsOnePictureMovedInWholePixelsAsTheCameraDrifts) {
     Start("");
     ASSERT_TRUE(WaitForAnswers());
@@ -213,40 +214,38 @@ TEST_F(Climbing, TheWallIsOnePictureMovedInWholePixelsAsTheCameraDrifts) {
             ASSERT_TRUE(still.Shows(tile) && camera.stillBackground) << "frame " << frame;
         }
     };
+    const auto moves = [&] { return still.Moves() + still.MovesShown(); };
     const auto expectTheWallAsItPaints = [&](std::string_view when) {
         const Vec3 at = camera.transform->Position();
         const float pixel = 2 * camera.HalfViewSize(tile.transform->Position().z - at.z).y / camera.PixelRect().height;
-        camera.transform->SetPosition(Vec3(glm::round(Vec2(at) / pixel) * pixel, at.z));
-        const Picture shown = Rendering::Screenshot();
-        const Picture whole = ScreenshotDrawnWhole(camera);
-        camera.transform->SetPosition(at);
-        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0) << when;
+        EXPECT_NEAR(at.y / pixel, std::round(at.y / pixel), 1e-3f) << when << ": on whole pixels of the wall";
+        EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), ScreenshotDrawnWhole(camera), 1), 0) << when;
     };
     for (const auto [width, height] : {std::pair{1280, 720}, std::pair{800, 600}}) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         Screen::SetResolution(width, height, false);
         play(2);
         const float y = camera.transform->Position().y;
-        const int moves = still.Moves(), paintings = still.Paintings();
+        const int moved = moves(), paintings = still.Paintings();
         play(180);
         EXPECT_GT(std::abs(camera.transform->Position().y - y), 0.01f) << "the camera drifted";
-        EXPECT_GT(still.Moves(), moves + 5) << "moved a few times a second";
-        EXPECT_EQ(still.Paintings() - paintings, still.Moves() - moves) << "never painted whole";
+        EXPECT_GT(moves(), moved + 5) << "moved a few times a second";
+        EXPECT_LE(still.Paintings() - paintings, 1) << "shown moved, the strips drawn in the frame";
         expectTheWallAsItPaints("drifting");
-        // Between two frames drawn at rest the camera may drift by more than a pixel, in several steps of the picture:
-        // it is still moved, once, from the picture the last frame showed.
-        const int restMoves = still.Moves(), restPaintings = still.Paintings();
+        // Between two frames drawn at rest the camera may drift by more than a pixel, in several steps.
+        const int restMoved = moves();
         play(240, 12);
-        EXPECT_GT(still.Moves(), restMoves + 3) << "moved at rest";
-        EXPECT_EQ(still.Paintings() - restPaintings, still.Moves() - restMoves) << "never painted whole at rest";
+        EXPECT_GT(moves(), restMoved + 3) << "moved at rest";
         expectTheWallAsItPaints("drawn now and then");
     }
+    // A climb moves the picture by more than its strips may cover, so it is painted moved.
     const float y = camera.transform->Position().y;
-    const int moves = still.Moves(), paintings = still.Paintings();
+    const int painted = still.Moves(), paintings = still.Paintings();
     ASSERT_TRUE(Answer(true));
     play(420); // three moves up, and the camera after them
     EXPECT_GT(camera.transform->Position().y, y + 1) << "the camera climbed";
-    EXPECT_LE(still.Paintings() - paintings, still.Moves() - moves + 1) << "painted whole once at most";
+    EXPECT_GT(still.Moves(), painted) << "painted moved";
+    EXPECT_LE(still.Paintings() - paintings, still.Moves() - painted + 1) << "painted whole once at most";
     expectTheWallAsItPaints("after a climb");
     PlayToTheEnd();
     ExpectTheSummary();
@@ -258,9 +257,10 @@ TEST_F(Climbing, AWindowShowsEveryStepOfTheWallOverTheWholeScreen) {
     Start("");
     ASSERT_TRUE(WaitForAnswers());
     const StillBackdrop& still = *FindComponent<StillBackdrop>();
+    const auto moves = [&] { return still.Moves() + still.MovesShown(); };
     Rendering::DrawFrame(); // the window's first picture, which paints the wall's
     FramePacer pacer;
-    int shownMoves = still.Moves(), partly = 0, whole = 0;
+    int shownMoves = moves(), partly = 0, whole = 0;
     for (int frame = 0; frame < 10 * 60; frame++) {
         harness.Step();
         if (!pacer.ShouldDraw(Time::realTime)) continue;
@@ -269,11 +269,11 @@ TEST_F(Climbing, AWindowShowsEveryStepOfTheWallOverTheWholeScreen) {
         pacer.Drawn(Time::realTime);
         if (areas.empty()) {
             whole++;
-            shownMoves = still.Moves();
+            shownMoves = moves();
             continue;
         }
         partly++;
-        EXPECT_EQ(still.Moves(), shownMoves) << "frame " << frame << ": drawn in " << areas.size() << " parts";
+        EXPECT_EQ(moves(), shownMoves) << "frame " << frame << ": drawn in " << areas.size() << " parts";
     }
     EXPECT_GT(partly, 10) << "the climber breathes and its wires sway between the wall's steps";
     EXPECT_GT(whole, 10) << "the wall moved";
