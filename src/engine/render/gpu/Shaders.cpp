@@ -197,14 +197,13 @@ vec4 Surface() {
     return surface;
 }
 
-// How much of the sun is left after shadows, which fade out towards the edge of their map.
+// How much of the sun is left after shadows. The map holds every caster clear of its edge by more than a read
+// reaches, so a read near the edge or beyond it finds no shadow, and none needs fading out there.
 float Unshadowed() {
     vec3 spot = vec3(shadowPlace.xy, min(shadowPlace.z - shadowSettings.y, 0.999));
     // One filtered read softens the edge over a texel, which the map keeps to about a pixel by fitting itself to
     // what throws shadows into the view; each read costs a software rasteriser dearly.
-    float seen = texture(shadowMap, spot);
-    vec2 margin = min(spot.xy, 1.0 - spot.xy);
-    return 1.0 - (1.0 - seen) * shadowSettings.x * clamp(min(margin.x, margin.y) * 40.0, 0.0, 1.0);
+    return 1.0 - (1.0 - texture(shadowMap, spot)) * shadowSettings.x;
 }
 
 void main() {

@@ -23,11 +23,12 @@ constexpr float MOVING_CASTER = 64 * 64;
 
 /// The map's side grows and shrinks in steps of this ratio, and so stays the same while things merely move.
 constexpr float SIDE_STEP = 1.2f;
-/// Room for the fade at the map's edge.
+/// Room for the clear margin at the map's edge.
 constexpr float SIDE_MARGIN = 1.08f;
-/// The share of the map's side at each edge over which the shaders fade shadows out (`Unshadowed`), and how far in
-/// texels a caster's shadow reaches beyond it there: the filtered read and the offset along the surface's normal.
-constexpr float EDGE_FADE = 1.0f / 40;
+/// The share of the map's side at each edge that every caster keeps clear of, and how far in texels beyond that a
+/// caster's shadow reaches: the filtered read and the offset along the surface's normal. So no read at the edge, nor
+/// one beyond it that takes the edge's texels, finds a shadow, and the shaders need not fade shadows out there.
+constexpr float EDGE_CLEAR = 1.0f / 40;
 constexpr float SHADE_TEXELS = 4;
 
 /// The map's depth range grows and shrinks in steps of this share of its side, and so stays the same while things
@@ -283,8 +284,8 @@ int Shadows::UpTo(int x, int y) const {
 }
 
 bool Shadows::MayShade(const Rect& texels) const {
-    // A filtered read also takes the texels around the one it falls in; beyond the map's edge the shadows fade out
-    // entirely, and a read there that finds an edge texel changes nothing.
+    // A filtered read also takes the texels around the one it falls in; beyond the map's edge it takes the edge's
+    // texels, which no caster reaches, and finds no shadow.
     const auto [low, high] = CellsOf(Rect::FromMinMax(texels.Min() - FILTER_REACH, texels.Max() + FILTER_REACH), size);
     for (int y = low.y; y <= high.y; y++) {
         if (UpTo(high.x, y) > UpTo(low.x - 1, y)) return true;
@@ -336,9 +337,9 @@ ShadowMap::Storage::Storage(int size) : size(size) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
 }
 
-/// Whether the casters, in the light's space, lie within the map of that corner and side where no shadow fades.
+/// Whether the casters, in the light's space, lie within the map of that corner and side, clear of its edge.
 bool FitsWithin(const Bounds& casters, Vec2 corner, float side, float texel) {
-    const float clear = side * EDGE_FADE + SHADE_TEXELS * texel;
+    const float clear = side * EDGE_CLEAR + SHADE_TEXELS * texel;
     return glm::all(glm::greaterThanEqual(Vec2(casters.Min()), corner + clear)) &&
            glm::all(glm::lessThanEqual(Vec2(casters.Max()), corner + side - clear));
 }

@@ -75,7 +75,7 @@ struct ShadowFit {
 };
 
 /// The map that ShadowMap::Draw would draw for the camera now; none when it would draw none. Given the map that was
-/// drawn before, it keeps that one's place while its casters still lie within it clear of the edge where shadows fade:
+/// drawn before, it keeps that one's place while its casters still lie within it clear of its edge:
 /// the same shadows, and what stands still need not be drawn again. Its scale and depth range are the same either way.
 std::optional<ShadowFit> FitShadows(const Camera& camera, const ShadowFit* before = nullptr);
 
