@@ -72,6 +72,8 @@ struct PaintedItem {
     std::optional<Rect> within;
     /// The box on the screen that the clips it is drawn under leave it, if any: nothing of it shows outside.
     std::optional<Rect> clip;
+    /// Drawn anew in part, up to a calm step from where the rest of it shows, it shows no seam (Brush::seamless).
+    bool seamless = false;
 };
 
 struct PictureProbe::Snapshot {
@@ -284,6 +286,7 @@ public:
                        std::span<const std::uint32_t> indices, Color tint) override {
         BeginItem(3, viewport);
         out.items.back().drawsPoints = true;
+        out.items.back().seamless = brush.seamless;
         for (const std::uint32_t index : indices)
             Mix(index);
         AddVertices(brush, toWorld, vertices, tint);
@@ -294,6 +297,7 @@ public:
         BeginItem(4, viewport);
         out.items.back().quads = true;
         out.items.back().drawsPoints = true;
+        out.items.back().seamless = brush.seamless;
         AddVertices(brush, toWorld, corners, tint, revision);
     }
 
@@ -1477,7 +1481,10 @@ PictureChange PictureProbe::Measure(double now) {
         // turns are seen as they come, at most as often as a steady motion's steps.
         if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats) &&
             !(swapped && steadyBeats >= 1)) {
-            if (moved >= SHOWN_STEP - LANDING_ROUNDING || faded >= UNSEEN_COLOUR || swapped)
+            // A seamless thing is drawn anew in part, where something else is, as long as its two parts differ by
+            // no more than a calm step.
+            const float seenStep = item.seamless ? CALM_STEP : SHOWN_STEP;
+            if (moved >= seenStep - LANDING_ROUNDING || faded >= UNSEEN_COLOUR || swapped)
                 waiting.push_back(std::move(changed));
             continue;
         }

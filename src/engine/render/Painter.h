@@ -48,6 +48,9 @@ struct Brush {
 
     /// Whether meshes' edges drawn before it are smoothed first, as they are before text: a picture that holds text.
     bool smoothedBefore = false;
+    /// Its renderer's `seamless`: drawn anew in part, a calm step away from where the rest of it still shows, it shows
+    /// no seam. Only the frame pacer reads it.
+    bool seamless = false;
 };
 
 /// One sub-mesh to draw, and how.

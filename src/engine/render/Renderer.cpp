@@ -25,6 +25,7 @@ void Renderer::Describe(Description<Renderer>& d) {
     d.Field("maskInteraction", &Renderer::maskInteraction);
     d.Field("castShadows", &Renderer::castShadows);
     d.Field("receiveShadows", &Renderer::receiveShadows);
+    d.Field("seamless", &Renderer::seamless);
     d.Property("materials", &Renderer::MaterialsForClone, &Renderer::SetMaterials);
     d.Shorthand("material", [](Renderer& renderer, const DataNode& node, const ReadContext& context) {
         std::shared_ptr<Material> material;
@@ -93,7 +94,7 @@ void Renderer::OnDisable() {
 }
 
 Brush Renderer::FlatBrush(const Texture* texture) const {
-    Brush brush{.texture = texture};
+    Brush brush{.texture = texture, .seamless = seamless};
     if (const auto material = SharedMaterial()) {
         if (material->blend >= BlendMode::Alpha) brush.blend = material->blend;
         brush.depthTest = material->depthTest;

@@ -59,6 +59,11 @@ public:
     /// These two matter to meshes only.
     bool castShadows = true;
     bool receiveShadows = true;
+    /// The author's word that where it lies cannot be seen to differ by a calm step, two pixels, even along the edge
+    /// of a part of the screen drawn anew: a soft glow whose every pixel is all but the same as its neighbours. What
+    /// is drawn anew over it while it drifts then draws it anew there alone, and leaves the rest of it to its own
+    /// beat. Flat things only.
+    bool seamless = false;
     /// Raised after the frame's updates when IsVisible has changed.
     Event<bool> visibilityChanged;
 

@@ -224,6 +224,47 @@ TEST_F(FramePacing, WhatChangedTooLittleToSeeIsNotDrawnWholeWhereSomethingMovesO
     EXPECT_NEAR(inPartsCount, 20, 2);
 }
 
+TEST_F(FramePacing, ASeamlessGlowDriftingBehindAFlashingWingIsDrawnAnewThereAloneAndWholeOnItsOwnBeat) {
+    // A soft glow over a pale sky drifts 21 pixels a second, a calm step on each calm beat; a wing in front of it
+    // changes its colour every fourth frame, which is shown at once. Either way every frame looks as drawn whole.
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: sky}}
+- {name: Glow, SpriteRenderer: {sprite: builtin/glow, size: 1.6, color: white 0.6}}
+- {name: Wing, position: [0.2, 0.1], SpriteRenderer: {sprite: builtin/square, size: 0.15, color: ink, sortingOrder: 1}}
+)");
+    struct Drawn {
+        int wide = 0;
+        float area = 0;
+    };
+    // How many of the wing's frames reach beyond its own part, and the area of all frames.
+    const auto drawnFor60Frames = [&](bool seamless) {
+        harness.Find("Glow")->transform->SetPosition({0, 0, 0});
+        harness.Find("Glow")->GetComponent<SpriteRenderer>()->seamless = seamless;
+        const Ref<SpriteRenderer> wing = harness.Find("Wing")->GetComponent<SpriteRenderer>();
+        PictureProbe probe;
+        harness.Step();
+        Begin(probe);
+        Drawn drawn;
+        for (int frame = 0; frame < 60; frame++) {
+            harness.Step();
+            Move("Glow", {0.0035f, 0, 0});
+            if (frame % 4 == 3) wing->color = frame % 8 == 3 ? Palette::CORAL : Palette::INK;
+            const float area = AreaOf(DrawChangedParts(probe, frame).areas);
+            drawn.area += area;
+            drawn.wide += frame % 4 == 3 && area > 64 * 64;
+        }
+        return drawn;
+    };
+    const Drawn plain = drawnFor60Frames(false);
+    const Drawn seamless = drawnFor60Frames(true);
+    // Each time the wing flashes the plain glow, a pixel or more from where it was drawn, is drawn anew whole; the
+    // seamless one only on the beats on which it is due itself, and on each of those.
+    EXPECT_GE(plain.wide, 10);
+    EXPECT_LE(seamless.wide, 3);
+    EXPECT_LT(seamless.area, 0.7f * plain.area);
+    EXPECT_GT(seamless.area, 7 * 176.0f * 192);
+}
+
 TEST_F(FramePacing, WhatIsDrawnUnderAClipIsDrawnAnewOnlyWithinItAsTheClipComesAndGoes) {
     // Two windows over the view, each showing part of a picture larger than itself, in pixels of the screen.
     harness.StartSceneText(std::string(SCENE) + R"(
