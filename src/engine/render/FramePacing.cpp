@@ -169,6 +169,9 @@ constexpr float CHANGE_MARGIN = 4;
 /// How far where a point lands on the screen may be off by rounding: a picture moved by a whole pixel shows its points
 /// moved by a pixel within this.
 constexpr float LANDING_ROUNDING = 1.0f / 256;
+/// A thing seen this much nearer to where the screen shows it than it was seen before is coming back: its way is a
+/// sway, not a drift.
+constexpr float SWAY_BACK = 1.0f / 16;
 /// Each part drawn anew costs a pass over everything drawn, so near parts are drawn as one, and there are at most
 /// this many. Small things far apart (seeds drifting over a backdrop) are drawn for less each in a part of its own
 /// than joined into a few large ones, which take in the pixels between them.
@@ -1189,7 +1192,7 @@ std::int64_t PictureProbe::SteadyBeatAt(double now) {
 }
 
 bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat,
-                       std::int64_t steadyBeats) {
+                       std::int64_t steadyBeats, bool swaying) {
     if (pixels < UNSEEN_PIXELS && colour < UNSEEN_COLOUR) return false;
     const bool calm = pixels < CALM_SPEED * seconds && colour < CALM_FADE * seconds;
     // What moves less than a pixel a frame is shown in steps of a pixel or two; once it stops, what is left of its
@@ -1205,7 +1208,18 @@ bool PictureProbe::Due(float pixels, float colour, double seconds, std::int64_t 
     // Calm things wait for the beat they all share, so that together they are drawn on few frames; none is shown
     // twice in one beat.
     if (beats < 1) return false;
+    // What sways by a fraction of a pixel about where the screen shows it is as good as shown there for a while.
+    if (swaying && colour < UNSEEN_COLOUR && seconds < SWAY_SECONDS) return false;
     return stepped || slowestBeat;
+}
+
+bool PictureProbe::Sways(std::uint32_t shownItem, float moved) {
+    if (moved >= SHOWN_STEP - LANDING_ROUNDING) return false;
+    if (sways.size() <= shownItem) sways.resize(shown->items.size());
+    Sway& sway = sways[shownItem];
+    sway.back = sway.back || moved < sway.farthest - SWAY_BACK;
+    sway.farthest = std::fmax(sway.farthest, moved);
+    return sway.back;
 }
 
 PictureChange PictureProbe::Measure(double now) {
@@ -1479,7 +1493,8 @@ PictureChange PictureProbe::Measure(double now) {
         const std::int64_t steadyBeats = onSteadyBeat ? steadyBeat - SteadyBeatAt(was.drawnAt) : 0;
         // Another part of a picture in the same place, such as a counting digit, is shown on the steady beat: its
         // turns are seen as they come, at most as often as a steady motion's steps.
-        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats) &&
+        if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats,
+                 Sways(item.was, moved)) &&
             !(swapped && steadyBeats >= 1)) {
             // A seamless thing is drawn anew in part, where something else is, as long as its two parts differ by
             // no more than a calm step.
@@ -1535,10 +1550,19 @@ void PictureProbe::Keep(double now) {
     const Snapshot& before = *shown;
     if (!before.valid ||
         std::ranges::all_of(after.items, [](const PaintedItem& item) { return item.redrawn && item.same == NEW; })) {
+        sways.clear();
         for (PaintedItem& item : after.items)
             item.drawnAt = now;
         return std::swap(measured, shown);
     }
+    // What was not drawn anew keeps the way it was seen to go since it was.
+    std::vector<Sway> kept(after.items.size());
+    for (size_t i = 0; i < after.items.size(); i++) {
+        const PaintedItem& item = after.items[i];
+        const std::uint32_t was = item.same != NEW ? item.same : item.was;
+        if (!item.redrawn && was < sways.size()) kept[i] = sways[was];
+    }
+    sways = std::move(kept);
     // What is drawn anew is kept as measured; of the rest, the screen still shows what it showed, maybe with fewer or
     // more quads than there are now.
     std::vector<Vec2>& points = spare->points;
@@ -1584,6 +1608,7 @@ void PictureProbe::Keep(double now) {
 
 void PictureProbe::Forget() {
     shown->valid = false;
+    sways.clear();
 }
 
 bool FramePacer::ShouldDraw(double now, bool prompted, const std::function<void()>& beforeLooking) {

@@ -62,6 +62,10 @@ public:
     /// on every other frame, in steps of one to two pixels, which look as smooth. Until then it may be drawn anew only
     /// where something else is, and left as it is elsewhere: its two parts differ by less than a pixel.
     static constexpr float SHOWN_STEP = 1;
+    /// A calm change of less than a pixel that was seen further from what the screen shows since it was drawn (a
+    /// sway of a fraction of a pixel, coming back) is shown on a beat of the slowest only once it has waited this
+    /// long, in seconds; one that drifts on, or stopped, is shown on the next such beat.
+    static constexpr double SWAY_SECONDS = 1;
 
     /// The calm beat that `now` (in seconds) falls in, and the steady one.
     static std::int64_t BeatAt(double now);
@@ -69,9 +73,9 @@ public:
     /// Whether a thing that moved by `pixels` and changed colour by `colour` since it was drawn, `seconds` ago, is
     /// due to be drawn again. `beats`: on the first frame of a calm beat, how many beats began since it was drawn;
     /// on any other frame 0. `slowestBeat`: that beat is one on which the slowest are shown. `steadyBeats`: the same
-    /// as `beats` for the steady beat.
+    /// as `beats` for the steady beat. `swaying`: it moved less than a pixel, and was seen further since it was drawn.
     static bool Due(float pixels, float colour, double seconds, std::int64_t beats, bool slowestBeat,
-                    std::int64_t steadyBeats);
+                    std::int64_t steadyBeats, bool swaying = false);
 
     PictureProbe();
     ~PictureProbe();
@@ -98,6 +102,16 @@ private:
     /// The calm and the steady beat of the last measure.
     std::int64_t lastBeat = INT64_MIN;
     std::int64_t lastSteadyBeat = INT64_MIN;
+    /// For each thing the screen shows, how far under a pixel it was seen from there at most, and whether it was
+    /// seen nearer again since: kept until the screen is drawn anew.
+    struct Sway {
+        float farthest = 0;
+        bool back = false;
+    };
+    std::vector<Sway> sways;
+    /// Notes that the thing the screen shows as `shownItem` is seen `moved` pixels from there; returns whether it moved
+    /// less than a pixel and was seen further before.
+    bool Sways(std::uint32_t shownItem, float moved);
 };
 
 /// Leaves out the frames that would show nothing new, and draws the others only where they changed. A still picture

@@ -883,6 +883,55 @@ TEST_F(FramePacing, ChangesTooSmallOrCalmEnoughWaitTheirTurn) {
         EXPECT_EQ(PictureProbe::Due(c.pixels, c.colour, c.seconds, c.beats, c.slowestBeat, c.steadyBeats), c.due)
             << c.pixels << " pixels, " << c.colour << " colour after " << c.seconds << " s, " << c.beats << " beats, "
             << c.steadyBeats << " steady beats";
+    // Under a pixel from where it is shown and seen further before, it sways there: shown once it waited a second.
+    EXPECT_TRUE(PictureProbe::Due(0.7f, 0, 0.4, 4, true, 12, false));
+    EXPECT_FALSE(PictureProbe::Due(0.7f, 0, 0.4, 4, true, 12, true));
+    EXPECT_TRUE(PictureProbe::Due(0.7f, 0, 1.0, 10, true, 30, true));
+}
+
+TEST_F(FramePacing, WhatSwaysByAFractionOfAPixelIsShownAboutOnceASecondAndADriftAsBefore) {
+    harness.StartSceneText(
+        "- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true}}\n"
+        "- {name: Backdrop, SpriteRenderer: {sprite: builtin/square, size: [3.6, 2.4], color: \"#3A6EA5\"}}\n"
+        "- {name: Disc, SpriteRenderer: {sprite: builtin/disc, size: 0.3, color: \"#F2C14E\", sortingOrder: 1}}\n"
+        "- {name: Mark, position: [1, 0], SpriteRenderer: {sprite: builtin/disc, size: 0.1, sortingOrder: 1}}\n");
+    const Ref<Transform> disc = harness.Find("Disc")->transform;
+    const float unitsPerPixel =
+        1 / (harness.ScreenPointOf(harness.Find("Mark")).x - harness.ScreenPointOf(disc->sceneObject).x);
+    FramePacer pacer;
+    const auto pace = [&] {
+        if (!pacer.ShouldDraw(Time::realTime)) return false;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        return true;
+    };
+    const auto swayAt = [&](int frame) {
+        disc->SetPosition({unitsPerPixel * 0.45f * std::cos(static_cast<float>(frame) * 2 * 3.14159f / 30), 0, 0});
+    };
+    swayAt(0);
+    for (int frame = 0; frame < 10; frame++) {
+        harness.Step();
+        pace();
+    }
+    // Nine tenths of a pixel to and fro, twice a second.
+    constexpr int FRAMES = 240;
+    int drawn = 0;
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        harness.Step();
+        swayAt(frame);
+        drawn += pace();
+    }
+    EXPECT_LE(drawn, FRAMES / 60 + 1);
+    // A drift of 3 pixels a second is shown on the beats of the slowest as before, never more than a step behind.
+    float shown = disc->Position().x;
+    float farthest = 0;
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        harness.Step();
+        disc->SetPosition(disc->Position() + Vec3(unitsPerPixel * 3.0f / 60, 0, 0));
+        if (pace()) shown = disc->Position().x;
+        farthest = std::max(farthest, (disc->Position().x - shown) / unitsPerPixel);
+    }
+    EXPECT_LE(farthest, 1.2f);
 }
 
 TEST_F(FramePacing, CalmThingsOnClocksOfTheirOwnAreShownTogetherOnOneBeat) {
