@@ -305,10 +305,9 @@ TEST(Backdrops, TheBoatsSeaRocksInStepsAmongTheLayersOfTheStillPicture) {
     EXPECT_EQ(backdrop.Paintings() - paintings, steps);
 }
 
-// A view that pans across the layers by whole pixels shows the picture moved, and the layers draw the strips that came
-// into view in the frame, with what lies between them drawn in its place: it must look as the layers would paint.
-TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawnInTheFrame) {
-    Harness harness;
+/// A flat view of a sky and a hill, the layers of a still backdrop, and what `more` adds to the scene, at 1280x720 once
+/// the backdrop's picture has been painted.
+StillBackdrop& StartSkyAndHill(Harness& harness, const std::string& more) {
     harness.StartSceneText(R"(
 - name: Camera
   tag: MainCamera
@@ -319,19 +318,27 @@ TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawn
 - name: Hill
   position: [-1.2, -0.6, 0]
   SpriteRenderer: {sprite: builtin/glow, size: [3, 1.5], color: meadow, sortingOrder: 2}
-- name: Sun
-  position: [-1.65, 0.8, 0]
-  SpriteRenderer: {sprite: builtin/disc, size: [0.4, 0.4], color: sun 0.8, sortingOrder: 1}
 - name: Backdrop
   StillBackdrop: {layers: [Sky, Hill], painter: Painter}
 - name: Painter
-  Camera: {enabled: false, orthographic: true}
-)");
+  Camera: {enabled: false, orthographic: true})" +
+                           more);
     Screen::SetResolution(1280, 720, false);
     harness.Run(0.5);
-    Rendering::DrawFrame();
+    Rendering::DrawFrame(); // the pictures are known once they have been drawn
     harness.Step();
-    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+    return *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
+}
+
+// A view that pans across the layers by whole pixels shows the picture moved, and the layers draw the strips that came
+// into view in the frame, with what lies between them drawn in its place: it must look as the layers would paint.
+TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawnInTheFrame) {
+    Harness harness;
+    StillBackdrop& backdrop = StartSkyAndHill(harness, R"(
+- name: Sun
+  position: [-1.65, 0.8, 0]
+  SpriteRenderer: {sprite: builtin/disc, size: [0.4, 0.4], color: sun 0.8, sortingOrder: 1}
+)");
     const SpriteRenderer& hill = *harness.Find("Hill")->GetComponent<SpriteRenderer>();
     Transform& camera = *Camera::Main()->transform;
     const float pixel = 2 * Camera::Main()->orthographicSize / 720;
@@ -357,29 +364,11 @@ TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawn
 // a frame is drawn are painted as one move from the picture before.
 TEST(Backdrops, APanShowsThePictureMovedBesideASolidMeshAndPaintsItMovedWhereTheMeshReachesTheStrips) {
     Harness harness;
-    harness.StartSceneText(R"(
-- name: Camera
-  tag: MainCamera
-  position: [0, 0, -10]
-  Camera: {orthographic: true, backgroundColor: "#FF00FF"}
-- name: Sky
-  SpriteRenderer: {sprite: builtin/square, size: [6, 3], color: sky}
-- name: Hill
-  position: [-1.2, -0.6, 0]
-  SpriteRenderer: {sprite: builtin/glow, size: [3, 1.5], color: meadow, sortingOrder: 2}
+    StillBackdrop& backdrop = StartSkyAndHill(harness, R"(
 - name: Box
   position: [0, 0, -1]
   MeshRenderer: {mesh: {shape: box, size: [0.5, 0.5, 0.5]}}
-- name: Backdrop
-  StillBackdrop: {layers: [Sky, Hill], painter: Painter}
-- name: Painter
-  Camera: {enabled: false, orthographic: true}
 )");
-    Screen::SetResolution(1280, 720, false);
-    harness.Run(0.5);
-    Rendering::DrawFrame();
-    harness.Step();
-    StillBackdrop& backdrop = *harness.Find("Backdrop")->GetComponent<StillBackdrop>();
     Transform& camera = *Camera::Main()->transform;
     Transform& box = *harness.Find("Box")->transform;
     const float pixel = 2 * Camera::Main()->orthographicSize / 720;
