@@ -1490,7 +1490,11 @@ PictureChange PictureProbe::Measure(double now) {
         // A change of less than a pixel may be drawn where something else is drawn anew, and the rest of the thing
         // left as it is: the two parts differ by less than a pixel.
         const std::int64_t beats = onBeat ? beat - BeatAt(was.drawnAt) : 0;
-        const std::int64_t steadyBeats = onSteadyBeat ? steadyBeat - SteadyBeatAt(was.drawnAt) : 0;
+        // A slow steady motion counts only the beats on which all such are shown, every other one.
+        const double since = now - was.drawnAt;
+        const bool slow = !swapped && moved < SLOW_STEADY_SPEED * since && faded < SLOW_STEADY_FADE * since;
+        const bool countsBeat = onSteadyBeat && (!slow || steadyBeat % 2 == 0);
+        const std::int64_t steadyBeats = countsBeat ? steadyBeat - SteadyBeatAt(was.drawnAt) : 0;
         // Another part of a picture in the same place, such as a counting digit, is shown on the steady beat: its
         // turns are seen as they come, at most as often as a steady motion's steps.
         if (!Due(moved, faded, now - was.drawnAt, beats, beat % SLOWEST_BEATS == 0, steadyBeats,

@@ -52,6 +52,10 @@ public:
     static constexpr double STEADY_RATE = 30;
     static constexpr float STEADY_SPEED = 480;
     static constexpr float STEADY_FADE = 4;
+    /// A steady motion slower than this, in pixels a second, that fades no faster than SLOW_STEADY_FADE, is shown
+    /// only on every other steady beat (the even ones, which all such share), in steps of up to 8 pixels.
+    static constexpr float SLOW_STEADY_SPEED = 120;
+    static constexpr float SLOW_STEADY_FADE = 0.75f;
     /// The steps in which calm motion is shown, unless it is slower than these a SLOWEST_BEATS' time.
     static constexpr float CALM_STEP = 2;
     static constexpr float CALM_STEP_COLOUR = 3.0f / 255;

@@ -144,7 +144,7 @@ TEST_F(FramePacing, WhatComesOrGoesInTheWorldIsDrawnAnewOnlyWhereItIs) {
 }
 
 TEST_F(FramePacing, OneOfManyAlikeThatGoesLeavesTheOthersToMoveOnTheSteadyBeat) {
-    // Three wheels of one picture roll along, as a train's do, two pixels a frame: a steady motion.
+    // Three wheels of one picture roll along, as a train's do, two and a half pixels a frame: a steady motion.
     harness.StartSceneText(std::string(SCENE) + R"(
 - {name: WheelA, position: [-1.2, -0.3], SpriteRenderer: {sprite: builtin/disc, size: 0.2, color: ink, sortingOrder: 3}}
 - {name: WheelB, position: [-0.4, -0.3], SpriteRenderer: {sprite: builtin/disc, size: 0.2, color: ink, sortingOrder: 3}}
@@ -157,7 +157,7 @@ TEST_F(FramePacing, OneOfManyAlikeThatGoesLeavesTheOthersToMoveOnTheSteadyBeat) 
                                                   harness.Find("WheelC")};
     const auto roll = [&] {
         for (const Ref<SceneObject>& wheel : wheels)
-            wheel->transform->SetPosition(wheel->transform->Position() + Vec3(0.02f, 0, 0));
+            wheel->transform->SetPosition(wheel->transform->Position() + Vec3(0.025f, 0, 0));
     };
     // Up to a frame that is not on the steady beat.
     for (int frame = 0; frame < 8 || PictureProbe::SteadyBeatAt(Time::realTime + Time::deltaTime) !=
@@ -1101,9 +1101,11 @@ TEST_F(FramePacing, AStillPictureIsNotDrawnAgainAndWhatChangesIsDrawnInTime) {
     EXPECT_GE(drawnOver(10, [&] { Move("Left", {0.1f, 0, 0}); }), 8) << "10 pixels a frame, as it starts";
     EXPECT_EQ(drawnOver(10, [&] { Move("Left", {0.1f, 0, 0}); }), 10) << "10 pixels a frame";
     EXPECT_NEAR(drawnOver(20, [&] { Move("Left", {0.025f, 0, 0}); }), 10, 1) << "2.5 pixels a frame: steady";
-    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 15, 1) << "0.8 pixels a frame: in steps of 1.6";
-    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {-0.02f, 0, 0}); }), 15, 1)
-        << "2 pixels a frame: steady, in steps of 4";
+    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {-0.022f, 0, 0}); }), 15, 1)
+        << "2.2 pixels a frame: steady, in steps of 4.4";
+    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.015f, 0, 0}); }), 8, 1)
+        << "1.5 pixels a frame: slow, on every other steady beat, in steps of 6";
+    EXPECT_NEAR(drawnOver(30, [&] { Move("Left", {0.008f, 0, 0}); }), 8, 1) << "0.8 pixels a frame: in steps of 3.2";
     // Two steady things, the second starting a frame later, are shown together on the steady beat.
     int frame = 0;
     EXPECT_LE(drawnOver(30,
@@ -1173,7 +1175,7 @@ TEST_F(FramePacing, AtRestTheSceneIsLookedAtOnceASteadyBeatAndWhatThePlayerDoesO
     int drawn = 0;
     bool leapt = false;
     for (int frame = 0; frame < 30; frame++) {
-        Move("Left", {0.02f, 0, 0});
+        Move("Left", {0.025f, 0, 0});
         const bool beatsEnd = PictureProbe::SteadyBeatAt(Time::realTime + 2.0 / 60) !=
                               PictureProbe::SteadyBeatAt(Time::realTime + 1.0 / 60);
         if (frame > 10 && !leapt && beatsEnd) {
@@ -1185,7 +1187,7 @@ TEST_F(FramePacing, AtRestTheSceneIsLookedAtOnceASteadyBeatAndWhatThePlayerDoesO
         drawn += pace();
     }
     EXPECT_TRUE(leapt);
-    EXPECT_NEAR(drawn, 15, 1) << "2 pixels a frame: steady, and the leap with it";
+    EXPECT_NEAR(drawn, 15, 1) << "2.5 pixels a frame: steady, and the leap with it";
 }
 
 TEST_F(FramePacing, WhatTheScenesPictureDependsOnIsBroughtUpToDateBeforeEachFrameLookedAtAndOnlyThen) {
