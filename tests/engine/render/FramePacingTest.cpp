@@ -75,6 +75,14 @@ PictureChange DrawChangedParts(PictureProbe& probe, int frame) {
     return change;
 }
 
+/// Draws the frame as the pacer lets it through, where it finds it changed; returns whether it was drawn.
+bool Pace(FramePacer& pacer) {
+    if (!pacer.ShouldDraw(Time::realTime)) return false;
+    Rendering::DrawFrame(pacer.ChangedAreas());
+    pacer.Drawn(Time::realTime);
+    return true;
+}
+
 class FramePacing : public testing::Test {
 protected:
     void SetUp() override { harness.StartSceneText(std::string(SCENE)); }
@@ -899,12 +907,7 @@ TEST_F(FramePacing, WhatSwaysByAFractionOfAPixelIsShownAboutOnceASecondAndADrift
     const float unitsPerPixel =
         1 / (harness.ScreenPointOf(harness.Find("Mark")).x - harness.ScreenPointOf(disc->sceneObject).x);
     FramePacer pacer;
-    const auto pace = [&] {
-        if (!pacer.ShouldDraw(Time::realTime)) return false;
-        Rendering::DrawFrame(pacer.ChangedAreas());
-        pacer.Drawn(Time::realTime);
-        return true;
-    };
+    const auto pace = [&] { return Pace(pacer); };
     const auto swayAt = [&](int frame) {
         disc->SetPosition({unitsPerPixel * 0.45f * std::cos(static_cast<float>(frame) * 2 * 3.14159f / 30), 0, 0});
     };
@@ -953,12 +956,7 @@ TEST_F(FramePacing, CalmThingsOnClocksOfTheirOwnAreShownTogetherOnOneBeat) {
         return pixels;
     };
     FramePacer pacer;
-    const auto pace = [&] {
-        if (!pacer.ShouldDraw(Time::realTime)) return false;
-        Rendering::DrawFrame(pacer.ChangedAreas());
-        pacer.Drawn(Time::realTime);
-        return true;
-    };
+    const auto pace = [&] { return Pace(pacer); };
     for (int frame = 0; frame < 10; frame++) {
         harness.Step();
         pace();
