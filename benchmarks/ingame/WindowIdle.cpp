@@ -53,6 +53,8 @@ const std::vector<WindowScreen>& Screens() {
         {"HurdlingGame"},
         {"LadderGame"},
         {"TrainGame"},
+        {"FrogGame"},
+        {"PirateGame"},
     };
     return screens;
 }
