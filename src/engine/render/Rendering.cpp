@@ -24,8 +24,6 @@ using gpu::GlPainter;
 struct Unfinished {
     std::unique_ptr<GlPainter> painter;
     StillOverlays::Laid overlays;
-    /// What the overlays draw directly, painted apart.
-    std::optional<StillOverlays::Laid> direct;
 };
 
 struct State {
@@ -176,14 +174,9 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     if (wipedAfter) painter.ClearOutside(views, Color::BLACK);
     if (!multisample && state.stillOverlays.Ready()) {
         // What the overlays draw directly reads the game's state, so it is drawn now, apart from the layer's parts.
-        // Where the edge filter is put off, it is painted into a layer of its own: drawn over the frame, it would have
-        // the filter run first, which waits for the rasteriser.
-        const bool apart = painter.PutsOffFilter();
-        if (!apart) state.stillOverlays.ShowDirect(painter, PaintOverlays);
+        state.stillOverlays.ShowDirect(painter, PaintOverlays);
         painter.HandOver();
-        std::optional<StillOverlays::Laid> direct;
-        if (apart) direct = state.stillOverlays.PaintDirect(PaintOverlays);
-        state.unfinished = Unfinished{std::move(owned), state.stillOverlays.LaidNow(), std::move(direct)};
+        state.unfinished = Unfinished{std::move(owned), state.stillOverlays.LaidNow()};
         return;
     }
     if (state.stillOverlays.Ready())
@@ -226,7 +219,6 @@ void Rendering::FinishFrame() {
     const auto start = std::chrono::steady_clock::now();
     due.painter->Resume();
     due.painter->DrawLayer(*due.overlays.layer, due.overlays.blended, due.overlays.opaque);
-    if (due.direct) due.painter->DrawLayer(*due.direct->layer, due.direct->blended, due.direct->opaque);
     due.painter->Finish();
     if (std::exchange(state.shownWhenFinished, false)) ShowFrame();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

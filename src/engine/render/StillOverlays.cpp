@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
 namespace WendraGame {
 
@@ -213,8 +212,6 @@ StillOverlays::~StillOverlays() = default;
 
 void StillOverlays::Forget() {
     layer.reset();
-    for (std::shared_ptr<RenderTexture>& painted : directLayers)
-        painted.reset();
     last.clear();
     stillFor.clear();
     lively.clear();
@@ -465,22 +462,6 @@ void StillOverlays::GatherTiles(int width, int height) {
 void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     painter.DrawLayer(*layer, blended, opaque);
     ShowDirect(painter, draw);
-}
-
-std::optional<StillOverlays::Laid> StillOverlays::PaintDirect(const std::function<void(Painter&)>& draw) {
-    if (direct.empty()) return std::nullopt;
-    std::shared_ptr<RenderTexture>& into = directLayers[std::exchange(nextDirectLayer, 1 - nextDirectLayer)];
-    if (!into || into->Width() != layer->Width() || into->Height() != layer->Height())
-        into = RenderTexture::Create(layer->Width(), layer->Height());
-    {
-        gpu::GlPainter painter(*into, false, direct);
-        painter.Clear(Color::CLEAR);
-        ShowDirect(painter, draw);
-        painter.Finish();
-        painter.HandOver();
-    }
-    into->NoteChanged();
-    return Laid{into, direct, {}};
 }
 
 void StillOverlays::ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {

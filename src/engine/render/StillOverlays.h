@@ -64,11 +64,6 @@ public:
     /// Draws what Show draws directly, where the layer leaves the overlays out: in parts apart from those of the layer,
     /// so before it as well as after it.
     void ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
-    /// Paints what ShowDirect draws into a layer of its own, clear elsewhere, to be laid as the layer is; none where
-    /// nothing is drawn directly. A frame whose end waits past the next step thus takes what the overlays show now,
-    /// while what lies below it, its edges smoothed only then, is still to be finished. The texture is not painted
-    /// again until a frame later, so laying it waits for nothing drawn since.
-    std::optional<Laid> PaintDirect(const std::function<void(Painter&)>& draw);
     /// Lays the layer over what `painter`, in its pixel view, has drawn, and draws over it what `draw` paints that the
     /// layer leaves out.
     void Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
@@ -126,9 +121,6 @@ private:
     /// Where the overlays are drawn directly, in whole tiles, and what of them reaches into each part.
     std::vector<Rect> direct;
     std::vector<std::vector<bool>> directSteps;
-    /// What PaintDirect paints into, by turns.
-    std::shared_ptr<RenderTexture> directLayers[2];
-    int nextDirectLayer = 0;
     /// Frames since the overlays last changed in more than the layer could take in parts.
     int stillFrames = 0;
     bool ready = false;

@@ -200,35 +200,6 @@ TEST_F(StillOverlaysTest, WhatMovesFrameAfterFrameIsDrawnInOnePassOverTheTilesIt
     EXPECT_EQ(drawsAfter(12), afterTwo);
 }
 
-TEST_F(StillOverlaysTest, WhatMovesIsShownWhereItWasWhenItsFrameWasDrawnThoughTheFrameIsFinishedAfterItMovedOn) {
-    // A lit ball under the see-through disc, whose edges are smoothed after the meshes are drawn: that waits for the
-    // frame's end too.
-    harness.StartSceneText(std::string(STAGE) + R"(
-- name: Globe
-  position: [0.55, 0.05, 1]
-  MeshRenderer: {mesh: {shape: sphere, radius: 0.35, color: "#3E8E41"}}
-- {name: Sun, rotation: [30, 40, 0], Light: {}}
-)");
-    ShowPicture(Palette::SUN);
-    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
-    const Vec2 discAt = disc->AnchoredPosition();
-    const auto moveTo = [&](int step) { disc->SetAnchoredPosition(discAt + Vec2(-5.0f * step, -3.0f * step)); };
-    // The disc moves on every frame, so it is drawn apart from the layer; the frame's end waits past the next step.
-    Settle();
-    for (int frame = 1; frame <= 4; frame++) {
-        moveTo(frame);
-        harness.Step();
-        Rendering::DrawFrame();
-    }
-    // The next step moves it on before the frame is finished, as the game's step does.
-    moveTo(5);
-    harness.Step();
-    const Picture shown = Rendering::LastFrame();
-    moveTo(4);
-    harness.Step();
-    EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0);
-}
-
 TEST_F(StillOverlaysTest, TwoThingsMovingFromTheFirstFrameOnAreDrawnDirectlyBeforeTheLayerWasEverPainted) {
     const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
     const Ref<RectTransform> picture = harness.Find("Canvas/Picture")->GetComponent<RectTransform>();

@@ -56,8 +56,6 @@ public:
     /// painting on; that work may draw elsewhere, and `Resume` then takes up this texture and view again. A software
     /// rasteriser at rest (`RasteriserCores::AtRest`) is started with what is painted on.
     void HandOver();
-    /// Whether the edge filter waits, put off, until something is drawn where it reads or the frame ends.
-    bool PutsOffFilter() const { return putOff.has_value(); }
     void Resume();
     /// Has `work` run before this painter first draws into its texture, or reads it: the end of an earlier painter of
     /// the texture, put off, waits past what is worked out before then (a view's draw list, its shadows).
