@@ -3,9 +3,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/Light.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/Harness.h"
 #include "support/game/ScreenCheck.h"
@@ -116,6 +118,37 @@ TEST_F(StillSceneryTest, WhatStandsStillIsShownFromThePictureAndTheFrameIsTheSam
     EXPECT_TRUE(still->Shows(RendererOf("Room/Glass")));
     const auto [shown, whole] = ShownAndWhole();
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+}
+
+// A point light lights only what lies within its reach: while one by the pillar fades and goes out, the picture is
+// painted anew there, not whole, and each frame is the same as drawn whole.
+TEST_F(StillSceneryTest, APointLightThatFadesHasThePicturePaintedAnewOnlyWithinItsReach) {
+    Quality::SetLevel(0);
+    const Ref<SceneObject> lamp = SceneObject::Create("Lamp");
+    lamp->transform->SetPosition({-0.2f, 2.2f, -0.9f});
+    const Ref<Light> light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = Color(0.6f, 0.9f, 0.55f);
+    light->intensity = 2;
+    light->range = 1;
+    harness.Run(1);
+    Rendering::Screenshot();
+    ASSERT_TRUE(still->Shows(RendererOf("Room/Pillar")));
+    const Camera& painter = *harness.Find("Still/Painter")->GetComponent<Camera>();
+    for (const float intensity : {1.5f, 0.6f, 0.0f}) {
+        SCOPED_TRACE(fmt::format("at {}", intensity));
+        const int paintings = still->Paintings();
+        if (intensity > 0)
+            light->intensity = intensity;
+        else
+            lamp->SetActive(false);
+        harness.Run(0.05);
+        EXPECT_EQ(still->Paintings(), paintings + 1);
+        EXPECT_FALSE(painter.partsToDraw.empty()) << "painted whole";
+        EXPECT_TRUE(still->Shows(RendererOf("Room/Wall")));
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+    }
 }
 
 // The picture's depth is copied only under what is drawn over it: wherever the ball goes, the depth it meets is the

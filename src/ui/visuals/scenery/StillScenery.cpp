@@ -221,6 +221,7 @@ void StillScenery::StopStanding() {
     shown.clear();
     vanished.clear();
     painted.reset();
+    paintedPointLights.clear();
     pending = false;
     if (painter) painter->SetEnabled(false);
 }
@@ -252,6 +253,7 @@ void StillScenery::LookAtScenery() {
                        target->Height() != static_cast<int>(view.height);
     // What changed is painted anew where it was, and what settled where it is now.
     std::vector<Rect> parts = std::exchange(vanished, {});
+    std::vector<PointLight> pointLights = PointLightsNow();
     // What stays in a picture painted anew whole has not left it.
     std::unordered_set<const Renderer*> staying;
     for (auto entry = shown.begin(); entry != shown.end();) {
@@ -267,6 +269,14 @@ void StillScenery::LookAtScenery() {
         parts.push_back(entry->second);
         entry = shown.erase(entry);
     }
+    // Where a point light came, went or changed, what it reached then or reaches now is painted anew.
+    if (!whole) {
+        for (const PointLight& light : pointLights)
+            if (std::ranges::find(paintedPointLights, light) == paintedPointLights.end()) AddReached(light, parts);
+        for (const PointLight& light : paintedPointLights)
+            if (std::ranges::find(pointLights, light) == pointLights.end()) AddReached(light, parts);
+    }
+    paintedPointLights = std::move(pointLights);
     for (const Renderer* renderer : still) {
         if (shown.contains(renderer)) continue;
         if (!staying.contains(renderer)) candidates.at(renderer).pixelsSpared = 0;
@@ -311,7 +321,8 @@ StillScenery::Look StillScenery::LookThrough(const Camera& camera) const {
     look.Add(camera.ProjectionMatrix() * camera.ViewMatrix());
     look.Add(camera.backgroundColor);
     for (const Ref<Light>& light : Light::All()) {
-        if (!light) continue;
+        // A point light lights only what lies within its reach, which is painted anew where it changes.
+        if (!light || light->type == LightType::Point) continue;
         const Vec3 place = light->transform->Position(), forward = light->transform->Forward();
         look.Add({static_cast<float>(light->type), light->intensity, light->range, place.x, place.y, place.z, forward.x,
                   forward.y, forward.z});
@@ -324,6 +335,25 @@ StillScenery::Look StillScenery::LookThrough(const Camera& camera) const {
     look.Add(atmosphere.fogColor);
     look.Add({atmosphere.fog ? 1.0f : 0.0f, atmosphere.fogStart, atmosphere.fogEnd});
     return look;
+}
+
+std::vector<StillScenery::PointLight> StillScenery::PointLightsNow() {
+    std::vector<PointLight> lights;
+    for (const Ref<Light>& light : Light::All()) {
+        if (!light || light->type != LightType::Point || light->intensity <= 0) continue;
+        lights.push_back(
+            {light->transform->Position(), light->range, light->intensity, light->color, light->cullingMask.bits});
+    }
+    return lights;
+}
+
+void StillScenery::AddReached(const PointLight& light, std::vector<Rect>& parts) const {
+    for (const auto& [renderer, part] : shown) {
+        const Renderer& reached = *candidates.at(renderer).renderer;
+        if (!LayerMask{light.cullingMask}.Contains(reached.sceneObject->layer)) continue;
+        if (glm::distance(reached.WorldBounds().ClosestPoint(light.place), light.place) < light.range)
+            parts.push_back(part);
+    }
 }
 
 void StillScenery::Watch(const Camera& camera, double now) {
@@ -423,7 +453,20 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     }
     // A painting that has not been drawn yet, while no frame was drawn, is added to.
     if (pending && painter->partsToDraw.empty()) parts.clear();
-    if (pending && !parts.empty()) parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
+    if (pending && !parts.empty()) {
+        parts.insert(parts.end(), painter->partsToDraw.begin(), painter->partsToDraw.end());
+        // A part that lies within one already kept is painted with it: a light that moves on every frame while none
+        // is drawn (a carried torch) would otherwise add the same parts again and again.
+        const auto within = [](const Rect& part, const Rect& kept) {
+            return part.x >= kept.x && part.y >= kept.y && part.x + part.width <= kept.x + kept.width &&
+                   part.y + part.height <= kept.y + kept.height;
+        };
+        std::vector<Rect> distinct;
+        for (const Rect& part : parts)
+            if (std::ranges::none_of(distinct, [&](const Rect& kept) { return within(part, kept); }))
+                distinct.push_back(part);
+        parts = std::move(distinct);
+    }
     // Parts that cover much of the view cost as much as the whole. Where they overlap (a figure's meshes) each pixel is
     // painted once, so what counts is the area they cover together.
     if (CoveredArea(parts) > 0.5f * pixels.width * pixels.height) parts.clear();

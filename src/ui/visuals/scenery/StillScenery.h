@@ -83,6 +83,17 @@ private:
         double pixelsSpared = 0;
     };
 
+    /// A point light as it lights what lies within its reach.
+    struct PointLight {
+        bool operator==(const PointLight&) const = default;
+
+        Vec3 place;
+        float range = 0;
+        float intensity = 0;
+        Color color;
+        std::uint32_t cullingMask = 0;
+    };
+
     void OnEnable() override;
     void OnDisable() override;
     /// On each frame that may be drawn, once the late updates have moved what stands still: follows how long each
@@ -90,7 +101,12 @@ private:
     void LookAtScenery();
 
     bool CanStandFor(const Camera& camera) const;
+    /// All that the view is drawn with but the point lights, which light only what they reach.
     Look LookThrough(const Camera& camera) const;
+    /// The point lights that light anything now.
+    static std::vector<PointLight> PointLightsNow();
+    /// Adds the parts of the picture where what it shows lies within the light's reach.
+    void AddReached(const PointLight& light, std::vector<Rect>& parts) const;
     /// Takes every candidate's look now, and forgets those that are gone.
     void Watch(const Camera& camera, double now);
     /// The candidates that may be painted now.
@@ -121,6 +137,8 @@ private:
     /// The parts of the picture where renderers that it showed have gone.
     std::vector<Rect> vanished;
     std::optional<Look> painted;
+    /// The point lights that the picture was painted with.
+    std::vector<PointLight> paintedPointLights;
     /// How the camera saw in the last frame.
     std::optional<Look> lastView;
     int paintings = 0;
