@@ -41,8 +41,10 @@ namespace WendraGame::templegame {
 namespace {
 
 constexpr float REACTION_WAIT = 0.5f;
-/// In world units, some hundredth of a pixel of the room.
-constexpr float CAMERA_SETTLED_DISTANCE = 1e-4f;
+/// In world units, a fifth of a pixel of the floor where the camera looks down on it at 1280x720. The damping nears its
+/// goal ever more slowly: after a jump the camera would creep on for over half a second more by hundredths of a pixel
+/// a frame, with the whole room drawn anew on every frame, since a view that moves is never shown from its picture.
+constexpr float CAMERA_SETTLED_DISTANCE = 1.5e-3f;
 constexpr float SET_OFF_WAIT = 0.3f;
 constexpr float WRONG_STEP_WAIT = 0.35f;
 constexpr float FLOOR_CHANGE_DELAY = 0.5f;
@@ -505,7 +507,7 @@ void TempleGame::UpdateCamera(bool smoothly) {
         return;
     }
     const Vec3 next = Math::SmoothDamp(camera->Position(), goal, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
-    // The damping only nears the goal; once the rest is far below a pixel the camera stands still there, and so does
+    // The damping only nears the goal; once the rest can no longer be seen the camera stands still there, and so does
     // the picture of the room.
     if (glm::distance(next, goal) < CAMERA_SETTLED_DISTANCE) {
         cameraVelocity = Vec3(0);

@@ -163,6 +163,35 @@ TEST_F(TempleTest, ASinkingStoneStandsStillOnItsGoalOnceTheRestIsUnderAFifthOfAP
     EXPECT_EQ(tile->transform->Version(), version) << "a stone on its goal stands still";
 }
 
+// While the camera moves the whole room is drawn anew on every frame, so it stands still on its goal as soon as the
+// rest can no longer be seen, not while it creeps on by hundredths of a pixel.
+TEST_F(TempleTest, TheCameraFollowingARightAnswerStandsStillOnItsGoalOnceTheRestIsUnderAFifthOfAPixel) {
+    Start();
+    ASSERT_TRUE(WaitForAnswers());
+    TempleGame& t = temple();
+    const Camera& camera = *t.movingCamera;
+    ASSERT_TRUE(Answer(true));
+    WaitUntil([&] { return camera.transform->Position() != t.CameraGoal(); }, "the camera setting off", 2);
+    // The floor the camera looks at, and where the camera's goal would show it.
+    const auto pixelsLeft = [&] {
+        const Vec3 floor = t.cameraTargetPos;
+        const Vec3 shown = floor + camera.transform->Position() - t.CameraGoal();
+        return glm::length(Vec2(camera.WorldToScreenPoint(floor)) - Vec2(camera.WorldToScreenPoint(shown)));
+    };
+    float lastRest = pixelsLeft();
+    int frames = 0;
+    for (; camera.transform->Position() != t.CameraGoal() && frames < 600; frames++) {
+        lastRest = pixelsLeft();
+        EXPECT_GT(lastRest, 0.05f) << "still moving at frame " << frames;
+        harness.Step();
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_LT(lastRest, 0.25f) << "the last step to the goal is seen";
+    const std::uint32_t version = camera.transform->Version();
+    harness.Step(10);
+    EXPECT_EQ(camera.transform->Version(), version) << "a camera on its goal stands still";
+}
+
 // The room and its floor stand still in a picture while the avatar breathes with its torch and the stones settle or a
 // wrong one sinks among the others; where they meet, the edges of both are smoothed as in the scene drawn whole. Where
 // two stones' faces meet at one depth, a pixel of the seam shows whichever is drawn last: a few a frame, which the
