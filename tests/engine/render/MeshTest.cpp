@@ -467,6 +467,36 @@ TEST(MeshRenderers, AFarFigureIsDrawnWithFewerTrianglesAndLooksTheSame) {
     EXPECT_LT(differing, edges / 4);
 }
 
+// A lamp near a floor of two triangles lights a pool much smaller than the floor, which the floor's corners, all out of
+// the lamp's reach, could not carry.
+TEST(MeshRenderers, AFloorLitAtItsCornersTakesAPointLightAtEachPixelAndLooksAsLitAtEachPixel) {
+    Harness harness(320, 240);
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 4, -3], rotation: [50, 0, 0], Camera: {fieldOfView: 50, backgroundColor: "#3E2F63"}}
+- {name: Moon, rotation: [60, -25, 0], Light: {intensity: 0.6}}
+- {name: Lamp, position: [0.3, 0.6, 0.2], Light: {type: point, color: "#9BE58A", intensity: 2, range: 2}}
+- {name: Floor, MeshRenderer: {mesh: {shape: plane, size: [6, 6], color: "#EBCB94"}, material: {gloss: 0.06, rim: 0.12}}}
+)");
+    const std::shared_ptr<Material> material = harness.Find("Floor")->GetComponent<MeshRenderer>()->OwnMaterial();
+    const Picture atEachPixel = Rendering::Screenshot();
+    material->lightPerVertex = true;
+    const Picture atCorners = Rendering::Screenshot();
+    const Color32 under = atEachPixel.At(160, 120), far = atEachPixel.At(20, 200);
+    EXPECT_GT(under.g - far.g, 40) << "the lamp lights a pool";
+    int apart = 0;
+    for (int y = 0; y < atEachPixel.height; y++) {
+        for (int x = 0; x < atEachPixel.width; x++) {
+            const Color32 a = atEachPixel.At(x, y), b = atCorners.At(x, y);
+            const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            // Only the faint sheen and the pale rim, which turn with the view across the floor, are blended between
+            // its corners.
+            EXPECT_LE(difference, 3) << "at " << x << ", " << y;
+            apart += difference > 1;
+        }
+    }
+    EXPECT_LE(apart, atEachPixel.width * atEachPixel.height / 20);
+}
+
 TEST(MeshRenderers, TheFormDrawnFollowsTheCameraTheFigureAndTheViewFromFrameToFrame) {
     Harness harness(320, 240);
     harness.StartSceneText(R"(

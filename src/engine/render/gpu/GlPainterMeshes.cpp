@@ -242,6 +242,10 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (features & LIT && lighting.extraCount > 0)
         features |= EXTRA_LIGHTS | lighting.extraCount << EXTRA_LIGHT_COUNT_SHIFT;
     if (features & LIT && shadows && drawing.receiveShadows && lighting.sun == shadows->light) features |= SHADOWED;
+    // A point light falls off within a few units, too steeply for the corners of a large face to carry; the sun and
+    // the sky light a flat face alike all over.
+    if (material.lightPerVertex && features & VERTEX_LIT && features & EXTRA_LIGHTS && !(features & SHADOWED))
+        features |= PIXEL_LIGHTS;
     if (camera && material.fog && Environment::Current().fog && ReachesFog(drawing, *camera)) features |= FOG;
 
     const DriverScope scope;

@@ -7,10 +7,10 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {"MESH",        "TEXTURED", "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
-                                              "SOLID",       "LIT",      "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
-                                              "DISSOLVE",    "SWIRL",    "DEPTH_ONLY",     "GREYSCALE", "VERTEX_LIT",
-                                              "SHADE_TINTS", "TWO_SIDED"};
+constexpr std::string_view FEATURE_NAMES[] = {"MESH",        "TEXTURED",  "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
+                                              "SOLID",       "LIT",       "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
+                                              "DISSOLVE",    "SWIRL",     "DEPTH_ONLY",     "GREYSCALE", "VERTEX_LIT",
+                                              "SHADE_TINTS", "TWO_SIDED", "PIXEL_LIGHTS"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -97,7 +97,7 @@ vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
     base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
 #endif
     vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
-#if EXTRA_LIGHTS
+#if EXTRA_LIGHTS && !PIXEL_LIGHTS
     light += ExtraLight(at, facing);
 #endif
     vec3 shaded = base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
@@ -108,6 +108,15 @@ vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
     vec3 sheen = sunColor.rgb * (2.2 * finish.x * glint * glint * sun);
     return shaded + sheen + light * mix(base, vec3(1.0), 0.4) * (finish.y * edge * edge * edge);
 }
+
+#if PIXEL_LIGHTS
+// What Shaded gives back of each unit of light that falls on the surface, apart from the sun's sheen: a light added
+// later is added so.
+vec3 LightTaken(vec3 base, vec3 facing, vec3 view, float sun) {
+    float edge = 1.0 - max(dot(facing, view), 0.0);
+    return base * mix(vec3(1.0), base, 0.25 * (1.0 - sun)) + mix(base, vec3(1.0), 0.4) * (finish.y * edge * edge * edge);
+}
+#endif
 )";
 
 constexpr std::string_view MESH_VERTEX = R"(
@@ -135,6 +144,9 @@ out float fogDepth; // linear over a triangle, so exact at every pixel
 out vec4 litColor; // in full sun, with the surface's alpha
 out vec3 unlitColor; // in full shadow
 #endif
+#if PIXEL_LIGHTS
+out vec3 lightTaken;
+#endif
 
 void main() {
     place = (toWorld * vec4(position, 1.0)).xyz;
@@ -149,6 +161,9 @@ void main() {
     vec3 view = normalize(toEye);
     litColor = vec4(Shaded(color.rgb, place, normal, view, SunOn(normal)), color.a);
     unlitColor = Shaded(color.rgb, place, normal, view, 0.0);
+#endif
+#if PIXEL_LIGHTS
+    lightTaken = LightTaken(color.rgb, normal, view, SunOn(normal));
 #endif
 }
 )";
@@ -171,6 +186,9 @@ in float fogDepth;
 #if VERTEX_LIT
 in vec4 litColor;
 in vec3 unlitColor;
+#endif
+#if PIXEL_LIGHTS
+in vec3 lightTaken;
 #endif
 out vec4 result;
 
@@ -231,6 +249,9 @@ void main() {
     surface.rgb = mix(unlitColor, litColor.rgb, Unshadowed());
 #else
     surface.rgb = litColor.rgb;
+#endif
+#if PIXEL_LIGHTS
+    surface.rgb += ExtraLight(place, normalize(normal)) * lightTaken;
 #endif
 #elif LIT
 #if TWO_SIDED

@@ -33,10 +33,13 @@ enum Feature : unsigned {
     SHADE_TINTS = 1 << 15,
     /// Both sides show; the back may be lit as the front. A one-sided mesh never shows its back.
     TWO_SIDED = 1 << 16,
+    /// With VERTEX_LIT and EXTRA_LIGHTS, only the sun and the sky light the corners: the extra lights, which fall off
+    /// within a few units, are added at each pixel.
+    PIXEL_LIGHTS = 1 << 17,
 };
 
 /// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
-constexpr int EXTRA_LIGHT_COUNT_SHIFT = 17;
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 
