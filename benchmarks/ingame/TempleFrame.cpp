@@ -53,4 +53,11 @@ void TempleAnswer(benchmark::State& state, bool right) {
 BENCHMARK_CAPTURE(TempleAnswer, Right, true)->Apply(GameFrameOptions);
 BENCHMARK_CAPTURE(TempleAnswer, Wrong, false)->Apply(GameFrameOptions);
 
+/// Only the first 80 frames after the tap: the light on the stone fades over 1.2 s.
+void WhileTheLightFades(benchmark::internal::Benchmark* run) {
+    run->Iterations(80)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK_CAPTURE(TempleAnswer, RightFade, true)->Apply(WhileTheLightFades);
+BENCHMARK_CAPTURE(TempleAnswer, WrongFade, false)->Apply(WhileTheLightFades);
+
 }

@@ -88,6 +88,20 @@ protected:
 
     const Renderer& RendererOf(std::string_view path) { return *harness.Find(path)->GetComponent<Renderer>(); }
 
+    /// A point light there, and the room a second later in its light, drawn.
+    Ref<Light> LightLamp(Vec3 place, Color color, float intensity, float range) {
+        const Ref<SceneObject> lamp = SceneObject::Create("Lamp");
+        lamp->transform->SetPosition(place);
+        const Ref<Light> light = lamp->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->color = color;
+        light->intensity = intensity;
+        light->range = range;
+        harness.Run(1);
+        Rendering::Screenshot();
+        return light;
+    }
+
     int level = 0;
     Harness harness;
     Ref<StillScenery> still;
@@ -124,15 +138,7 @@ TEST_F(StillSceneryTest, WhatStandsStillIsShownFromThePictureAndTheFrameIsTheSam
 // painted anew there, not whole, and each frame is the same as drawn whole.
 TEST_F(StillSceneryTest, APointLightThatFadesHasThePicturePaintedAnewOnlyWithinItsReach) {
     Quality::SetLevel(0);
-    const Ref<SceneObject> lamp = SceneObject::Create("Lamp");
-    lamp->transform->SetPosition({-0.2f, 2.2f, -0.9f});
-    const Ref<Light> light = lamp->AddComponent<Light>();
-    light->type = LightType::Point;
-    light->color = Color(0.6f, 0.9f, 0.55f);
-    light->intensity = 2;
-    light->range = 1;
-    harness.Run(1);
-    Rendering::Screenshot();
+    const Ref<Light> light = LightLamp({-0.2f, 2.2f, -0.9f}, Color(0.6f, 0.9f, 0.55f), 2, 1);
     ASSERT_TRUE(still->Shows(RendererOf("Room/Pillar")));
     const Camera& painter = *harness.Find("Still/Painter")->GetComponent<Camera>();
     for (const float intensity : {1.5f, 0.6f, 0.0f}) {
@@ -141,7 +147,7 @@ TEST_F(StillSceneryTest, APointLightThatFadesHasThePicturePaintedAnewOnlyWithinI
         if (intensity > 0)
             light->intensity = intensity;
         else
-            lamp->SetActive(false);
+            light->sceneObject->SetActive(false);
         harness.Run(0.05);
         EXPECT_EQ(still->Paintings(), paintings + 1);
         EXPECT_FALSE(painter.partsToDraw.empty()) << "painted whole";
@@ -149,6 +155,32 @@ TEST_F(StillSceneryTest, APointLightThatFadesHasThePicturePaintedAnewOnlyWithinI
         const auto [shown, whole] = ShownAndWhole();
         EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
     }
+}
+
+// While a lamp over the floor fades out as an ease-in does, the picture follows it only where it could be seen to
+// differ: in the first frames, while it has dimmed only a little, nothing is painted; near the end, everything it
+// reaches. Each frame stays within 3/255 of the frame drawn whole (and a step of rounding), and so does the last, once
+// the lamp has gone out.
+TEST_F(StillSceneryTest, AFadingPointLightHasThePicturePaintedAnewOnlyWhereItsChangeCouldBeSeen) {
+    Quality::SetLevel(0);
+    const Ref<Light> light = LightLamp({0.4f, 0.8f, -1.4f}, Color(1, 0.48f, 0.42f), 2.2f, 3);
+    ASSERT_TRUE(still->Shows(RendererOf("Room/Floor")));
+    constexpr int FRAMES = 40;
+    int first = 0, dimmed = 0;
+    for (int frame = 1; frame <= FRAMES; frame++) {
+        SCOPED_TRACE(fmt::format("frame {}", frame));
+        const float done = static_cast<float>(frame) / FRAMES;
+        light->intensity = 2.2f * (1 - done * done * done);
+        if (frame == FRAMES) light->sceneObject->SetActive(false);
+        harness.Step();
+        const auto [shown, whole] = ShownAndWhole();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 4), 0);
+        if (frame == 1) first = still->Paintings();
+        if (frame == 5) dimmed = still->Paintings();
+    }
+    EXPECT_EQ(dimmed, first) << "painted while the light had dimmed by less than a step";
+    EXPECT_GT(still->Paintings(), dimmed + 5);
+    EXPECT_LT(still->Paintings(), first + FRAMES - 1);
 }
 
 // The picture's depth is copied only under what is drawn over it: wherever the ball goes, the depth it meets is the

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Description.h"
 
+#include <algorithm>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(Light);
@@ -28,6 +30,11 @@ void Light::Describe(Description<Light>& d) {
 
 std::span<const Ref<Light>> Light::All() {
     return enabledLights;
+}
+
+float Light::MostPointLightAt(float range, float distance) {
+    const float reach = std::max(1 - distance * distance / (range * range), 0.0f);
+    return POINT_LIGHT_SCALE * reach * reach;
 }
 
 void Light::OnEnable() {

@@ -20,6 +20,12 @@ public:
     /// The enabled lights.
     static std::span<const Ref<Light>> All();
 
+    /// What a point light's colour times its intensity adds to the light on a surface that faces it from close by.
+    static constexpr float POINT_LIGHT_SCALE = 0.7f;
+    /// At most how much a point light adds to the light on a surface at this distance from it, for each unit of its
+    /// colour times its intensity: on a surface that faces it. It fades to nothing at its range.
+    static float MostPointLightAt(float range, float distance);
+
     LightType type = LightType::Directional;
     Color color;
     /// At 1, with the default ambient light, a surface that faces a white light shows about its own colour.

@@ -12,7 +12,6 @@ namespace {
 
 /// What a white light of intensity 1 adds to the ambient light.
 constexpr float SUN_SCALE = 0.33f;
-constexpr float POINT_LIGHT_SCALE = 0.7f;
 /// Towards the light that stands in for a missing sun, in the camera's space.
 constexpr Vec3 STAND_IN_SUN{-0.42f, 0.68f, -0.6f};
 /// In texels of the shadow map.
@@ -131,7 +130,7 @@ Lighting FindLights(const MeshDrawing& drawing, const Light* shadowLight) {
             const Vec3 place = light->transform->Position();
             const Vec3 nearest = drawing.mesh.LocalBounds().Transformed(drawing.toWorld).ClosestPoint(place);
             if (glm::distance(nearest, place) >= light->range) continue;
-            lighting.AddExtra({place, 1}, color * POINT_LIGHT_SCALE, 1 / (light->range * light->range));
+            lighting.AddExtra({place, 1}, color * Light::POINT_LIGHT_SCALE, 1 / (light->range * light->range));
         } else if (lighting.sun) {
             lighting.AddExtra({-light->transform->Forward(), 0}, color * SUN_SCALE, 0);
         } else {

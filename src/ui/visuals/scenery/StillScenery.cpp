@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
@@ -176,6 +177,66 @@ bool DrawnOutOfOrder(const Renderer& still, const Place& stillPlace, const Rende
     return grouped || !drawnAfter;
 }
 
+/// How far the picture may lag the point lights where they change (a light fading out): the pacer's calm step, less
+/// than a child can tell from the light's own fading. Where it lags, what it shows is within twice that of the frame
+/// drawn whole, and while a light only fades, within it.
+constexpr float UNSEEN_LIGHT_STEP = 3.0f / 255;
+/// A mesh takes its first directional light and three more. With more in the scene, which of them light it may change
+/// with any one of them, and each change of a point light has all that it reaches painted anew.
+constexpr int LIGHTS_A_MESH_TAKES = 4;
+
+/// The brightest of a colour's red, green and blue.
+float Brightest(Color color) {
+    return std::max({std::abs(color.r), std::abs(color.g), std::abs(color.b)});
+}
+
+/// How much of the light on it a surface of the renderer's shows at most, for a colour of its own up to white: all of
+/// it, and its rim's share more at its edges.
+float MostShownOfLight(const Renderer& renderer) {
+    float rim = 0;
+    for (int index = 0; index < renderer.MaterialCount(); index++) {
+        const std::shared_ptr<Material> material = renderer.SharedMaterial(index);
+        rim = std::max(rim, material ? material->rim : Material{}.rim);
+    }
+    return 1 + rim;
+}
+
+/// The lights among these that reach what the renderer draws.
+template <class PointLight>
+std::vector<PointLight> Reaching(const Renderer& renderer, std::span<const PointLight> lights) {
+    std::vector<PointLight> reaching;
+    const Bounds box = renderer.WorldBounds();
+    for (const PointLight& light : lights) {
+        if (LayerMask{light.cullingMask}.Contains(renderer.sceneObject->layer) &&
+            glm::distance(box.ClosestPoint(light.place), light.place) < light.range) {
+            reaching.push_back(light);
+        }
+    }
+    return reaching;
+}
+
+/// At most how far the renderer's colours are from what they were where lit by the lights `before`, lit by those
+/// `now` (each, of the lights that reach it).
+template <class PointLight>
+float ChangeOfLight(const Renderer& renderer, std::span<const PointLight> before, std::span<const PointLight> now) {
+    const Bounds box = renderer.WorldBounds();
+    const auto most = [&](const PointLight& light, Color change) {
+        return Brightest(change) *
+               Light::MostPointLightAt(light.range, glm::distance(box.ClosestPoint(light.place), light.place));
+    };
+    float change = 0;
+    for (const PointLight& light : now) {
+        const auto same = std::ranges::find_if(before, [&](const PointLight& was) { return was.SameLight(light); });
+        const Color was = same == before.end() ? Color(0, 0, 0, 0) : same->color * same->intensity;
+        change += most(light, light.color * light.intensity - was);
+    }
+    for (const PointLight& light : before) {
+        if (std::ranges::none_of(now, [&](const PointLight& is) { return is.SameLight(light); }))
+            change += most(light, light.color * light.intensity);
+    }
+    return change * MostShownOfLight(renderer);
+}
+
 }
 
 WENDRA_COMPONENT(StillScenery);
@@ -221,7 +282,8 @@ void StillScenery::StopStanding() {
     shown.clear();
     vanished.clear();
     painted.reset();
-    paintedPointLights.clear();
+    paintedWith.clear();
+    pointLightsSeen.clear();
     pending = false;
     if (painter) painter->SetEnabled(false);
 }
@@ -269,20 +331,22 @@ void StillScenery::LookAtScenery() {
         parts.push_back(entry->second);
         entry = shown.erase(entry);
     }
-    // Where a point light came, went or changed, what it reached then or reaches now is painted anew.
-    if (!whole) {
-        for (const PointLight& light : pointLights)
-            if (std::ranges::find(paintedPointLights, light) == paintedPointLights.end()) AddReached(light, parts);
-        for (const PointLight& light : paintedPointLights)
-            if (std::ranges::find(pointLights, light) == pointLights.end()) AddReached(light, parts);
-    }
-    paintedPointLights = std::move(pointLights);
+    // Where a point light came, went or changed, what it reached then or reaches now is painted anew, once it could be
+    // seen to differ.
+    if (!whole && pointLights != pointLightsSeen) AddRelit(pointLights, parts);
+    pointLightsSeen = pointLights;
     for (const Renderer* renderer : still) {
         if (shown.contains(renderer)) continue;
         if (!staying.contains(renderer)) candidates.at(renderer).pixelsSpared = 0;
         const Rect part = PartOf(renderer, *camera);
         shown.emplace(renderer, part);
         parts.push_back(part);
+        NotePaintedWith(renderer, pointLights);
+    }
+    std::erase_if(paintedWith, [&](const auto& entry) { return !shown.contains(entry.first); });
+    if (whole) {
+        for (const Renderer* renderer : shown | std::views::keys)
+            NotePaintedWith(renderer, pointLights);
     }
     // What lies outside the view (a floor's stones beyond its edges) has no pixels to paint anew, and an empty list of
     // parts would have the picture painted whole.
@@ -347,12 +411,29 @@ std::vector<StillScenery::PointLight> StillScenery::PointLightsNow() {
     return lights;
 }
 
-void StillScenery::AddReached(const PointLight& light, std::vector<Rect>& parts) const {
-    for (const auto& [renderer, part] : shown) {
-        const Renderer& reached = *candidates.at(renderer).renderer;
-        if (!LayerMask{light.cullingMask}.Contains(reached.sceneObject->layer)) continue;
-        if (glm::distance(reached.WorldBounds().ClosestPoint(light.place), light.place) < light.range)
-            parts.push_back(part);
+void StillScenery::AddRelit(std::span<const PointLight> lights, std::vector<Rect>& parts) {
+    const bool lags = std::ranges::count_if(Light::All(), [](const Ref<Light>& light) {
+                          return light && light->intensity > 0;
+                      }) <= LIGHTS_A_MESH_TAKES;
+    for (const auto& [shownRenderer, part] : shown) {
+        const Renderer& renderer = *candidates.at(shownRenderer).renderer;
+        const std::vector<PointLight> now = Reaching(renderer, lights);
+        const auto painted = paintedWith.find(shownRenderer);
+        const std::span<const PointLight> before =
+            painted == paintedWith.end() ? std::span<const PointLight>{} : std::span<const PointLight>(painted->second);
+        if (std::ranges::equal(now, before)) continue;
+        if (lags && ChangeOfLight(renderer, before, std::span<const PointLight>(now)) <= UNSEEN_LIGHT_STEP) continue;
+        parts.push_back(part);
+        NotePaintedWith(shownRenderer, lights);
+    }
+}
+
+void StillScenery::NotePaintedWith(const Renderer* renderer, std::span<const PointLight> lights) {
+    std::vector<PointLight> reaching = Reaching(*candidates.at(renderer).renderer, lights);
+    if (reaching.empty()) {
+        paintedWith.erase(renderer);
+    } else {
+        paintedWith[renderer] = std::move(reaching);
     }
 }
 

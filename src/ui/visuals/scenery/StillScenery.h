@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +29,11 @@ struct UnsmoothedView;
 /// change how all of the picture looks has it painted anew whole: the view, the lights, the atmosphere, the quality.
 /// While that changes from frame to frame (a camera that flies in), the camera draws everything itself, and the
 /// picture is painted once it has stood still for a frame.
+///
+/// A point light lights only what lies within its reach, and where one comes, goes or changes, only what it reaches is
+/// painted anew, and only once it could look other than painted by a step that a child could tell (the pacer's calm
+/// step, 3/255): as a light fades out, what lies near it is painted anew on most frames, and what lies at the edge of
+/// its reach on a few.
 ///
 /// A renderer that joins the picture and leaves it again has its part painted twice, which pays only where frames are
 /// drawn over it meanwhile. At rest in a window only what changes is drawn, and a figure that breathes, or the counter
@@ -86,6 +92,10 @@ private:
     /// A point light as it lights what lies within its reach.
     struct PointLight {
         bool operator==(const PointLight&) const = default;
+        /// Whether it is the same light as the other, maybe with another colour or intensity.
+        bool SameLight(const PointLight& other) const {
+            return place == other.place && range == other.range && cullingMask == other.cullingMask;
+        }
 
         Vec3 place;
         float range = 0;
@@ -105,8 +115,11 @@ private:
     Look LookThrough(const Camera& camera) const;
     /// The point lights that light anything now.
     static std::vector<PointLight> PointLightsNow();
-    /// Adds the parts of the picture where what it shows lies within the light's reach.
-    void AddReached(const PointLight& light, std::vector<Rect>& parts) const;
+    /// Adds the parts of the picture where what it shows would now look other than painted, by a step that could be
+    /// seen, since the point lights changed, and notes that they are painted with these lights.
+    void AddRelit(std::span<const PointLight> lights, std::vector<Rect>& parts);
+    /// Notes that the renderer is painted with these lights, of those that reach it.
+    void NotePaintedWith(const Renderer* renderer, std::span<const PointLight> lights);
     /// Takes every candidate's look now, and forgets those that are gone.
     void Watch(const Camera& camera, double now);
     /// The candidates that may be painted now.
@@ -137,8 +150,10 @@ private:
     /// The parts of the picture where renderers that it showed have gone.
     std::vector<Rect> vanished;
     std::optional<Look> painted;
-    /// The point lights that the picture was painted with.
-    std::vector<PointLight> paintedPointLights;
+    /// The point lights that reached each renderer shown when its part was last painted, for those that any reached.
+    std::unordered_map<const Renderer*, std::vector<PointLight>> paintedWith;
+    /// The point lights as the last look found them.
+    std::vector<PointLight> pointLightsSeen;
     /// How the camera saw in the last frame.
     std::optional<Look> lastView;
     int paintings = 0;
