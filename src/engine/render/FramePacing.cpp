@@ -297,11 +297,18 @@ public:
 
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                    std::uint64_t revision) override {
-        BeginItem(4, viewport);
-        out.items.back().quads = true;
-        out.items.back().drawsPoints = true;
-        out.items.back().seamless = brush.seamless;
-        AddVertices(brush, toWorld, corners, tint, revision);
+        // The quads of a seamless thing (soft glows, each drifting at its own pace) are each judged alone: one is drawn
+        // anew on its own steps, and the others only where it reaches, not all of them whenever one of them moved.
+        const size_t each = brush.seamless && corners.size() > 4 && corners.size() % 4 == 0 ? 4 : corners.size();
+        size_t first = 0;
+        do {
+            BeginItem(4, viewport);
+            out.items.back().quads = true;
+            out.items.back().drawsPoints = true;
+            out.items.back().seamless = brush.seamless;
+            AddVertices(brush, toWorld, corners.subspan(first, each), tint, revision);
+            first += each;
+        } while (first < corners.size());
     }
 
     void DrawMesh(const MeshDrawing& drawing) override {

@@ -273,6 +273,46 @@ TEST_F(FramePacing, ASeamlessGlowDriftingBehindAFlashingWingIsDrawnAnewThereAlon
     EXPECT_GT(seamless.area, 7 * 176.0f * 192);
 }
 
+TEST_F(FramePacing, EachGlowOfASeamlessSystemIsShownOnItsOwnStepsNotWithTheFastest) {
+    // Two soft glows of one system far apart: one drifts 30 pixels a second, a calm step on each calm beat, the other
+    // 2 pixels a second. Every frame looks as drawn whole.
+    harness.StartSceneText(R"(
+- {name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {orthographic: true, backgroundColor: sky}}
+- name: Glows
+  ParticleSystem: {sprite: builtin/glow, rate: 0, space: world, startColor: white 0.6, maxParticles: 4}
+)");
+    const Ref<ParticleSystem> glows = harness.Find("Glows")->GetComponent<ParticleSystem>();
+    // How many of 60 frames draw the slow glow anew, and how many the fast one.
+    const auto framesDrawing = [&](bool seamless) {
+        glows->Clear();
+        glows->seamless = seamless;
+        glows->Emit({.position = Vec3(-0.9f, 0, 0), .velocity = Vec3(0.3f, 0, 0), .size = 1, .lifetime = 100});
+        glows->Emit({.position = Vec3(0.8f, 0, 0), .velocity = Vec3(0.02f, 0, 0), .size = 1, .lifetime = 100});
+        PictureProbe probe;
+        harness.Step();
+        Begin(probe);
+        std::pair<int, int> drawing;
+        for (int frame = 0; frame < 60; frame++) {
+            harness.Step();
+            const std::span<const ParticleSystem::Particle> both = glows->Particles();
+            const Vec2 fast = Camera::Main()->WorldToScreenPoint(both[0].position);
+            const Vec2 slow = Camera::Main()->WorldToScreenPoint(both[1].position);
+            const PictureChange change = DrawChangedParts(probe, frame);
+            drawing.first += std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(slow); });
+            drawing.second += std::ranges::any_of(change.areas, [&](const Rect& area) { return area.Contains(fast); });
+        }
+        return drawing;
+    };
+    const auto [slowPlain, fastPlain] = framesDrawing(false);
+    const auto [slowSeamless, fastSeamless] = framesDrawing(true);
+    // Judged as one, the slow glow is drawn anew with each step of the fast one; each alone, only once it has gone
+    // half a pixel, on a beat of the slowest.
+    EXPECT_GE(fastPlain, 8);
+    EXPECT_GE(slowPlain, 8);
+    EXPECT_GE(fastSeamless, 8);
+    EXPECT_LE(slowSeamless, 4);
+}
+
 TEST_F(FramePacing, WhatIsDrawnUnderAClipIsDrawnAnewOnlyWithinItAsTheClipComesAndGoes) {
     // Two windows over the view, each showing part of a picture larger than itself, in pixels of the screen.
     harness.StartSceneText(std::string(SCENE) + R"(
