@@ -253,10 +253,12 @@ void HurdlingGame::UpdateGame() {
     }
     if (hourGlass()) hourGlass()->onCalmBeat = slow;
     unsteppedRace += dt * currentBulletTime;
-    // In slow motion the race goes on only with the poses: the runners, the hurdles falling and the camera following
-    // then all move on the frames on which the figures are drawn anew anyway. Stepped in every frame, the runners
-    // would drift against the camera and the field by a calm step between poses, and have the group drawn anew for it.
-    if (slow && !pose) {
+    // The race goes on only with the poses: the runners, the hurdles falling and the camera following then all move
+    // on the frames on which the figures are drawn anew anyway. Stepped in every frame, in slow motion the runners
+    // would drift against the camera and the field by a calm step between poses, and have the group drawn anew for it;
+    // at full speed a hurdle knocked over or a burst of dust between two beats would be shown at once, in a frame of
+    // its own, and the race drawn again on the beat.
+    if (!pose) {
         for (const Ref<Runner>& runner : runners)
             if (runner) runner->Hold(currentBulletTime);
         return;
@@ -267,7 +269,7 @@ void HurdlingGame::UpdateGame() {
     for (const Ref<Hurdle>& hurdle : hurdles)
         if (hurdle) hurdle->UpdateHurdle(raceDt);
     for (const Ref<Runner>& runner : runners)
-        if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime, pose);
+        if (runner) runner->UpdateRunner(raceDt, hurdles, currentBulletTime);
 
     RecycleRows();
     UpdateFinish(raceDt);

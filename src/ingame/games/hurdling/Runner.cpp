@@ -80,9 +80,9 @@ void Runner::OnStart() {
     }
 }
 
-void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose) {
+void Runner::UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale) {
     if (eyeFollower) eyeFollower->lookAtPosition = transform->Position() + Vec3(5, 0, 0);
-    Pose(pose, timeScale);
+    Pose(true, timeScale);
     const Vec3 p = transform->Position();
     float y = p.y;
     switch (State) {

@@ -25,8 +25,8 @@ class RigidBody;
 WENDRA_ENUM(RunnerState, int32_t, Waiting, Running, Jumping, HittingHurdle, Finishing, Stopped);
 
 /// One runner of the hurdle race, the child's own figure in lane 0 or a computer runner in another lane. The race
-/// moves it along +x with the race's slowed step, once a frame or in slow motion with each pose; it jumps or stumbles
-/// at the hurdles of its lane, and the child's runner starts the trial a little before each of its hurdles.
+/// moves it along +x with the race's slowed step with each pose; it jumps or stumbles at the hurdles of its lane, and
+/// the child's runner starts the trial a little before each of its hurdles.
 class Runner : public Component {
 public:
     static constexpr AnimationId SPEED_HASH{"Speed"};
@@ -36,9 +36,9 @@ public:
 
     static void Describe(Description<Runner>& d);
 
-    /// Each time the race goes on: `dt` is the race's step and `timeScale` its speed, which the clips follow. The
-    /// figure is posed only when `pose` holds, with all the clips' time since it was last posed.
-    void UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale, bool pose = true);
+    /// Each time the race goes on, with each pose: `dt` is the race's step and `timeScale` its speed, which the clips
+    /// follow. The figure is posed with all the clips' time since it was last posed.
+    void UpdateRunner(float dt, const std::vector<Ref<Hurdle>>& hurdles, float timeScale);
     /// On a frame on which the race does not go on: the figure keeps its place and its pose, while its clips' time
     /// and its face's add up for the next pose.
     void Hold(float timeScale) { Pose(false, timeScale); }

@@ -118,14 +118,12 @@ TEST_F(HurdlingTest, TheFiguresArePosedThirtyTimesASecondAndTenInSlowMotionWithA
     expectPosed(30, "at full speed");
 }
 
-// In slow motion the race goes on only on the frames on which the figures are posed: the runners and the camera that
-// follows them keep their places in between, so that the group does not drift against the field by a calm step on a
-// frame of its own; over a second the child's runner covers the way that the race's time gives it.
-TEST_F(HurdlingTest, InSlowMotionTheRunnersAndTheCameraMoveOnlyWhenTheFiguresArePosed) {
+// The race goes on only on the frames on which the figures are posed: the runners and the camera that follows them
+// keep their places in between, so that in slow motion the group does not drift against the field by a calm step on a
+// frame of its own, nor at full speed does anything of the race move between two of the frame pacer's steady beats;
+// over a second the child's runner covers the way that the race's time gives it.
+TEST_F(HurdlingTest, TheRunnersAndTheCameraMoveOnlyWhenTheFiguresArePosed) {
     StartRace();
-    harness.Run(1.5);
-    ASSERT_LT(race().currentBulletTime, 0.2f);
-    ASSERT_EQ(player().State, RunnerState::Running);
     const Ref<Animator> animator = player().GetAnimator();
     ASSERT_TRUE(animator && race().trackCamera);
     const auto places = [&] {
@@ -134,23 +132,34 @@ TEST_F(HurdlingTest, InSlowMotionTheRunnersAndTheCameraMoveOnlyWhenTheFiguresAre
             all.push_back(runner->transform->Position().x);
         return all;
     };
-    const float start = player().transform->Position().x;
-    float raced = 0;
-    int posed = 0, moved = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-        const float pose = animator->CurrentState().normalizedTime;
-        const std::vector<float> before = places();
-        harness.Step();
-        raced += race().currentBulletTime * Time::deltaTime;
-        const bool posedNow = animator->CurrentState().normalizedTime != pose;
-        posed += posedNow;
-        moved += places() != before;
-        if (!posedNow) EXPECT_EQ(places(), before) << "frame " << frame;
-    }
-    EXPECT_NEAR(posed, 10, 1);
-    EXPECT_NEAR(moved, posed, 1);
-    const float way = player().Speed * player().SpeedMul * raced;
-    EXPECT_NEAR(player().transform->Position().x - start, way, way / 5) << "a second of the race";
+    const auto expectMovedWithPoses = [&](int poses, const char* when) {
+        ASSERT_EQ(player().State, RunnerState::Running) << when;
+        const float start = player().transform->Position().x;
+        float raced = 0;
+        int posed = 0, moved = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const float pose = animator->CurrentState().normalizedTime;
+            const std::vector<float> before = places();
+            harness.Step();
+            raced += race().currentBulletTime * Time::deltaTime;
+            const bool posedNow = animator->CurrentState().normalizedTime != pose;
+            posed += posedNow;
+            moved += places() != before;
+            if (!posedNow) EXPECT_EQ(places(), before) << when << ", frame " << frame;
+        }
+        EXPECT_NEAR(posed, poses, 1) << when;
+        EXPECT_NEAR(moved, posed, 1) << when;
+        const float way = player().Speed * player().SpeedMul * raced;
+        EXPECT_NEAR(player().transform->Position().x - start, way, way / 5) << when << ": a second of the race";
+    };
+    harness.Run(1.5);
+    ASSERT_LT(race().currentBulletTime, 0.2f);
+    expectMovedWithPoses(10, "in slow motion");
+    EXPECT_TRUE(RunTrial('R'));
+    WaitUntil([&] { return player().State == RunnerState::Running && race().currentBulletTime > 0.95f; },
+              "full speed after the landing", 5);
+    ASSERT_EQ(race().raceState, RaceState::Running);
+    expectMovedWithPoses(30, "at full speed");
 }
 
 // In slow motion the race clock's hundredths and the hourglass's fill turn only on the frames on which the figures are
