@@ -1,6 +1,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -43,6 +45,34 @@ std::string SkyBackdropWith(std::string_view layer, std::string_view skyColour, 
     - {{name: Sky, SpriteRenderer: {{sprite: builtin/square, size: [6, 2], color: {}, sortingLayer: Background}}}}{})",
                        layer, skyColour, rest);
 }
+
+/// Counts what is drawn into it in the main camera's view, and how much of it tests depth.
+class DepthTally final : public Painter {
+public:
+    const Camera* CurrentCamera() const override { return Camera::Main().Get(); }
+    Vec2 Size() const override { return {1280, 720}; }
+    void DrawTriangles(const Brush& brush, const Mat4&, std::span<const Vertex>, std::span<const std::uint32_t>,
+                       Color) override {
+        Note(brush.depthTest);
+    }
+    void DrawQuads(const Brush& brush, const Mat4&, std::span<const Vertex>, Color, std::uint64_t) override {
+        Note(brush.depthTest);
+    }
+    void DrawMesh(const MeshDrawing& drawing) override { Note(drawing.material.depthTest); }
+    void PushClip(const Rect&, const Mat4&) override {}
+    void PopClip() override {}
+    void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
+    void PopMask() override {}
+
+    int drawn = 0;
+    int testingDepth = 0;
+
+private:
+    void Note(bool depthTest) {
+        drawn++;
+        if (depthTest) testingDepth++;
+    }
+};
 
 bool ShowsTheCameraColour(const Picture& picture) {
     for (int y = 0; y < picture.height; ++y)
@@ -385,6 +415,13 @@ TEST(Backdrops, APanShowsThePictureMovedBesideASolidMeshAndPaintsItMovedWhereThe
     pan(4, 1);
     EXPECT_EQ(backdrop.MovesShown() - shown, 4) << "in the middle";
     EXPECT_EQ(backdrop.Paintings(), paintings) << "in the middle";
+    // Nothing drawn in the strips tests depth: a sky clipped to a strip would otherwise have the depth wiped under all
+    // of it first, which is the whole view.
+    DepthTally strips;
+    for (Renderer* renderer : Renderer::All())
+        if (dynamic_cast<const StillBackdropPatches*>(renderer)) renderer->Trace(strips);
+    EXPECT_GT(strips.drawn, 0);
+    EXPECT_EQ(strips.testingDepth, 0);
     EXPECT_EQ(PixelsOffWhatTheLayersPaint(harness, backdrop, 1), 0) << "in the middle";
     // At the right edge, the box reaches into every strip that comes in.
     box.SetPosition(box.Position() + Vec3(Camera::Main()->HalfViewSize(0).x - 0.2f, 0, 0));

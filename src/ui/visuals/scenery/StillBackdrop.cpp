@@ -432,9 +432,10 @@ std::vector<Rect> UncoveredBy(glm::ivec2 by, Vec2 size) {
     return parts;
 }
 
-/// Draws into another painter what is drawn into it, with meshes that neither test nor write depth: layers drawn first
-/// in their part of a view, where nothing lies in front of them to hide them, and where depth would cost a software
-/// rasteriser a wipe of every part drawn and a test of every pixel drawn after them.
+/// Draws into another painter what is drawn into it, with meshes that neither test nor write depth and flat things that
+/// do not test it: layers drawn first in their part of a view, where nothing lies in front of them to hide them, and
+/// where depth would cost a software rasteriser a wipe of every part drawn (of all that a sprite covers beyond the
+/// clip, which is the whole view's for a wall) and a test of every pixel drawn after them.
 class WithoutDepth final : public Painter {
 public:
     explicit WithoutDepth(Painter& into) : into(into) {}
@@ -443,11 +444,11 @@ public:
     Vec2 Size() const override { return into.Size(); }
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> vertices,
                        std::span<const std::uint32_t> indices, Color tint) override {
-        into.DrawTriangles(brush, toWorld, vertices, indices, tint);
+        into.DrawTriangles(Flat(brush), toWorld, vertices, indices, tint);
     }
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                    std::uint64_t revision) override {
-        into.DrawQuads(brush, toWorld, corners, tint, revision);
+        into.DrawQuads(Flat(brush), toWorld, corners, tint, revision);
     }
     void DrawMesh(const MeshDrawing& drawing) override {
         Material material = drawing.material;
@@ -463,6 +464,11 @@ public:
     void PopMask() override { into.PopMask(); }
 
 private:
+    static Brush Flat(Brush brush) {
+        brush.depthTest = false;
+        return brush;
+    }
+
     Painter& into;
 };
 
@@ -1102,7 +1108,7 @@ void StillBackdropPatches::DrawStrips(Painter& painter, const Camera& camera, fl
                                            {Vec3(box.Max(), z), {1, 1}},
                                            {Vec3(box.Max().x, box.y, z), {1, 0}}});
         }
-        painter.DrawQuads({.blend = BlendMode::Opaque}, Mat4(1), corners, camera.backgroundColor);
+        painter.DrawQuads({.blend = BlendMode::Opaque, .depthTest = false}, Mat4(1), corners, camera.backgroundColor);
     }
     const Rect covered = Covered();
     WithoutDepth flat(painter);
