@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gpu/GlPainter.h"
 #include "engine/scene/SceneObject.h"
@@ -33,6 +34,17 @@ void DrawSpriteMasks(Painter& painter, const SortingGroup* group) {
     }
 }
 
+/// Whether it draws the same wherever it stands among the solid meshes: it is one of them, and what it hides or shows
+/// of them is decided by depth alone.
+bool DrawnAlikeInAnyOrder(const Renderer& renderer) {
+    if (renderer.Queue() > RenderQueue::LAST_OPAQUE) return false;
+    for (int index = 0; index < std::max(renderer.MaterialCount(), 1); index++) {
+        const std::shared_ptr<Material> material = renderer.SharedMaterial(index);
+        if (material && (material->blend != BlendMode::Opaque || !material->depthTest)) return false;
+    }
+    return true;
+}
+
 }
 
 DrawList::DrawList(const Camera& camera, bool shown) : forward(camera.transform->Forward()) {
@@ -43,7 +55,14 @@ DrawList::DrawList(const Camera& camera, bool shown) : forward(camera.transform-
         if (!camera.cullingMask.Contains(renderer->sceneObject->layer) ||
             (camera.draws && !shown && !camera.draws(*renderer)))
             continue;
-        // Bounds that are not numbers touch nothing, so they never reach the sort.
+        // Bounds that are not numbers touch nothing, so they never reach the sort. A solid figure posed anew every
+        // frame would have its whole mesh skinned for its bounds: it is found in view and placed among the other
+        // solid meshes, where its place changes nothing drawn, by a box sure to hold them, from its bones.
+        if (DrawnAlikeInAnyOrder(*renderer)) {
+            const Bounds outer = renderer->OuterWorldBounds();
+            if (frustum.Touches(outer)) Add(*renderer, outer.center);
+            continue;
+        }
         const Bounds bounds = renderer->WorldBounds();
         if (frustum.Touches(bounds)) Add(*renderer, bounds.center);
     }
@@ -65,8 +84,9 @@ std::vector<Renderer*> DrawList::Renderers() const {
 void DrawList::Draw(gpu::GlPainter& painter) const {
     std::optional<const SortingGroup*> maskedGroup;
     for (const Item& item : items) {
-        // What the view sees is found by the same bounds; outside the part of the screen drawn it would paint nothing.
-        if (painter.Misses(item.renderer->WorldBounds())) continue;
+        // Outside the parts of the screen drawn it would paint nothing; a view painted whole has no such parts, and its
+        // renderers' bounds, a posed figure's skinned whole, are not needed.
+        if (!painter.PaintsWhole() && painter.Misses(item.renderer->WorldBounds())) continue;
         if (item.renderer->maskInteraction != MaskInteraction::None && maskedGroup != item.group) {
             maskedGroup = item.group;
             painter.ReplaceSpriteMask([&] { DrawSpriteMasks(painter, item.group); });

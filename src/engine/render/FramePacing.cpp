@@ -373,6 +373,15 @@ public:
         EndItem();
     }
 
+    /// A figure is followed by its bones' corners (AddBoneCorners), which its pose alone moves: neither its vertices
+    /// nor its box posed are looked at, unless it is of one colour all over or throws a shadow.
+    bool FollowsByBones(const MeshDrawing& drawing) const override {
+        const Material& material = drawing.material;
+        const size_t vertices = drawing.mesh.vertices.size();
+        return vertices <= TRACED_VERTICES && !drawing.boneCorners.empty() && drawing.boneCorners.size() < vertices &&
+               (material.shading != Shading::Unlit || material.texture) && !(fit && drawing.castShadows);
+    }
+
     /// Whether every pixel of the mesh gets the same colour, wherever it lies and however it is turned: no light, no
     /// picture, one colour at every vertex, and no fog where it is.
     bool ShowsOneColour(const MeshDrawing& drawing) const {

@@ -96,6 +96,10 @@ public:
 
     /// Lit and fogged in a camera's view. Shows only its front unless the material says otherwise.
     virtual void DrawMesh(const MeshDrawing& drawing) = 0;
+    /// Whether it would learn all it looks at of a mesh that bends with bones from where the bones take their boxes
+    /// (`boneCorners`) and from the mesh as it is unposed, as a painter that only finds where things moved may: such
+    /// a figure is then not skinned for it.
+    virtual bool FollowsByBones(const MeshDrawing&) const { return false; }
 
     /// Until the matching PopClip, nothing is drawn outside the box that `rect` covers on the screen. Clips nest.
     virtual void PushClip(const Rect& rect, const Mat4& toWorld) = 0;

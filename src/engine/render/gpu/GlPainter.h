@@ -77,6 +77,8 @@ public:
 
     /// Whether nothing within a box, in the view's world space, could land on a pixel that is painted.
     bool Misses(const Bounds& box) const;
+    /// Whether the whole texture is painted, which every box in view reaches.
+    bool PaintsWhole() const { return paintsWhole; }
 
     const Camera* CurrentCamera() const override { return camera; }
     Vec2 Size() const override { return viewport.Size(); }

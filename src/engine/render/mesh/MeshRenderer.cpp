@@ -103,6 +103,18 @@ float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) 
     return stretch * pixelsHigh / (2 * camera->HalfViewSize(std::max(nearest, camera->nearClip)).y);
 }
 
+MeshDrawing MeshRenderer::Drawing(const Mesh& shown, int subMesh) const {
+    return {.mesh = shown,
+            .subMesh = subMesh,
+            .material = MaterialOf(subMesh),
+            .toWorld = transform->LocalToWorld(),
+            .tint = color,
+            .layer = sceneObject->layer,
+            .receiveShadows = receiveShadows,
+            .castShadows = castShadows,
+            .boneCorners = boneCorners};
+}
+
 int MeshRenderer::BlendShapeCount() const {
     return mesh ? static_cast<int>(mesh->blendShapes.size()) : 0;
 }
@@ -122,22 +134,21 @@ void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
 }
 
 void MeshRenderer::Draw(Painter& painter) {
-    if (color.a <= 0) return;
-    const Mesh* posed = DrawnMesh(painter);
-    if (!posed) return;
+    if (color.a <= 0 || !mesh) return;
+    if (mesh->Revision() == 0) mesh->Changed();
     boneCorners.clear();
     BoneCorners(boneCorners, nullptr);
-    for (int subMesh = 0; subMesh < posed->SubMeshCount(); subMesh++) {
-        painter.DrawMesh({.mesh = *posed,
-                          .subMesh = subMesh,
-                          .material = MaterialOf(subMesh),
-                          .toWorld = transform->LocalToWorld(),
-                          .tint = color,
-                          .layer = sceneObject->layer,
-                          .receiveShadows = receiveShadows,
-                          .castShadows = castShadows,
-                          .boneCorners = boneCorners});
-    }
+    // Skinning a figure would be most of the work of a painter that follows it by its bones alone, as the frame
+    // pacer's probe does on every frame that may be drawn: it is given the mesh unposed.
+    const auto followedByBones = [&] {
+        for (int subMesh = 0; subMesh < mesh->SubMeshCount(); subMesh++)
+            if (!painter.FollowsByBones(Drawing(*mesh, subMesh))) return false;
+        return true;
+    };
+    const Mesh* shown = !boneCorners.empty() && followedByBones() ? mesh.get() : DrawnMesh(painter);
+    if (!shown) return;
+    for (int subMesh = 0; subMesh < shown->SubMeshCount(); subMesh++)
+        painter.DrawMesh(Drawing(*shown, subMesh));
 }
 
 const Material& MeshRenderer::MaterialOf(int subMesh) const {

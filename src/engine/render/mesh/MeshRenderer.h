@@ -58,6 +58,8 @@ private:
     };
 
     const Material& MaterialOf(int subMesh) const;
+    /// One sub-mesh of `shown`, a form of the mesh, as this renderer draws it.
+    MeshDrawing Drawing(const Mesh& shown, int subMesh) const;
     bool IsPosed() const;
     /// `source` in the pose of now, kept in `pose` until that changes.
     const Mesh& Posed(const Mesh& source, Pose& pose) const;
