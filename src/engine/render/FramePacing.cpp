@@ -331,6 +331,7 @@ public:
         Mix(material.depthTest);
         Mix(material.fog);
         Mix(material.greyscale);
+        Mix(material.shadesGround);
         Mix(material.renderQueue);
         Mix(material.textureScale.x);
         Mix(material.textureScale.y);

@@ -70,6 +70,7 @@ void Material::Describe(Description<Material>& d) {
     d.Field("depthTest", &Material::depthTest);
     d.Field("fog", &Material::fog);
     d.Field("greyscale", &Material::greyscale);
+    d.Field("shadesGround", &Material::shadesGround);
     d.Field("renderQueue", &Material::renderQueue);
 }
 

@@ -88,6 +88,10 @@ public:
     bool fog = true;
     /// Takes the colour out of sprites and canvas images.
     bool greyscale = false;
+    /// Not drawn itself but laid as a shade, of its colour and alpha, over the ground drawn after it in the view: the
+    /// surfaces that take shadows and throw none, where they lie within the ellipse that its mesh's box holds, seen
+    /// from above. A cloud's shadow then costs no pass of its own over the pixels it covers.
+    bool shadesGround = false;
     int renderQueue = -1;
 
 private:

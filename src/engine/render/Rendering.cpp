@@ -93,6 +93,7 @@ void DrawView(Ref<Camera> camera, GlPainter& painter, bool depthKept = false) {
     const DrawList list(*camera);
     const std::vector<Renderer*> drawn = list.Renderers();
     painter.BeginView(*camera, depthKept ? std::nullopt : std::optional<std::span<Renderer* const>>(drawn));
+    painter.NoteGroundShades(drawn);
     if (camera->stillBackgroundUnsmoothed) painter.StartUnsmoothedAround(drawn);
     list.Draw(painter);
     camera->paint.Raise(painter);

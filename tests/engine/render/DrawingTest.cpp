@@ -1,12 +1,14 @@
 #include "engine/base/Exceptions.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/routine/Time.h"
 #include "support/Harness.h"
 
 #include <gmock/gmock.h>
@@ -657,6 +659,68 @@ TEST_F(Drawing, AMeshOfManyTrianglesForItsPixelsLooksItsShadowsUpInOneDrawAndSho
     }
     Quality::SetLevel(0);
     EXPECT_EQ(draws[64] + 1, draws[24]);
+}
+
+TEST_F(Drawing, AShadeLaidOverTheGroundLooksAsADiscDrawnOverItAndIsDrawnAnewWhereItMoves) {
+    // Seen from above: ground of 3,200 triangles that takes shadows and throws none, a post standing on it, and over
+    // both a shade, once drawn as a see-through disc lying on the ground and once laid over the ground. The disc's
+    // rim is not smoothed, as that of a shade too faint for the edge filter is not.
+    std::string row = "[0";
+    for (int corner = 1; corner <= 40; corner++)
+        row += ", 0";
+    row += "]";
+    std::string heights = row;
+    for (int rows = 1; rows <= 40; rows++)
+        heights += ", " + row;
+    const auto scene = [&](bool laid) {
+        return fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 10, 0], rotation: [90, 0, 0],
+   Camera: {{orthographic: true, backgroundColor: black}}}}
+- {{name: Ground, MeshRenderer: {{castShadows: false, material: {{lightPerVertex: true, gloss: 0, rim: 0, smoothEdges: false}},
+   mesh: {{shape: heightField, size: [2.4, 1, 2.4], color: "#7CC96B", heights: [{}]}}}}}}
+- {{name: Post, position: [0.2, 0.15, 0.1], MeshRenderer: {{mesh: {{shape: box, size: 0.2}}}}}}
+- {{name: Shade, position: [-0.1, 0.01, 0.1], MeshRenderer: {{castShadows: false, receiveShadows: false, color: ink 0.4,
+   material: {{shading: unlit, blend: alpha, smoothEdges: false, shadesGround: {}}},
+   mesh: {{shape: lathe, points: [[0.4, 0], [0, 0]], segments: 96, scale: [1.5, 1, 1]}}}}}}
+)",
+                           heights, laid);
+    };
+    Start(scene(false));
+    const Picture drawn = Rendering::Screenshot();
+    Start(scene(true));
+    const Picture laid = Rendering::Screenshot();
+    // The same but for some pixels along the rim (about 320 round), where the disc's sides run inside the ellipse.
+    EXPECT_LT(Differences(drawn, laid).first, 150);
+    const Color under = At(-0.4f, 0.1f), post = At(0.2f, 0.1f), beside = At(-0.4f, -0.7f);
+    EXPECT_THAT(At(0.6f, 0.1f), Shows(beside)) << "beyond its rim";
+    const Ref<SceneObject> shade = harness.Find("Shade");
+    shade->SetActive(false);
+    harness.Step();
+    EXPECT_LT(under.g, At(-0.4f, 0.1f).g - 0.05f) << "the shade darkens the ground";
+    EXPECT_THAT(post, Shows(At(0.2f, 0.1f))) << "but not what stands on it";
+    EXPECT_THAT(beside, Shows(At(-0.4f, -0.7f)));
+    shade->SetActive(true);
+
+    // Drawn only where the frame changed, as a window draws it at rest, the ground under it follows its moves.
+    PictureProbe probe;
+    Rendering::DrawFrame();
+    probe.Measure(Time::realTime);
+    probe.Keep(Time::realTime);
+    int drawnInParts = 0;
+    for (int step = 1; step <= 6; step++) {
+        shade->transform->SetPosition({-0.1f + 0.03f * static_cast<float>(step), 0.01f, 0.1f});
+        harness.Step();
+        const PictureChange change = probe.Measure(Time::realTime);
+        if (change.areas.empty()) continue;
+        drawnInParts++;
+        Rendering::DrawFrame(change.areas);
+        probe.Keep(Time::realTime);
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        EXPECT_EQ(Differences(inParts, Rendering::LastFrame()).first, 0) << step;
+    }
+    EXPECT_GE(drawnInParts, 2);
+    EXPECT_LT(At(0.6f, 0.1f).g, beside.g - 0.05f) << "the shade moved";
 }
 
 TEST_F(Drawing, APartDrawnAnewTakesOnlyTheTrianglesOfALargeMeshThatReachIntoItAndShowsTheWholeFramesPicture) {

@@ -192,6 +192,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
                                     viewCamera.stillBackgroundMoved};
     shadows = device.shadowMap.Draw(viewCamera);
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
+    groundShades.clear();
     if (viewCamera.clear != CameraClear::Nothing) {
         hasDepth = false;
         depthWiped.reset();
@@ -331,6 +332,7 @@ void GlPainter::BeginPixelView() {
     // Nothing is drawn as the view begins.
     FilterJaggedEdges(Rect{});
     shadows = nullptr;
+    groundShades.clear();
     hasDepth = false;
     depthWiped.reset();
     meshesReach.reset();

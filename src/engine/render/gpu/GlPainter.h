@@ -19,6 +19,15 @@ std::vector<Rect> Union(std::span<const Rect> rects);
 bool IsShrunk(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& worldToClip,
               Vec2 viewSize, Vec2 textureSize);
 
+/// A shade laid over the ground of the view (`Material::shadesGround`): the middle of its ellipse in x and z, and
+/// 1 / its half width and depth; its colour; and what draws it, which then draws nothing.
+struct GroundShade {
+    Vec4 ellipse;
+    Vec4 color;
+    const Material* material = nullptr;
+    Mat4 toWorld{1};
+};
+
 /// Paints one texture, view after view, between its construction and Finish.
 ///
 /// Depth and stencil are wiped only when something first needs them, so a view of sprites alone never touches them.
@@ -45,6 +54,10 @@ public:
     /// of them; a view that starts from a still background with its depth needs that depth only under them. None:
     /// everywhere, as where a later view keeps this one's depth.
     void BeginView(const Camera& viewCamera, const std::optional<std::span<Renderer* const>>& drawn = std::nullopt);
+    /// Takes note of the shades over the ground among the renderers that the view begun will draw, where each shows
+    /// enough of itself to spare its own pass more than the ground's dearer draws cost; the others are drawn as they
+    /// are.
+    void NoteGroundShades(std::span<Renderer* const> drawn);
     /// In a view that starts from a still background whose unsmoothed picture it has, with the edge filter: starts
     /// from the background's unsmoothed pixels around what these renderers, all that the view draws, will draw over
     /// it, so that the filter smooths the background's edges there again with what is drawn beside them.
@@ -160,6 +173,14 @@ private:
     /// Draws the runs of triangles, as DrawPainted does, within the part that the scissor box holds.
     void DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
                   const std::function<void(unsigned)>& use);
+    /// The shades of the view that may fall on the mesh, which takes shadows and throws none, given to the programs
+    /// that `use` takes into use, and the features that show them.
+    unsigned GroundShadesOn(const MeshDrawing& drawing, std::vector<GroundShade>& on) const;
+    /// Draws the triangles of the runs, or of the indices given, with the program of `features`: those that may lie
+    /// under one of the ground's shades with it, the others without its shades.
+    void DrawUnderShades(const MeshDrawing& drawing, std::span<const std::pair<int, int>> runs,
+                         std::span<const std::uint32_t> chosen, unsigned features,
+                         const std::function<void(unsigned)>& use);
     /// Starts the rasteriser on what has been sent once the meshes sent since it last started cover enough pixels
     /// together, counting those of this one, which covers `covered`, in each part painted.
     void HandOverAfter(const Rect& covered);
@@ -226,6 +247,8 @@ private:
     Rect clip;
     /// The shadow map's, while it draws this view.
     const Shadows* shadows = nullptr;
+    /// Those of the view so far, in the order drawn.
+    std::vector<GroundShade> groundShades;
     /// Whether the depth buffer holds meshes that what comes now must respect.
     bool hasDepth = false;
     /// Where the depth buffer was wiped since the view last gave its depth up, in pixels: every mesh drawn since lies

@@ -2,6 +2,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
 #include "engine/render/gpu/GlPainter.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 
 #include <array>
@@ -48,6 +49,11 @@ constexpr float JAGGED_MARGIN = 2;
 constexpr float SMALL_PIECES_FROM = 128 * 128;
 /// What a write of pixels into the frame costs the software rasteriser apart from its pixels, in pixels.
 constexpr float PIXELS_A_WRITE = 1200;
+/// What a draw costs the software rasteriser, in pixels that look for a shade's rim.
+constexpr float PIXELS_A_DRAW = 2048;
+/// A shade over the ground whose box on the screen covers less of the view than this is drawn over it as it is: the
+/// ground's draws that it would split cost more than its own pass over so few pixels.
+constexpr float SHADED_SHARE = 1.0f / 8;
 
 /// Whether `box` has pixels within any of the places.
 bool Meets(std::span<const Rect> places, const Rect& box) {
@@ -198,6 +204,29 @@ void SetLights(Program& program, const Lighting& lighting, const Camera* camera)
     program.Set("lightColors", lighting.extraColors);
 }
 
+void SetGroundShades(Program& program, std::span<const GroundShade> shades) {
+    std::array<Vec4, MAX_GROUND_SHADES> ellipses{}, colors{};
+    for (size_t i = 0; i < shades.size(); i++) {
+        ellipses[i] = shades[i].ellipse;
+        colors[i] = shades[i].color;
+    }
+    program.Set("shadeEllipses", std::span<const Vec4>(ellipses).first(shades.size()));
+    program.Set("shadeColors", std::span<const Vec4>(colors).first(shades.size()));
+}
+
+/// Whether the shade's ellipse holds a point in x and z.
+bool Holds(const GroundShade& shade, Vec2 place) {
+    const Vec2 across = (place - Vec2(shade.ellipse)) * Vec2(shade.ellipse.z, shade.ellipse.w);
+    return glm::dot(across, across) < 1;
+}
+
+/// Whether any point of `box`, in x and z, lies within the shade's ellipse.
+bool MeetsShade(const GroundShade& shade, Vec2 low, Vec2 high) {
+    const Vec2 middle(shade.ellipse.x, shade.ellipse.y);
+    const Vec2 nearest = (glm::clamp(middle, low, high) - middle) * Vec2(shade.ellipse.z, shade.ellipse.w);
+    return glm::dot(nearest, nearest) < 1;
+}
+
 void SetShadows(Program& program, const Shadows& shadows) {
     program.Set("worldToShadow", shadows.worldToMap);
     program.Set("shadowOffset", shadows.worldTexel * SHADOW_NORMAL_OFFSET);
@@ -227,6 +256,10 @@ void SetFog(Program& program, const Camera& camera) {
 }
 
 void GlPainter::DrawMesh(const MeshDrawing& drawing) {
+    if (drawing.material.shadesGround && std::ranges::any_of(groundShades, [&](const GroundShade& shade) {
+            return shade.material == &drawing.material && shade.toWorld == drawing.toWorld;
+        }))
+        return;
     PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
@@ -246,6 +279,8 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     if (material.lightPerVertex && features & VERTEX_LIT && features & EXTRA_LIGHTS && !(features & SHADOWED))
         features |= PIXEL_LIGHTS;
     if (camera && material.fog && Environment::Current().fog && ReachesFog(drawing, *camera)) features |= FOG;
+    std::vector<GroundShade> shadesOn;
+    if (features & LIT) features |= GroundShadesOn(drawing, shadesOn);
 
     const DriverScope scope;
     const Rect reach = paintsWhole ? PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld) : covered;
@@ -265,6 +300,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
         if (withFeatures & LIT) SetLights(program, lighting, camera);
         if (withFeatures & SHADOWED) SetShadows(program, *shadows);
         if (withFeatures & FOG) SetFog(program, *camera);
+        if (withFeatures & GROUND_SHADES && !(withFeatures & SHADES_WITHIN)) SetGroundShades(program, shadesOn);
     };
 
     // A solid mesh that is fading out still hides what is behind it within itself, as far as order allows.
@@ -371,10 +407,16 @@ void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair
                          const std::function<void(unsigned)>& use) {
     const auto drawRuns = [&](unsigned withFeatures) {
         if (runs.empty()) return;
+        if (withFeatures & GROUND_SHADES) return DrawUnderShades(drawing, runs, {}, withFeatures, use);
         use(withFeatures);
         for (const auto& [start, stop] : runs) {
             device.DrawTriangles(start, stop - start);
         }
+    };
+    const auto drawChosen = [&](unsigned withFeatures, std::span<const std::uint32_t> indices) {
+        if (withFeatures & GROUND_SHADES) return DrawUnderShades(drawing, {}, indices, withFeatures, use);
+        use(withFeatures);
+        device.meshes.DrawChosen(drawing.mesh, indices);
     };
     if (!(features & SHADOWED)) return drawRuns(features);
 
@@ -401,10 +443,205 @@ void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair
         device.shadowMap.SortTriangles(*shadows, mesh, drawing.toWorld, runs, SHADOW_NORMAL_OFFSET);
     if (plain.empty()) return drawRuns(features);
     if (shaded.empty()) return drawRuns(features & ~SHADOWED);
-    use(features & ~SHADOWED);
-    device.meshes.DrawChosen(mesh, plain);
+    drawChosen(features & ~SHADOWED, plain);
+    drawChosen(features, shaded);
+}
+
+void GlPainter::NoteGroundShades(std::span<Renderer* const> drawn) {
+    for (Renderer* renderer : drawn) {
+        const auto* shade = dynamic_cast<const MeshRenderer*>(renderer);
+        const Material* material = shade ? shade->SharedMaterial().get() : nullptr;
+        if (!material || !material->shadesGround || !shade->mesh || groundShades.size() == MAX_GROUND_SHADES) continue;
+        const Color color = shade->color * material->ShownColor();
+        if (color.a <= 0) continue;
+        const Mat4 toWorld = shade->transform->LocalToWorld();
+        const Rect covered = PixelsCovered(shade->LocalBounds(), toWorld);
+        if (covered.width * covered.height < SHADED_SHARE * viewport.width * viewport.height) continue;
+        const Bounds box = shade->WorldBounds();
+        const Vec2 middle(box.center.x, box.center.z), half(box.Extents().x, box.Extents().z);
+        if (!(half.x > 0 && half.y > 0)) continue;
+        GroundShade& noted = groundShades.emplace_back();
+        noted.ellipse = Vec4(middle, 1.0f / half);
+        noted.color = ToVector(color);
+        noted.material = material;
+        noted.toWorld = toWorld;
+    }
+}
+
+unsigned GlPainter::GroundShadesOn(const MeshDrawing& drawing, std::vector<GroundShade>& on) const {
+    // Only what lies on the ground takes its shade: what throws no shadow and takes them. A mesh that bends with bones
+    // lies elsewhere than its vertices.
+    if (groundShades.empty() || !drawing.receiveShadows || drawing.castShadows || !drawing.boneCorners.empty())
+        return 0;
+    const Bounds box = drawing.mesh.LocalBounds().Transformed(drawing.toWorld);
+    for (const GroundShade& shade : groundShades) {
+        if (MeetsShade(shade, Vec2(box.Min().x, box.Min().z), Vec2(box.Max().x, box.Max().z))) on.push_back(shade);
+    }
+    if (on.empty()) return 0;
+    return GROUND_SHADES | static_cast<unsigned>(on.size()) << GROUND_SHADE_COUNT_SHIFT;
+}
+
+void GlPainter::DrawUnderShades(const MeshDrawing& drawing, std::span<const std::pair<int, int>> runs,
+                                std::span<const std::uint32_t> chosen, unsigned features,
+                                const std::function<void(unsigned)>& use) {
+    // Looking for the shades' rims costs every pixel of a program that does, so only the triangles that a rim may
+    // cross are drawn so; those wholly within a shade have it in their corners' colours, and the rest are drawn
+    // plainly: a cloud's shadow costs little more than its rim.
+    const Mesh& mesh = drawing.mesh;
+    const Bounds whole = mesh.LocalBounds().Transformed(drawing.toWorld);
+    std::vector<GroundShade> shades;
+    for (const GroundShade& shade : groundShades) {
+        if (MeetsShade(shade, Vec2(whole.Min().x, whole.Min().z), Vec2(whole.Max().x, whole.Max().z)))
+            shades.push_back(shade);
+    }
+    const auto meets = [&](Vec2 low, Vec2 high) {
+        return std::ranges::any_of(shades, [&](const GroundShade& shade) { return MeetsShade(shade, low, high); });
+    };
+    const Mat4& toWorld = drawing.toWorld;
+    std::vector<std::pair<int, int>> plainRuns;
+    std::vector<std::uint32_t> plain, crossed;
+    std::array<std::vector<std::uint32_t>, MAX_GROUND_SHADES> within;
+    // The world box of what each list but the plain one holds: the within lists', then the crossed one's.
+    std::array<std::pair<Vec3, Vec3>, MAX_GROUND_SHADES + 1> boxes;
+    boxes.fill({Vec3(Math::INFINITE), Vec3(-Math::INFINITE)});
+    const auto widen = [&](const std::vector<std::uint32_t>* list, Vec3 low, Vec3 high) {
+        if (list == &plain) return;
+        auto& [boxLow, boxHigh] =
+            boxes[list == &crossed ? MAX_GROUND_SHADES : static_cast<size_t>(list - within.data())];
+        boxLow = glm::min(boxLow, low);
+        boxHigh = glm::max(boxHigh, high);
+    };
+    const auto sortTriangle = [&](const std::uint32_t* corners) {
+        std::array<Vec2, 3> places;
+        Vec3 lowest(Math::INFINITE), highest(-Math::INFINITE);
+        for (int corner = 0; corner < 3; corner++) {
+            if (corners[corner] >= mesh.vertices.size()) return;
+            const Vec3 place(toWorld * Vec4(mesh.vertices[corners[corner]], 1));
+            places[corner] = {place.x, place.z};
+            lowest = glm::min(lowest, place);
+            highest = glm::max(highest, place);
+        }
+        const Vec2 low(lowest.x, lowest.z), high(highest.x, highest.z);
+        std::vector<std::uint32_t>* into = &plain;
+        for (size_t at = 0; at < shades.size(); at++) {
+            const GroundShade& shade = shades[at];
+            if (!MeetsShade(shade, low, high)) continue;
+            // An ellipse holds the whole triangle when it holds its corners.
+            const bool holds = std::ranges::all_of(places, [&](Vec2 place) { return Holds(shade, place); });
+            if (!holds || into != &plain) {
+                into = &crossed;
+                break;
+            }
+            into = &within[at];
+        }
+        into->insert(into->end(), corners, corners + 3);
+        widen(into, lowest, highest);
+    };
+    size_t indices = chosen.size();
+    for (const auto& [start, stop] : runs) {
+        indices += static_cast<size_t>(stop - start);
+    }
+    plain.reserve(indices);
+    crossed.reserve(indices);
+    for (size_t first = 0; first + 2 < chosen.size(); first += 3) {
+        sortTriangle(&chosen[first]);
+    }
+    // Only the triangles of small pieces that a rim may cross are looked at one by one.
+    const std::span<const Bounds> small = device.meshes.SmallPiecesOf(mesh);
+    constexpr int SMALL_INDICES = 3 * MeshStore::TRIANGLES_PER_SMALL_PIECE;
+    const auto sortPiece = [&](int from, int to) {
+        for (int first = from; first < to;) {
+            const int next = std::min(to, (first / SMALL_INDICES + 1) * SMALL_INDICES);
+            const auto piece = static_cast<size_t>(first / SMALL_INDICES);
+            const Bounds box = piece < small.size() ? small[piece].Transformed(toWorld) : whole;
+            const Vec2 low(box.Min().x, box.Min().z), high(box.Max().x, box.Max().z);
+            std::vector<std::uint32_t>* into = &plain;
+            for (size_t at = 0; at < shades.size() && into; at++) {
+                if (!MeetsShade(shades[at], low, high)) continue;
+                const bool holds = std::ranges::all_of(std::array{low, high, Vec2(low.x, high.y), Vec2(high.x, low.y)},
+                                                       [&](Vec2 corner) { return Holds(shades[at], corner); });
+                into = holds && into == &plain ? &within[at] : nullptr;
+            }
+            if (into) {
+                into->insert(into->end(), mesh.triangles.begin() + first, mesh.triangles.begin() + next);
+                widen(into, box.Min(), box.Max());
+            } else {
+                for (int corner = first; corner + 2 < next; corner += 3) {
+                    sortTriangle(&mesh.triangles[static_cast<size_t>(corner)]);
+                }
+            }
+            first = next;
+        }
+    };
+    // The runs' pieces that lie apart from every shade are drawn as they are.
+    const std::span<const Bounds> pieces = device.meshes.PiecesOf(mesh);
+    constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
+    for (const auto& [start, stop] : runs) {
+        for (int from = start; from < stop;) {
+            const int piece = from / PIECE_INDICES;
+            const int to = std::min(stop, (piece + 1) * PIECE_INDICES);
+            const Bounds box = static_cast<size_t>(piece) < pieces.size()
+                                   ? pieces[static_cast<size_t>(piece)].Transformed(toWorld)
+                                   : whole;
+            if (!meets(Vec2(box.Min().x, box.Min().z), Vec2(box.Max().x, box.Max().z))) {
+                if (!plainRuns.empty() && plainRuns.back().second == from) {
+                    plainRuns.back().second = to;
+                } else {
+                    plainRuns.emplace_back(from, to);
+                }
+            } else {
+                sortPiece(from, to);
+            }
+            from = to;
+        }
+    }
+    const unsigned plainFeatures = features & ~(GROUND_SHADES | SHADES_WITHIN | 3u << GROUND_SHADE_COUNT_SHIFT);
+    // Those that draw nothing in the parts painted go with the plain triangles, which are then drawn as they were,
+    // and those within a shade that show little of it with those that its rim crosses: each draw costs more.
+    bool shaded = false;
+    for (size_t list = 0; list < boxes.size(); list++) {
+        std::vector<std::uint32_t>& indices = list < MAX_GROUND_SHADES ? within[list] : crossed;
+        if (indices.empty()) continue;
+        const auto& [low, high] = boxes[list];
+        const Rect covered = PixelsCovered(Bounds::FromMinMax(low, high), Mat4(1));
+        if (IsOutside(covered)) {
+            plain.insert(plain.end(), indices.begin(), indices.end());
+            indices.clear();
+        } else if (list < MAX_GROUND_SHADES && covered.width * covered.height < PIXELS_A_DRAW) {
+            crossed.insert(crossed.end(), indices.begin(), indices.end());
+            indices.clear();
+            widen(&crossed, low, high);
+        } else {
+            shaded = true;
+        }
+    }
+    if (!shaded) {
+        // As drawn without shades.
+        use(plainFeatures);
+        for (const auto& [start, stop] : runs) {
+            device.DrawTriangles(start, stop - start);
+        }
+        if (!chosen.empty()) device.meshes.DrawChosen(mesh, chosen);
+        return;
+    }
+    // Each draw costs a software rasteriser far more than the indices of the rest of the mesh take to copy.
+    for (const auto& [start, stop] : plainRuns) {
+        plain.insert(plain.end(), mesh.triangles.begin() + start, mesh.triangles.begin() + stop);
+    }
+    if (!plain.empty()) {
+        use(plainFeatures);
+        device.meshes.DrawChosen(mesh, plain);
+    }
+    const unsigned withinFeatures = plainFeatures | GROUND_SHADES | SHADES_WITHIN | 1u << GROUND_SHADE_COUNT_SHIFT;
+    for (size_t at = 0; at < shades.size(); at++) {
+        if (within[at].empty()) continue;
+        use(withinFeatures);
+        SetGroundShades(device.UseProgram(withinFeatures), std::span(&shades[at], 1));
+        device.meshes.DrawChosen(mesh, within[at]);
+    }
+    if (crossed.empty()) return;
     use(features);
-    device.meshes.DrawChosen(mesh, shaded);
+    device.meshes.DrawChosen(mesh, crossed);
 }
 
 void GlPainter::NoteJaggedEdges(const MeshDrawing& drawing, int first, int end) {

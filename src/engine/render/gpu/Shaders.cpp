@@ -7,10 +7,11 @@ namespace WendraGame::gpu {
 namespace {
 
 /// In the order of Feature's bits.
-constexpr std::string_view FEATURE_NAMES[] = {"MESH",        "TEXTURED",  "DISTANCE_FIELD", "OUTLINE",   "CUTOUT",
-                                              "SOLID",       "LIT",       "EXTRA_LIGHTS",   "SHADOWED",  "FOG",
-                                              "DISSOLVE",    "SWIRL",     "DEPTH_ONLY",     "GREYSCALE", "VERTEX_LIT",
-                                              "SHADE_TINTS", "TWO_SIDED", "PIXEL_LIGHTS"};
+constexpr std::string_view FEATURE_NAMES[] = {
+    "MESH",        "TEXTURED",  "DISTANCE_FIELD", "OUTLINE",       "CUTOUT",
+    "SOLID",       "LIT",       "EXTRA_LIGHTS",   "SHADOWED",      "FOG",
+    "DISSOLVE",    "SWIRL",     "DEPTH_ONLY",     "GREYSCALE",     "VERTEX_LIT",
+    "SHADE_TINTS", "TWO_SIDED", "PIXEL_LIGHTS",   "GROUND_SHADES", "SHADES_WITHIN"};
 
 // Textures hold, and all programs write, colours that are already multiplied by their alpha.
 
@@ -129,6 +130,13 @@ uniform vec4 tint;
 uniform vec4 uvTransform;
 uniform vec4 eye; // a place, or with w = 0 the direction towards an orthographic camera
 uniform vec4 fogPlane;
+#if GROUND_SHADES
+uniform vec4 shadeEllipses[GROUND_SHADE_COUNT]; // the middle in x and z, then 1 / the half width and depth
+uniform vec4 shadeColors[GROUND_SHADE_COUNT];
+#if !SHADES_WITHIN
+out vec2 shadeAcross[GROUND_SHADE_COUNT]; // within the ellipse where shorter than 1
+#endif
+#endif
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 vertexUv;
 layout(location = 2) in vec4 vertexColor;
@@ -165,6 +173,17 @@ void main() {
 #if PIXEL_LIGHTS
     lightTaken = LightTaken(color.rgb, normal, view, SunOn(normal));
 #endif
+#if GROUND_SHADES && SHADES_WITHIN && VERTEX_LIT
+    // As the shade drawn over the surface would blend with it, in sun and in shadow alike.
+    for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
+        litColor.rgb = mix(litColor.rgb, shadeColors[i].rgb, shadeColors[i].a);
+        unlitColor = mix(unlitColor, shadeColors[i].rgb, shadeColors[i].a);
+    }
+#elif GROUND_SHADES && !SHADES_WITHIN
+    for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
+        shadeAcross[i] = (place.xz - shadeEllipses[i].xy) * shadeEllipses[i].zw;
+    }
+#endif
 }
 )";
 
@@ -176,6 +195,12 @@ uniform vec2 shadowSettings; // strength, depth bias
 uniform vec4 fogColor;
 uniform float sliceAmount;
 uniform vec4 swirlColors[4];
+#if GROUND_SHADES
+uniform vec4 shadeColors[GROUND_SHADE_COUNT];
+#if !SHADES_WITHIN
+in vec2 shadeAcross[GROUND_SHADE_COUNT];
+#endif
+#endif
 in vec2 uv;
 in vec4 color;
 in vec3 normal;
@@ -266,6 +291,17 @@ void main() {
     surface.rgb = Shaded(surface.rgb, place, facing, normalize(toEye), sun);
 #endif
     surface.rgb += emission.rgb;
+    // As the shade drawn over the surface would blend with it; the fog then fogs both alike.
+#if GROUND_SHADES && !SHADES_WITHIN
+    for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
+        if (dot(shadeAcross[i], shadeAcross[i]) < 1.0)
+            surface.rgb = mix(surface.rgb, shadeColors[i].rgb, shadeColors[i].a);
+    }
+#elif GROUND_SHADES && !VERTEX_LIT
+    for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
+        surface.rgb = mix(surface.rgb, shadeColors[i].rgb, shadeColors[i].a);
+    }
+#endif
 #if FOG
     surface.rgb = mix(surface.rgb, fogColor.rgb, clamp(fogDepth, 0.0, 1.0));
 #endif
@@ -281,8 +317,9 @@ std::pair<std::string_view, std::string_view> SourcesOf(unsigned features) {
 
 std::string Preamble(unsigned features) {
     std::string text = fmt::format("#version 300 es\nprecision highp float;\n#define MAX_EXTRA_LIGHTS {}\n"
-                                   "#define EXTRA_LIGHT_COUNT {}\n",
-                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3);
+                                   "#define EXTRA_LIGHT_COUNT {}\n#define GROUND_SHADE_COUNT {}\n",
+                                   MAX_EXTRA_LIGHTS, features >> EXTRA_LIGHT_COUNT_SHIFT & 3,
+                                   features >> GROUND_SHADE_COUNT_SHIFT & 3);
     for (size_t bit = 0; bit < std::size(FEATURE_NAMES); bit++) {
         text += fmt::format("#define {} {}\n", FEATURE_NAMES[bit], features >> bit & 1);
     }

@@ -36,14 +36,21 @@ enum Feature : unsigned {
     /// With VERTEX_LIT and EXTRA_LIGHTS, only the sun and the sky light the corners: the extra lights, which fall off
     /// within a few units, are added at each pixel.
     PIXEL_LIGHTS = 1 << 17,
+    /// Shades laid over the ground darken it within their ellipses, looked for at each pixel.
+    GROUND_SHADES = 1 << 18,
+    /// With GROUND_SHADES: the triangles lie wholly within the shades, which darken their corners' colours.
+    SHADES_WITHIN = 1 << 19,
 };
 
 /// With EXTRA_LIGHTS, how many there are, in the two bits from here: a light that is not there costs nothing.
-constexpr int EXTRA_LIGHT_COUNT_SHIFT = 18;
+constexpr int EXTRA_LIGHT_COUNT_SHIFT = 20;
+/// With GROUND_SHADES, how many there are, in the two bits from here.
+constexpr int GROUND_SHADE_COUNT_SHIFT = 22;
 
 enum Attribute : GLuint { POSITION, UV, COLOR, NORMAL };
 
 constexpr int MAX_EXTRA_LIGHTS = 3;
+constexpr int MAX_GROUND_SHADES = 3;
 constexpr int SHADOW_TEXTURE_UNIT = 1;
 
 /// A linked program. Uniforms are named by string literals; one that it does not use is ignored.
