@@ -61,6 +61,7 @@ Device::Device() {
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Platform::Facts().graphicsDeviceName = name;
     softwareRasteriser = IsSoftwareRasteriser(name);
+    replacesByBlending = softwareRasteriser && __builtin_cpu_supports("avx512f");
     if (softwareRasteriser) {
         Quality::PreferThrift();
         KeepFreedMemoryInHand();

@@ -37,6 +37,10 @@ public:
 
     /// Whether the pixels are drawn by the processor: a software rasteriser, which some waits cost differently.
     bool softwareRasteriser = false;
+    /// Whether a textured draw that replaces what it covers goes through blending all the same, as the source over
+    /// nothing: on a processor with 512-bit vector instructions the software rasteriser draws it wrongly with blending
+    /// off, a laid picture coming out white.
+    bool replacesByBlending = false;
     /// Placed where the rasteriser was last started on what had been sent.
     Fence started;
     RasteriserCores rasteriserCores;

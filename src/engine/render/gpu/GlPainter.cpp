@@ -590,7 +590,7 @@ void GlPainter::Flush() {
             }
         }
         // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
-        ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend);
+        ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend, texture != nullptr);
         ScissorTo(part);
         device.DrawTriangles(next, static_cast<int>(own.size()));
         next += static_cast<int>(own.size());
@@ -768,9 +768,10 @@ void GlPainter::WipeDepthOver(const std::optional<Rect>& area) {
     clip = within;
 }
 
-void GlPainter::ApplyBlend(BlendMode blend) {
-    SetEnabled(GL_BLEND, blend != BlendMode::Opaque);
+void GlPainter::ApplyBlend(BlendMode blend, bool sampled) const {
+    SetEnabled(GL_BLEND, blend != BlendMode::Opaque || (sampled && device.replacesByBlending));
     switch (blend) {
+    case BlendMode::Opaque: glBlendFunc(GL_ONE, GL_ZERO); break;
     case BlendMode::Additive: glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE); break;
     case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
     default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -229,7 +229,8 @@ private:
     void ScissorTo(size_t part) const;
     void ApplyStencilTest() const;
     void Wipe(GLbitfield buffers);
-    static void ApplyBlend(BlendMode blend);
+    /// `sampled` for a draw that reads a texture.
+    void ApplyBlend(BlendMode blend, bool sampled = false) const;
     /// Changes the stencil, and nothing else, under what `draw` paints.
     void DrawIntoStencil(GLenum operation, GLuint bits, const std::function<void()>& draw);
 
