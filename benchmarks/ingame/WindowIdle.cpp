@@ -49,6 +49,7 @@ const std::vector<WindowScreen>& Screens() {
         {"BalloonGame"},
         {"BubbleGame"},
         {"ClassicGame"},
+        {"ClimbingGame"},
         {"FlowGame"},
         {"HurdlingGame"},
         {"LadderGame"},

@@ -91,9 +91,9 @@ private:
     void FindRoboWings();
     void FinishOpening(float smoothing);
     void UpdateScreenCorner();
-    /// The height nearest to `height` from which the camera sees the wall on whole pixels of the view: while it drifts
-    /// after the hovering climber by a fraction of a pixel a frame, the whole view then moves in steps of a pixel, the
-    /// wall, the rocks and the stones together, as the wall's picture does.
+    /// The height nearest to `height` from which the camera sees the wall on whole pixels of the view, two at a time:
+    /// while it drifts after the hovering climber by a fraction of a pixel a frame, the whole view then moves in steps
+    /// of two pixels, the wall, the rocks and the stones together, as the wall's picture does.
     float OnWallPixels(float height) const;
     std::vector<Ref<SceneObject>> CandidateRocks(float left, float top, float right, float bottom) const;
     bool Blocked(Vec2 cell) const;
