@@ -10,6 +10,7 @@
 #include "avatar/motion/AvatarAnimationAdjuster.h"
 #include "core/run/Game.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rendering.h"
@@ -166,7 +167,7 @@ TEST_P(Avatar, TheEyesLookTowardsTheTarget) {
     EXPECT_GT(shift.y, 0.005f);
 }
 
-TEST_P(Avatar, WalksToItsTargetAndTurnsBack) {
+TEST_P(Avatar, WalksToItsTargetAndTurnsBackAboutItsUpright) {
     Show("AvatarAnimationAdjuster: {x: true, z: true, facingTarget: Camera, targetPosition: [0.2, 0, 0]}");
     const auto adjuster = avatar->GetComponent<AvatarAnimationAdjuster>();
     harness.Run(0.2);
@@ -179,6 +180,15 @@ TEST_P(Avatar, WalksToItsTargetAndTurnsBack) {
     EXPECT_NEAR(avatar->transform->Position().x, 4.5f, 0.04f);
     EXPECT_LT(avatar->transform->Forward().z, -0.9f);
     EXPECT_TRUE(avatar->GetAnimator()->CurrentState().IsName("Idle"));
+
+    // What it faces now lies straight behind it, where the shortest turn has no side to go by.
+    avatar->transform->SetRotation(Math::NO_ROTATION);
+    Camera::Main()->transform->SetPosition(avatar->transform->Position() + Vec3(0, 0, -10));
+    for (int frame = 0; frame < 60; ++frame) {
+        harness.Step();
+        ASSERT_GT(avatar->transform->Up().y, 0.99f) << "frame " << frame;
+    }
+    EXPECT_LT(avatar->transform->Forward().z, -0.99f);
 }
 
 TEST_P(Avatar, ARaisedArmTakesItsSleeveButNotTheShirt) {

@@ -90,7 +90,7 @@ void AvatarAnimationAdjuster::MoveTowardsTarget() {
 
 float AvatarAnimationAdjuster::TurnAlong(Vec3 delta) {
     const Vec3 facing = rotationTransform->Forward();
-    Vec3 turned = Math::RotateTowards(facing, delta, glm::length(delta) * avatarRotatingSpeed * Math::RAD_TO_DEG);
+    Vec3 turned = TurnTowards(facing, delta, glm::length(delta) * avatarRotatingSpeed * Math::RAD_TO_DEG);
     ApplyAxes(facing, turned);
     rotationTransform->SetRotation(Math::LookRotation(turned));
     return Math::Angle(facing, delta) * -Math::Sign(glm::dot(rotationTransform->Right(), facing)) / 90;
@@ -102,13 +102,21 @@ void AvatarAnimationAdjuster::Idle() {
         const Vec3 facing = rotationTransform->Forward();
         Vec3 goal = facingTarget->Position() - positionTransform->Position();
         ApplyAxes(facing, goal);
-        const Vec3 turned = Math::RotateTowards(facing, goal, avatarRotatingSpeed * Math::RAD_TO_DEG * Time::deltaTime);
+        const Vec3 turned = TurnTowards(facing, goal, avatarRotatingSpeed * Math::RAD_TO_DEG * Time::deltaTime);
         rotationTransform->SetRotation(Math::LookRotation(turned));
         degreesLeft = Math::Angle(turned, goal);
     }
     // The feet keep stepping while the figure still turns.
     const float slowed = avatarAnimator->GetFloat(AVATAR_SPEED_ID) - avatarMovingSpeed * Time::deltaTime;
     avatarAnimator->SetFloat(AVATAR_SPEED_ID, std::max(std::min(degreesLeft / 90, 0.5f), slowed));
+}
+
+Vec3 AvatarAnimationAdjuster::TurnTowards(Vec3 facing, Vec3 goal, float maxDegrees) const {
+    if (y) return Math::RotateTowards(facing, goal, maxDegrees);
+    // The shortest turn to a goal straight behind has no side to go by, and might go over the head.
+    const Vec3 flatFacing{facing.x, 0, facing.z}, flatGoal{goal.x, 0, goal.z};
+    const Vec3 upright = glm::cross(flatFacing, flatGoal).y < 0 ? -Math::UP : Math::UP;
+    return Math::AngleAxis(std::min(Math::Angle(flatFacing, flatGoal), maxDegrees), upright) * facing;
 }
 
 void AvatarAnimationAdjuster::ApplyAxes(Vec3 from, Vec3& target) const {

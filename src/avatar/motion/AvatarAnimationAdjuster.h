@@ -58,6 +58,8 @@ private:
     void MoveTowardsTarget();
     /// Returns the value for "Direction".
     float TurnAlong(Vec3 delta);
+    /// By at most `maxDegrees`; a figure whose facing may not rise or dip turns about the upright alone.
+    Vec3 TurnTowards(Vec3 facing, Vec3 goal, float maxDegrees) const;
     void Idle();
     void MoveEyes();
 

@@ -1,5 +1,6 @@
 #include "adaptation/Trial.h"
 #include "adaptation/tasks/TempleGameAdaptation.h"
+#include "avatar/motion/AvatarAnimationAdjuster.h"
 #include "content/GameLevels.h"
 #include "core/run/Game.h"
 #include "engine/base/Palette.h"
@@ -130,6 +131,23 @@ TEST_F(TempleTest, RightAnswersMoveTheAvatarAndAWrongTileSinksWhileTheAvatarStay
     harness.SaveScreenshot("temple-moved");
     PlayToTheEnd();
     ExpectSummary();
+}
+
+// Arriving on its stone, the avatar faces a point right above it: the turn to there must not go over its head.
+TEST_F(TempleTest, TheAvatarStaysUprightThroughItsWalksAndJumps) {
+    Start("", 6);
+    TempleGame& t = temple();
+    const Transform& avatar = *t.avatarAdjuster->transform;
+    for (int answer = 0; answer < 5; ++answer) {
+        ASSERT_TRUE(WaitForAnswers());
+        ASSERT_TRUE(Answer(true));
+        for (int frame = 0; frame < 240; ++frame) {
+            harness.Step();
+            ASSERT_GT(avatar.Up().y, 0.99f)
+                << "answer " << answer << ", frame " << frame << ": up " << fmt::format("{}", avatar.Up());
+        }
+    }
+    harness.SaveScreenshot("temple-upright");
 }
 
 // The damping nears a stone's goal ever more slowly: the stone stands still on it as soon as the rest can no longer be
