@@ -341,21 +341,31 @@ void TempleGame::KeepWordsApart(const TrialItems& items) {
     const float font = WORD_CAPITAL_SHARE * float(Screen::Height()) / CAPITAL_HEIGHT;
     const Vec2 half = 0.5f * (Vec2(float(letters) * LETTER_WIDTH, 0) + PLATE_EMS) * font + PLATE_GAP / 2;
     const Rect view = movingCamera->PixelRect();
+    const std::optional<Rect> avatar = CharacterOnScreen();
     std::vector<Rect> taken;
-    if (const std::optional<Rect> avatar = CharacterOnScreen()) taken.push_back(*avatar);
     std::vector<Ref<TempleTile>> kept;
-    for (const Ref<TempleTile>& tile : nearTiles) {
-        const Vec3 at = movingCamera->WorldToScreenPoint(tile->OriginalPos() + Vec3(0, PLATE_MIDDLE_HEIGHT, 0));
-        const Rect plate = Rect::FromMinMax(Vec2(at) - half, Vec2(at) + half);
-        const bool inView = at.z > 0 && plate.Min().x >= view.Min().x && plate.Min().y >= view.Min().y &&
-                            plate.Max().x <= view.Max().x && plate.Max().y <= view.Max().y;
-        if (!inView || std::ranges::any_of(taken, [&](const Rect& other) { return other.Overlaps(plate); })) continue;
-        taken.push_back(plate);
-        kept.push_back(tile);
-        if (kept.size() == items.size()) break;
-    }
-    // Crowded words are still better than a trial without an answer.
-    if (!kept.empty()) nearTiles = std::move(kept);
+    const auto keep = [&](bool besideTheAvatar) {
+        for (const Ref<TempleTile>& tile : nearTiles) {
+            if (kept.size() == items.size()) return;
+            if (std::ranges::find(kept, tile) != kept.end()) continue;
+            const Vec3 at = movingCamera->WorldToScreenPoint(tile->OriginalPos() + Vec3(0, PLATE_MIDDLE_HEIGHT, 0));
+            const Rect plate = Rect::FromMinMax(Vec2(at) - half, Vec2(at) + half);
+            const bool inView = at.z > 0 && plate.Min().x >= view.Min().x && plate.Min().y >= view.Min().y &&
+                                plate.Max().x <= view.Max().x && plate.Max().y <= view.Max().y;
+            if (!inView || (besideTheAvatar && avatar && avatar->Overlaps(plate)) ||
+                std::ranges::any_of(taken, [&](const Rect& other) { return other.Overlaps(plate); }))
+                continue;
+            taken.push_back(plate);
+            kept.push_back(tile);
+        }
+    };
+    // A plate over the avatar hides some of it, which is better than an item left without a stone; and crowded
+    // words are still better than that.
+    keep(true);
+    keep(false);
+    for (const Ref<TempleTile>& tile : nearTiles)
+        if (kept.size() < items.size() && std::ranges::find(kept, tile) == kept.end()) kept.push_back(tile);
+    nearTiles = std::move(kept);
 }
 
 void TempleGame::FormatHintText(int targetX, int targetY, std::string& hint) const {

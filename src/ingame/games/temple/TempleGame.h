@@ -156,8 +156,9 @@ private:
     /// Near tiles for the symbols; with none, the ring around the avatar is raised.
     void SearchTilesForTrial(size_t itemCount);
     void SteerTargetToGoal(TrialItems& items, size_t placed) const;
-    /// In levels of words, keeps only tiles whose words' plates lie in view, clear of each other and of the avatar,
-    /// as the camera will see them once it has come to rest.
+    /// In levels of words, puts first the tiles whose words' plates lie in view, clear of each other and of the
+    /// avatar, as the camera will see them once it has come to rest; with too few of them, the nearest of the rest
+    /// follow, so that every item still gets a tile.
     void KeepWordsApart(const TrialItems& items);
     std::string WordOf(const TrialItem& item) const;
     /// The font size, in world units, at which a word at that place shows its capitals at the readable share of the
