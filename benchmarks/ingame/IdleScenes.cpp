@@ -2,10 +2,8 @@
 // child: how much of a core it takes, paced as the window's loop paces. Each screen runs in a process of its own, so
 // no game sees what an earlier one left behind, and "EveryGameIsMeasured" fails when a game is missing from the table.
 #include "IdleCpu.h"
-#include "TrialReady.h"
-#include "adventuremap/AdventureMapLevelSelector.h"
+#include "IdleScreens.h"
 #include "content/games/GameDescriptor.h"
-#include "levelselector/map/MapScreen.h"
 #include "support/TemporaryHome.h"
 
 #include <algorithm>
@@ -13,78 +11,6 @@
 
 namespace WendraGame {
 namespace {
-
-struct IdleScreen {
-    const char* scene;
-    /// When the screen waits for the child; null for "at once".
-    std::function<bool()> ready = TrialReady::TakesAnswers;
-};
-
-bool MapOpen() {
-    return MapScreen::Instance() && MapScreen::Instance()->EnableInputs();
-}
-
-bool AdventureMapOpen() {
-    return AdventureMapLevelSelector::HasInstance() && AdventureMapLevelSelector::Instance()->EnableInputs();
-}
-
-const std::vector<IdleScreen>& Screens() {
-    static const std::vector<IdleScreen> screens = {
-        {"PlayerSelector", nullptr},
-        {"DeskLevelSelector", nullptr},
-        {"ListLevelSelector", nullptr},
-        {"StarsLevelSelector", nullptr},
-        {"MapScreen", MapOpen},
-        {"AdventureMapLevelSelector", AdventureMapOpen},
-        {"AuditoryDetection"},
-        {"BalloonGame"},
-        {"BaseWritingGame"},
-        {"BubbleGame"},
-        {"ClassicGame"},
-        {"ClimbingGame"},
-        {"CookingGame", TrialReady::KitchenStepBegun},
-        {"DialogueGame", TrialReady::DialogueShown()},
-        {"DiggingGame"},
-        {"FlashingTextGame"},
-        {"FlashingWordsGame"},
-        {"FlashlightGame"},
-        {"FlowGame"},
-        {"FreestyleForming"},
-        {"FrogGame"},
-        {"HurdlingGame"},
-        {"JoinDemo"},
-        {"Karaoke"},
-        {"LadderGame"},
-        {"LetterSoundTest"},
-        {"LetterTracingGame"},
-        {"MemoryGame"},
-        {"MemoryTaskColours"},
-        {"MicrophoneRecorderGame"},
-        {"MinimalPairDemo"},
-        {"PhonologyTaskUI"},
-        {"PhonologyTest"},
-        {"PhonologyTestLarge"},
-        {"PictureIdentificationGame"},
-        {"PictureLocationGame", TrialReady::PictureWaitsForPlace},
-        {"PictureMatchingGame"},
-        {"PirateGame"},
-        {"PlainClassicGame"},
-        {"QuestionnaireGame", TrialReady::QuestionShown},
-        {"QuizGame"},
-        {"SectionPicking", TrialReady::SectionsPickable},
-        {"SegmentationTask", TrialReady::PinsAdjustable},
-        {"SelectionDemo"},
-        {"SentenceForming"},
-        {"ShootingRangeGame"},
-        {"SoundAssemblyGame"},
-        {"StarGame"},
-        {"StoryGame"},
-        {"TempleGame"},
-        {"TrainGame"},
-        {"WordJoining"},
-    };
-    return screens;
-}
 
 /// What the child process sends back.
 struct Outcome {
@@ -103,6 +29,7 @@ Outcome MeasureHere(const IdleScreen& screen) {
     {
         Harness harness;
         harness.AllowError("");
+        if (screen.prepare) screen.prepare();
         harness.StartScene(screen.scene);
         const double start = Time::realTime;
         outcome.ready = !screen.ready || harness.RunUntil(screen.ready, 60);
@@ -132,7 +59,7 @@ void IdleScene(benchmark::State& state, const IdleScreen& screen) {
 
 void EveryGameIsMeasured(benchmark::State& state) {
     std::set<std::string> measured;
-    for (const IdleScreen& screen : Screens())
+    for (const IdleScreen& screen : IdleScreens())
         measured.insert(screen.scene);
     std::string missing = GameDescriptors::All().empty() ? " (no game is registered)" : "";
     for (const GameDescriptor& game : GameDescriptors::All())
@@ -144,8 +71,8 @@ void EveryGameIsMeasured(benchmark::State& state) {
 
 [[maybe_unused]] const bool registered = [] {
     benchmark::RegisterBenchmark("EveryGameIsMeasured", EveryGameIsMeasured)->Iterations(1);
-    for (const IdleScreen& screen : Screens())
-        benchmark::RegisterBenchmark((std::string("Idle/") + screen.scene).c_str(), [&screen](benchmark::State& state) {
+    for (const IdleScreen& screen : IdleScreens())
+        benchmark::RegisterBenchmark(("Idle/" + screen.Name()).c_str(), [&screen](benchmark::State& state) {
             IdleScene(state, screen);
         })->Apply(IdleOptions);
     return true;

@@ -1,13 +1,14 @@
-// The screens of the window a family sees (the selectors, the map, the four games that move all the time and a few
-// still ones), each left alone for 20 seconds once it waits for the child, in an X window drawn by the software
-// rasteriser and run by the game's own loop on real clocks: how much of a core the game takes there, to set beside what
-// the idle benchmark measures with no window. The X server is the one that DISPLAY named when the program started, or
-// else an Xvfb started here on a free display; with neither, every screen is skipped.
+// Every screen that a child or an adult waits on (IdleScreens.h), each left alone for 20 seconds once it waits, in an X
+// window drawn by the software rasteriser and run by the game's own loop on real clocks: how much of a core the game
+// takes there, to set beside what the idle benchmark measures with no window. The X server is the one that DISPLAY
+// named when the program started, or else an Xvfb started here on a free display; with neither, every screen is
+// skipped.
 #include "IdleCpu.h"
-#include "TrialReady.h"
-#include "adventuremap/AdventureMapLevelSelector.h"
+#include "IdleScreens.h"
 #include "engine/Engine.h"
+#include "engine/base/Bytes.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/gpu/Device.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,35 +32,6 @@ const std::string givenDisplay = [] {
     const char* display = std::getenv("DISPLAY");
     return std::string(display ? display : "");
 }();
-
-struct WindowScreen {
-    const char* scene;
-    /// When the screen waits for the child; null for "at once".
-    std::function<bool()> ready = TrialReady::TakesAnswers;
-};
-
-const std::vector<WindowScreen>& Screens() {
-    static const std::vector<WindowScreen> screens = {
-        {"PlayerSelector", nullptr},
-        {"DeskLevelSelector", nullptr},
-        {"ListLevelSelector", nullptr},
-        {"AdventureMapLevelSelector",
-         [] {
-             return AdventureMapLevelSelector::HasInstance() && AdventureMapLevelSelector::Instance()->EnableInputs();
-         }},
-        {"BalloonGame"},
-        {"BubbleGame"},
-        {"ClassicGame"},
-        {"ClimbingGame"},
-        {"FlowGame"},
-        {"HurdlingGame"},
-        {"LadderGame"},
-        {"TrainGame"},
-        {"FrogGame"},
-        {"PirateGame"},
-    };
-    return screens;
-}
 
 /// The processor time a process has had, in seconds; 0 when it cannot be read.
 double CpuSecondsOf(pid_t process) {
@@ -93,8 +66,19 @@ struct Outcome {
     double drawn = 0;
 };
 
+/// Where WENDRA_IDLE_PICTURES names a folder, the screen's picture at the end of its 20 seconds goes there, to see
+/// what was measured.
+void SavePicture(const std::string& name) {
+    const char* folder = std::getenv("WENDRA_IDLE_PICTURES");
+    if (!folder) return;
+    std::filesystem::create_directories(folder);
+    std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
+        << AsText(Rendering::Screenshot().EncodePng());
+}
+
 /// Waits for the screen to be ready and two seconds more, measures 20 seconds, and ends the run.
-Routine MeasureIdle(std::function<bool()> ready, pid_t server, Outcome* outcome) {
+Routine MeasureIdle(const IdleScreen& screen, pid_t server, Outcome* outcome) {
+    const std::function<bool()> ready = screen.ready;
     const double start = Time::realTime;
     co_await Until([&] { return !ready || ready() || Time::realTime - start > 60; });
     outcome->readySeconds = Time::realTime - start;
@@ -115,11 +99,12 @@ Routine MeasureIdle(std::function<bool()> ready, pid_t server, Outcome* outcome)
         const auto frames = static_cast<double>(Time::frameCount - framesStart);
         outcome->framesPerSecond = frames / seconds;
         outcome->drawn = static_cast<double>(gpu::Device::Instance().frame - drawnStart) / frames;
+        SavePicture(screen.Name());
     }
     Engine::Quit();
 }
 
-Outcome MeasureHere(const WindowScreen& screen, const VirtualDisplay* server) {
+Outcome MeasureHere(const IdleScreen& screen, const VirtualDisplay* server) {
     const TemporaryHome home;
     if (server) {
         server->Use();
@@ -138,9 +123,10 @@ Outcome MeasureHere(const WindowScreen& screen, const VirtualDisplay* server) {
         Engine::Start(
             {.title = "Idle", .window = true, .drivenClocks = false, .width = 1280, .height = 720, .seed = 1});
         outcome.opened = Window::IsOpen();
+        if (screen.prepare) screen.prepare();
         Scenes::Load(screen.scene);
         Engine::Step();
-        Scheduler::Add(MeasureIdle(screen.ready, server ? server->process : 0, &outcome), nullptr);
+        Scheduler::Add(MeasureIdle(screen, server ? server->process : 0, &outcome), nullptr);
         Scheduler::RunNewest();
         Engine::Run();
     } catch (const std::exception& failure) {
@@ -151,7 +137,7 @@ Outcome MeasureHere(const WindowScreen& screen, const VirtualDisplay* server) {
     return outcome;
 }
 
-void WindowIdle(benchmark::State& state, const WindowScreen& screen) {
+void WindowIdle(benchmark::State& state, const IdleScreen& screen) {
     const VirtualDisplay* server = givenDisplay.empty() ? &VirtualDisplay::Instance() : nullptr;
     if (server && server->name.empty()) return state.SkipWithError(server->problem.c_str());
     for (auto _ : state) {
@@ -173,9 +159,8 @@ void WindowIdle(benchmark::State& state, const WindowScreen& screen) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (const WindowScreen& screen : Screens())
-        benchmark::RegisterBenchmark((std::string("Window/") + screen.scene).c_str(), [&screen](
-                                                                                          benchmark::State& state) {
+    for (const IdleScreen& screen : IdleScreens())
+        benchmark::RegisterBenchmark(("Window/" + screen.Name()).c_str(), [&screen](benchmark::State& state) {
             WindowIdle(state, screen);
         })->Apply(IdleOptions);
     return true;
