@@ -50,7 +50,7 @@ void EyeFollower::OnUpdate() {
 
 void EyeFollower::Step(float seconds) {
     // In the robots' batch nothing is drawn and everything counts as seen, as the robots see it.
-    if (!headRenderer || !(Platform::Facts().isBatchMode || headRenderer->IsVisible())) return;
+    if (!headRenderer || !(Platform::Facts().isBatchMode || filmedOnDemand || headRenderer->IsVisible())) return;
     if (!isNewAvatar) Blink(seconds);
     if (seconds <= 0) return;
     if (isNewAvatar)

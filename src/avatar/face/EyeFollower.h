@@ -32,6 +32,8 @@ public:
     /// Set by an owner that calls `Step` whenever it poses the figure: the eyes then keep still between its poses,
     /// so that a blink or a glance is drawn with the pose rather than in a frame of its own.
     bool steppedByOwner = false;
+    /// Set for a figure that a camera films on demand, which no camera counts as seeing: its eyes move all the same.
+    bool filmedOnDemand = false;
 
     // The avatar sets these when it has built its model.
     Ref<Transform> leftEye;

@@ -3,9 +3,12 @@
 #include "avatar/BaseAvatar.h"
 #include "avatar/face/EyeFollower.h"
 #include "avatar/face/NewAvatarExpressions.h"
+#include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/render/mesh/MeshRenderer.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -16,6 +19,16 @@ WENDRA_COMPONENT(RenderSummaryAvatar);
 namespace {
 
 constexpr int PICTURE_SIZE = 640;
+
+/// As the frame pacer paces what moves: a calm motion, as slow as breathing, is shown ten times a second, a steady one
+/// thirty, and a faster one on every frame; less than a pixel is not shown.
+constexpr float CALM_PIXELS_A_SECOND = 40;
+constexpr float STEADY_PIXELS_A_SECOND = 480;
+constexpr double CALM_SECONDS = 0.1;
+constexpr double STEADY_SECONDS = 1.0 / 30;
+constexpr float SHOWN_MOVE = 1;
+/// A frame early is on time: frames do not come exactly on the beat.
+constexpr double FRAME_SECONDS = 1.0 / 60;
 
 struct Feeling {
     ExpressionName expression;
@@ -44,7 +57,55 @@ void RenderSummaryAvatar::OnCreate() {
     avatarCamera->targetTexture = RenderTexture::Create(PICTURE_SIZE, PICTURE_SIZE);
     avatarCamera->beforeRender.Add(this, &RenderSummaryAvatar::SwapAtmosphere);
     avatarCamera->afterRender.Add(this, &RenderSummaryAvatar::SwapAtmosphere);
-    if (const auto eyes = avatarScript->GetComponentInChildren<EyeFollower>()) eyes->lookAt = avatarCamera->transform;
+    avatarCamera->SetEnabled(false);
+    Engine::framePreparing.Add(this, &RenderSummaryAvatar::TakePictureWhenDue);
+    if (const auto eyes = avatarScript->GetComponentInChildren<EyeFollower>()) {
+        eyes->lookAt = avatarCamera->transform;
+        eyes->filmedOnDemand = true;
+    }
+}
+
+void RenderSummaryAvatar::OnDestroy() {
+    Engine::framePreparing.RemoveAll(this);
+}
+
+std::vector<Vec2> RenderSummaryAvatar::Pose(float& shapes) const {
+    std::vector<Vec2> points;
+    shapes = 0;
+    const auto add = [&](const Transform& part) {
+        points.push_back(avatarCamera->WorldToScreenPoint(part.Position()));
+    };
+    for (const Ref<MeshRenderer>& part : avatarScript->GetComponentsInChildren<MeshRenderer>()) {
+        add(*part->transform);
+        if (const Ref<SkinnedMeshRenderer> skinned = part.As<SkinnedMeshRenderer>())
+            for (const Ref<Transform>& bone : skinned->Bones())
+                if (bone) add(*bone);
+        for (int shape = 0; shape < part->BlendShapeCount(); shape++)
+            shapes += part->BlendShapeWeight(shape) * static_cast<float>(shape + 1);
+    }
+    return points;
+}
+
+void RenderSummaryAvatar::TakePictureWhenDue() {
+    float shapes = 0;
+    std::vector<Vec2> pose = Pose(shapes);
+    const double now = Time::realTime;
+    if (picturedAt && pose.size() == pictured.size()) {
+        float moved = 0;
+        for (size_t i = 0; i < pose.size(); i++)
+            moved = std::max(moved, glm::distance(pose[i], pictured[i]));
+        if (moved < SHOWN_MOVE && shapes == picturedShapes) return;
+        const double since = now - *picturedAt;
+        const double speed = moved / std::max(since, FRAME_SECONDS);
+        const double wait = speed < CALM_PIXELS_A_SECOND     ? CALM_SECONDS
+                            : speed < STEADY_PIXELS_A_SECOND ? STEADY_SECONDS
+                                                             : 0;
+        if (since < wait - FRAME_SECONDS / 2) return;
+    }
+    pictured = std::move(pose);
+    picturedShapes = shapes;
+    picturedAt = now;
+    avatarCamera->Render();
 }
 
 void RenderSummaryAvatar::AdjustLighting() {

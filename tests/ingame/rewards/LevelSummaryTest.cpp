@@ -4,7 +4,10 @@
 #include "core/text/Language.h"
 #include "engine/base/Text.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "ingame/levelsummary/CountingSummary.h"
+#include "ingame/levelsummary/RenderSummaryAvatar.h"
 #include "ingame/levelsummary/SummaryFeedback.h"
 #include "ingame/levelsummary/TreasureHeap.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
@@ -172,6 +175,20 @@ TEST_F(Summary, EscapeDuringTheSlideLeavesAPanelThatCanBeClosed) {
     EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), 12);
     harness.Click("EndButton");
     EXPECT_TRUE(ClosesWithin(6));
+}
+
+TEST_F(Summary, TheFiguresPictureIsDrawnAnewOnlyAsOftenAsItsMotionShows) {
+    Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 2, .rewardCoins = 12});
+    harness.Run(8);
+    const std::shared_ptr<Texture> picture = FindComponent<RenderSummaryAvatar>()->Picture();
+    EXPECT_TRUE(std::ranges::none_of(Camera::All(), [](const Ref<Camera>& camera) {
+        return camera->targetTexture != nullptr;
+    })) << "no camera draws into a picture on every frame, which would have the whole screen drawn on every frame";
+    const std::uint64_t before = picture->Revision();
+    harness.Run(2);
+    const std::uint64_t drawn = picture->Revision() - before;
+    EXPECT_GT(drawn, 0u) << "the figure breathes at rest";
+    EXPECT_LE(drawn, 22u) << "and that is shown ten times a second, not on each of the 120 frames";
 }
 
 TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
