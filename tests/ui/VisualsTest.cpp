@@ -99,6 +99,24 @@ TEST_F(Visuals, AFollowerInStepsTakesItsTargetsPoseOnlyOnceThatShowsHalfAPixel) 
     }
 }
 
+TEST_F(Visuals, ASpinInStepsHoldsBetweenThemAndKeepsItsSpeed) {
+    Start("- {name: Rays, AutoRotation: {autoRotationSpeed: [0, 0, -15], stepsPerSecond: 10}}");
+    const auto degrees = [&] { return On<Transform>("Rays").LocalEulerAngles().z; };
+    std::vector<int> stepFrames;
+    float before = degrees();
+    for (int frame = 0; frame < 120; frame++) {
+        harness.Step();
+        if (degrees() == before) continue;
+        EXPECT_NEAR(Math::DeltaAngle(before, degrees()), -1.5f, 0.01f)
+            << "a tenth of a second's turn, at frame " << frame;
+        stepFrames.push_back(frame);
+        before = degrees();
+    }
+    ASSERT_GE(stepFrames.size(), 19u);
+    for (size_t i = 1; i < stepFrames.size(); i++)
+        EXPECT_EQ(stepFrames[i] - stepFrames[i - 1], 6) << "held for six frames between steps";
+}
+
 TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {
     Start("- {name: Card, position: [1, 2], scale: 2, PulseAnimation: {enabled: false}, Shake: {}}");
     EXPECT_NE(PositionOf("Card"), Vec3(1, 2, 0));
