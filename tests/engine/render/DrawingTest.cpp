@@ -353,6 +353,28 @@ TEST_F(Drawing, WhatNoViewCoversIsBlackBeneathTheOverlays) {
     Rendering::RemoveOverlay(overlay);
 }
 
+// The first view, over part of the screen, is wiped with all of it at once: each view still shows only its own colour
+// and meshes, and the screen between them is black, frame after frame.
+TEST_F(Drawing, ViewsOverPartsOfTheScreenShowTheirOwnAndBlackBetweenThem) {
+    Start(R"(
+- {name: Wall, MeshRenderer: {mesh: {shape: quad, size: 0.5}, material: {shading: unlit, tint: _Paint, _Paint: "#F00"}}}
+- name: Upper
+  position: [0, 0, -10]
+  Camera: {orthographic: true, rect: [0, 0.6, 1, 0.4], backgroundColor: "#00F", depth: 1}
+)");
+    Camera::Main()->rect = {0, 0, 1, 0.5f};
+    Camera::Main()->backgroundColor = Color::WHITE;
+    for (int frame = 0; frame < 3; frame++) {
+        SCOPED_TRACE(fmt::format("frame {}", frame));
+        const Picture shown = Rendering::Screenshot();
+        EXPECT_THAT(Color(shown.At(100, 50)), Shows(Color::RED));
+        EXPECT_THAT(Color(shown.At(10, 10)), Shows(Color::WHITE));
+        EXPECT_THAT(Color(shown.At(100, 110)), Shows(Color::BLACK));
+        EXPECT_THAT(Color(shown.At(100, 160)), Shows(Color::RED));
+        EXPECT_THAT(Color(shown.At(10, 190)), Shows(Color::BLUE));
+    }
+}
+
 TEST_F(Drawing, MeshesHideWhatIsBehindThemEvenWhenMirrored) {
     Start(R"(
 - name: Wall

@@ -157,6 +157,7 @@ void GlPainter::Clear(Color color) {
     const DriverScope scope;
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     Wipe(GL_COLOR_BUFFER_BIT);
+    if (viewsBegun == 0) paintedBeforeViews = true;
 }
 
 void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
@@ -191,6 +192,8 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
                         CopiedAhead{&viewCamera, viewCamera.stillBackground.get(), viewCamera.PixelRect(),
                                     viewCamera.stillBackgroundMoved};
     shadows = device.shadowMap.Draw(viewCamera);
+    viewsBegun++;
+    if (copied) paintedBeforeViews = true;
     SetView(&viewCamera, viewCamera.PixelRect(), viewCamera.ProjectionMatrix() * viewCamera.ViewMatrix());
     groundShades.clear();
     if (viewCamera.clear != CameraClear::Nothing) {
@@ -721,8 +724,12 @@ void GlPainter::Wipe(GLbitfield buffers) {
     PayOwed();
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    // The whole view, whatever it clips.
-    const Rect within = std::exchange(clip, viewport);
+    // The whole view, whatever it clips. A software rasteriser wipes a whole texture at once, but draws a wipe of part
+    // of one pixel by pixel, in a pass of its own: the first view of the screen painted whole, with nothing painted
+    // before it, is wiped with all of the screen, since all that lies outside it is painted after it (the other views,
+    // the black around them, the overlays).
+    const bool screenFirst = paintsWhole && viewsBegun == 1 && !paintedBeforeViews && camera && !camera->targetTexture;
+    const Rect within = std::exchange(clip, screenFirst ? whole : viewport);
     InEachPart(std::nullopt, [&](size_t) { glClear(buffers); });
     clip = within;
 }

@@ -269,6 +269,9 @@ private:
         bool operator==(const CopiedAhead&) const = default;
     };
     std::optional<CopiedAhead> copiedAhead;
+    /// How many views have begun, and whether anything was painted before the first.
+    int viewsBegun = 0;
+    bool paintedBeforeViews = false;
     /// The pixels around meshes whose edges are still to be filtered, a box for each mesh or run of a large mesh's
     /// triangles. That waits for what is drawn behind them, but comes before any text, which must stay crisp. The
     /// filter runs over what the boxes cover together, and not over the screen between them.
