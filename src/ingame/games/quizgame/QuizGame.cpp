@@ -15,6 +15,8 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/layout/LayoutGroup.h"
+#include "engine/render/Material.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
@@ -103,6 +105,15 @@ void QuizGame::StartGame() {
     itemEvents().TrialSelectedEvent.AddUnique(this, &QuizGame::ShowPlayerReaction);
     HostDances(true);
     if (quizHost) Laugh(quizHost->GetComponentInChildren<BaseAvatarExpressions>(Inactive::Include));
+    LightAudienceAtCorners(true);
+}
+
+void QuizGame::LightAudienceAtCorners(bool atCorners) {
+    if (!audience) return;
+    for (const Ref<MeshRenderer>& fan : audience->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+        for (int material = 0; material < fan->MaterialCount(); material++)
+            fan->OwnMaterial(material)->lightPerVertex = atCorners;
+    }
 }
 
 void QuizGame::HostDances(bool dancing) {
@@ -134,6 +145,7 @@ void QuizGame::CameraPathFinished() {
             expressions->SetCurrentExpression(ExpressionName::Normal);
         }
     if (audience) audience->SwitchMixerSnapshot(false);
+    LightAudienceAtCorners(false);
 }
 
 const std::string& QuizGame::TitleText() const {
@@ -261,6 +273,7 @@ Routine QuizGame::PlayEndingAnimationRoutine() {
     if (zoomCameraPath) {
         zoomCameraPath->reverse = true;
         zoomCameraPath->Resume();
+        LightAudienceAtCorners(true);
     }
     co_await Seconds(ENDING_SECONDS);
     Log::Info("Ending anim done");

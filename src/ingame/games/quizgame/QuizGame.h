@@ -62,6 +62,10 @@ private:
 
     void HostDances(bool dancing);
     void Laugh(Ref<BaseAvatarExpressions> expressions);
+    /// While the camera flies over the audience, its fans are lit at the corners of their triangles: in motion they
+    /// look the same, and their many small triangles cost a software rasteriser far less. At rest, where
+    /// their soft highlights are seen, they are lit at every pixel.
+    void LightAudienceAtCorners(bool atCorners);
     Routine FadeOut(Ref<AudioSource> sound, float time);
     void ShowTitle(const std::string& title);
 };

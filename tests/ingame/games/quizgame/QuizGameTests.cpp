@@ -5,7 +5,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
@@ -38,6 +40,13 @@ protected:
             if (source->IsPlaying()) clips.push_back(source->Clip());
         return clips;
     }
+    /// Of the fans of the audience, how many are lit at the corners of their triangles rather than at every pixel.
+    size_t FansLitAtCorners() const {
+        return std::ranges::count_if(Fans(), [](const Ref<MeshRenderer>& fan) {
+            return fan->SharedMaterial() && fan->SharedMaterial()->lightPerVertex;
+        });
+    }
+    std::vector<Ref<MeshRenderer>> Fans() const { return quiz().audience->GetComponentsInChildren<MeshRenderer>(); }
     int ShownAnswers() const {
         int shown = 0;
         for (const Ref<SceneObject>& cell : quiz().grid->sceneObject->Children())
@@ -52,6 +61,8 @@ TEST_F(QuizTest, TheLevelStartsAtTheEndOfTheOpeningFlightAndEscapeDuringItReache
     EXPECT_FALSE(quiz().alreadyStarted);
     EXPECT_FALSE(quiz().activeTrial());
     EXPECT_TRUE(quiz().zoomCameraPath->IsPlaying());
+    ASSERT_GT(Fans().size(), 20u);
+    EXPECT_EQ(FansLitAtCorners(), Fans().size()) << "in flight";
     harness.Press(KeyCode::Escape);
     harness.Run(0.4);
     EXPECT_TRUE(Game::Paused());
@@ -62,6 +73,7 @@ TEST_F(QuizTest, TheLevelStartsAtTheEndOfTheOpeningFlightAndEscapeDuringItReache
     EXPECT_TRUE(quiz().alreadyStarted);
     EXPECT_FALSE(quiz().zoomCameraPath->IsPlaying());
     EXPECT_FALSE(quiz().zoomCameraPath->onFinished.HasListeners()) << "the flight never starts the level again";
+    EXPECT_EQ(FansLitAtCorners(), 0u) << "at rest";
     quiz().CameraPathFinished();
     EXPECT_EQ(quiz().trialNumber(), 0);
 }
@@ -79,6 +91,7 @@ TEST_F(QuizTest, TheShippedLevelsArePlayedByPointerUnderEveryWrongAnswerMode) {
         EXPECT_EQ(game().correctTrialsInLevel(), 3);
         WaitUntil([&] { return quiz().endCredits->ActiveSelf(); }, "the credits");
         EXPECT_FALSE(quiz().endCreditsText->text.empty());
+        EXPECT_EQ(FansLitAtCorners(), Fans().size()) << "flying out";
         LeaveLevel();
         harness.Run(5.5);
     }
