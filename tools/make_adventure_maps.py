@@ -508,9 +508,13 @@ def make(spec_path):
             placed = sunk(placed, ground)
             if placed:
                 patches.setdefault(key, []).append(placed)
+    # The decoration is lit at its corners: its round, soft shapes look the same so, and the near crowns, which
+    # fill a fair share of the view, cost far less than lit at each pixel. Shadows on it stay sharp, per pixel.
+    decoration_material = {"lightPerVertex": True}
     if patches:
         objects.append({"name": "Decoration", "children": [
-            {"name": f"Patch {i} {j}", "MeshRenderer": {"mesh": shapes}} for (i, j), shapes in sorted(patches.items())]})
+            {"name": f"Patch {i} {j}", "MeshRenderer": {"materials": [decoration_material], "mesh": shapes}}
+            for (i, j), shapes in sorted(patches.items())]})
     # Creatures that live on the map, each told which figure to play with.
     for creature in spec.get("creatures", []):
         x, z = creature["at"]
