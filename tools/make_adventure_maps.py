@@ -401,8 +401,10 @@ def make(spec_path):
         })
     for n in spec["nodes"]:
         ways.append((n["at"][0], 0, n["at"][1]))
+    # The trails run straight between their points, a step and a half apart, which already follow the paths' gentle
+    # bends within a pixel or two: smoothed between them, they took twice the triangles for the same look.
     trails = [{"shape": "tube", "path": strip["MeshRenderer"]["mesh"]["path"], "radius": STRIP_RADIUS * 1.25,
-               "scale": [1, 0.02, 1], "segments": 8, "cornerLit": True, "seenFromAbove": True,
+               "scale": [1, 0.02, 1], "segments": 8, "smooth": False, "cornerLit": True, "seenFromAbove": True,
                "color": look["path"]} for strip in strips]
 
     # Twelve segments smooth each step of the heights in two: the slopes are gentle enough for that.
