@@ -12,6 +12,7 @@
 #include "ui/layout/ZoomFill.h"
 
 #include <limits>
+#include <optional>
 
 namespace WendraGame {
 
@@ -62,7 +63,9 @@ void LitWall::OnDestroy() {
 }
 
 void LitWall::OnDisable() {
-    if (started) ShowWhole();
+    if (!started) return;
+    ShowWhole();
+    SetCoveredView(false);
 }
 
 void LitWall::SetCoveredView(bool covered) {
@@ -73,20 +76,32 @@ void LitWall::SetCoveredView(bool covered) {
     camera->coveredView = covered ? std::optional(camera->ProjectionMatrix() * camera->ViewMatrix()) : std::nullopt;
 }
 
-bool LitWall::CoversView(const Bounds& spot) const {
+std::optional<Rect> LitWall::ViewFacingWall() const {
     const Ref<Camera> camera = Camera::Main();
     if (!camera || !camera->orthographic || camera->transform->Rotation() != Quat(1, 0, 0, 0) || !wall->Enabled() ||
-        wall->color.a < 1) {
-        return false;
+        wall->color.a < 1 || transform->Parent()) {
+        return std::nullopt;
     }
-    // The wall, opaque, must hold the spot's square, where the dark lets it show through.
-    const Vec2 wholeLow(wholePosition - wholeScale / 2.0f), wholeHigh(wholePosition + wholeScale / 2.0f);
-    if (glm::any(glm::lessThan(Vec2(spot.Min()), wholeLow)) || glm::any(glm::greaterThan(Vec2(spot.Max()), wholeHigh)))
-        return false;
     // A little beyond the view's edges, which no pixel's centre reaches.
     const Vec2 reach = Vec2(camera->orthographicSize * camera->Aspect(), camera->orthographicSize) * 1.01f;
     const Vec2 middle(camera->transform->Position());
-    return dark->CoversAround(Rect::FromMinMax(middle - reach, middle + reach));
+    return Rect::FromMinMax(middle - reach, middle + reach);
+}
+
+bool LitWall::WholeWallHolds(Vec2 low, Vec2 high) const {
+    const Vec2 wholeLow(wholePosition - wholeScale / 2.0f), wholeHigh(wholePosition + wholeScale / 2.0f);
+    return !glm::any(glm::lessThan(low, wholeLow)) && !glm::any(glm::greaterThan(high, wholeHigh));
+}
+
+bool LitWall::CoversView(const Bounds& spot) const {
+    const std::optional<Rect> view = ViewFacingWall();
+    // The wall, opaque, must hold the spot's square, where the dark lets it show through.
+    return view && WholeWallHolds(Vec2(spot.Min()), Vec2(spot.Max())) && dark->CoversAround(*view);
+}
+
+bool LitWall::WholeCoversView() const {
+    const std::optional<Rect> view = ViewFacingWall();
+    return view && WholeWallHolds(view->Min(), view->Max());
 }
 
 bool LitWall::DarkIsShown() const {
@@ -103,7 +118,7 @@ void LitWall::ShowWhole() {
     Show(*wall, Vec2(wholePosition - wholeScale / 2.0f), Vec2(wholePosition + wholeScale / 2.0f));
     if (besideFigure) besideFigure->SetEnabled(false);
     cropped = false;
-    SetCoveredView(false);
+    SetCoveredView(WholeCoversView());
 }
 
 void LitWall::Fit() {

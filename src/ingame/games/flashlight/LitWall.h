@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <optional>
 
 namespace WendraGame {
 
@@ -17,8 +18,8 @@ class ZoomFill;
 /// second quad of it over the box of the figure in front of it, whose smoothed outline takes in the wall beside it
 /// before the dark comes over; both with the stones where they lie on the whole wall, rather than over the whole
 /// screen to be painted black again. The wall and the dark then cover the whole view, which is not cleared before
-/// they are drawn. Once the dark goes, the whole wall is drawn again. The wall is a quad at the scene's root whose
-/// texture runs along it.
+/// they are drawn. Once the dark goes, the whole wall is drawn again, and covers the view by itself. The wall is a quad
+/// at the scene's root whose texture runs along it.
 class LitWall : public Component {
 public:
     static void Describe(Description<LitWall>& d);
@@ -49,9 +50,16 @@ private:
     /// the whole; none of it where that part is empty.
     void Show(MeshRenderer& quad, Vec2 low, Vec2 high) const;
     void ShowWhole();
+    /// The main camera's view as it stands now, in world units and a little beyond its edges, where the camera looks
+    /// straight at the wall, which is opaque and stands at the scene's root; none otherwise.
+    std::optional<Rect> ViewFacingWall() const;
+    /// Whether the whole wall holds the area from `low` to `high`, in world units.
+    bool WholeWallHolds(Vec2 low, Vec2 high) const;
     /// Whether the wall under the spot and the dark around it, both opaque, cover every pixel of the main camera's
     /// view as it stands now.
     bool CoversView(const Bounds& spot) const;
+    /// Whether the whole wall alone covers every pixel of the main camera's view as it stands now.
+    bool WholeCoversView() const;
     /// Has the main camera's drawing not start by clearing its view while it shows the view of now, or again start so.
     void SetCoveredView(bool covered);
 

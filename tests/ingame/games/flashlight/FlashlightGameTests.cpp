@@ -155,32 +155,39 @@ TEST_F(FlashlightTest, TheWallIsDrawnOnlyUnderTheSpotAndTheFrameIsTheSameAsWithT
     expectTheSame("with the answers");
 }
 
-TEST_F(FlashlightTest, UnderTheDarkTheViewIsNotClearedFirstAndTheFrameIsTheSameAsWithTheClear) {
+TEST_F(FlashlightTest, UnderTheDarkAndAfterItTheViewIsNotClearedFirstAndTheFrameIsTheSameAsWithTheClear) {
     LaunchText(ByTorchlight({LONG_TEXT}, "moduleParams: FlashlightSize=6\n"));
     const Ref<Camera> camera = Camera::Main();
     const Ref<SceneObject> dark = SceneObject::Find("SpotHolder");
-    ASSERT_TRUE(camera && dark);
-    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
-        Screen::SetResolution(size.width, size.height, false);
-        harness.Run(0.3);
-        const std::string at = fmt::format("{}x{}", size.width, size.height);
-        ASSERT_TRUE(camera->coveredView) << at;
-        // The dark hidden, and the background magenta: that is what the screen holds where nothing is drawn over it.
+    const Ref<SceneObject> wall = SceneObject::Find("Wall");
+    ASSERT_TRUE(camera && dark && wall);
+    // With what covers the view hidden, and the background magenta: that is what the screen holds where nothing is
+    // drawn over it.
+    const auto expectCoveredAndTheSame = [&](const Ref<SceneObject>& cover, const std::string& when) {
+        ASSERT_TRUE(camera->coveredView) << when;
         const Color background = std::exchange(camera->backgroundColor, Color::MAGENTA);
         const std::optional<Mat4> covered = std::exchange(camera->coveredView, std::nullopt);
-        dark->SetActive(false);
+        cover->SetActive(false);
         Rendering::DrawFrame();
-        dark->SetActive(true);
+        cover->SetActive(true);
         camera->backgroundColor = background;
         camera->coveredView = covered;
         const Picture uncleared = Rendering::Screenshot();
-        EXPECT_EQ(std::ranges::count(uncleared.pixels, Color32::From(Color::MAGENTA)), 0) << at;
+        EXPECT_EQ(std::ranges::count(uncleared.pixels, Color32::From(Color::MAGENTA)), 0) << when;
         camera->coveredView.reset();
-        EXPECT_TRUE(Rendering::Screenshot().pixels == uncleared.pixels) << at;
+        EXPECT_TRUE(Rendering::Screenshot().pixels == uncleared.pixels) << when;
         camera->coveredView = covered;
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1600, 720}, Resolution{1280, 720}}) {
+        Screen::SetResolution(size.width, size.height, false);
+        harness.Run(0.3);
+        expectCoveredAndTheSame(dark, fmt::format("under the dark at {}x{}", size.width, size.height));
     }
     WaitUntil([&] { return !flashlight().lightTarget->Enabled(); }, "the end of the line", 60);
-    EXPECT_FALSE(camera->coveredView) << "the dark has gone";
+    harness.Step();
+    expectCoveredAndTheSame(wall, "the whole wall, once the dark has gone");
+    wall->GetComponent<LitWall>()->SetEnabled(false);
+    EXPECT_FALSE(camera->coveredView) << "the wall no longer looked after";
 }
 
 TEST_F(FlashlightTest, TheSpotsSizeAndHeightAreKeptWithinTheirBounds) {
