@@ -754,7 +754,7 @@ TEST_F(FramePacing, OpaqueMeshesThatSwapPlacesInTheOrderAreJudgedByHowFarTheyMov
     EXPECT_NEAR(due, 10, 1) << "steady, on the steady beat";
     // Swapping places with a mesh that cuts holes in itself, it is drawn at once, as anything that changes its place
     // in the order.
-    harness.Find("Near")->transform->SetPosition({0.8f, 0, 0.8f});
+    harness.Find("Near")->transform->SetPosition({0.8f, 0, 1.2f});
     harness.Step();
     DrawChangedParts(probe, 20);
     due = 0;

@@ -385,6 +385,34 @@ TEST(MeshDetails, ASmallShapeHasFewerSegmentsAndKeepsWithinHalfAPixelOfItsTrueSu
     }
 }
 
+// A runner bobbing about the edge of a step would otherwise flip between two forms from frame to frame.
+TEST(MeshDetails, AMeshThatShrinksKeepsItsFinerFormUntilAMarginPastTheStepAndGrowsIntoAFinerOneAtOnce) {
+    struct Case {
+        float pixelsPerUnit;
+        std::optional<int> shown;
+        int step;
+    };
+    const Case cases[] = {
+        {31.5f, std::nullopt, 5},
+        {32.5f, std::nullopt, 6},
+        {31.5f, 6, 6},
+        {29, 6, 6},
+        {26, 6, 5},
+        {20, 6, 5},
+        {12, 6, 4},
+        {33, 5, 6},
+        {31.5f, 5, 5},
+        {100, 5, 7},
+    };
+    for (const auto& [pixelsPerUnit, shown, step] : cases) {
+        SCOPED_TRACE(testing::Message() << pixelsPerUnit << " px a unit, shown at " << shown.value_or(-99));
+        EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit, shown), step);
+    }
+    const Mesh ball = Read("{shape: sphere, segments: 32}");
+    EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(0, 3)), nullptr) << "nothing to measure: the mesh itself";
+    EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(8, std::nullopt)), ball.Details()->At(8));
+}
+
 TEST(MeshDetails, ACoarserFormHasTheBlendShapesAndSkinRangesOfItsParts) {
     const Mesh whole = Read(R"(
 - {shape: box, size: [1, 2, 1], follows: [Spine]}

@@ -11,6 +11,14 @@ constexpr float STEP_FRACTIONS[] = {0.75f, 0.5f, 0.375f, 0.25f};
 constexpr int FEWEST_SEGMENTS = 4;
 /// Scales beyond these are met by nothing on a screen, and keep the table of scales small.
 constexpr int SMALLEST_SCALE_POWER = -16, LARGEST_SCALE_POWER = 24;
+/// How far a mesh shrinks below the edge of its step before it is drawn with the coarser form of the step below: a
+/// figure that bobs as it runs changes its size by a few hundredths.
+constexpr float SHRINK_MARGIN = 1.15f;
+
+int StepOf(float pixelsPerUnit) {
+    return Math::Clamp(static_cast<int>(std::ceil(std::log2(pixelsPerUnit))), SMALLEST_SCALE_POWER,
+                       LARGEST_SCALE_POWER);
+}
 
 Shape WithSegments(Shape shape, int from, int to) {
     if (shape.segments == from) shape.segments = to;
@@ -101,8 +109,19 @@ int DetailLevels::SegmentsAt(size_t part, float scale) {
 
 const Mesh* DetailLevels::At(float pixelsPerUnit) {
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return nullptr;
-    const int power =
-        Math::Clamp(static_cast<int>(std::ceil(std::log2(pixelsPerUnit))), SMALLEST_SCALE_POWER, LARGEST_SCALE_POWER);
+    return AtStep(StepOf(pixelsPerUnit));
+}
+
+int DetailLevels::StepFor(float pixelsPerUnit, std::optional<int> shown) {
+    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return LARGEST_SCALE_POWER;
+    const int step = StepOf(pixelsPerUnit);
+    // A finer step than the scale needs is always within the tolerance; a coarser one never is.
+    if (shown && *shown > step && StepOf(pixelsPerUnit * SHRINK_MARGIN) >= *shown) return *shown;
+    return step;
+}
+
+const Mesh* DetailLevels::AtStep(int power) {
+    power = Math::Clamp(power, SMALLEST_SCALE_POWER, LARGEST_SCALE_POWER);
     if (const auto known = byScale.find(power); known != byScale.end()) return known->second;
 
     // The largest scale of the step, so that the whole step keeps within the tolerance.

@@ -14,7 +14,8 @@ namespace WendraGame {
 /// figure's pupil, is then a handful of triangles. Blend shapes and skin ranges are built with each form.
 ///
 /// What a form costs is measured when first needed, and forms are kept with the mesh. Scales are taken in steps of a
-/// power of two, so a moving camera meets only a few forms.
+/// power of two, so a moving camera meets only a few forms; a mesh whose size hovers about the edge of a step keeps
+/// the finer form until it has shrunk a margin past the edge, so that it does not flip between two forms.
 class DetailLevels {
 public:
     /// In pixels on the screen.
@@ -25,6 +26,12 @@ public:
     /// The form to draw where a unit of the mesh is that many pixels long at its nearest; null when that is the mesh
     /// itself, as it is wherever the mesh is large.
     const Mesh* At(float pixelsPerUnit);
+
+    /// The step of scales to draw the mesh at where a unit of it is that many pixels long, `shown` being the step it
+    /// was last drawn at, if any: kept while it is still fine enough and the mesh has not shrunk a margin below it.
+    static int StepFor(float pixelsPerUnit, std::optional<int> shown);
+    /// The form for a step of scales: null when that is the mesh itself.
+    const Mesh* AtStep(int step);
 
     /// How far a mesh's surface may lie from the smooth surface through its corners that its normals describe, in
     /// its units: the most by which the middle of an edge falls short of the curve between its ends.

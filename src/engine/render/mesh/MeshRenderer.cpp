@@ -66,7 +66,12 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
                                            camera ? camera->nearClip : 0},
                                   .version = transform->Version(),
                                   .bounds = whole->LocalBounds()};
-    if (detailChoice.from != from) detailChoice = {from, details->At(PixelsPerUnit(painter, from.bounds))};
+    if (detailChoice.from != from) {
+        const bool sameForms = detailChoice.from.details == details;
+        const int step =
+            DetailLevels::StepFor(PixelsPerUnit(painter, from.bounds), sameForms ? detailChoice.step : std::nullopt);
+        detailChoice = {from, step, details->AtStep(step)};
+    }
     const Mesh* coarser = detailChoice.coarser;
     if (!coarser) return whole;
     return whole == mesh.get() ? coarser : &Posed(*coarser, coarserPose);

@@ -4,6 +4,7 @@
 #include "engine/render/mesh/Mesh.h"
 
 #include <array>
+#include <optional>
 
 namespace WendraGame {
 
@@ -71,7 +72,7 @@ private:
     std::weak_ptr<Mesh> ownMesh;
 
     /// The coarser form last chosen to draw, with what it was chosen from: the mesh's forms, the painter's camera and
-    /// its view, and where the mesh lies.
+    /// its view, and where the mesh lies; and the step of scales it was chosen for, which the next choice starts from.
     struct DetailChoice {
         struct From {
             const DetailLevels* details = nullptr;
@@ -82,6 +83,7 @@ private:
             Bounds bounds;
             bool operator==(const From&) const = default;
         } from;
+        std::optional<int> step;
         const Mesh* coarser = nullptr;
     };
 
