@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Texture.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int PICTURE_SIZE = 640;
 
-/// As the frame pacer paces what moves: a calm motion, as slow as breathing, is shown ten times a second, a steady one
-/// thirty, and a faster one on every frame; less than a pixel is not shown.
-constexpr float CALM_PIXELS_A_SECOND = 40;
-constexpr float STEADY_PIXELS_A_SECOND = 480;
-constexpr double CALM_SECONDS = 0.1;
-constexpr double STEADY_SECONDS = 1.0 / 30;
-constexpr float SHOWN_MOVE = 1;
 /// A frame early is on time: frames do not come exactly on the beat.
 constexpr double FRAME_SECONDS = 1.0 / 60;
 
@@ -94,12 +88,14 @@ void RenderSummaryAvatar::TakePictureWhenDue() {
         float moved = 0;
         for (size_t i = 0; i < pose.size(); i++)
             moved = std::max(moved, glm::distance(pose[i], pictured[i]));
-        if (moved < SHOWN_MOVE && shapes == picturedShapes) return;
+        // As the frame pacer shows what moves: a calm motion, as slow as breathing, on its calm beat, a steady one on
+        // its steady beat, a faster one on every frame, and less than a pixel not at all.
+        if (moved < PictureProbe::SHOWN_STEP && shapes == picturedShapes) return;
         const double since = now - *picturedAt;
         const double speed = moved / std::max(since, FRAME_SECONDS);
-        const double wait = speed < CALM_PIXELS_A_SECOND     ? CALM_SECONDS
-                            : speed < STEADY_PIXELS_A_SECOND ? STEADY_SECONDS
-                                                             : 0;
+        const double wait = speed < PictureProbe::CALM_SPEED     ? 1 / PictureProbe::CALM_RATE
+                            : speed < PictureProbe::STEADY_SPEED ? 1 / PictureProbe::STEADY_RATE
+                                                                 : 0;
         if (since < wait - FRAME_SECONDS / 2) return;
     }
     pictured = std::move(pose);
