@@ -104,6 +104,28 @@ TEST(Shapes, ATubeLitAtItsCornersHasCornersOnEachSideWhereLightPerPixelHasTurned
     EXPECT_GT(turnedOver, 0);
 }
 
+TEST(Shapes, AStraightLatheRoundsItsCornersInAsManyStepsAsItsCurvesWithinItsRound) {
+    // A square stone with a rounded rim: its heights are the bottom's and those of the rim's steps.
+    for (const auto& [segments, steps] : {std::pair{4, 2}, std::pair{12, 2}, std::pair{24, 4}}) {
+        const Mesh mesh =
+            Read(fmt::format("{{shape: lathe, points: [[0.672, -0.6], [0.672, 0], [0, 0]], smooth: false, "
+                             "round: 0.1, segments: {}}}",
+                             segments));
+        std::vector<float> heights;
+        for (const Vec3& vertex : mesh.vertices) {
+            EXPECT_LE(glm::length(Vec2(vertex.x, vertex.z)), 0.672f + 1e-4f) << segments;
+            if (std::ranges::none_of(heights, [&](float y) { return std::abs(y - vertex.y) < 1e-4f; }))
+                heights.push_back(vertex.y);
+        }
+        std::ranges::sort(heights);
+        ASSERT_EQ(heights.size(), static_cast<size_t>(steps + 2)) << segments;
+        EXPECT_NEAR(heights[0], -0.6f, 1e-4f);
+        EXPECT_NEAR(heights[1], -0.1f, 1e-4f) << "the rim begins a round below the top";
+        EXPECT_NEAR(heights.back(), 0, 1e-4f);
+        EXPECT_EQ(TrianglesAgainstTheirNormals(mesh), 0) << segments;
+    }
+}
+
 TEST(Shapes, SeenFromAboveOrSunkInTheGroundLeaveOutTheTrianglesNobodySeesAndTheCornersOnlyTheyHad) {
     using Corners = std::array<Vec3, 3>;
     const auto facesUp = [](const Corners& c) { return glm::cross(c[1] - c[0], c[2] - c[0]).y >= 0; };

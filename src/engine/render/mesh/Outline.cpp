@@ -4,8 +4,6 @@ namespace WendraGame {
 
 namespace {
 
-constexpr int CORNER_STEPS = 4;
-
 Vec2 OutwardNormal(Vec2 direction) {
     return Math::Normalized(Vec2(direction.y, -direction.x));
 }
@@ -14,7 +12,7 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-Outline Corner(Vec2 before, Vec2 corner, Vec2 after, float radius) {
+Outline Corner(Vec2 before, Vec2 corner, Vec2 after, float radius, int steps) {
     const Vec2 normalIn = OutwardNormal(corner - before);
     const Vec2 normalOut = OutwardNormal(after - corner);
     // A rounded corner moves as a whole, so that it cannot fold over when it is drawn in by more than its radius.
@@ -24,8 +22,8 @@ Outline Corner(Vec2 before, Vec2 corner, Vec2 after, float radius) {
     const Vec2 start = Math::MoveTowards(corner, (corner + before) * 0.5f, radius);
     const Vec2 end = Math::MoveTowards(corner, (corner + after) * 0.5f, radius);
     Outline curve;
-    for (int step = 0; step <= CORNER_STEPS; step++) {
-        const float t = static_cast<float>(step) / CORNER_STEPS;
+    for (int step = 0; step <= steps; step++) {
+        const float t = static_cast<float>(step) / static_cast<float>(steps);
         const Vec2 from = glm::mix(start, corner, t);
         const Vec2 to = glm::mix(corner, end, t);
         const Vec2 normal = Math::Normalized(glm::mix(normalIn, normalOut, t));
@@ -56,7 +54,8 @@ bool IsEar(const Outline& outline, const std::vector<std::uint32_t>& ring, size_
 
 }
 
-Outline CorneredOutline(std::span<const Vec2> corners, bool closed, float cornerRadius, int edgeSteps) {
+Outline CorneredOutline(std::span<const Vec2> corners, bool closed, float cornerRadius, int edgeSteps,
+                        int cornerSteps) {
     const size_t count = corners.size();
     Outline outline;
     for (size_t i = 0; i < count; i++) {
@@ -64,7 +63,7 @@ Outline CorneredOutline(std::span<const Vec2> corners, bool closed, float corner
         const Vec2 after = corners[(i + 1) % count];
         Outline corner;
         if (closed || (i > 0 && i + 1 < count)) {
-            corner = Corner(before, corners[i], after, cornerRadius);
+            corner = Corner(before, corners[i], after, cornerRadius, std::max(cornerSteps, 1));
         } else {
             const Vec2 normal = OutwardNormal(i == 0 ? after - corners[i] : corners[i] - before);
             corner = {{corners[i], normal, normal}};

@@ -18,8 +18,9 @@ struct OutlinePoint {
 
 using Outline = std::vector<OutlinePoint>;
 
-/// Straight edges in `edgeSteps` pieces each, with corners rounded off over about `cornerRadius`.
-Outline CorneredOutline(std::span<const Vec2> corners, bool closed, float cornerRadius, int edgeSteps = 1);
+/// Straight edges in `edgeSteps` pieces each, with corners rounded off over about `cornerRadius` in `cornerSteps`.
+Outline CorneredOutline(std::span<const Vec2> corners, bool closed, float cornerRadius, int edgeSteps = 1,
+                        int cornerSteps = 4);
 /// A smooth curve through the points, with `steps` pieces between each two.
 Outline SmoothOutline(std::span<const Vec2> points, bool closed, int steps);
 /// Appends part of a circle. Angles are in degrees, counter-clockwise from the x axis.

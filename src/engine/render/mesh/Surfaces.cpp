@@ -119,8 +119,10 @@ Mesh Lathe(const Shape& shape) {
     enclosed.insert(enclosed.end(), {{0, points.back().y}, {0, points.front().y}});
     if (SignedArea(enclosed) < 0) std::ranges::reverse(points);
 
+    // Its rounded corners turn in as many steps as its smooth curves would: with few segments, as a square stone's rim,
+    // two look the same as four, and each thin strip of a rim costs a software rasteriser nearly as much as a face.
     if (!shape.smooth.value_or(true)) {
-        return Revolve(shape, CorneredOutline(points, false, shape.round, StraightSteps(shape)));
+        return Revolve(shape, CorneredOutline(points, false, shape.round, StraightSteps(shape), QuarterSteps(shape)));
     }
     Outline profile = SmoothOutline(points, false, QuarterSteps(shape));
     for (OutlinePoint* end : {&profile.front(), &profile.back()}) {
