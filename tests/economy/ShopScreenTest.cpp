@@ -25,7 +25,10 @@
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
+#include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/CanvasLabel.h"
 #include "player/records/PlayerDataSaver.h"
@@ -114,14 +117,28 @@ void WearFromThePopup(Harness& harness, PlayerSession& session, int32_t cardID, 
     harness.SaveScreenshot(screenshot);
 }
 
-/// The travelling trader, cap and all, stands clear of the first column of cards, which are drawn over her.
+/// How far right on the screen the travelling trader reaches, cap and all, in pixels.
+float TraderReach(const ShopScreen& shop) {
+    const Ref<Camera> camera = Camera::Main();
+    float reach = -Math::INFINITE;
+    for (const Ref<MeshRenderer>& part : shop.shopKeeper->GetComponentsInChildren<MeshRenderer>()) {
+        const Mesh* mesh = part->PosedMesh();
+        if (!mesh || !part->Enabled() || !part->sceneObject->ActiveInHierarchy()) continue;
+        const Mat4& toWorld = part->transform->LocalToWorld();
+        for (const Vec3& vertex : mesh->vertices)
+            reach = std::max(reach, camera->WorldToScreenPoint(Vec3(toWorld * Vec4(vertex, 1))).x);
+    }
+    return reach;
+}
+
+/// The travelling trader, cap and all, stands clear of the first column of cards, which are drawn over her, however
+/// far she leans.
 void ExpectTheTraderClearOfTheCards(Harness& harness, const std::string& screenshot) {
     harness.StartScene("ShopScreen");
     ASSERT_TRUE(harness.RunUntil([] {
         const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
         return shop && shop->shopContents->AllCardsLoaded();
     }));
-    harness.Run(3); // a whole sway of the trader
     const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
     ASSERT_TRUE(shop->shopKeeper->ActiveInHierarchy());
     float cardsBegin = Math::INFINITE;
@@ -129,13 +146,10 @@ void ExpectTheTraderClearOfTheCards(Harness& harness, const std::string& screens
         if (tile->sceneObject->ActiveInHierarchy())
             cardsBegin = std::min(cardsBegin, ScreenRectOf(*tile->GetComponent<RectTransform>()).x);
     float traderEnd = -Math::INFINITE;
-    const Ref<Camera> camera = Camera::Main();
-    for (const Ref<MeshRenderer>& part : shop->shopKeeper->GetComponentsInChildren<MeshRenderer>()) {
-        const Mesh* mesh = part->PosedMesh();
-        if (!mesh || !part->Enabled() || !part->sceneObject->ActiveInHierarchy()) continue;
-        const Mat4& toWorld = part->transform->LocalToWorld();
-        for (const Vec3& vertex : mesh->vertices)
-            traderEnd = std::max(traderEnd, camera->WorldToScreenPoint(Vec3(toWorld * Vec4(vertex, 1))).x);
+    // Two breaths, in which she leans to either side once.
+    for (int look = 0; look < 40; look++) {
+        harness.Run(0.25);
+        traderEnd = std::max(traderEnd, TraderReach(*shop));
     }
     harness.SaveScreenshot(screenshot);
     EXPECT_LT(traderEnd, cardsBegin) << "the trader reaches under the first cards";
@@ -575,6 +589,32 @@ TEST_F(SquareShopScreen, TheTraderStandsClearOfTheCards) {
 
 TEST_F(WideShopScreen, TheTraderStandsClearOfTheCards) {
     ExpectTheTraderClearOfTheCards(harness, "ShopScreenTraderWide");
+}
+
+// In a window only what changed is drawn: a trader who swayed without pause, and clouds that drifted behind the
+// stall, had the shop drawn anew on most beats of ten a second while the child chose.
+TEST_F(ShopScreenTest, AtRestTheTraderLeansOnlyAsSheBreathesSoTheShopIsDrawnAnewOnAFewFrames) {
+    Open();
+    Rendering::DrawFrame();
+    FramePacer pacer;
+    int drawn = 0, traderMoved = 0;
+    float reach = TraderReach(*shop), nearest = reach, farthest = reach;
+    // Two of her breaths, in which she leans to either side once.
+    for (int frame = 0; frame < 9 * 60; frame++) {
+        harness.Step();
+        const float now = TraderReach(*shop);
+        traderMoved += now != reach;
+        reach = now;
+        nearest = std::min(nearest, now);
+        farthest = std::max(farthest, now);
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        drawn++;
+    }
+    EXPECT_GT(farthest - nearest, 2) << "she leans from side to side";
+    EXPECT_LE(traderMoved, 12) << "in the steps of her breath, not on every frame";
+    EXPECT_LE(drawn, 40) << "of 540 frames: the two figures breathe and blink";
 }
 
 TEST_F(ShopScreenTest, TheTraderKeepsTheStallOnlyWhereTheShopComesToTheChild) {
