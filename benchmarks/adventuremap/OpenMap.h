@@ -6,7 +6,11 @@
 #include "core/run/Game.h"
 #include "player/PlayerHandler.h"
 #include "shell/GameConstants.h"
+#include "shell/settings/GameSettings.h"
 #include "support/Harness.h"
+
+#include <limits>
+#include <string>
 
 namespace WendraGame {
 
@@ -18,6 +22,8 @@ inline Harness* OpenMeadow() {
         GameConstants::SelectEdition(GameID::Pimora);
         harness->StartSceneText("[{TolvaniInitializer: {}}]");
         PlayerHandler::SetTestPlayer();
+        // The benchmarks run for minutes without a touch, which would pause a child's game.
+        GameSettings::generalSettings.autoPauseSeconds = std::numeric_limits<float>::infinity();
         Game::Instance()->ActivateModule(SceneName::AdventureMapLevelSelector, true);
         const bool open = harness->RunUntil([] {
             return AdventureMapLevelSelector::HasInstance() && AdventureMap::HasInstance() &&
@@ -27,6 +33,23 @@ inline Harness* OpenMeadow() {
         return open ? harness : nullptr;
     }();
     return opened;
+}
+
+/// The map scene `scene` of the adventure, gone to as a portal takes the child there, once the first map is open;
+/// null when it does not open.
+inline Harness* OpenMap(const std::string& scene) {
+    Harness* const harness = OpenMeadow();
+    if (!harness) return nullptr;
+    AdventureMapLevelSelector& selector = *AdventureMapLevelSelector::Instance();
+    if (selector.CurrentSceneName() == scene) return harness;
+    selector.GotoMap(scene, AvatarNavigator::Instance()->transform->Position(), nullptr);
+    const bool open = harness->RunUntil([&] {
+        return !AdventureMapLevelSelector::MapSceneIsChanging && selector.CurrentSceneName() == scene &&
+               AdventureMap::HasInstance() && AvatarNavigator::HasInstance() && selector.EnableInputs();
+    });
+    if (!open) return nullptr;
+    harness->Run(1);
+    return harness;
 }
 
 }
