@@ -18,6 +18,8 @@ STRIP_RADIUS = 1.5
 # The map camera looks down at the figure at this angle, from the side of lower z.
 CAMERA_ELEVATION = 36
 EVERY_PLATFORM = ["Linux", "Windows", "OSX", "Android", "IOS", "Other"]
+# The pieces of each of the cabin's floor boards.
+BOARD_PIECES = 24
 # Tall decoration and how far its crown reaches out from its trunk, per unit of its size.
 TALL_DECOR = {"tree": (5.1, 2.0), "pine": (5.7, 2.0), "palm": (4.4, 2.8)}
 
@@ -304,23 +306,40 @@ def sunk(placed, ground):
 
 def room_objects(look):
     wall = {"shape": "box", "size": [60, 8, 1.5], "color": "#FFF8E7", "gradient": ["#E9D7C0", "#FFF8E7"]}
+    # A flat board, its top as the boxes' was, in pieces of 2.4 units along it: the shadows are looked up only on the
+    # pieces they may fall on, not along the whole length of the room.
+    board = {"shape": "heightField", "size": [58, 1, 2.2], "heights": [[0] * (BOARD_PIECES + 1)] * 2, "smooth": False}
     return [
-        {"name": "Walls", "MeshRenderer": {"mesh": [
+        # The walls' large flat faces look the same lit at their corners. The sun stands at the front right: the back
+        # and the left wall would throw their shadows out of the room, where no one sees them, so only the right wall
+        # throws one, and the shadow map is spent on what stands in the room.
+        {"name": "Walls", "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True}, "mesh": [
             # The wall nearest the camera is left out, as in a doll's house.
-            dict(wall, position=[0, 4, 24]),
-            dict(wall, size=[1.5, 8, 50], position=[-30, 4, 0]), dict(wall, size=[1.5, 8, 50], position=[30, 4, 0]),
+            dict(wall, position=[0, 4, 24]), dict(wall, size=[1.5, 8, 50], position=[-30, 4, 0])]}},
+        {"name": "Right Wall", "MeshRenderer": {"material": {"lightPerVertex": True}, "mesh": [
+            dict(wall, size=[1.5, 8, 50], position=[30, 4, 0])]}},
+        # The door's and the windows' round edges keep their light at each pixel.
+        {"name": "Door and Windows", "MeshRenderer": {"mesh": [
             {"shape": "box", "size": [8, 5, 0.6], "position": [0, 2.5, 23.2], "color": "#8A5A3C", "round": 0.3},
             {"shape": "box", "size": [5, 3, 0.3], "position": [-14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
             {"shape": "box", "size": [5, 3, 0.3], "position": [14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
         ]}},
-        # The boards run on past the open side, as far as the camera looks when the figure stands at the front.
-        {"name": "Floor", "position": [0, 0.01, 0], "MeshRenderer": {"castShadows": False, "mesh": [
-            {"shape": "box", "size": [58, 0.02, 2.2], "position": [0, 0, -23 + 2.4 * k],
-             "color": "#C48E55" if k % 2 else "#D9A66B"} for k in range(-8, 20)]}},
-        {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {"castShadows": False, "mesh": [
-            {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40},
-            {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
-             "segments": 40}]}},
+        # The boards run on past the open side, as far as the camera looks when the figure stands at the front. They
+        # fill most of the view, flat and lit at their corners, and are drawn before everything else but the rug. The
+        # ground is not drawn where they cover it, so the gaps between them are strips of the ground's own colour,
+        # tucked under the boards' edges.
+        {"name": "Floor", "position": [0, 0.02, 0], "MeshRenderer": {
+            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1990}, "mesh": [
+                dict(board, position=[0, 0, -23 + 2.4 * k], color="#C48E55" if k % 2 else "#D9A66B")
+                for k in range(-8, 20)] + [
+                dict(board, size=[58, 1, 0.4], position=[0, -0.01, -21.8 + 2.4 * k], color=look["ground"],
+                     gradient=[look["low"], look["ground"]]) for k in range(-8, 19)]}},
+        # Before the boards, and the inner disc before the outer, so that each pixel of the rug is shaded once.
+        {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {
+            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1989}, "mesh": [
+                {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
+                 "segments": 40},
+                {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40}]}},
         {"name": "Table", "position": [-23, 0, -2], "MeshRenderer": {"mesh": [
             {"shape": "cylinder", "radius": 2.2, "height": 0.3, "position": [0, 2, 0], "color": "#B07B4F"},
             {"shape": "cylinder", "radius": 0.3, "height": 2, "position": [0, 1, 0], "color": "#8A5A3C"}]}},
@@ -470,6 +489,8 @@ def make(spec_path):
                                                                           "position": [[0, -0.35, 52], [0, -0.2, 52.6],
                                                                                        [0, -0.35, 52]]}}}})
     if look.get("room"):
+        # Finer pieces of the ground, so that most of those under the floor lie wholly under it.
+        objects[1]["TerrainChunks"].update(pieceColumns=26, pieceRows=26, coveredBy="Floor")
         objects += room_objects(look)
     decor = []
     places = [tuple(n["at"]) for n in spec["nodes"] if n["kind"] in ("random", "portal")]

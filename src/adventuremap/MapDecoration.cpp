@@ -80,6 +80,7 @@ void TerrainChunks::Describe(Description<TerrainChunks>& d) {
     d.Field("chunkExtraHeight", &TerrainChunks::chunkExtraHeight);
     d.Field("mapCamera", &TerrainChunks::mapCamera);
     d.Field("waterPlane", &TerrainChunks::waterPlane);
+    d.Field("coveredBy", &TerrainChunks::coveredBy);
     d.Field("pieceColumns", &TerrainChunks::pieceColumns);
     d.Field("pieceRows", &TerrainChunks::pieceRows);
 }
@@ -244,8 +245,8 @@ bool TerrainChunks::CoversView() const {
     if (!sheet || !mapCamera || mapCamera->orthographic || mapCamera->draws) return false;
     const Camera& camera = *mapCamera;
     const Frustum frustum = camera.ViewFrustum();
-    for (const auto& [renderer, bounds] : pieces) {
-        if (!renderer || !frustum.Touches(bounds)) continue;
+    for (const auto& [renderer, bounds, covered] : pieces) {
+        if (!renderer || covered || !frustum.Touches(bounds)) continue;
         if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(renderer->sceneObject->layer)) return false;
         for (int m = 0; m < renderer->MaterialCount(); m++) {
             const std::shared_ptr<Material> material = renderer->SharedMaterial(m);
@@ -309,6 +310,24 @@ bool TerrainChunks::GroundMeetsEveryRay(const Camera& camera) const {
 
 void TerrainChunks::OnStart() {
     KeepCollidersApart();
+    MeasureCover();
+}
+
+void TerrainChunks::MeasureCover() {
+    if (!coveredBy) return;
+    const Bounds floor = coveredBy->WorldBounds();
+    const auto under = [&](const Bounds& box) {
+        return box.Min().x >= floor.Min().x && box.Max().x <= floor.Max().x && box.Min().z >= floor.Min().z &&
+               box.Max().z <= floor.Max().z && box.Max().y <= floor.Max().y;
+    };
+    for (Piece& piece : pieces)
+        piece.covered = under(piece.bounds);
+    coveredChunks.assign(terrainChunks.size(), false);
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        const Ref<MeshRenderer> renderer =
+            terrainChunks[i] ? terrainChunks[i]->GetComponent<MeshRenderer>() : Ref<MeshRenderer>();
+        coveredChunks[i] = renderer && under(renderer->WorldBounds());
+    }
 }
 
 void TerrainChunks::KeepCollidersApart() {
@@ -357,7 +376,9 @@ void TerrainChunks::Cull() {
     const std::array<Vec4, 6> planes = mapCamera->ViewFrustum().planes;
     const std::array<Vec3, 8> corners = ViewCorners(*mapCamera);
     for (size_t i = 0; i < terrainChunks.size(); i++) {
-        if (terrainChunks[i]) terrainChunks[i]->SetActive(!IsOutside(chunkBounds[i], planes, corners));
+        if (!terrainChunks[i]) continue;
+        const bool covered = i < coveredChunks.size() && coveredChunks[i];
+        terrainChunks[i]->SetActive(!covered && !IsOutside(chunkBounds[i], planes, corners));
     }
 }
 WENDRA_COMPONENT(PointsCounter);

@@ -46,6 +46,9 @@ public:
     float chunkExtraHeight = 10;
     Ref<Camera> mapCamera;
     Ref<Transform> waterPlane;
+    /// A solid floor laid over the ground, as in a room: the pieces that lie wholly under it, seen from above, are not
+    /// drawn, and count as covering the view, since the floor does.
+    Ref<MeshRenderer> coveredBy;
     /// How the object's own mesh is cut when no pieces are listed.
     int pieceColumns = 1;
     int pieceRows = 1;
@@ -66,6 +69,8 @@ private:
     /// its rectangle, from above it.
     bool GroundMeetsEveryRay(const Camera& camera) const;
     void KeepCollidersApart();
+    /// Marks the pieces under `coveredBy`, once the pieces are measured.
+    void MeasureCover();
     void Cull();
     /// Every piece is there while a bake gathers the walkable ground, so that where the figure can walk does not
     /// depend on where the camera looks.
@@ -84,8 +89,11 @@ private:
     struct Piece {
         Ref<MeshRenderer> renderer;
         Bounds bounds;
+        bool covered = false;
     };
     std::vector<Piece> pieces;
+    /// For each of `terrainChunks`, whether it lies under `coveredBy`.
+    std::vector<bool> coveredChunks;
     /// Whether the rays through the view met the ground within its rectangle, for the camera's world-to-clip matrix
     /// that they were cast for: a camera at rest asks again every frame.
     mutable std::optional<std::pair<Mat4, bool>> groundMet;

@@ -26,6 +26,7 @@
 #include "shell/watchers/QualityMonitor.h"
 #include "support/game/GameFixture.h"
 
+#include <functional>
 #include <map>
 #include <numeric>
 #include <regex>
@@ -591,26 +592,62 @@ TEST_F(MapHop, AfterAHopOntoAFarLevelNodeATapOnABushWalksThereAndEnds) {
 }
 
 /// The cabin is a doll's house whose side toward the camera is open.
-class CabinFloor : public MapScenesTest {};
+class CabinFloor : public MapScenesTest {
+protected:
+    /// Opens the cabin and calls `look` with the figure standing where it starts and on each level node in turn.
+    void FromEveryStand(const std::function<void(Vec3)>& look) {
+        StartMap();
+        AvatarNavigator& avatar = *AvatarNavigator::Instance();
+        std::vector<Vec3> stands{avatar.transform->Position()};
+        for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
+            stands.push_back(node->transform->Position());
+        for (const Vec3& stand : stands) {
+            avatar.Warp(stand, true, true);
+            harness.Run(3);
+            look(stand);
+        }
+    }
+};
 
 TEST_P(CabinFloor, TheBoardsReachTheScreensBottomWhereverTheFigureStands) {
-    StartMap();
-    const Bounds floor = harness.Find("Floor")->GetComponent<MeshRenderer>()->WorldBounds();
-    AvatarNavigator& avatar = *AvatarNavigator::Instance();
-    std::vector<Vec3> stands{avatar.transform->Position()};
-    for (const Ref<MapLevelNode>& node : FindComponents<MapLevelNode>())
-        stands.push_back(node->transform->Position());
-    const Ref<Camera> camera = Camera::Main();
-    for (const Vec3& stand : stands) {
-        avatar.Warp(stand, true, true);
-        harness.Run(3);
+    FromEveryStand([&](Vec3 stand) {
+        const Bounds floor = harness.Find("Floor")->GetComponent<MeshRenderer>()->WorldBounds();
+        const Ref<Camera> camera = Camera::Main();
         for (const float x : {0.0f, GetParam().width / 2.0f, GetParam().width - 1.0f}) {
             const Ray ray = camera->ScreenPointToRay({x, 0});
             ASSERT_LT(ray.direction.y, 0);
             const Vec3 ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
             EXPECT_GE(ground.z, floor.Min().z) << "past the boards below the figure at " << stand.x << ", " << stand.z;
         }
-    }
+    });
+}
+
+TEST_P(CabinFloor, TheGroundUnderTheBoardsIsNotDrawnAndNoneOfTheSkyShowsThroughThem) {
+    FromEveryStand([&](Vec3 stand) {
+        const Ref<SceneObject> terrain = harness.Find("Terrain");
+        const Ref<Camera> camera = Camera::Main();
+        const Frustum view = camera->ViewFrustum();
+        int hidden = 0;
+        for (const Ref<SceneObject>& piece : terrain->Children()) {
+            const Ref<Renderer> renderer = piece->GetComponent<Renderer>();
+            if (!renderer || piece->ActiveSelf() || !view.Touches(renderer->WorldBounds())) continue;
+            hidden++;
+            const Vec3 centre = renderer->WorldBounds().center;
+            EXPECT_TRUE(Physics::Raycast({Vec3(centre.x, 50, centre.z), Math::DOWN}, 100,
+                                         LayerMask::Only(Layers::Index("Terrain"))))
+                << "no ground under " << piece->name;
+        }
+        EXPECT_GT(hidden, 0) << "the ground drawn under the boards by " << stand.x << ", " << stand.z;
+        // The sky magenta, and cleared under everything: whatever of it the frame still shows has a hole over it.
+        const Color sky = std::exchange(camera->backgroundColor, Color::MAGENTA);
+        const std::optional<Mat4> kept = std::exchange(camera->coveredView, std::nullopt);
+        Rendering::DrawFrame();
+        camera->backgroundColor = sky;
+        camera->coveredView = kept;
+        const Picture frame = Rendering::Screenshot();
+        EXPECT_EQ(std::ranges::count(frame.pixels, Color32::From(Color::MAGENTA)), 0)
+            << "the sky shows by " << stand.x << ", " << stand.z;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, CabinFloor,
