@@ -14,6 +14,7 @@
 #include "engine/render/FramePacing.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/mesh/DetailLevels.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "shell/settings/GameSettings.h"
@@ -107,6 +108,10 @@ TEST_P(Avatar, AHatFlattensTheHairUntilItComesOff) {
         Wear(BEANIE);
         harness.Step();
         EXPECT_LT(RendererOf(hair)->LocalBounds().Max().y, height - 0.4f);
+        DetailLevels* forms = RendererOf(hair)->mesh->Details();
+        ASSERT_TRUE(forms) << "the pressed hair keeps its forms for where it is small";
+        ASSERT_TRUE(forms->At(4));
+        EXPECT_LT(forms->At(4)->LocalBounds().Max().y, height - 0.4f) << "and they are pressed down too";
         if (lastHat)
             Wear(lastHat);
         else
@@ -256,6 +261,26 @@ TEST_P(Avatar, AStandingFigureBreathesAndBlinksButMostFramesShowNothingNew) {
     EXPECT_TRUE(blinked);
     EXPECT_GT(drawn, 10) << drawn << " frames drawn";
     EXPECT_LT(drawn, FRAMES / 16) << drawn << " of " << FRAMES << " frames drawn";
+}
+
+// A runner in the distance is drawn with a fraction of its triangles; one that fills the wardrobe keeps them all.
+TEST_P(Avatar, ASmallFigureIsDrawnWithCoarserFormsAndANearOneIsNot) {
+    Show();
+    const Ref<Camera> camera = harness.Find("Camera")->GetComponent<Camera>();
+    const Ref<FigureDetail> detail = avatar->GetComponent<FigureDetail>();
+    ASSERT_TRUE(detail);
+    const auto triangles = [&](float figurePixels, bool asFigure) {
+        // A view a hair apart, for the forms are chosen anew only where the view or the figure has changed.
+        camera->orthographicSize = 720 / figurePixels / 2 * (asFigure ? 1 : 1.0001f);
+        detail->SetEnabled(asFigure);
+        Rendering::DrawFrame();
+        return Rendering::Statistics().triangles;
+    };
+    for (const float pixels : {150.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << "a figure " << pixels << " pixels high");
+        EXPECT_LT(triangles(pixels, true), triangles(pixels, false) * 0.95);
+    }
+    EXPECT_EQ(triangles(500, true), triangles(500, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Avatar, testing::Values(AvatarModelType::LegacyAvatar, AvatarModelType::NewAvatar));

@@ -1,6 +1,7 @@
 #include "avatar/model/HairClipper.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/mesh/DetailLevels.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Description.h"
 
@@ -27,11 +28,32 @@ void HairClipperArea::Describe(Description<HairClipperArea>& d) {
     d.Field("areaRadiusY", &HairClipperArea::areaRadiusY);
 }
 
+namespace {
+
+/// A hat's rectangle as it stands when the hair is pressed: the coarser forms of the hair are pressed by it later.
+struct ClipArea {
+    Vec3 middle, right, up;
+    Vec2 halfSize;
+
+    explicit ClipArea(const HairClipperArea& area) {
+        const Transform& place = *area.transform;
+        const Vec3 scale = place.WorldScale();
+        middle = place.Position();
+        right = place.Right();
+        up = place.Up();
+        halfSize = glm::abs(Vec2(area.areaRadiusX * scale.x, area.areaRadiusY * scale.y));
+    }
+
+    bool Holds(Vec3 worldPosition, const Plane& clipPlane) const {
+        const Vec3 offset = Math::ProjectOnPlane(worldPosition - middle, clipPlane.normal);
+        return std::abs(glm::dot(offset, right)) <= halfSize.x && std::abs(glm::dot(offset, up)) <= halfSize.y;
+    }
+};
+
+}
+
 bool HairClipperArea::TestClipArea(Vec3 worldPosition, const Plane& clipPlane) const {
-    const Vec3 offset = Math::ProjectOnPlane(worldPosition - transform->Position(), clipPlane.normal);
-    const Vec3 scale = transform->WorldScale();
-    return std::abs(glm::dot(offset, transform->Right())) <= std::abs(areaRadiusX * scale.x) &&
-           std::abs(glm::dot(offset, transform->Up())) <= std::abs(areaRadiusY * scale.y);
+    return ClipArea(*this).Holds(worldPosition, clipPlane);
 }
 
 void HairClipper::ClipMesh(Ref<Transform> clipMeshTransform, Ref<Transform> hairTransform) {
@@ -67,20 +89,27 @@ void HairClipper::Clip() {
     const Vec3 down = glm::dot(facing, target->transform->Up()) > 0 ? -facing : facing;
     const Plane plane = Plane::Through(down, clipTransform->Position());
     const Mat4 toWorld = target->transform->LocalToWorld(), toLocal = target->transform->WorldToLocal();
+    const std::optional<ClipArea> clipArea = area ? std::optional(ClipArea(*area)) : std::nullopt;
+    const auto press = [=](Vec3 vertex) {
+        const Vec3 world = Math::MultiplyPoint(toWorld, vertex);
+        const float distance = plane.DistanceTo(world);
+        if (distance <= 0 && (!clipArea || clipArea->Holds(world, plane)))
+            return Math::MultiplyPoint(toLocal, world + down * (CLEARANCE - distance));
+        return vertex;
+    };
 
     sourceMesh = target->mesh;
     const auto clipped = std::make_shared<Mesh>(*sourceMesh);
     for (size_t i = 0; i < clipped->vertices.size(); i++) {
         Vec3& vertex = clipped->vertices[i];
-        const Vec3 world = Math::MultiplyPoint(toWorld, vertex);
-        const float distance = plane.DistanceTo(world);
-        if (distance <= 0 && (!area || area->TestClipArea(world, plane)))
-            vertex = Math::MultiplyPoint(toLocal, world + down * (CLEARANCE - distance));
+        vertex = press(vertex);
         if (const char* fault = SanityCheckVertex(vertex))
             Log::Warning("Clipped vertex {}/{} on {} is invalid: {}", i, clipped->vertices.size(), clipped->name,
                          fault);
     }
     clipped->Changed();
+    // The forms for where the figure is small are pressed alike.
+    if (const DetailLevels* forms = sourceMesh->Details()) clipped->SetDetails(forms->Moved(press));
     target->mesh = clipped;
 }
 

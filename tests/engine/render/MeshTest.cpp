@@ -430,9 +430,46 @@ TEST(MeshDetails, AMeshThatShrinksKeepsItsFinerFormUntilAMarginPastTheStepAndGro
         SCOPED_TRACE(testing::Message() << pixelsPerUnit << " px a unit, shown at " << shown.value_or(-99));
         EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit, shown), step);
     }
+    // A figure small on the screen takes twice the tolerance, which is the form for half the scale.
+    for (const auto& [pixelsPerUnit, shown, step] : cases) {
+        EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit * 2, shown, DetailLevels::SMALL_FIGURE_TOLERANCE), step);
+    }
     const Mesh ball = Read("{shape: sphere, segments: 32}");
     EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(0, 3)), nullptr) << "nothing to measure: the mesh itself";
     EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(8, std::nullopt)), ball.Details()->At(8));
+}
+
+// A near figure that walks away turns small a margin past the edge, and near again right at it.
+TEST(MeshDetails, AFigureTurnsSmallAMarginBelowTheEdgeAndNearAgainAtIt) {
+    constexpr float EDGE = DetailLevels::SMALL_FIGURE_PIXELS;
+    const std::tuple<float, bool, bool> cases[] = {
+        {EDGE * 2, false, false},   {EDGE * 0.99f, false, false}, {EDGE * 0.8f, false, true},
+        {EDGE * 0.99f, true, true}, {EDGE * 1.01f, true, false},  {NAN, true, false},
+    };
+    for (const auto& [pixels, wasSmall, small] : cases) {
+        SCOPED_TRACE(testing::Message() << pixels << " px, small before: " << wasSmall);
+        EXPECT_EQ(DetailLevels::IsSmallFigure(pixels, wasSmall), small);
+    }
+}
+
+// Hair pressed flat under a hat: its coarser forms are pressed alike.
+TEST(MeshDetails, MovedFormsAreTheFormsWithTheirVerticesMoved) {
+    const Mesh ball = Read("{shape: sphere, segments: 32}");
+    const auto flatten = [](Vec3 point) { return Vec3(point.x, std::min(point.y, 0.1f), point.z); };
+    const std::shared_ptr<DetailLevels> moved = ball.Details()->Moved(flatten);
+    const Mesh* form = ball.Details()->At(8);
+    ASSERT_TRUE(form);
+    const Mesh* movedForm = moved->At(8);
+    ASSERT_TRUE(movedForm);
+    ASSERT_EQ(movedForm->vertices.size(), form->vertices.size());
+    for (size_t i = 0; i < form->vertices.size(); i++)
+        EXPECT_EQ(movedForm->vertices[i], flatten(form->vertices[i]));
+    EXPECT_EQ(movedForm->triangles, form->triangles);
+    EXPECT_FLOAT_EQ(movedForm->LocalBounds().Max().y, 0.1f);
+    EXPECT_EQ(moved->At(2000), nullptr) << "where it is large, the moved mesh itself";
+    const std::shared_ptr<DetailLevels> twice = moved->Moved([](Vec3 point) { return point + Vec3(1, 0, 0); });
+    EXPECT_FLOAT_EQ(twice->At(8)->LocalBounds().Max().y, 0.1f);
+    EXPECT_FLOAT_EQ(twice->At(8)->LocalBounds().Min().x, form->LocalBounds().Min().x + 1);
 }
 
 TEST(MeshDetails, ACoarserFormHasTheBlendShapesAndSkinRangesOfItsParts) {

@@ -38,6 +38,15 @@ MeshPart WithSegments(const MeshPart& part, int segments) {
 
 DetailLevels::DetailLevels(std::vector<MeshPart> parts) : parts(std::move(parts)), steps(this->parts.size()) {}
 
+std::shared_ptr<DetailLevels> DetailLevels::Moved(std::function<Vec3(Vec3)> move) const {
+    auto moved = std::make_shared<DetailLevels>(parts);
+    // The forms are chosen by how far the parts' own surfaces lie from smooth, as for the unmoved mesh.
+    moved->steps = steps;
+    moved->move = this->move ? [first = this->move, then = std::move(move)](Vec3 point) { return then(first(point)); }
+                             : std::move(move);
+    return moved;
+}
+
 float DetailLevels::Deviation(const Mesh& mesh) {
     if (mesh.normals.size() != mesh.vertices.size()) return 0;
     // The two sides of a sharp edge are rows of vertices at one place, joined by triangles without area.
@@ -112,12 +121,19 @@ const Mesh* DetailLevels::At(float pixelsPerUnit) {
     return AtStep(StepOf(pixelsPerUnit));
 }
 
-int DetailLevels::StepFor(float pixelsPerUnit, std::optional<int> shown) {
-    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return LARGEST_SCALE_POWER;
-    const int step = StepOf(pixelsPerUnit);
+int DetailLevels::StepFor(float pixelsPerUnit, std::optional<int> shown, float tolerance) {
+    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit) || !(tolerance > 0)) return LARGEST_SCALE_POWER;
+    // The forms of a step keep within TOLERANCE at its largest scale, and so within a larger tolerance at a scale as
+    // many times larger.
+    const float scale = pixelsPerUnit * TOLERANCE / tolerance;
+    const int step = StepOf(scale);
     // A finer step than the scale needs is always within the tolerance; a coarser one never is.
-    if (shown && *shown > step && StepOf(pixelsPerUnit * SHRINK_MARGIN) >= *shown) return *shown;
+    if (shown && *shown > step && StepOf(scale * SHRINK_MARGIN) >= *shown) return *shown;
     return step;
+}
+
+bool DetailLevels::IsSmallFigure(float figurePixels, bool wasSmall) {
+    return figurePixels < (wasSmall ? SMALL_FIGURE_PIXELS : SMALL_FIGURE_PIXELS / SHRINK_MARGIN);
 }
 
 const Mesh* DetailLevels::AtStep(int power) {
@@ -142,6 +158,11 @@ const Mesh* DetailLevels::Built(const std::vector<int>& segments) {
         for (size_t part = 0; part < parts.size(); part++)
             coarser.push_back(WithSegments(parts[part], segments[part]));
         built = std::make_unique<Mesh>(BuildMesh(coarser));
+        if (move) {
+            for (Vec3& vertex : built->vertices)
+                vertex = move(vertex);
+            built->Moved();
+        }
     }
     return built.get();
 }

@@ -5,9 +5,46 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/Transform.h"
 
+#include <unordered_map>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(MeshRenderer);
+WENDRA_COMPONENT(FigureDetail);
+
+namespace {
+
+/// The enabled ones, by their objects.
+auto& enabledFigures = *new std::unordered_map<const SceneObject*, const FigureDetail*>;
+
+/// The most by which the transform lengthens anything.
+float StretchOf(const Mat4& matrix) {
+    return std::max({glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])), glm::length(Vec3(matrix[2]))});
+}
+
+}
+
+void FigureDetail::Describe(Description<FigureDetail>& d) {
+    d.Field("height", &FigureDetail::height);
+}
+
+const FigureDetail* FigureDetail::Around(const SceneObject* object) {
+    if (enabledFigures.empty()) return nullptr;
+    for (; object; object = object->Parent().Get()) {
+        if (const auto found = enabledFigures.find(object); found != enabledFigures.end()) return found->second;
+    }
+    return nullptr;
+}
+
+void FigureDetail::OnEnable() {
+    enabledFigures[sceneObject.Get()] = this;
+}
+
+void FigureDetail::OnDisable() {
+    if (const auto found = enabledFigures.find(sceneObject.Get());
+        found != enabledFigures.end() && found->second == this)
+        enabledFigures.erase(found);
+}
 
 void MeshRenderer::Describe(Description<MeshRenderer>& d) {
     d.Base<Renderer>();
@@ -68,9 +105,14 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
                                   .bounds = whole->LocalBounds()};
     if (detailChoice.from != from) {
         const bool sameForms = detailChoice.from.details == details;
+        const float pixelsPerUnit = PixelsPerUnit(painter, from.bounds);
+        const std::optional<float> figurePixels = FigurePixels(pixelsPerUnit);
+        const bool smallFigure =
+            figurePixels && DetailLevels::IsSmallFigure(*figurePixels, sameForms && detailChoice.smallFigure);
         const int step =
-            DetailLevels::StepFor(PixelsPerUnit(painter, from.bounds), sameForms ? detailChoice.step : std::nullopt);
-        detailChoice = {from, step, details->AtStep(step)};
+            DetailLevels::StepFor(pixelsPerUnit, sameForms ? detailChoice.step : std::nullopt,
+                                  smallFigure ? DetailLevels::SMALL_FIGURE_TOLERANCE : DetailLevels::TOLERANCE);
+        detailChoice = {from, step, smallFigure, details->AtStep(step)};
     }
     const Mesh* coarser = detailChoice.coarser;
     if (!coarser) return whole;
@@ -96,8 +138,7 @@ float NearestDepth(const Mat4& toView, const Bounds& box) {
 
 float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) const {
     const Mat4& toWorld = transform->LocalToWorld();
-    const float stretch =
-        std::max({glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])), glm::length(Vec3(toWorld[2]))});
+    const float stretch = StretchOf(toWorld);
     const Camera* camera = painter.CurrentCamera();
     // Without a camera the view is in pixels.
     if (!camera) return stretch;
@@ -106,6 +147,15 @@ float MeshRenderer::PixelsPerUnit(const Painter& painter, const Bounds& bounds) 
     const Mat4 toView = camera->transform->WorldToLocal() * toWorld;
     const float nearest = NearestDepth(toView, bounds);
     return stretch * pixelsHigh / (2 * camera->HalfViewSize(std::max(nearest, camera->nearClip)).y);
+}
+
+std::optional<float> MeshRenderer::FigurePixels(float pixelsPerUnit) const {
+    const FigureDetail* figure = FigureDetail::Around(sceneObject.Get());
+    if (!figure) return std::nullopt;
+    const float stretch = StretchOf(transform->LocalToWorld());
+    if (!(stretch > 0)) return std::nullopt;
+    // The figure lies about as far from the camera as each of its meshes.
+    return figure->height * StretchOf(figure->transform->LocalToWorld()) * pixelsPerUnit / stretch;
 }
 
 MeshDrawing MeshRenderer::Drawing(const Mesh& shown, int subMesh) const {

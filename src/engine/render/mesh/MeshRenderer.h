@@ -67,12 +67,16 @@ private:
     /// The form of the mesh to draw into the painter's view: a coarser one where it is small there.
     const Mesh* DrawnMesh(const Painter& painter) const;
     float PixelsPerUnit(const Painter& painter, const Bounds& bounds) const;
+    /// How high the figure that the mesh belongs to shows, where a unit of the mesh is that many pixels long; null when
+    /// it belongs to none.
+    std::optional<float> FigurePixels(float pixelsPerUnit) const;
 
     std::vector<float> weights;
     std::weak_ptr<Mesh> ownMesh;
 
     /// The coarser form last chosen to draw, with what it was chosen from: the mesh's forms, the painter's camera and
-    /// its view, and where the mesh lies; and the step of scales it was chosen for, which the next choice starts from.
+    /// its view, and where the mesh lies; and the step of scales it was chosen for, and whether it was drawn as part of
+    /// a small figure, which the next choice starts from.
     struct DetailChoice {
         struct From {
             const DetailLevels* details = nullptr;
@@ -84,6 +88,7 @@ private:
             bool operator==(const From&) const = default;
         } from;
         std::optional<int> step;
+        bool smallFigure = false;
         const Mesh* coarser = nullptr;
     };
 
@@ -92,6 +97,23 @@ private:
     mutable DetailChoice detailChoice;
     /// What the last draw gave of BoneCorners.
     std::vector<Vec3> boneCorners;
+};
+
+/// On the top of a figure, such as a child's: the meshes on and below it take the coarser forms of a small figure
+/// while the whole figure is small on the screen (DetailLevels).
+class FigureDetail final : public Component {
+public:
+    static void Describe(Description<FigureDetail>& d);
+
+    /// The innermost enabled one on or above the object, or null.
+    static const FigureDetail* Around(const SceneObject* object);
+
+    /// How high the figure stands, in the units of this object.
+    float height = 1;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// A mesh that bends with bones. It is bound to them in the pose they have when it is loaded or first given bones,
