@@ -430,25 +430,40 @@ TEST(MeshDetails, AMeshThatShrinksKeepsItsFinerFormUntilAMarginPastTheStepAndGro
         SCOPED_TRACE(testing::Message() << pixelsPerUnit << " px a unit, shown at " << shown.value_or(-99));
         EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit, shown), step);
     }
-    // A figure small on the screen takes twice the tolerance, which is the form for half the scale.
+    // A figure small on the screen takes a larger tolerance, which is the form for a scale as many times smaller.
     for (const auto& [pixelsPerUnit, shown, step] : cases) {
-        EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit * 2, shown, DetailLevels::SMALL_FIGURE_TOLERANCE), step);
+        EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit * 2, shown, 1), step);
+        EXPECT_EQ(DetailLevels::StepFor(pixelsPerUnit * 4, shown, 2), step);
     }
     const Mesh ball = Read("{shape: sphere, segments: 32}");
     EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(0, 3)), nullptr) << "nothing to measure: the mesh itself";
     EXPECT_EQ(ball.Details()->AtStep(DetailLevels::StepFor(8, std::nullopt)), ball.Details()->At(8));
 }
 
-// A near figure that walks away turns small a margin past the edge, and near again right at it.
-TEST(MeshDetails, AFigureTurnsSmallAMarginBelowTheEdgeAndNearAgainAtIt) {
-    constexpr float EDGE = DetailLevels::SMALL_FIGURE_PIXELS;
-    const std::tuple<float, bool, bool> cases[] = {
-        {EDGE * 2, false, false},   {EDGE * 0.99f, false, false}, {EDGE * 0.8f, false, true},
-        {EDGE * 0.99f, true, true}, {EDGE * 1.01f, true, false},  {NAN, true, false},
+// A near figure that walks away takes a larger tolerance a margin past each edge, and the smaller one again right at
+// the edge as it comes back.
+TEST(MeshDetails, AFigureTakesALargerToleranceAMarginBelowAnEdgeAndASmallerOneAtIt) {
+    const auto [near, nearTolerance] = DetailLevels::SMALL_FIGURES[0];
+    const auto [far, farTolerance] = DetailLevels::SMALL_FIGURES[1];
+    constexpr float FINE = DetailLevels::TOLERANCE;
+    const std::tuple<float, float, float> cases[] = {
+        {near * 2, 0, FINE},
+        {near * 0.99f, 0, FINE},
+        {near * 0.99f, FINE, FINE},
+        {near * 0.8f, FINE, nearTolerance},
+        {near * 0.99f, nearTolerance, nearTolerance},
+        {near * 1.01f, nearTolerance, FINE},
+        {far * 0.99f, nearTolerance, nearTolerance},
+        {far * 0.8f, nearTolerance, farTolerance},
+        {far * 0.8f, 0, farTolerance},
+        {far * 0.99f, farTolerance, farTolerance},
+        {far * 1.01f, farTolerance, nearTolerance},
+        {near * 2, farTolerance, FINE},
+        {NAN, farTolerance, FINE},
     };
-    for (const auto& [pixels, wasSmall, small] : cases) {
-        SCOPED_TRACE(testing::Message() << pixels << " px, small before: " << wasSmall);
-        EXPECT_EQ(DetailLevels::IsSmallFigure(pixels, wasSmall), small);
+    for (const auto& [pixels, shown, tolerance] : cases) {
+        SCOPED_TRACE(testing::Message() << pixels << " px, shown within " << shown);
+        EXPECT_EQ(DetailLevels::FigureTolerance(pixels, shown), tolerance);
     }
 }
 

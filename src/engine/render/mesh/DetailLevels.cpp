@@ -132,8 +132,12 @@ int DetailLevels::StepFor(float pixelsPerUnit, std::optional<int> shown, float t
     return step;
 }
 
-bool DetailLevels::IsSmallFigure(float figurePixels, bool wasSmall) {
-    return figurePixels < (wasSmall ? SMALL_FIGURE_PIXELS : SMALL_FIGURE_PIXELS / SHRINK_MARGIN);
+float DetailLevels::FigureTolerance(float figurePixels, float shown) {
+    float tolerance = TOLERANCE;
+    for (const auto& [pixels, coarser] : SMALL_FIGURES) {
+        if (figurePixels < (shown >= coarser ? pixels : pixels / SHRINK_MARGIN)) tolerance = coarser;
+    }
+    return tolerance;
 }
 
 const Mesh* DetailLevels::AtStep(int power) {

@@ -18,16 +18,20 @@ namespace WendraGame {
 /// power of two, so a moving camera meets only a few forms; a mesh whose size hovers about the edge of a step keeps
 /// the finer form until it has shrunk a margin past the edge, so that it does not flip between two forms.
 ///
-/// A figure small on the screen may have its meshes a pixel from their smooth surfaces: on a figure that small the
-/// edge filter blends that pixel into its neighbours, and no eye can tell it from the smooth one.
+/// A figure small on the screen may have its meshes a pixel or two from their smooth surfaces: the most that a form
+/// lies from the smooth surface is in the middle of its faces, whose light follows the smooth normals, and the figure's
+/// outline lies about half as far from its smooth one, which the edge filter blends into the neighbouring pixels.
 class DetailLevels {
 public:
     /// In pixels on the screen.
     static constexpr float TOLERANCE = 0.5f;
-    static constexpr float SMALL_FIGURE_TOLERANCE = 1;
-    /// A figure lower than this on the screen is small; a near one, as in the wardrobe or on a level's summary, is
-    /// higher, and keeps its fine forms.
-    static constexpr float SMALL_FIGURE_PIXELS = 240;
+    /// A figure lower than `pixels` on the screen may lie `tolerance` pixels from its smooth surfaces. A near one, as
+    /// in the wardrobe or on a level's summary, is higher, and keeps within TOLERANCE.
+    struct FigureStep {
+        float pixels;
+        float tolerance;
+    };
+    static constexpr FigureStep SMALL_FIGURES[] = {{240, 1}, {160, 2}};
 
     explicit DetailLevels(std::vector<MeshPart> parts);
 
@@ -43,9 +47,10 @@ public:
     /// within `tolerance` pixels; `shown` being the step it was last drawn at, if any: kept while it is still fine
     /// enough and the mesh has not shrunk a margin below it.
     static int StepFor(float pixelsPerUnit, std::optional<int> shown, float tolerance = TOLERANCE);
-    /// Whether a figure that many pixels high is small, `wasSmall` being what it was last judged: a near figure is
-    /// judged small only once it has shrunk a margin below the edge, and stays so until it has grown back to it.
-    static bool IsSmallFigure(float figurePixels, bool wasSmall);
+    /// The tolerance for the meshes of a figure that many pixels high, `shown` being the one they were last drawn
+    /// with (0 for none): a figure takes a larger one only once it has shrunk a margin below the edge of its step, and
+    /// keeps it until it has grown back to the edge.
+    static float FigureTolerance(float figurePixels, float shown);
     /// The form for a step of scales: null when that is the mesh itself.
     const Mesh* AtStep(int step);
 

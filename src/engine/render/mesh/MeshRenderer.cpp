@@ -107,12 +107,11 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
         const bool sameForms = detailChoice.from.details == details;
         const float pixelsPerUnit = PixelsPerUnit(painter, from.bounds);
         const std::optional<float> figurePixels = FigurePixels(pixelsPerUnit);
-        const bool smallFigure =
-            figurePixels && DetailLevels::IsSmallFigure(*figurePixels, sameForms && detailChoice.smallFigure);
-        const int step =
-            DetailLevels::StepFor(pixelsPerUnit, sameForms ? detailChoice.step : std::nullopt,
-                                  smallFigure ? DetailLevels::SMALL_FIGURE_TOLERANCE : DetailLevels::TOLERANCE);
-        detailChoice = {from, step, smallFigure, details->AtStep(step)};
+        const float tolerance =
+            figurePixels ? DetailLevels::FigureTolerance(*figurePixels, sameForms ? detailChoice.tolerance : 0)
+                         : DetailLevels::TOLERANCE;
+        const int step = DetailLevels::StepFor(pixelsPerUnit, sameForms ? detailChoice.step : std::nullopt, tolerance);
+        detailChoice = {from, step, tolerance, details->AtStep(step)};
     }
     const Mesh* coarser = detailChoice.coarser;
     if (!coarser) return whole;

@@ -75,8 +75,8 @@ private:
     std::weak_ptr<Mesh> ownMesh;
 
     /// The coarser form last chosen to draw, with what it was chosen from: the mesh's forms, the painter's camera and
-    /// its view, and where the mesh lies; and the step of scales it was chosen for, and whether it was drawn as part of
-    /// a small figure, which the next choice starts from.
+    /// its view, and where the mesh lies; and the step of scales and the tolerance it was chosen for, which the next
+    /// choice starts from.
     struct DetailChoice {
         struct From {
             const DetailLevels* details = nullptr;
@@ -88,7 +88,8 @@ private:
             bool operator==(const From&) const = default;
         } from;
         std::optional<int> step;
-        bool smallFigure = false;
+        /// In pixels; 0 before the first choice.
+        float tolerance = 0;
         const Mesh* coarser = nullptr;
     };
 
