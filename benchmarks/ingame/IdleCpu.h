@@ -41,6 +41,35 @@ bool MeasureApart(const std::function<Outcome()>& measure, Outcome& outcome) {
     return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+/// For each of the benchmark's runs, `measure` in a process of its own (MeasureApart); `report` sets the counters from
+/// what it found, or the benchmark's error, and says whether the runs go on. The machine's load meanwhile is a counter
+/// too.
+template <class Outcome>
+void MeasureEachRunApart(benchmark::State& state, const std::function<Outcome()>& measure,
+                         const std::function<bool(const Outcome&)>& report) {
+    for (auto _ : state) {
+        const double loadBefore = WendraGame::LoadAverage();
+        Outcome outcome;
+        if (!MeasureApart<Outcome>(measure, outcome)) return state.SkipWithError("The screen's process failed");
+        if (!report(outcome)) return;
+        state.counters["load"] = (loadBefore + WendraGame::LoadAverage()) / 2;
+    }
+}
+
+/// Counts into `count` the errors and exceptions logged while it lives.
+class LoggedErrors {
+public:
+    explicit LoggedErrors(int& count)
+        : listener(WendraGame::Log::AddListener([&count](const WendraGame::LogEntry& entry) {
+              count += entry.type == WendraGame::LogType::Error || entry.type == WendraGame::LogType::Exception;
+          })) {}
+    ~LoggedErrors() { WendraGame::Log::RemoveListener(listener); }
+    LoggedErrors(const LoggedErrors&) = delete;
+
+private:
+    int listener;
+};
+
 /// What 20 seconds at 60 frames a second with no input took: the processor time (the rasteriser's threads included)
 /// over the 20 seconds, the share of frames drawn, of those drawn the share drawn over the whole screen, and the share
 /// of the screen drawn a frame, on average over all frames.

@@ -23,9 +23,7 @@ struct Outcome {
 Outcome MeasureHere(const IdleScreen& screen) {
     const TemporaryHome home;
     Outcome outcome;
-    const int listener = Log::AddListener([&](const LogEntry& entry) {
-        outcome.errors += entry.type == LogType::Error || entry.type == LogType::Exception;
-    });
+    const LoggedErrors errors(outcome.errors);
     {
         Harness harness;
         harness.AllowError("");
@@ -39,22 +37,22 @@ Outcome MeasureHere(const IdleScreen& screen) {
             outcome.figures = IdleFor20Seconds(harness, true);
         }
     }
-    Log::RemoveListener(listener);
     return outcome;
 }
 
 void IdleScene(benchmark::State& state, const IdleScreen& screen) {
-    for (auto _ : state) {
-        const double loadBefore = LoadAverage();
-        Outcome outcome;
-        if (!MeasureApart<Outcome>([&] { return MeasureHere(screen); }, outcome))
-            return state.SkipWithError("The screen's process failed");
-        if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
-        ReportIdle(state, outcome.figures);
-        state.counters["errors"] = outcome.errors;
-        state.counters["ready_s"] = outcome.readySeconds;
-        state.counters["load"] = (loadBefore + LoadAverage()) / 2;
-    }
+    MeasureEachRunApart<Outcome>(
+        state, [&] { return MeasureHere(screen); },
+        [&](const Outcome& outcome) {
+            if (!outcome.ready) {
+                state.SkipWithError("The screen never waited for the child");
+                return false;
+            }
+            ReportIdle(state, outcome.figures);
+            state.counters["errors"] = outcome.errors;
+            state.counters["ready_s"] = outcome.readySeconds;
+            return true;
+        });
 }
 
 void EveryGameIsMeasured(benchmark::State& state) {

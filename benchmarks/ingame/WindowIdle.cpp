@@ -115,9 +115,7 @@ Outcome MeasureHere(const IdleScreen& screen, const VirtualDisplay* server) {
     }
     Outcome outcome;
     Log::SetPrintThreshold(LogType::Error);
-    const int listener = Log::AddListener([&](const LogEntry& entry) {
-        outcome.errors += entry.type == LogType::Error || entry.type == LogType::Exception;
-    });
+    const LoggedErrors errors(outcome.errors);
     Resources::SetBaseLayers({"tests", "common"});
     try {
         Engine::Start(
@@ -133,29 +131,31 @@ Outcome MeasureHere(const IdleScreen& screen, const VirtualDisplay* server) {
         fmt::print(stderr, "{}\n", failure.what());
     }
     Engine::Shutdown();
-    Log::RemoveListener(listener);
     return outcome;
 }
 
 void WindowIdle(benchmark::State& state, const IdleScreen& screen) {
     const VirtualDisplay* server = givenDisplay.empty() ? &VirtualDisplay::Instance() : nullptr;
     if (server && server->name.empty()) return state.SkipWithError(server->problem.c_str());
-    for (auto _ : state) {
-        const double loadBefore = LoadAverage();
-        Outcome outcome;
-        if (!MeasureApart<Outcome>([&] { return MeasureHere(screen, server); }, outcome))
-            return state.SkipWithError("The screen's process failed");
-        if (!outcome.opened) return state.SkipWithError("No window could be opened");
-        if (!outcome.ready) return state.SkipWithError("The screen never waited for the child");
-        state.counters["cores"] = outcome.cores;
-        state.counters["main_cores"] = outcome.mainCores;
-        if (outcome.serverCores >= 0) state.counters["server_cores"] = outcome.serverCores;
-        state.counters["fps"] = outcome.framesPerSecond;
-        state.counters["drawn"] = outcome.drawn;
-        state.counters["errors"] = outcome.errors;
-        state.counters["ready_s"] = outcome.readySeconds;
-        state.counters["load"] = (loadBefore + LoadAverage()) / 2;
-    }
+    MeasureEachRunApart<Outcome>(
+        state, [&] { return MeasureHere(screen, server); },
+        [&](const Outcome& outcome) {
+            const char* problem = !outcome.opened  ? "No window could be opened"
+                                  : !outcome.ready ? "The screen never waited for the child"
+                                                   : nullptr;
+            if (problem) {
+                state.SkipWithError(problem);
+                return false;
+            }
+            state.counters["cores"] = outcome.cores;
+            state.counters["main_cores"] = outcome.mainCores;
+            if (outcome.serverCores >= 0) state.counters["server_cores"] = outcome.serverCores;
+            state.counters["fps"] = outcome.framesPerSecond;
+            state.counters["drawn"] = outcome.drawn;
+            state.counters["errors"] = outcome.errors;
+            state.counters["ready_s"] = outcome.readySeconds;
+            return true;
+        });
 }
 
 [[maybe_unused]] const bool registered = [] {
