@@ -7,6 +7,7 @@
 #include "ui/layout/CustomCheckmarkToggle.h"
 #include "ui/layout/ResolutionChange.h"
 #include "ui/layout/TextWithImages.h"
+#include "ui/layout/ViewFitters.h"
 #include "ui/layout/ZoomFill.h"
 #include "ui/layout/relative/RelativePositioner.h"
 #include "ui/objects/GameObjectExtensions.h"
@@ -168,6 +169,18 @@ TEST_F(ScreenLayout, AToggleShowsAPictureForOffOnAndMixed) {
     EXPECT_EQ(mark.sprite->name, "disc");
     On<CustomCheckmarkToggle>("Toggle").SetShowMixedValue(true);
     EXPECT_EQ(mark.sprite->name, "star");
+}
+
+TEST_F(ScreenLayout, APictureThatCoversTheViewKeepsItsShapeOnEveryScreen) {
+    Start("- {name: Meadow, position: [0, 0, 10], SpriteRenderer: {sprite: sprites/selector/meadow}, CoverView: {}}");
+    // The view is 10 units high, the picture 16:9: it is cut at the top and bottom of a wider screen, at the sides of
+    // a narrower one.
+    for (const auto& [screen, shown] : {std::pair{Vec2(2000, 1000), Vec2(20, 11.25f)},
+                                        {Vec2(1024, 768), Vec2(17.7778f, 10)},
+                                        {Vec2(1600, 720), Vec2(22.2222f, 12.5f)}}) {
+        Resize(screen.x, screen.y);
+        EXPECT_TRUE(Near(On<SpriteRenderer>("Meadow").ShownSize(), shown, 0.01f)) << screen.x;
+    }
 }
 
 TEST_F(ScreenLayout, TheBordersOfAZoomedMapStayAtItsCorners) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Description.h"
 #include "ui/layout/ResolutionChange.h"
@@ -49,6 +50,24 @@ void ForceCameraAspectRatio::OnEnable() {
 
 void ForceCameraAspectRatio::OnDisable() {
     ResolutionChange::DetachListener(this, &ForceCameraAspectRatio::FixAspect);
+}
+
+WENDRA_COMPONENT(CoverView);
+
+void CoverView::Describe(Description<CoverView>& d) {
+    d.Field("view", &CoverView::view);
+}
+
+void CoverView::OnLateUpdate() {
+    const Ref<Camera> camera = view ? view : Camera::Main();
+    const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
+    if (!camera || !renderer || !renderer->sprite) return;
+    const float depth = transform->Position().z - camera->transform->Position().z;
+    const Vec2 covered = camera->ViewportToWorldPoint({1, 1, depth}) - camera->ViewportToWorldPoint({0, 0, depth});
+    const Vec2 own = renderer->sprite->Size();
+    if (!(own.x > 0 && own.y > 0 && covered.x > 0 && covered.y > 0)) return;
+    const Vec2 size = own * std::max(covered.x / own.x, covered.y / own.y);
+    if (renderer->size != size) renderer->size = size;
 }
 
 WENDRA_COMPONENT(AbsoluteScale);

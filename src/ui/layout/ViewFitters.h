@@ -36,6 +36,21 @@ private:
     void OnDisable() override;
 };
 
+/// Sizes its object's sprite to cover a camera's view, as a picture fitted to cover its box does: the view filled, the
+/// sprite's shape kept, and what is left over cut off evenly at two opposite edges, for an object in the middle of the
+/// view and a sprite whose pivot is its middle. Unlike a picture on a canvas, the sprite can be a layer of a still
+/// backdrop, painted once and copied into each frame.
+class CoverView : public Component {
+public:
+    static void Describe(Description<CoverView>& d);
+
+    /// The main camera unless another is named.
+    Ref<Camera> view;
+
+private:
+    void OnLateUpdate() override;
+};
+
 /// Keeps its object's scale in the world, whatever its parents' is.
 class AbsoluteScale : public Component {
 public:

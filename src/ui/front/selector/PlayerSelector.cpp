@@ -6,7 +6,7 @@
 #include "core/text/Language.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
-#include "engine/canvas/Graphic.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Description.h"

@@ -7,11 +7,11 @@ namespace WendraGame {
 
 class AudioClip;
 class Camera;
-class Graphic;
 class PlayerStrip;
 class RectTransform;
 class SelectablePlayer;
 class ServerAnimation;
+class SpriteRenderer;
 
 /// The screen on which a child finds their own figure and starts to play. It asks for the pass code, loads the chosen
 /// player behind a short celebration, and hands over to the level selector. PlayerStrip shows the players, and
@@ -114,7 +114,7 @@ private:
     Ref<SceneObject> eulaScreen;
     Ref<SceneObject> newPlayerParticles, playerSelectedParticles;
     Ref<SceneObject> tutorialHintPrefab;
-    Ref<Graphic> background;
+    Ref<SpriteRenderer> background;
     Ref<ServerAnimation> serverAnimation;
     std::shared_ptr<AudioClip> chosenSound;
 
