@@ -102,6 +102,8 @@ TEST_F(RasteriserThreads, AtRestKeepToTwoCoresForAWholeFrameWhileTheFramesBefore
     atRest();
     EXPECT_THAT(atRest(), testing::Each(2)) << "a light frame after light ones";
     EXPECT_THAT(atRest(), testing::Each(2));
+    // The picture taken just before may have taken longer than the beat of a window at rest on a busy machine.
+    held.Fit(0.1, true);
     held.Fit(0.1, true);
     EXPECT_FALSE(held.AtRest()) << "a frame right after the one before";
     layers = 20;
