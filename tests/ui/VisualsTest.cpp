@@ -2,15 +2,18 @@
 #include "core/run/Game.h"
 #include "engine/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "shell/watchers/QualityMonitor.h"
 #include "ui/visuals/cameras/CameraFrustumPlanes.h"
 #include "ui/visuals/cameras/CameraMotion.h"
+#include "ui/visuals/effects/TurningImage.h"
 #include "ui/visuals/geometry/SpriteLineRenderer.h"
 #include "ui/visuals/lighting/LightmapManager.h"
 #include "ui/visuals/lighting/ShadowSwitches.h"
@@ -99,22 +102,82 @@ TEST_F(Visuals, AFollowerInStepsTakesItsTargetsPoseOnlyOnceThatShowsHalfAPixel) 
     }
 }
 
-TEST_F(Visuals, ASpinInStepsHoldsBetweenThemAndKeepsItsSpeed) {
-    Start("- {name: Rays, AutoRotation: {autoRotationSpeed: [0, 0, -15], stepsPerSecond: 10}}");
-    const auto degrees = [&] { return On<Transform>("Rays").LocalEulerAngles().z; };
-    std::vector<int> stepFrames;
-    float before = degrees();
-    for (int frame = 0; frame < 120; frame++) {
-        harness.Step();
-        if (degrees() == before) continue;
-        EXPECT_NEAR(Math::DeltaAngle(before, degrees()), -1.5f, 0.01f)
-            << "a tenth of a second's turn, at frame " << frame;
-        stepFrames.push_back(frame);
-        before = degrees();
+/// The quads of one picture that the screen would show, where they lie and which part of the picture each corner shows.
+class PictureQuads final : public TracingPainter {
+public:
+    explicit PictureQuads(const Texture* picture) : picture(picture) {}
+
+    std::vector<Vertex> corners;
+
+    void BeginView(const Camera&) override {}
+    void BeginPixelView() override {}
+    const Camera* CurrentCamera() const override { return nullptr; }
+    Vec2 Size() const override { return Vec2(Screen::Width(), Screen::Height()); }
+    void DrawTriangles(const Brush&, const Mat4&, std::span<const Vertex>, std::span<const std::uint32_t>,
+                       Color) override {}
+    void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn, Color,
+                   std::uint64_t) override {
+        if (brush.texture != picture) return;
+        for (Vertex corner : drawn) {
+            corner.position = Math::MultiplyPoint(toWorld, corner.position);
+            corners.push_back(corner);
+        }
     }
-    ASSERT_GE(stepFrames.size(), 19u);
-    for (size_t i = 1; i < stepFrames.size(); i++)
-        EXPECT_EQ(stepFrames[i] - stepFrames[i - 1], 6) << "held for six frames between steps";
+    void DrawMesh(const MeshDrawing&) override {}
+    void PushClip(const Rect&, const Mat4&) override {}
+    void PopClip() override {}
+    void PushMask(const Brush&, const Mat4&, std::span<const Vertex>) override {}
+    void PopMask() override {}
+
+private:
+    const Texture* picture;
+};
+
+TEST_F(Visuals, ATurningPictureTurnsWithinItsStillRectangleInStepsOnTheCalmBeat) {
+    Start("- {name: Canvas, Canvas: {}, children: [{name: Rays, RectTransform: {size: 400}, TurningImage: "
+          "{sprite: sprites/rewards/rays, degreesPerSecond: -15}}]}");
+    const TurningImage& rays = On<TurningImage>("Rays");
+    const auto traced = [&] {
+        PictureQuads painter(rays.sprite->texture.get());
+        Rendering::Trace(painter);
+        return painter.corners;
+    };
+    const std::vector<Vertex> first = traced();
+    ASSERT_EQ(first.size(), 4u);
+
+    // Each step as a calm beat begins, by as far as the picture turned since the last: the beats fall between frames,
+    // five or seven frames apart now and then, but the turn keeps its speed.
+    std::vector<std::pair<double, float>> steps;
+    float before = rays.ShownDegrees();
+    for (int frame = 0; frame < 120; frame++) {
+        const std::int64_t beat = PictureProbe::BeatAt(Engine::PresentationTime());
+        harness.Step();
+        const bool newBeat = PictureProbe::BeatAt(Engine::PresentationTime()) != beat;
+        EXPECT_EQ(rays.ShownDegrees() != before, newBeat) << "a step as each calm beat begins, and only then";
+        if (rays.ShownDegrees() == before) continue;
+        const double now = Engine::PresentationTime();
+        if (!steps.empty())
+            EXPECT_NEAR(Math::DeltaAngle(before, rays.ShownDegrees()), -15 * (now - steps.back().first), 0.01f);
+        steps.emplace_back(now, rays.ShownDegrees());
+        before = rays.ShownDegrees();
+    }
+    ASSERT_GE(steps.size(), 19u);
+    EXPECT_LE(steps.size(), 21u);
+    EXPECT_NEAR(steps.back().second - steps.front().second, -15 * (steps.back().first - steps.front().first), 0.05f)
+        << "turned clockwise at its speed";
+
+    // The corners stay where they were; the picture within them is turned clockwise about its middle.
+    const std::vector<Vertex> turned = traced();
+    ASSERT_EQ(turned.size(), 4u);
+    const float radians = glm::radians(rays.ShownDegrees());
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(turned[i].position, first[i].position);
+        const Vec2 from = first[i].uv - Vec2(0.5f);
+        const Vec2 shows = Vec2(std::cos(radians) * from.x + std::sin(radians) * from.y,
+                                std::cos(radians) * from.y - std::sin(radians) * from.x) +
+                           Vec2(0.5f);
+        EXPECT_TRUE(Near(turned[i].uv, shows, 1e-4f)) << "corner " << i;
+    }
 }
 
 TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {

@@ -83,16 +83,10 @@ WENDRA_COMPONENT(AutoRotation);
 
 void AutoRotation::Describe(Description<AutoRotation>& d) {
     d.Field("autoRotationSpeed", &AutoRotation::autoRotationSpeed);
-    d.Field("stepsPerSecond", &AutoRotation::stepsPerSecond);
 }
 
 void AutoRotation::OnUpdate() {
-    // Frames do not come exactly on the beat: one a little early is on time.
-    constexpr float EARLY_SECONDS = 0.002f;
-    unturnedSeconds += Time::unscaledDeltaTime;
-    if (stepsPerSecond > 0 && unturnedSeconds < 1 / stepsPerSecond - EARLY_SECONDS) return;
-    transform->Rotate(autoRotationSpeed * unturnedSeconds);
-    unturnedSeconds = 0;
+    transform->Rotate(autoRotationSpeed * Time::unscaledDeltaTime);
 }
 
 WENDRA_COMPONENT(MoveWithCurve);

@@ -71,16 +71,9 @@ public:
 
     /// Degrees a second.
     Vec3 autoRotationSpeed{0};
-    /// When above 0, it turns in that many steps a second, by as much as it would have turned meanwhile: a slow turn
-    /// of something large (the glowing rays behind a reward) then changes the picture only that often, not on every
-    /// frame, at the same speed.
-    float stepsPerSecond = 0;
 
 private:
     void OnUpdate() override;
-
-    /// Since the last step.
-    float unturnedSeconds = 0;
 };
 
 /// Moves along an axis from where it was created, by a curve over 0 to 1 that repeats.
