@@ -2,6 +2,7 @@
 #include "content/GameLevel.h"
 #include "core/sound/SoundEngine.h"
 #include "core/text/Language.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Text.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -73,7 +74,7 @@ TEST_F(Summary, TheChestHoldsTheCoinsThatArePaidAlsoWhenNoAnswerWasRight) {
     }
 }
 
-TEST_F(Summary, ThrowsConfettiOnlyForALevelThatWentWell) {
+TEST_F(Summary, ThrowsConfettiAndDancesOnlyForALevelThatWentWellAndThenRests) {
     for (const auto [correct, wrong, confetti] :
          {std::tuple(9, 2, true), std::tuple(5, 5, true), std::tuple(1, 9, false), std::tuple(0, 2, false)}) {
         SCOPED_TRACE(fmt::format("{} right, {} wrong", correct, wrong));
@@ -81,6 +82,10 @@ TEST_F(Summary, ThrowsConfettiOnlyForALevelThatWentWell) {
         ASSERT_TRUE(harness.RunUntil([] { return Shows("EndButton"); }, 40));
         harness.Run(0.2);
         EXPECT_EQ(harness.Find("Confetti")->GetComponent<ParticleSystem>()->IsPlaying(), confetti);
+        const Ref<Animator> star = harness.Find("Star")->GetComponent<Animator>();
+        EXPECT_EQ(star->CurrentState().IsName("Dance"), confetti);
+        harness.Run(5);
+        EXPECT_TRUE(star->CurrentState().IsName("Idle")) << "resting, breathing now and then, while the child reads";
         harness.Press(KeyCode::Escape);
         ASSERT_TRUE(ClosesWithin(4));
     }
