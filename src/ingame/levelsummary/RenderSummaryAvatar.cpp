@@ -9,7 +9,6 @@
 #include "engine/render/FramePacing.h"
 #include "engine/render/Texture.h"
 #include "engine/render/mesh/MeshRenderer.h"
-#include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "ui/objects/GameObjectExtensions.h"
 
@@ -23,6 +22,9 @@ constexpr int PICTURE_SIZE = 640;
 
 /// A frame early is on time: frames do not come exactly on the beat.
 constexpr double FRAME_SECONDS = 1.0 / 60;
+
+/// How far, of a blend shape's 100, a face changes before that is shown: a pixel or so of a mouth or a lid.
+constexpr float FACE_STEP = 5;
 
 struct Feeling {
     ExpressionName expression;
@@ -63,11 +65,10 @@ void RenderSummaryAvatar::OnDestroy() {
     Engine::framePreparing.RemoveAll(this);
 }
 
-std::vector<Vec2> RenderSummaryAvatar::Pose(float& shapes) const {
-    std::vector<Vec2> points;
-    shapes = 0;
+RenderSummaryAvatar::Look RenderSummaryAvatar::LookNow() const {
+    Look look;
     const auto add = [&](const Transform& part) {
-        points.push_back(avatarCamera->WorldToScreenPoint(part.Position()));
+        look.points.push_back(avatarCamera->WorldToScreenPoint(part.Position()));
     };
     for (const Ref<MeshRenderer>& part : avatarScript->GetComponentsInChildren<MeshRenderer>()) {
         add(*part->transform);
@@ -75,31 +76,41 @@ std::vector<Vec2> RenderSummaryAvatar::Pose(float& shapes) const {
             for (const Ref<Transform>& bone : skinned->Bones())
                 if (bone) add(*bone);
         for (int shape = 0; shape < part->BlendShapeCount(); shape++)
-            shapes += part->BlendShapeWeight(shape) * static_cast<float>(shape + 1);
+            look.shapes.push_back(part->BlendShapeWeight(shape));
     }
-    return points;
+    return look;
 }
 
 void RenderSummaryAvatar::TakePictureWhenDue() {
-    float shapes = 0;
-    std::vector<Vec2> pose = Pose(shapes);
-    const double now = Time::realTime;
-    if (picturedAt && pose.size() == pictured.size()) {
+    const double now = Engine::PresentationTime();
+    const double lookedBefore = std::exchange(lookedAt, now);
+    Look look = LookNow();
+    if (picturedAt && look.points.size() == pictured.points.size() && look.shapes.size() == pictured.shapes.size()) {
         float moved = 0;
-        for (size_t i = 0; i < pose.size(); i++)
-            moved = std::max(moved, glm::distance(pose[i], pictured[i]));
-        // As the frame pacer shows what moves: a calm motion, as slow as breathing, on its calm beat, a steady one on
-        // its steady beat, a faster one on every frame, and less than a pixel not at all.
-        if (moved < PictureProbe::SHOWN_STEP && shapes == picturedShapes) return;
-        const double since = now - *picturedAt;
-        const double speed = moved / std::max(since, FRAME_SECONDS);
-        const double wait = speed < PictureProbe::CALM_SPEED     ? 1 / PictureProbe::CALM_RATE
-                            : speed < PictureProbe::STEADY_SPEED ? 1 / PictureProbe::STEADY_RATE
-                                                                 : 0;
-        if (since < wait - FRAME_SECONDS / 2) return;
+        for (size_t i = 0; i < look.points.size(); i++)
+            moved = std::max(moved, glm::distance(look.points[i], pictured.points[i]));
+        // A face that changes its shape by degrees (an expression fading over seconds) is shown once it has gone a
+        // step that could be seen, or come to rest at either end.
+        bool faceStepped = false;
+        for (size_t i = 0; i < look.shapes.size(); i++) {
+            const float shape = look.shapes[i];
+            const float was = pictured.shapes[i];
+            faceStepped =
+                faceStepped || std::abs(shape - was) >= FACE_STEP || (shape != was && (shape <= 0 || shape >= 100));
+        }
+        if (moved < PictureProbe::SHOWN_STEP && !faceStepped) return;
+        // As the frame pacer shows what moves, and on its beats, so that the picture changes in the frames that the
+        // rest of what moves is drawn in: a calm motion, as slow as breathing, on the first frame of a calm beat, a
+        // steady one on the first frame of a steady beat, a faster one on every frame.
+        const double speed = moved / std::max(now - *picturedAt, FRAME_SECONDS);
+        const bool due = speed < PictureProbe::CALM_SPEED
+                             ? PictureProbe::BeatAt(now) != PictureProbe::BeatAt(lookedBefore)
+                         : speed < PictureProbe::STEADY_SPEED
+                             ? PictureProbe::SteadyBeatAt(now) != PictureProbe::SteadyBeatAt(lookedBefore)
+                             : true;
+        if (!due) return;
     }
-    pictured = std::move(pose);
-    picturedShapes = shapes;
+    pictured = std::move(look);
     picturedAt = now;
     avatarCamera->Render();
 }

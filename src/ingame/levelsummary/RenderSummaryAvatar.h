@@ -14,9 +14,9 @@ class Texture;
 
 /// A little stage far from the level, on which the child's avatar is filmed for a summary. It has a layer, a light and
 /// an atmosphere of its own, so the avatar looks the same after a night level as after any other. The camera draws
-/// its picture only when the avatar has moved, and as often as the frame pacer would show a figure moving so: a
-/// breathing one ten times a second, a dancing one on every frame. A camera drawing into a texture on every frame
-/// would have the whole screen drawn on every frame.
+/// its picture only when the avatar has moved, and as often as the frame pacer would show a figure moving so, on its
+/// beats: a breathing one ten times a second, a dancing one on every frame. A camera drawing into a texture on every
+/// frame would have the whole screen drawn on every frame.
 class RenderSummaryAvatar : public Component {
 public:
     static void Describe(Description<RenderSummaryAvatar>& d);
@@ -31,10 +31,14 @@ private:
     void OnDestroy() override;
     void AdjustLighting();
     void SwapAtmosphere();
+    /// Where the avatar's bones and parts are in the picture, in its pixels, and the weights of its faces' shapes.
+    struct Look {
+        std::vector<Vec2> points;
+        std::vector<float> shapes;
+    };
     /// Draws the picture anew when the avatar moved or changed its face since the last one, once that is due.
     void TakePictureWhenDue();
-    /// Where the avatar's bones and parts are in the picture, in its pixels, and the sum of its faces' shapes.
-    std::vector<Vec2> Pose(float& shapes) const;
+    Look LookNow() const;
 
     Ref<BaseAvatar> avatarScript;
     Ref<Camera> avatarCamera;
@@ -43,10 +47,11 @@ private:
     /// The stage's own, except while the camera draws.
     Atmosphere spareAtmosphere;
 
-    /// The pose that the picture shows, and when it was taken; no picture before the first.
-    std::vector<Vec2> pictured;
-    float picturedShapes = 0;
+    /// What the picture shows, and when it was taken; no picture before the first.
+    Look pictured;
     std::optional<double> picturedAt;
+    /// When the picture was last looked at, to tell the first frame of a beat.
+    double lookedAt = 0;
 };
 
 }
