@@ -104,9 +104,11 @@ TEST(Shapes, ATubeLitAtItsCornersHasCornersOnEachSideWhereLightPerPixelHasTurned
     EXPECT_GT(turnedOver, 0);
 }
 
-TEST(Shapes, AStraightLatheRoundsItsCornersInAsManyStepsAsItsCurvesWithinItsRound) {
-    // A square stone with a rounded rim: its heights are the bottom's and those of the rim's steps.
-    for (const auto& [segments, steps] : {std::pair{4, 2}, std::pair{12, 2}, std::pair{24, 4}}) {
+TEST(Shapes, AStraightLatheRoundsItsCornersInAsManyStepsAsItsCurvesWithinItsRoundAndASquareTopIsTwoTriangles) {
+    // A stone with a rounded rim: its heights are the bottom's and those of the rim's steps; a square one's flat top
+    // is two triangles across it, a round one's a ring of them around its middle.
+    for (const auto& [segments, steps, topTriangles] :
+         {std::tuple{4, 2, 2}, std::tuple{12, 2, 12}, std::tuple{24, 4, 24}}) {
         const Mesh mesh =
             Read(fmt::format("{{shape: lathe, points: [[0.672, -0.6], [0.672, 0], [0, 0]], smooth: false, "
                              "round: 0.1, segments: {}}}",
@@ -123,6 +125,12 @@ TEST(Shapes, AStraightLatheRoundsItsCornersInAsManyStepsAsItsCurvesWithinItsRoun
         EXPECT_NEAR(heights[1], -0.1f, 1e-4f) << "the rim begins a round below the top";
         EXPECT_NEAR(heights.back(), 0, 1e-4f);
         EXPECT_EQ(TrianglesAgainstTheirNormals(mesh), 0) << segments;
+        int top = 0;
+        for (size_t i = 0; i < mesh.triangles.size(); i += 3) {
+            const auto y = [&](size_t corner) { return mesh.vertices[mesh.triangles[i + corner]].y; };
+            top += std::abs(y(0)) < 1e-4f && std::abs(y(1)) < 1e-4f && std::abs(y(2)) < 1e-4f;
+        }
+        EXPECT_EQ(top, topTriangles) << segments;
     }
 }
 

@@ -112,6 +112,25 @@ Mesh Torus(const Shape& shape) {
     return Revolve(shape, profile);
 }
 
+/// A square whose profile ends in a flat top on its axis is closed by two triangles across the top, which look the
+/// same as four around its middle: the middle's corner would be lit as the others are, and each edge within a face
+/// has a software rasteriser shade the pixels along it twice.
+void CloseSquareTop(Mesh& mesh, const Shape& shape, const Outline& profile) {
+    const size_t rows = profile.size();
+    if (shape.segments != 4 || shape.arc != 360 || rows < 2) return;
+    const OutlinePoint &top = profile[rows - 1], &rim = profile[rows - 2];
+    if (top.position.x != 0 || rim.position.y != top.position.y || top.normal != Vec2(0, 1) || rim.normal != top.normal)
+        return;
+    // The last row of the sheet is the middle, once for each column, and its last strip the triangles around it.
+    const auto columns = static_cast<std::uint32_t>(shape.segments + 1);
+    const auto ring = static_cast<std::uint32_t>((rows - 2) * columns);
+    mesh.triangles.resize(mesh.triangles.size() - 6 * (columns - 1));
+    mesh.triangles.insert(mesh.triangles.end(), {ring, ring + 3, ring + 2, ring, ring + 2, ring + 1});
+    mesh.vertices.resize(mesh.vertices.size() - columns);
+    mesh.normals.resize(mesh.normals.size() - columns);
+    mesh.uvs.resize(mesh.uvs.size() - columns);
+}
+
 Mesh Lathe(const Shape& shape) {
     RequirePoints(shape.points.size(), 2, "points");
     std::vector<Vec2> points = shape.points;
@@ -122,7 +141,10 @@ Mesh Lathe(const Shape& shape) {
     // Its rounded corners turn in as many steps as its smooth curves would: with few segments, as a square stone's rim,
     // two look the same as four, and each thin strip of a rim costs a software rasteriser nearly as much as a face.
     if (!shape.smooth.value_or(true)) {
-        return Revolve(shape, CorneredOutline(points, false, shape.round, StraightSteps(shape), QuarterSteps(shape)));
+        const Outline profile = CorneredOutline(points, false, shape.round, StraightSteps(shape), QuarterSteps(shape));
+        Mesh mesh = Revolve(shape, profile);
+        CloseSquareTop(mesh, shape, profile);
+        return mesh;
     }
     Outline profile = SmoothOutline(points, false, QuarterSteps(shape));
     for (OutlinePoint* end : {&profile.front(), &profile.back()}) {
