@@ -20,6 +20,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
 #include "engine/render/mesh/MeshRenderer.h"
@@ -513,17 +514,29 @@ void TempleGame::UpdateCamera(bool smoothly) {
     const Ref<Transform> camera = movingCamera->transform;
     if (!smoothly) {
         cameraVelocity = Vec3(0);
+        cameraSmoothed = cameraShown = goal;
         camera->SetPosition(goal);
         return;
     }
-    const Vec3 next = Math::SmoothDamp(camera->Position(), goal, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
+    // The camera damps from where it was, not from where it is shown; unless something else has moved it since.
+    if (camera->Position() != cameraShown) cameraSmoothed = camera->Position();
+    cameraSmoothed = Math::SmoothDamp(cameraSmoothed, goal, cameraVelocity, cameraTrackingSmooth, Time::deltaTime);
     // The damping only nears the goal; once the rest can no longer be seen the camera stands still there, and so does
     // the picture of the room.
-    if (glm::distance(next, goal) < CAMERA_SETTLED_DISTANCE) {
+    if (glm::distance(cameraSmoothed, goal) < CAMERA_SETTLED_DISTANCE) {
         cameraVelocity = Vec3(0);
-        return camera->SetPosition(goal);
+        cameraSmoothed = goal;
     }
-    camera->SetPosition(next);
+    // As it creeps to a stop it is shown in the steps of any calm motion, as a window would show it: each step has the
+    // whole room drawn and then painted into its picture, and between steps the room is shown from the picture. Over
+    // the last second of a jump's follow, at a pixel or less a frame, the room is drawn on a fifth of the frames.
+    const float pixel = 2 * movingCamera->HalfViewSize(glm::length(cameraOffsetFromPlayer)).y /
+                        std::max(movingCamera->PixelRect().height, 1.0f);
+    const bool calm = glm::length(cameraVelocity) < PictureProbe::CALM_SPEED * pixel;
+    if (!calm || cameraSmoothed == goal ||
+        glm::distance(cameraSmoothed, cameraShown) >= PictureProbe::CALM_STEP * pixel)
+        cameraShown = cameraSmoothed;
+    camera->SetPosition(cameraShown);
 }
 
 void TempleGame::OnLateUpdate() {

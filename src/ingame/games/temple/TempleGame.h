@@ -137,6 +137,9 @@ public:
     bool useTextItems = false;
     Vec3 cameraVelocity{0};
     Vec3 cameraTargetPos{0};
+    /// Where the camera's smoothing has brought it, and where it is shown: while it creeps, in calm steps.
+    Vec3 cameraSmoothed{0};
+    Vec3 cameraShown{0};
     Ref<AnimatorLookAtTarget> avatarIKTarget;
     Ref<Animator> avatarAnimator;
     Ref<AvatarAnimationAdjuster> avatarAdjuster;

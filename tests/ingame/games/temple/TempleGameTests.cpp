@@ -183,28 +183,38 @@ TEST_F(TempleTest, ASinkingStoneStandsStillOnItsGoalOnceTheRestIsUnderAFifthOfAP
 
 // While the camera moves the whole room is drawn anew on every frame, so it stands still on its goal as soon as the
 // rest can no longer be seen, not while it creeps on by hundredths of a pixel.
-TEST_F(TempleTest, TheCameraFollowingARightAnswerStandsStillOnItsGoalOnceTheRestIsUnderAFifthOfAPixel) {
+TEST_F(TempleTest, TheCameraFollowingARightAnswerCreepsInCalmStepsAndStandsStillOnItsGoal) {
     Start();
     ASSERT_TRUE(WaitForAnswers());
     TempleGame& t = temple();
     const Camera& camera = *t.movingCamera;
     ASSERT_TRUE(Answer(true));
     WaitUntil([&] { return camera.transform->Position() != t.CameraGoal(); }, "the camera setting off", 2);
-    // The floor the camera looks at, and where the camera's goal would show it.
-    const auto pixelsLeft = [&] {
+    // How far on the floor that the camera looks at a move of the camera shows it.
+    const auto pixelsOf = [&](Vec3 move) {
         const Vec3 floor = t.cameraTargetPos;
-        const Vec3 shown = floor + camera.transform->Position() - t.CameraGoal();
-        return glm::length(Vec2(camera.WorldToScreenPoint(floor)) - Vec2(camera.WorldToScreenPoint(shown)));
+        return glm::length(Vec2(camera.WorldToScreenPoint(floor)) - Vec2(camera.WorldToScreenPoint(floor + move)));
     };
-    float lastRest = pixelsLeft();
-    int frames = 0;
+    int frames = 0, moves = 0, calmMoves = 0, calmFrames = 0;
     for (; camera.transform->Position() != t.CameraGoal() && frames < 600; frames++) {
-        lastRest = pixelsLeft();
-        EXPECT_GT(lastRest, 0.05f) << "still moving at frame " << frames;
+        const Vec3 was = camera.transform->Position();
+        const float rest = pixelsOf(was - t.CameraGoal());
+        EXPECT_GT(rest, 0.05f) << "still moving at frame " << frames;
         harness.Step();
+        const float step = pixelsOf(camera.transform->Position() - was);
+        moves += step > 0;
+        // Creeping, a pixel or less a frame, it is shown in the steps of calm motion, up to the last onto its goal.
+        if (rest < 8 && camera.transform->Position() != t.CameraGoal()) {
+            calmFrames++;
+            calmMoves += step > 0;
+            if (step > 0) EXPECT_GT(step, 1.5f) << "a calm step at frame " << frames;
+        }
+        if (camera.transform->Position() == t.CameraGoal()) EXPECT_LT(step, 2.5f) << "the last step to the goal";
     }
     EXPECT_LT(frames, 600);
-    EXPECT_LT(lastRest, 0.25f) << "the last step to the goal is seen";
+    EXPECT_GT(moves, 10);
+    EXPECT_GT(calmFrames, 10);
+    EXPECT_LT(calmMoves * 3, calmFrames) << "the room is drawn anew for a third of the creep at most";
     const std::uint32_t version = camera.transform->Version();
     harness.Step(10);
     EXPECT_EQ(camera.transform->Version(), version) << "a camera on its goal stands still";
