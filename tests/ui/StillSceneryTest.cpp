@@ -216,6 +216,32 @@ TEST_F(StillSceneryTest, AStillThingThatMovesLeavesThePictureAtOnceAndComesBackO
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
 }
 
+// The picture holds what is on and below its roots as that changes: a thing switched off or taken out of the room
+// leaves it, and one put into the room joins it once it has stood still there.
+TEST_F(StillSceneryTest, WhatLeavesTheRoomOrIsSwitchedOffLeavesThePictureAndWhatIsPutInJoinsIt) {
+    Quality::SetLevel(0);
+    harness.Run(1);
+    ASSERT_TRUE(still->Shows(RendererOf("Room/Pillar")));
+    ASSERT_TRUE(still->Shows(RendererOf("Room/Wall")));
+    const Ref<Renderer> pillar = harness.Find("Room/Pillar")->GetComponent<Renderer>();
+    const Ref<Renderer> wall = harness.Find("Room/Wall")->GetComponent<Renderer>();
+    const Ref<Renderer> ballRenderer = ball->sceneObject->GetComponent<Renderer>();
+    pillar->sceneObject->SetActive(false);
+    wall->sceneObject->SetParent(nullptr);
+    ball->sceneObject->SetParent(harness.Find("Room"));
+    harness.Run(0.02);
+    EXPECT_FALSE(still->Shows(*pillar));
+    EXPECT_FALSE(still->Shows(*wall));
+    EXPECT_FALSE(still->Shows(*ballRenderer));
+    auto [shown, whole] = ShownAndWhole();
+    EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+    harness.Run(1);
+    EXPECT_FALSE(still->Shows(*wall));
+    EXPECT_TRUE(still->Shows(*ballRenderer));
+    std::tie(shown, whole) = ShownAndWhole();
+    EXPECT_EQ(PixelsDifferingByMoreThan(shown, whole, 1), 0);
+}
+
 // A view that moves would have the picture painted whole in every frame: the camera draws everything itself until
 // the view stands still, and the picture is then painted once.
 TEST_F(StillSceneryTest, WhileTheViewMovesTheCameraDrawsEverythingItselfAndThePictureIsPaintedOnceItStops) {

@@ -7,6 +7,9 @@
 #include "engine/render/mesh/Mesh.h"
 #include "engine/scene/SceneObject.h"
 
+#include <bit>
+#include <cstring>
+
 namespace WendraGame {
 
 namespace {
@@ -137,7 +140,11 @@ void DrawingLook::Clear() {
 }
 
 void DrawingLook::Add(std::initializer_list<float> values) {
-    numbers.insert(numbers.end(), values);
+    // Looks are taken of every still thing on every frame that may be drawn: a plain copy costs less than the
+    // vector's insertion of a range.
+    const size_t at = numbers.size();
+    numbers.resize(at + values.size());
+    std::memcpy(numbers.data() + at, values.begin(), values.size() * sizeof(float));
 }
 
 void DrawingLook::Add(const Color& color) {
@@ -155,6 +162,26 @@ void DrawingLook::AddId(std::uint64_t id) {
 
 void DrawingLook::AddId(const void* pointer) {
     AddId(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+std::uint64_t DrawingLook::Hash() const {
+    // Each word is mixed into the sum by a multiplication whose high half is folded into its low one, so that every
+    // bit of every word reaches all of the sum.
+    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ (numbers.size() << 32 | ids.size());
+    const auto mix = [&](std::uint64_t word) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(sum ^ word) * 0xD6E8FEB86659FD93ULL;
+        sum = static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    };
+    size_t index = 0;
+    for (; index + 1 < numbers.size(); index += 2) {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, &numbers[index], sizeof pair);
+        mix(pair);
+    }
+    if (index < numbers.size()) mix(std::bit_cast<std::uint32_t>(numbers[index]));
+    for (const std::uint64_t id : ids)
+        mix(id);
+    return sum;
 }
 
 void DrawingLook::AddDrawing(Renderer& renderer, const Camera& camera, bool textureOffsets) {

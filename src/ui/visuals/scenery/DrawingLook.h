@@ -26,6 +26,9 @@ struct DrawingLook {
     /// All that the renderer paints for the camera, and how, found by tracing it without drawing it; with where it
     /// sorts. Without `textureOffsets`, where its meshes' textures lie on them is left out.
     void AddDrawing(Renderer& renderer, const Camera& camera, bool textureOffsets = true);
+    /// Its numbers and ids summed up in 64 bits, to keep and compare in place of the look: two different looks have
+    /// the same sum about once in 2^64.
+    std::uint64_t Hash() const;
 
     std::vector<float> numbers;
     std::vector<std::uint64_t> ids;

@@ -438,29 +438,39 @@ void StillScenery::NotePaintedWith(const Renderer* renderer, std::span<const Poi
 }
 
 void StillScenery::Watch(const Camera& camera, double now) {
-    std::erase_if(candidates, [](const auto& entry) {
-        return !entry.second.renderer || !entry.second.renderer->IsActiveAndEnabled();
-    });
-    // What went is painted out of the picture where it was.
+    // The renderers that are on, of all in the scene, rather than a search through every object below the roots: a
+    // room of stones has few objects that draw nothing, but the search would make a list of them all each time.
+    looks++;
+    rootObjects.clear();
+    for (const Ref<SceneObject>& root : roots)
+        if (root) rootObjects.push_back(root.Get());
+    // Drawing a renderer's look could turn another on or off.
+    watched.assign(Renderer::All().begin(), Renderer::All().end());
+    for (Renderer* renderer : watched) {
+        const auto belowARoot = [&] {
+            for (Ref<SceneObject> object = renderer->sceneObject; object; object = object->Parent())
+                if (std::ranges::find(rootObjects, object.Get()) != rootObjects.end()) return true;
+            return false;
+        };
+        if (!belowARoot()) continue;
+        scratch.Clear();
+        scratch.AddDrawing(*renderer, camera);
+        const std::uint64_t look = scratch.Hash();
+        const auto [entry, added] = candidates.try_emplace(renderer, Candidate{renderer, look, now});
+        Candidate& candidate = entry->second;
+        candidate.lookedAt = looks;
+        if (!added && candidate.look != look) {
+            candidate.look = look;
+            candidate.stillSince = now;
+        }
+    }
+    // What is off, gone or no longer below a root is forgotten, and painted out of the picture where it was.
+    std::erase_if(candidates, [&](const auto& entry) { return entry.second.lookedAt != looks; });
     std::erase_if(shown, [&](const auto& entry) {
         if (candidates.contains(entry.first)) return false;
         vanished.push_back(entry.second);
         return true;
     });
-    for (const Ref<SceneObject>& root : roots) {
-        if (!root) continue;
-        for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>()) {
-            if (!renderer->IsActiveAndEnabled()) continue;
-            scratch.Clear();
-            scratch.AddDrawing(*renderer, camera);
-            const auto [entry, added] = candidates.try_emplace(renderer.Get(), Candidate{renderer, {}, now});
-            Candidate& candidate = entry->second;
-            if (added || candidate.look != scratch) {
-                std::swap(candidate.look, scratch);
-                candidate.stillSince = now;
-            }
-        }
-    }
 }
 
 std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& camera, double now) const {
@@ -469,6 +479,9 @@ std::unordered_set<const Renderer*> StillScenery::ChooseStill(const Camera& came
         const bool heldOff = !shown.contains(renderer) && now - candidate.leftAt < candidate.heldOff;
         if (now - candidate.stillSince >= settleTime && !heldOff) still.insert(renderer);
     }
+    // Only a see-through thing may have to be drawn after what moves: a room of solid stones needs no look at where
+    // everything lies.
+    if (std::ranges::all_of(still, [](const Renderer* renderer) { return IsSolid(*renderer); })) return still;
     // What the camera draws of the rest, and where.
     const Frustum view = camera.ViewFrustum();
     std::vector<std::pair<Renderer*, Place>> moving;

@@ -78,7 +78,8 @@ public:
 private:
     struct Candidate {
         Ref<Renderer> renderer;
-        Look look;
+        /// What it draws, as `Look::Hash` sums it up.
+        std::uint64_t look = 0;
         /// When its look was last other than it is.
         double stillSince = 0;
         /// When it last left the picture, and for how long after that it is held out.
@@ -87,6 +88,8 @@ private:
         /// The pixels of its part that frames drew over since it last joined the picture, which the picture spared
         /// drawing it in.
         double pixelsSpared = 0;
+        /// The last look that found it on and below a root.
+        std::uint64_t lookedAt = 0;
     };
 
     /// A point light as it lights what lies within its reach.
@@ -143,8 +146,10 @@ private:
     /// beside what moves.
     std::shared_ptr<UnsmoothedView> unsmoothed;
     std::unordered_map<const Renderer*, Candidate> candidates;
-    /// The look being taken, kept for its memory.
+    /// The look being taken, the renderers looked at and the roots, kept for their memory.
     Look scratch;
+    std::vector<Renderer*> watched;
+    std::vector<const SceneObject*> rootObjects;
     /// The renderers that the picture shows, and the part of it that each was painted in.
     std::unordered_map<const Renderer*, Rect> shown;
     /// The parts of the picture where renderers that it showed have gone.
@@ -157,6 +162,8 @@ private:
     /// How the camera saw in the last frame.
     std::optional<Look> lastView;
     int paintings = 0;
+    /// How many times what may stand still has been looked at.
+    std::uint64_t looks = 0;
     /// Whether the painter waits to paint before the next frame.
     bool pending = false;
     /// The camera that starts from the picture, and when it last drew a frame, in real seconds.
