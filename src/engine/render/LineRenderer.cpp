@@ -61,27 +61,56 @@ void RoundOffEnds(std::vector<Section>& sections) {
     }
 }
 
+/// How the camera sees the band, the same for all its sections.
+struct Sight {
+    explicit Sight(const Painter& painter)
+        : camera(*painter.CurrentCamera()), eye(camera.transform->Position()), forward(camera.transform->Forward()),
+          halfHeightPerUnit(camera.HalfViewSize(1).y), pixelRows(painter.Size().y) {}
+
+    /// The size of a pixel at a point of the band.
+    float PixelAt(Vec3 point) const {
+        // Half the view's height there: a flat view's is the same everywhere, a perspective one's grows with distance.
+        const float halfHeight =
+            camera.orthographic ? halfHeightPerUnit : std::abs(glm::dot(point - eye, forward)) * halfHeightPerUnit;
+        return 2 * halfHeight / pixelRows;
+    }
+
+    const Camera& camera;
+    Vec3 eye;
+    Vec3 forward;
+    float halfHeightPerUnit;
+    float pixelRows;
+};
+
 /// Four vertices across the band: each edge fades out over one pixel.
-void AddSection(std::vector<Vertex>& vertices, const Section& section, float u, const Painter& painter) {
-    const Camera& camera = *painter.CurrentCamera();
-    const Vec3 forward = camera.transform->Forward();
-    const Vec3 sight = section.position - camera.transform->Position();
-    const float pixel = 2 * camera.HalfViewSize(std::abs(glm::dot(sight, forward))).y / painter.Size().y;
-    const Vec3 side = Math::Normalized(glm::cross(camera.orthographic ? forward : sight, section.direction));
+void AddSection(std::vector<Vertex>& vertices, const Section& section, float u, const Sight& sight) {
+    const float pixel = sight.PixelAt(section.position);
+    const Vec3 along = section.position - sight.eye;
+    const Vec3 side =
+        Math::Normalized(glm::cross(sight.camera.orthographic ? sight.forward : along, section.direction));
     const Vec3 inner = side * std::max(section.halfWidth - pixel / 2, 0.0f);
     const Vec3 outer = inner + side * pixel;
     const Color32 solid = Color32::From(section.color);
     const Color32 clear = Color32::From(section.color.WithAlpha(0));
-    vertices.insert(vertices.end(), {{section.position - outer, {u, 0}, clear},
-                                     {section.position - inner, {u, 0}, solid},
-                                     {section.position + inner, {u, 1}, solid},
-                                     {section.position + outer, {u, 1}, clear}});
+    vertices.push_back({section.position - outer, {u, 0}, clear});
+    vertices.push_back({section.position - inner, {u, 0}, solid});
+    vertices.push_back({section.position + inner, {u, 1}, solid});
+    vertices.push_back({section.position + outer, {u, 1}, clear});
 }
 
-std::vector<std::uint32_t> StripIndices(std::uint32_t vertexCount) {
-    std::vector<std::uint32_t> indices;
-    for (std::uint32_t i = 0; i + 5 < vertexCount; i++) {
-        if (i % 4 != 3) indices.insert(indices.end(), {i, i + 1, i + 5, i, i + 5, i + 4});
+/// The triangles of a band of so many vertices, four to a section; the same for every band of as many.
+std::span<const std::uint32_t> StripIndices(std::uint32_t vertexCount) {
+    thread_local std::vector<std::uint32_t> indices;
+    thread_local std::uint32_t indexedCount = 0;
+    if (vertexCount != indexedCount) {
+        indices.clear();
+        for (std::uint32_t i = 0; i + 5 < vertexCount; i++) {
+            if (i % 4 != 3) {
+                for (const std::uint32_t index : {i, i + 1, i + 5, i, i + 5, i + 4})
+                    indices.push_back(index);
+            }
+        }
+        indexedCount = vertexCount;
     }
     return indices;
 }
@@ -130,12 +159,15 @@ void RibbonRenderer::Draw(Painter& painter) {
     const float period = tileLength > 0 ? tileLength : sections.back().distance;
     if (roundEnds && !brush.texture && points.front() != points.back()) RoundOffEnds(sections);
 
-    std::vector<Vertex> vertices;
-    for (const Section& section : sections) {
-        float u = section.distance / period;
-        if (material) u = u * material->textureScale.x + material->ShownTextureOffset().x;
-        AddSection(vertices, section, u, painter);
-    }
+    // A wire redrawn for every frame that may show it keeps its memory.
+    thread_local std::vector<Vertex> vertices;
+    vertices.clear();
+    vertices.reserve(4 * sections.size());
+    const Sight sight(painter);
+    const float scale = material ? material->textureScale.x : 1;
+    const float offset = material ? material->ShownTextureOffset().x : 0;
+    for (const Section& section : sections)
+        AddSection(vertices, section, section.distance / period * scale + offset, sight);
     painter.DrawTriangles(brush, Mat4(1), vertices, StripIndices(vertices.size()), FlatColor());
 }
 
