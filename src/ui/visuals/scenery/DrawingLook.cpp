@@ -50,10 +50,13 @@ void Add(Look& look, const Brush& brush) {
 }
 
 void Add(Look& look, std::span<const Vertex> vertices) {
+    constexpr size_t PER_VERTEX = 9;
+    float* into = look.Extend(PER_VERTEX * vertices.size());
     for (const Vertex& vertex : vertices) {
-        Add(look, {vertex.position.x, vertex.position.y, vertex.position.z, vertex.uv.x, vertex.uv.y,
-                   static_cast<float>(vertex.color.r), static_cast<float>(vertex.color.g),
-                   static_cast<float>(vertex.color.b), static_cast<float>(vertex.color.a)});
+        for (const float value : {vertex.position.x, vertex.position.y, vertex.position.z, vertex.uv.x, vertex.uv.y,
+                                  static_cast<float>(vertex.color.r), static_cast<float>(vertex.color.g),
+                                  static_cast<float>(vertex.color.b), static_cast<float>(vertex.color.a)})
+            *into++ = value;
     }
 }
 
@@ -139,12 +142,21 @@ void DrawingLook::Clear() {
     ids.clear();
 }
 
+bool DrawingLook::operator==(const DrawingLook& other) const {
+    return numbers.size() == other.numbers.size() && ids == other.ids &&
+           (numbers.empty() || std::memcmp(numbers.data(), other.numbers.data(), numbers.size() * sizeof(float)) == 0);
+}
+
+float* DrawingLook::Extend(size_t count) {
+    const size_t at = numbers.size();
+    numbers.resize(at + count);
+    return numbers.data() + at;
+}
+
 void DrawingLook::Add(std::initializer_list<float> values) {
     // Looks are taken of every still thing on every frame that may be drawn: a plain copy costs less than the
     // vector's insertion of a range.
-    const size_t at = numbers.size();
-    numbers.resize(at + values.size());
-    std::memcpy(numbers.data() + at, values.begin(), values.size() * sizeof(float));
+    std::memcpy(Extend(values.size()), values.begin(), values.size() * sizeof(float));
 }
 
 void DrawingLook::Add(const Color& color) {

@@ -15,10 +15,14 @@ struct Color;
 /// What renderers draw, or a view is drawn with, compared from frame to frame: its numbers, and the addresses,
 /// revisions and bit sets that say what else it draws with. Two looks are equal only where the pictures would be.
 struct DrawingLook {
-    bool operator==(const DrawingLook&) const = default;
+    /// Compared bit for bit: a number that is the same to the eye but for its sign or its kind of NaN makes another
+    /// look, which costs a painting at most, and the comparison of a long look a fraction of its time.
+    bool operator==(const DrawingLook& other) const;
 
     void Clear();
     void Add(std::initializer_list<float> values);
+    /// Makes room for so many numbers more, and returns where they go.
+    float* Extend(size_t count);
     void Add(const Color& color);
     void Add(const Mat4& matrix);
     void AddId(std::uint64_t id);
