@@ -52,6 +52,15 @@ Picture Stripes() {
     return stripes;
 }
 
+/// How far apart red and blue are where they are furthest apart along the frame's middle row, between two columns.
+int MostApart(int from, int to) {
+    const Picture frame = Rendering::Screenshot();
+    int most = 0;
+    for (int x = from; x < to; x++)
+        most = std::max(most, std::abs(frame.At(x, 100).r - frame.At(x, 100).b));
+    return most;
+}
+
 class Drawing : public testing::Test {
 protected:
     void Start(std::string_view objects) { harness.StartSceneText(std::string(CAMERA).append(objects)); }
@@ -283,6 +292,24 @@ TEST_F(Drawing, AShrunkenPictureShowsItsColoursMixedAndAFullSizeOneShowsThemApar
     EXPECT_THAT(At(0, 0), Shows(Color{0.5f, 0, 0.5f}));
 }
 
+// Two sprites of one picture are drawn together, yet each is read as its own size asks: the small one far off does not
+// blur the other.
+TEST_F(Drawing, ASpriteReadsItsPictureAtTheDetailOfItsOwnSizeWhateverSpriteIsDrawnWithIt) {
+    Start(R"(
+- {name: Near, position: [-0.4, 0, 0], SpriteRenderer: {size: [0.42, 0.42]}}
+- {name: Far, position: [0.6, 0.6, 0], SpriteRenderer: {size: [0.08, 0.08]}}
+)");
+    const std::shared_ptr<Sprite> stripes = Sprite::Create(Texture::FromPicture(Stripes()));
+    Get<SpriteRenderer>("Near")->sprite = stripes;
+    const auto mostApart = [] { return MostApart(45, 75); };
+    // About one and a half texels to a pixel: read among the mipmaps, every pixel would be mostly their mixture.
+    const int alone = mostApart();
+    EXPECT_GT(alone, 160);
+    Get<SpriteRenderer>("Far")->sprite = stripes;
+    EXPECT_EQ(mostApart(), alone);
+    EXPECT_THAT(At(0.6f, 0.6f), Shows(Color{0.5f, 0, 0.5f}));
+}
+
 TEST_F(Drawing, AMeshOfFewTrianglesReadsItsPictureFullSizeUpToWhereASpriteWould) {
     Start(R"(
 - name: Card
@@ -290,14 +317,7 @@ TEST_F(Drawing, AMeshOfFewTrianglesReadsItsPictureFullSizeUpToWhereASpriteWould)
 )");
     const std::shared_ptr<Material> material = Get<MeshRenderer>("Card")->OwnMaterial();
     material->texture = Texture::FromPicture(Stripes());
-    // How far apart red and blue are where they are furthest apart along the middle row.
-    const auto mostApart = [] {
-        const Picture frame = Rendering::Screenshot();
-        int most = 0;
-        for (int x = 60; x < 140; x++)
-            most = std::max(most, std::abs(frame.At(x, 100).r - frame.At(x, 100).b));
-        return most;
-    };
+    const auto mostApart = [] { return MostApart(60, 140); };
     // About one and a half texels to a pixel across the stripes: read among the mipmaps, every pixel would be mostly
     // their mixture.
     material->textureScale = {2.4f, 1};

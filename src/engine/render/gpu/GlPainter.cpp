@@ -574,32 +574,44 @@ void GlPainter::Flush() {
     glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, handed->size() * sizeof(GLuint), handed->data(), GL_STREAM_DRAW);
-    // One pass for all parts: each part's triangles under its own scissor box, with the picture's level of detail that
-    // they alone need.
+    // One pass for all parts: each part's triangles under its own scissor box, each run of them with the picture's
+    // level of detail that it alone needs, so that a sprite looks the same whatever others share its batch.
     int next = 0;
     for (size_t part = 0; part < parts.size(); part++) {
         std::vector<std::uint32_t>& own = indices[part];
         if (own.empty()) continue;
-        bool opaque = opaqueColours;
-        if (texture) {
-            const Vec2 size(texture->Width(), texture->Height());
-            if (texelForPixel) {
+        for (const auto& [first, count, shrunk] : LevelRuns(texture, own)) {
+            bool opaque = opaqueColours;
+            if (texture && texelForPixel) {
                 device.textures.BindTexelForPixel(*texture);
                 opaque = false;
-            } else {
-                const auto binding = device.textures.Bind(*texture, batchBrush.repeat,
-                                                          IsShrunk(vertices, own, worldToClip, viewport.Size(), size));
+            } else if (texture) {
+                const auto binding = device.textures.Bind(*texture, batchBrush.repeat, shrunk);
                 opaque &= binding.opaque || (batchBrush.opaqueTexels && binding.fullSize);
             }
+            // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
+            ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend, texture != nullptr);
+            ScissorTo(part);
+            device.DrawTriangles(next + first, count);
         }
-        // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
-        ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend, texture != nullptr);
-        ScissorTo(part);
-        device.DrawTriangles(next, static_cast<int>(own.size()));
         next += static_cast<int>(own.size());
         own.clear();
     }
     vertices.clear();
+}
+
+std::vector<GlPainter::LevelRun> GlPainter::LevelRuns(const Texture* texture,
+                                                      std::span<const std::uint32_t> triangles) const {
+    const auto count = static_cast<int>(triangles.size());
+    if (!texture || texelForPixel || !device.textures.IsMipmapped(*texture)) return {{0, count, true}};
+    const Vec2 size(texture->Width(), texture->Height());
+    std::vector<LevelRun> runs;
+    for (int first = 0; first + 2 < count; first += 3) {
+        const bool shrunk = IsShrunk(vertices, triangles.subspan(first, 3), worldToClip, viewport.Size(), size);
+        if (runs.empty() || runs.back().shrunk != shrunk) runs.push_back({first, 0, shrunk});
+        runs.back().count += 3;
+    }
+    return runs;
 }
 
 std::optional<Rect> GlPainter::PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const {

@@ -129,6 +129,15 @@ private:
     bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                      const std::optional<Rect>& reach);
     void Flush();
+    /// A run of a batch's triangles, from index `first` on, that reads its picture at one level of detail.
+    struct LevelRun {
+        int first = 0;
+        int count = 0;
+        bool shrunk = false;
+    };
+    /// The batch's triangles of one part, indexed in order, as runs that each need the picture shrunk or not; one run
+    /// where the picture has no smaller levels.
+    std::vector<LevelRun> LevelRuns(const Texture* texture, std::span<const std::uint32_t> triangles) const;
     /// Runs the work owed before the first draw, if any is left.
     void PayOwed();
 

@@ -27,6 +27,8 @@ public:
     /// For a picture shown texel for pixel: each pixel reads its one texel, which a software rasteriser does at a
     /// fraction of the cost of a filtered read.
     void BindTexelForPixel(const Texture& texture);
+    /// Whether the picture has smaller levels, which a shrunk read may take. Sends the texture on first use.
+    bool IsMipmapped(const Texture& texture) { return Find(texture).mipmapped; }
     /// Whether every texel is opaque white, so that drawing with the texture changes nothing that drawing without it
     /// would draw. Sends the texture on first use, as Bind does.
     bool IsPlainWhite(const Texture& texture) { return Find(texture).plainWhite; }
