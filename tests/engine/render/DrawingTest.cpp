@@ -435,6 +435,30 @@ TEST_F(Drawing, AMeshHidesWhatIsBehindItWhereItIsNowAndNothingWhereItWas) {
     }
 }
 
+// A view's depth is wiped first over what its meshes reached in the frame before, whole where that was much of it, and
+// a veil of sprites over the whole view is hidden only behind the meshes: shrunk to a corner, the wall leaves no depth
+// behind in the frame after, nor in the ones after that, and grown again it hides the veil at once.
+TEST_F(Drawing, AMeshThatShrinksOrGrowsHidesTheVeilBehindItOnlyWhereItIsInEveryFrame) {
+    Start(R"(
+- {name: Wall, MeshRenderer: {mesh: {shape: quad, size: 1.8}, material: {shading: unlit, tint: _Paint, _Paint: "#F00"}}}
+- {name: Veil, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, size: 2, color: "#00F", sortingLayer: Top}}
+)");
+    const Ref<Transform> wall = harness.Find("Wall")->transform;
+    EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::RED));
+    EXPECT_THAT(At(0.95f, 0.95f), Shows(Color::BLUE));
+    wall->SetPosition({-0.8f, -0.8f, 0});
+    wall->SetLocalScale({0.1f, 0.1f, 1});
+    for (int frame = 0; frame < 3; frame++) {
+        EXPECT_THAT(At(-0.8f, -0.8f), Shows(Color::RED)) << frame;
+        EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::BLUE)) << frame << ": where the wall was";
+        EXPECT_THAT(At(-0.6f, -0.8f), Shows(Color::BLUE)) << frame << ": beside the wall";
+    }
+    wall->SetPosition({0, 0, 0});
+    wall->SetLocalScale({1, 1, 1});
+    EXPECT_THAT(At(0.5f, 0.5f), Shows(Color::RED));
+    EXPECT_THAT(At(0.95f, 0.95f), Shows(Color::BLUE));
+}
+
 // A view that opaque surfaces are known to cover starts from what the screen held, without a clear, but only while
 // the camera shows that very view: where nothing is drawn, the last frame's colour stays until the camera moves.
 TEST_F(Drawing, AViewKnownToBeCoveredStartsWithoutAClearOnlyWhileTheCameraShowsIt) {

@@ -50,9 +50,9 @@ public:
     /// once.
     std::uint64_t frame = 0;
     std::chrono::steady_clock::duration driverTime{};
-    /// For each view drawn, the share of it over which the depth was last wiped for meshes: a view whose meshes went
-    /// over much of it has its depth wiped all at once from its first mesh on.
-    std::unordered_map<const Camera*, float> depthWipedShares;
+    /// For each view drawn, the box of what wanted its depth wiped when it was last drawn, in pixels: a view's meshes
+    /// mostly reach in one frame where they reached in the last.
+    std::unordered_map<const Camera*, Rect> depthWanted;
 
 private:
     Device();

@@ -22,6 +22,14 @@ constexpr float PIXEL_VIEW_DEPTH = 100000;
 /// worth, such as a button's over a part of the frame drawn anew.
 constexpr float COPIED_LAYER_PIXELS = 16 * 1024;
 
+/// The share of a view past which its depth is wiped whole rather than drawn over the box that its meshes reach.
+constexpr float WHOLE_DEPTH_WIPE_SHARE = 1.0f / 16;
+
+/// The box that holds both.
+Rect Bounding(const Rect& a, const Rect& b) {
+    return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
 Color32 Multiply(Color32 a, Color32 b) {
     const auto channel = [](int x, int y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
@@ -199,6 +207,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
     if (viewCamera.clear != CameraClear::Nothing) {
         hasDepth = false;
         depthWiped.reset();
+        wantedInView.reset();
         meshesReach.reset();
     }
     if (viewCamera.clear != CameraClear::Color) return;
@@ -338,6 +347,7 @@ void GlPainter::BeginPixelView() {
     groundShades.clear();
     hasDepth = false;
     depthWiped.reset();
+    wantedInView.reset();
     meshesReach.reset();
     SetView(nullptr, whole,
             glm::orthoLH_NO(0.0f, whole.width, 0.0f, whole.height, -PIXEL_VIEW_DEPTH, PIXEL_VIEW_DEPTH));
@@ -553,11 +563,22 @@ void GlPainter::Flush() {
         program.Set("outlineColor", batchBrush.outlineColor);
     }
     bool depthTested = hasDepth && batchBrush.depthTest && !drawingStencil;
+    // Where no mesh was drawn there is nothing to test against, and the batch is drawn there untested rather than over
+    // depth wiped for it: it writes none.
+    std::vector<Rect> untested;
+    std::optional<Rect> tested;
     if (depthTested && depthWiped != viewport) {
-        // Where no mesh was drawn there is nothing to test against.
         const std::optional<Rect> box = PixelBoxOf(Mat4(1), vertices, 1);
-        depthTested = !box || !depthWiped || box->Overlaps(*depthWiped);
-        if (depthTested) WipeDepthOver(box);
+        if (!box || !depthWiped) {
+            WipeDepthOver(box);
+        } else if (!box->Overlaps(*depthWiped)) {
+            depthTested = false;
+        } else {
+            // In whole pixels, as the scissor box takes them.
+            const Rect reach = Rect::FromMinMax(glm::floor(box->Min()), glm::ceil(box->Max()));
+            reach.AddOutside(*depthWiped, untested);
+            if (!untested.empty()) tested = reach.Intersection(*depthWiped);
+        }
     }
     SetEnabled(GL_DEPTH_TEST, depthTested);
     glDepthMask(GL_FALSE);
@@ -591,8 +612,20 @@ void GlPainter::Flush() {
             }
             // Blending what covers all that it is drawn over would change nothing, and costs every pixel a read.
             ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend, texture != nullptr);
-            ScissorTo(part);
-            device.DrawTriangles(next + first, count);
+            const int from = next + first;
+            if (!tested) {
+                ScissorTo(part);
+                device.DrawTriangles(from, count);
+                continue;
+            }
+            ScissorTo(part, *tested);
+            device.DrawTriangles(from, count);
+            glDisable(GL_DEPTH_TEST);
+            for (const Rect& piece : untested) {
+                ScissorTo(part, piece);
+                device.DrawTriangles(from, count);
+            }
+            glEnable(GL_DEPTH_TEST);
         }
         next += static_cast<int>(own.size());
         own.clear();
@@ -718,8 +751,9 @@ void GlPainter::ApplyScissor(const Rect& wanted) {
     clip = wanted;
 }
 
-void GlPainter::ScissorTo(size_t part) const {
-    const Rect area = paintsWhole ? clip : clip.Intersection(parts[part]);
+void GlPainter::ScissorTo(size_t part, const std::optional<Rect>& within) const {
+    Rect area = paintsWhole ? clip : clip.Intersection(parts[part]);
+    if (within) area = area.Intersection(*within);
     SetEnabled(GL_SCISSOR_TEST, area != whole);
     glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
 }
@@ -752,25 +786,24 @@ void GlPainter::WipeDepthOver(const std::optional<Rect>& area) {
                                                 glm::min(glm::ceil(area->Max()) + 1.0f, viewport.Max()))
                              : viewport;
     if (!(wanted.width > 0 && wanted.height > 0)) return;
-    Rect grown = depthWiped ? Rect::FromMinMax(glm::min(depthWiped->Min(), wanted.Min()),
-                                               glm::max(depthWiped->Max(), wanted.Max()))
-                            : wanted;
+    // The view's meshes of one frame mostly reach where they reached in the frame before: what they wanted then is
+    // wiped with the first of them, in one wipe rather than in strips as each further mesh reaches past the others.
+    Rect& lastFrame = device.depthWanted[camera];
+    const Rect expected = depthWiped ? *depthWiped : lastFrame.width > 0 && lastFrame.height > 0 ? lastFrame : wanted;
+    wantedInView = wantedInView ? Bounding(*wantedInView, wanted) : wanted;
+    lastFrame = *wantedInView;
+    Rect grown = Bounding(expected, wanted).Intersection(viewport);
     if (depthWiped == grown) return;
-    // A wipe of less than the whole view is drawn, pixel by pixel. Past half the view the rest soon follows, so it is
-    // wiped at once; and a view whose meshes went past half of it before has it wiped whole from the first on, with
-    // the stencil, as one wipe of the buffer.
+    // A wipe of less than the whole view is drawn, pixel by pixel, which costs a software rasteriser many times what
+    // the wipe of the whole buffer with the stencil costs a pixel: past a small share of the view the first wipe is
+    // of the whole. Past half the view the rest soon follows, so it is wiped at once.
     const float viewArea = viewport.width * viewport.height;
-    float& share = device.depthWipedShares[camera];
-    if (grown.width * grown.height > viewArea / 2 || (!depthWiped && share > 0.5f)) {
-        share = 1;
-        if (!depthWiped) {
-            Wipe(GL_DEPTH_BUFFER_BIT | (std::exchange(stencilWiped, true) ? 0 : GL_STENCIL_BUFFER_BIT));
-            depthWiped = viewport;
-            return;
-        }
-        grown = viewport;
+    if (!depthWiped && grown.width * grown.height > viewArea * WHOLE_DEPTH_WIPE_SHARE) {
+        Wipe(GL_DEPTH_BUFFER_BIT | (std::exchange(stencilWiped, true) ? 0 : GL_STENCIL_BUFFER_BIT));
+        depthWiped = viewport;
+        return;
     }
-    share = grown.width * grown.height / viewArea;
+    if (grown.width * grown.height > viewArea / 2) grown = viewport;
     std::vector<Rect> strips;
     if (depthWiped)
         grown.AddOutside(*depthWiped, strips);

@@ -234,8 +234,8 @@ private:
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
     /// Draws from now on within `area`, and within each part.
     void ApplyScissor(const Rect& area);
-    /// Sets the scissor box to the part within the present clip.
-    void ScissorTo(size_t part) const;
+    /// Sets the scissor box to the part within the present clip, and within `within` where given.
+    void ScissorTo(size_t part, const std::optional<Rect>& within = std::nullopt) const;
     void ApplyStencilTest() const;
     void Wipe(GLbitfield buffers);
     /// `sampled` for a draw that reads a texture.
@@ -264,6 +264,8 @@ private:
     /// Where the depth buffer was wiped since the view last gave its depth up, in pixels: every mesh drawn since lies
     /// within it, and outside it the buffer holds whatever it held. The whole view where depth was copied into it.
     std::optional<Rect> depthWiped;
+    /// The box of all that the view wanted its depth wiped under since it last gave its depth up, in pixels.
+    std::optional<Rect> wantedInView;
     /// The box on the screen of what meshes and depth the view holds since its depth was last wiped: none, or the
     /// whole view where depth was copied into it.
     std::optional<Rect> meshesReach;
