@@ -1,3 +1,4 @@
+#include "../ingame/GameFrame.h"
 #include "OpenMap.h"
 #include "adventuremap/AdventureMap.h"
 #include "adventuremap/AdventureMapLevelSelector.h"
@@ -6,8 +7,6 @@
 #include "adventuremap/LevelNodes.h"
 #include "adventuremap/MapPaths.h"
 #include "adventuremap/spawns/RandomSpawns.h"
-#include "engine/render/Rendering.h"
-#include "support/ProcessTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,23 +32,6 @@ constexpr std::array MAPS{
     BenchMap{"Shore", "MapShore", 3001, 3002, 3009, 3002},
     BenchMap{"Cabin", "MapCabin", 4001, 4002, 4007, 4002},
 };
-
-/// Draws the frames of the benchmark, with every thread's processor time per frame and the machine's load as counters.
-void MeasureFrames(benchmark::State& state, Harness& harness) {
-    Rendering::DrawFrame();
-    Rendering::Present();
-    const double load = LoadAverage();
-    const double start = ProcessCpuSeconds();
-    for (auto _ : state) {
-        harness.Step();
-        Rendering::DrawFrame();
-        Rendering::Present();
-    }
-    state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - start) * 1000 / static_cast<double>(state.iterations());
-    state.counters["load"] = (load + LoadAverage()) / 2;
-    state.counters["draw_calls"] = Rendering::Statistics().drawCalls;
-    state.counters["triangles"] = Rendering::Statistics().triangles;
-}
 
 /// The figure a few steps into the map from the portal it comes in by, as each run begins, so that repeated runs draw
 /// the same frames; not on the portal itself, which would take it to another map.
