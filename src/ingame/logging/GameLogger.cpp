@@ -154,6 +154,9 @@ void GameLogger::StartSession() {
 
 void GameLogger::QuitSession() {
     Close(levelLog);
+    // A player who leaves while a scene is open, as the player selector does when it opens, ends that scene in their
+    // own log: the scene's end comes after the session has closed.
+    if (sessionLog && sessionLog->GetStackState() == Type::SceneStart) sessionLog->EndScene();
     Close(sessionLog);
 }
 

@@ -9,13 +9,17 @@
 #include "engine/canvas/widgets/InputField.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
+#include "ingame/logging/GameLogger.h"
 #include "player/PlayerGroup.h"
+#include "support/Files.h"
 #include "ui/front/SelectorFixture.h"
 #include "ui/front/selector/PlayerGroupList.h"
 #include "ui/menus/MenuManager.h"
 
 namespace WendraGame {
 namespace {
+
+namespace fs = std::filesystem;
 
 class Selecting : public SelectorFixture {
 protected:
@@ -101,6 +105,34 @@ TEST_F(Selecting, CancellingStartsNobody) {
     harness.Run(3);
     EXPECT_EQ(Playing(), "nobody");
     EXPECT_EQ(Strip(), "+ [Aino] ");
+}
+
+/// What a child's session log holds: each event's type, and the scene of those that name one.
+std::string SessionEvents(const Player& player) {
+    const std::vector<fs::path> logs = player.GetLocalLogFiles(true);
+    if (logs.size() != 1) return fmt::format("{} logs", logs.size());
+    return OutputOf(fmt::format("unzip -p '{}' '*.log' | python3 -c \"import json, sys; print(*[e['eventType'] + "
+                                "e.get('scene', '') for e in json.load(sys.stdin)['events']], end='')\"",
+                                logs[0].string()));
+}
+
+TEST(SelectorSessions, TheSelectorOpenedWhileAChildPlaysEndsInTheirLogBeforeTheNextChildIsChosen) {
+    Harness harness;
+    GameConstants::SelectEdition(GameID::Pimora);
+    const PlayerSession aino;
+    CreateSavedPlayer("Väinö", -8);
+    // The selector is the first scene, and Aino is still the one playing as it starts.
+    harness.StartScene("PlayerSelector");
+    harness.Run(1);
+    EXPECT_EQ(PlayerHandler::CurrentPlayer(), nullptr);
+    harness.Click("Väinö");
+    harness.Run(0.6);
+    harness.Click("Väinö");
+    EXPECT_EQ(PlayerHandler::CurrentPlayer()->playerName(), "Väinö");
+    ASSERT_TRUE(harness.RunUntil(Game::IsLoadingNextModule, 3));
+    ASSERT_TRUE(harness.RunUntil([] { return !Game::IsLoadingNextModule(); }));
+    EXPECT_EQ(SessionEvents(*aino.player), "SceneStartPlayerSelector SceneEnd Quit");
+    EXPECT_TRUE(GameLogger::Instance().IsSessionActive()) << "Väinö's session begins with the scene he goes on to";
 }
 
 TEST_F(Selecting, DragsSwipesAndTheWheelComeToRestOnAPlayer) {
