@@ -300,8 +300,8 @@ TEST(Backdrops, AroundIslandsOnTheHorizonTheLayersAreDrawnAgainOnlyWhereTheyShow
     expectSamePictureAsTheLayers("while the islands' picture is first drawn");
 }
 
-// The boat's sea rocks so slowly that it moves a pixel in a second or two. It takes its swell's pose in steps of half
-// a pixel, and stands still in between among the layers of the still picture, which is painted anew around it at each
+// The boat's sea rocks so slowly that it moves a pixel in a second or two. It takes its swell's pose in steps of two
+// pixels, and stands still in between among the layers of the still picture, which is painted anew around it at each
 // step: a few times in ten seconds over a part of the view, rather than drawn again in every frame.
 TEST(Backdrops, TheBoatsSeaRocksInStepsAmongTheLayersOfTheStillPicture) {
     Harness harness;
