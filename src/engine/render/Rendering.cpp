@@ -187,6 +187,21 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     painter.Finish();
 }
 
+/// Draws the parts that changed, none for the whole screen, and notes them to be shown.
+void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed) {
+    Device& device = Device::Instance();
+    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen());
+    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
+    const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
+    if (copiesAhead) Rendering::FinishFrame();
+    const bool copied = copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
+    state.partsDrawn = changed;
+    DrawScreen(cameras, multisample, changed, copied);
+    state.partsDrawn = {};
+    state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
+    state.unshownWhole = state.unshownWhole || changed.empty();
+}
+
 void ShowFrame() {
     if (!Window::IsOpen()) return glFinish();
     const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
@@ -252,22 +267,26 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
         changed = {}; // a new picture has nothing of the last one to keep
     }
-    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen());
     const bool multisample = NeedsMultisampling(*state.frame, cameras);
     // The frame's end put off is drawn into the frame as it was.
     if (multisample) FinishFrame();
     // A multisampled frame smooths the canvases' edges too, which a layer drawn apart would not. What is laid over the
     // last frame is laid before the layer is painted anew.
     state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample, FinishFrame);
-    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
-    const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
-    if (copiesAhead) FinishFrame();
-    const bool copied = copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
-    state.partsDrawn = changed;
-    DrawScreen(cameras, multisample, changed, copied);
-    state.partsDrawn = {};
-    state.unshownAreas.insert(state.unshownAreas.end(), changed.begin(), changed.end());
-    state.unshownWhole = state.unshownWhole || changed.empty();
+    // What the cameras draw under the overlays' opaque layer does not show: a level behind a card is not
+    // drawn again for a lantern that swings behind the card, nor under a figure on the card that breathes.
+    if (changed.empty()) {
+        DrawShown(cameras, multisample, changed);
+    } else {
+        const StillOverlays::Coverage coverage = state.stillOverlays.Covering(changed);
+        if (!coverage.copied.empty()) {
+            // Over what the frame before laid there.
+            FinishFrame();
+            state.stillOverlays.CopyInto(*state.frame, coverage.copied);
+            state.unshownAreas.insert(state.unshownAreas.end(), coverage.copied.begin(), coverage.copied.end());
+        }
+        if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn);
+    }
     state.frameSize = {state.frame->Width(), state.frame->Height()};
     device.meshes.EndFrame();
 

@@ -205,6 +205,30 @@ bool IsEmpty(const Rect& rect) {
     return !(rect.width > 0 && rect.height > 0);
 }
 
+/// The pixels of the parts that none of the holes covers, as rectangles that do not overlap where the parts do not.
+std::vector<Rect> Without(std::span<const Rect> parts, std::span<const Rect> holes) {
+    std::vector<Rect> left(parts.begin(), parts.end()), next;
+    for (const Rect& hole : holes) {
+        next.clear();
+        for (const Rect& part : left) {
+            const Rect cut = part.Intersection(hole);
+            if (IsEmpty(cut)) {
+                next.push_back(part);
+                continue;
+            }
+            // Above and below the cut across the part, and beside it within its rows.
+            const Rect pieces[] = {Rect::FromMinMax(part.Min(), {part.Max().x, cut.y}),
+                                   Rect::FromMinMax({part.x, cut.Max().y}, part.Max()),
+                                   Rect::FromMinMax({part.x, cut.y}, {cut.x, cut.Max().y}),
+                                   Rect::FromMinMax({cut.Max().x, cut.y}, {part.Max().x, cut.Max().y})};
+            for (const Rect& piece : pieces)
+                if (!IsEmpty(piece)) next.push_back(piece);
+        }
+        std::swap(left, next);
+    }
+    return left;
+}
+
 }
 
 StillOverlays::StillOverlays() = default;
@@ -224,6 +248,8 @@ void StillOverlays::Forget() {
 void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed,
                             const std::function<void()>& beforePainting) {
     const Vec2 size(width, height);
+    paintedNow.clear();
+    paintedWhole = false;
     traced.clear();
     TracePainter tracer(traced, size);
     if (allowed) draw(tracer);
@@ -275,6 +301,8 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         return;
     }
     const std::vector<Rect> shownDirect = direct;
+    // Where the overlays were drawn directly, the layer may be laid now.
+    paintedNow = shownDirect;
     AddDirect(moving);
     // Once nothing is lively, or where the lively draws have been grows far larger than where they are, the layer
     // takes that in again.
@@ -292,6 +320,29 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         GatherTiles(layer->Width(), layer->Height());
     }
     FindDirectSteps();
+}
+
+StillOverlays::Coverage StillOverlays::Covering(std::span<const Rect> parts) const {
+    if (!ready || paintedWhole) return {.drawn = {parts.begin(), parts.end()}};
+    std::vector<Rect> under;
+    for (const Rect& part : parts) {
+        for (const Rect& laid : opaque) {
+            const Rect area = part.Intersection(laid);
+            if (!IsEmpty(area)) under.push_back(area);
+        }
+    }
+    const std::vector<Rect> shownAlready = Without(opaque, paintedNow);
+    return {.drawn = gpu::Union(Without(parts, opaque)), .copied = gpu::Union(Without(under, shownAlready))};
+}
+
+void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const {
+    if (parts.empty()) return;
+    gpu::TextureStore& textures = gpu::Device::Instance().textures;
+    const gpu::Surface& from = textures.SurfaceOf(*layer);
+    gpu::Surface& into = textures.SurfaceOf(frame);
+    const gpu::DriverScope scope;
+    for (const Rect& part : parts)
+        into.CopyFrom(from, Vec2(0), part);
 }
 
 void StillOverlays::StandAside() {
@@ -376,6 +427,8 @@ void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::
     painter.Finish();
     layer->NoteChanged();
     paintings++;
+    paintedWhole = paintedWhole || parts.empty();
+    paintedNow.insert(paintedNow.end(), parts.begin(), parts.end());
     SortTiles(parts);
 }
 

@@ -67,6 +67,17 @@ public:
     /// Lays the layer over what `painter`, in its pixel view, has drawn, and draws over it what `draw` paints that the
     /// layer leaves out.
     void Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
+    /// How a frame drawn in these parts takes the layer, being ready: where the layer lays opaque pixels, nothing
+    /// that the cameras draw under them shows. There the frame shows the layer already where the last Prepare did not
+    /// paint it anew, and only needs its pixels copied where it did.
+    struct Coverage {
+        /// What is drawn as before: none of the parts given is left for all of them.
+        std::vector<Rect> drawn;
+        std::vector<Rect> copied;
+    };
+    Coverage Covering(std::span<const Rect> parts) const;
+    /// Copies the layer's pixels into these parts of the frame, which is as large.
+    void CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const;
     /// How many times the layer has been painted, whole or in parts.
     int Paintings() const { return paintings; }
     /// Lets the layer go; the overlays are drawn directly until they have stood still again.
@@ -121,6 +132,9 @@ private:
     /// Where the overlays are drawn directly, in whole tiles, and what of them reaches into each part.
     std::vector<Rect> direct;
     std::vector<std::vector<bool>> directSteps;
+    /// What the last Prepare painted of the layer, or may have laid anew where it was drawn directly before.
+    std::vector<Rect> paintedNow;
+    bool paintedWhole = false;
     /// Frames since the overlays last changed in more than the layer could take in parts.
     int stillFrames = 0;
     bool ready = false;

@@ -117,6 +117,36 @@ TEST_F(StillOverlaysTest, TheLayerLaidOverPartsOfTheFrameLooksAsDrawnThere) {
     EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0);
 }
 
+TEST_F(StillOverlaysTest, NothingIsDrawnUnderTheLayersOpaquePanelAndWhatIsPaintedOnItShowsAsDrawn) {
+    Settle();
+    // Within the panel, clear of its rounded corners and of the word.
+    const Rect underPanel[] = {{64, 150, 40, 40}};
+    // The panel's middle, the word with it, and one reaching out of the panel.
+    const Rect middle[] = {{64, 144, 192, 64}};
+    const Rect across[] = {{64, 100, 40, 90}};
+    const Rect panelAndAround[] = {{0, 80, 320, 160}};
+    // The frame before laid its layer.
+    Rendering::LastFrame();
+    Rendering::DrawFrame(underPanel);
+    EXPECT_EQ(Rendering::Statistics().drawCalls, 0) << "the frame shows the layer there already";
+    Rendering::DrawFrame(across);
+    EXPECT_GT(Rendering::Statistics().drawCalls, 0);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+
+    Settle();
+    const int paintings = Rendering::OverlayPaintings();
+    harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>()->text = "Moi";
+    Rendering::DrawFrame(middle);
+    EXPECT_EQ(Rendering::OverlayPaintings(), paintings + 1) << "the new word is painted into the layer, and copied";
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+    // The panel hidden: what was under it is drawn.
+    Settle();
+    harness.Find("Canvas/Panel")->SetActive(false);
+    Rendering::DrawFrame(panelAndAround);
+    EXPECT_GT(Rendering::Statistics().drawCalls, 0);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+}
+
 TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
     const auto change = [&](const std::function<void()>& what, const char* name) {
         Settle();
