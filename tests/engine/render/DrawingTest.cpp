@@ -475,6 +475,41 @@ TEST_F(Drawing, AViewKnownToBeCoveredStartsWithoutAClearOnlyWhileTheCameraShowsI
     EXPECT_THAT(At(0.5f, 0), Shows(Color::BLACK)) << "cleared, in another view";
 }
 
+// A backdrop's plain sky over a view that its camera clears to the same colour is not drawn, as it would change no
+// pixel: not while the meshes drawn before it all lie in front of it. Where a mesh lies behind it, or a sprite was
+// drawn before it, it is drawn and hides them.
+TEST_F(Drawing, APlainColourOverTheWholeViewThatTheClearPaintedIsLeftOutUnlessItHidesWhatWasDrawn) {
+    struct Case {
+        const char* what;
+        float wallAt;
+        const char* skyColour;
+        bool withSprite;
+        Color atWall;
+        int draws;
+    };
+    // Drawn: the wall, the sprite where there is one, and the sky where it is drawn, which takes five draws: one over
+    // the wall's depth and four around it.
+    for (const Case& example : {Case{"a wall in front", 0, "#336699", false, Color::RED, 1},
+                                Case{"a sky of another colour", 0, "#6699CC", false, Color::RED, 6},
+                                Case{"a wall behind the sky", 8, "#336699", false, Color::FromHex(0x336699), 6},
+                                Case{"a sprite drawn before the sky", 0, "#336699", true, Color::RED, 7}}) {
+        harness.StartSceneText(fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 0, -10], Camera: {{orthographic: true, backgroundColor: "#336699"}}}}
+- {{name: Wall, position: [0, 0, {}], MeshRenderer: {{mesh: {{shape: quad, size: 0.4}}, material: {{shading: unlit, color: "#F00"}}}}}}
+- name: Backdrop
+  Canvas: {{mode: Camera, planeDistance: 15, sortingLayer: Background}}
+  children:
+    - {{name: Sky, Image: {{color: "{}"}}}}
+- {{name: Sprite, active: {}, position: [0.6, 0.6, 0], SpriteRenderer: {{sprite: builtin/square, size: 0.3, sortingLayer: Background, sortingOrder: -1}}}}
+)",
+                                           example.wallAt, example.skyColour, example.withSprite));
+        EXPECT_THAT(At(0, 0), Shows(example.atWall)) << example.what;
+        EXPECT_THAT(At(0.6f, 0.6f), Shows(Color::FromHex(example.skyColour[1] == '3' ? 0x336699 : 0x6699CC)))
+            << example.what;
+        EXPECT_EQ(Rendering::Statistics().drawCalls, example.draws) << example.what;
+    }
+}
+
 TEST_F(Drawing, LightsReachTheSideThatFacesThemOnTheirOwnLayers) {
     Start(R"(
 - {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.9, color: gray}, material: {gloss: 0, rim: 0}}}

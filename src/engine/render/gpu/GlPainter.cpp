@@ -162,6 +162,7 @@ void GlPainter::Clear(Color color) {
     RunPutOffFilter();
     RunPutOffCopy();
     Flush();
+    clearedTo.reset();
     const DriverScope scope;
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     Wipe(GL_COLOR_BUFFER_BIT);
@@ -222,7 +223,10 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
         return;
     }
     // Every pixel is about to be drawn over, and the clear would cost a software rasteriser a pass of its own.
-    if (viewCamera.coveredView != worldToClip) Clear(background);
+    if (viewCamera.coveredView != worldToClip) {
+        Clear(background);
+        if (background.a >= 1) clearedTo = Color32::From(background);
+    }
     // A part of a picture drawn anew keeps nothing of the depth that was there, even where no mesh is drawn now: the
     // picture's depth may be copied into a view.
     if (viewCamera.targetTexture && !paintsWhole) {
@@ -235,6 +239,7 @@ void GlPainter::BeginView(const Camera& viewCamera, const std::optional<std::spa
 }
 
 void GlPainter::StartFrom(const RenderTexture& picture, glm::ivec2 moved) {
+    clearedTo.reset();
     PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
@@ -272,6 +277,7 @@ void GlPainter::StartFrom(const RenderTexture& picture, glm::ivec2 moved) {
 }
 
 void GlPainter::DrawLayer(const RenderTexture& layer, std::span<const Rect> blended, std::span<const Rect> opaque) {
+    clearedTo.reset();
     PayOwed();
     Flush();
     for (const std::span<const Rect> layerParts : {blended, opaque}) {
@@ -422,6 +428,7 @@ void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<con
     if (corners.empty()) return;
     const std::optional<Rect> reach = PixelsReached(toWorld, corners);
     if (reach && IsOutside(*reach)) return;
+    if (RepaintsTheClear(brush, toWorld, corners, tint)) return;
     if (DrawAsBands(brush, toWorld, corners, tint, reach)) return;
     AddQuads(toWorld, corners, AddVertices(brush, toWorld, corners, tint), reach);
 }
@@ -511,6 +518,42 @@ bool GlPainter::DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<c
     return true;
 }
 
+bool GlPainter::RepaintsTheClear(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners,
+                                 Color tint) const {
+    if (!clearedTo || drawingStencil || brush.greyscale || brush.distanceField ||
+        (brush.blend != BlendMode::Alpha && brush.blend != BlendMode::Opaque) ||
+        (brush.texture && !device.textures.IsPlainWhite(*brush.texture))) {
+        return false;
+    }
+    // Over the meshes drawn it keeps their pixels only where it fails their depth test.
+    if (meshesFarthest && !(brush.depthTest && hasDepth)) return false;
+    const Color32 factor = Color32::From(tint);
+    const Mat4 toClip = worldToClip * toWorld;
+    // Wherever it lands, it paints the clear's colour over the clear, or lies behind a mesh there.
+    return std::ranges::all_of(corners, [&](const Vertex& corner) {
+        if (Multiply(corner.color, factor) != *clearedTo) return false;
+        const Vec4 clipped = toClip * Vec4(corner.position, 1);
+        return clipped.w > 0 && (!meshesFarthest || clipped.z / clipped.w > *meshesFarthest);
+    });
+}
+
+void GlPainter::NoteMeshOverTheClear(const MeshDrawing& drawing, bool writesDepth) {
+    if (!clearedTo) return;
+    if (!writesDepth) return clearedTo.reset();
+    // A mesh that bends with bones may reach beyond its unposed box; the box of its bones' corners holds it.
+    Bounds box = drawing.mesh.LocalBounds();
+    for (const Vec3& corner : drawing.boneCorners)
+        box.Encapsulate(corner);
+    const Mat4 toClip = worldToClip * drawing.toWorld;
+    float farthest = meshesFarthest.value_or(-1.0f);
+    for (int corner = 0; corner < 8; corner++) {
+        const Vec4 clipped = toClip * Vec4(box.Min() + box.size * Vec3(corner & 1, corner >> 1 & 1, corner >> 2), 1);
+        if (!(clipped.w > 0 && std::isfinite(clipped.z))) return clearedTo.reset();
+        farthest = std::max(farthest, clipped.z / clipped.w);
+    }
+    meshesFarthest = farthest;
+}
+
 std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> added,
                                      Color tint) {
     if (drawingStencil) {
@@ -523,6 +566,7 @@ std::uint32_t GlPainter::AddVertices(const Brush& brush, const Mat4& toWorld, st
         PutOffFilterBefore(PixelBoxOf(toWorld, added, 1));
     }
     if (putOffCopy && !drawingStencil) PutOffCopyBefore(PixelBoxOf(toWorld, added, 1));
+    if (!drawingStencil) clearedTo.reset();
     // What lies apart from every mesh drawn has nothing to test against, and is drawn apart from what has.
     Brush drawnWith = brush;
     if (drawnWith.depthTest && hasDepth && !drawingStencil && depthWiped && depthWiped != viewport) {
@@ -734,6 +778,8 @@ Rect GlPainter::PixelsCovered(const Bounds& box, const Mat4& toWorld) const {
 void GlPainter::SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix) {
     PayOwed();
     camera = viewCamera;
+    clearedTo.reset();
+    meshesFarthest.reset();
     keptUnsmoothed = false;
     viewport = pixels;
     worldToClip = matrix;

@@ -128,6 +128,12 @@ private:
     /// of its cost. Returns false, having drawn nothing, where that would not show the same.
     bool DrawAsBands(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                      const std::optional<Rect>& reach);
+    /// Whether the quads of these corners would only paint the colour that the view was cleared to over pixels that
+    /// still show it, where the meshes in front of them do not hide them: the plain sky of a backdrop whose camera
+    /// clears to the sky's colour, which would cost a software rasteriser a pass over the whole view.
+    bool RepaintsTheClear(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint) const;
+    /// Takes note of a mesh drawn in the present view for RepaintsTheClear.
+    void NoteMeshOverTheClear(const MeshDrawing& drawing, bool writesDepth);
     void Flush();
     /// A run of a batch's triangles, from index `first` on, that reads its picture at one level of detail.
     struct LevelRun {
@@ -269,6 +275,11 @@ private:
     /// The box on the screen of what meshes and depth the view holds since its depth was last wiped: none, or the
     /// whole view where depth was copied into it.
     std::optional<Rect> meshesReach;
+    /// The colour that the present view was cleared to, while all that was drawn over it since are solid meshes that
+    /// write their depth, and how far the farthest of them reaches, in the depth that the view's clip space gives
+    /// (-1 at the near plane): a quad of that very colour over the whole view, behind them all, changes no pixel.
+    std::optional<Color32> clearedTo;
+    std::optional<float> meshesFarthest;
     /// The pixels that the meshes sent since the rasteriser last started cover, added up.
     float unstartedPixels = 0;
     /// What was copied ahead, until the first view begins: for which camera, which picture and where.

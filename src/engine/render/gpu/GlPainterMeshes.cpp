@@ -306,6 +306,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     // A solid mesh that is fading out still hides what is behind it within itself, as far as order allows.
     const bool solid = material.blend <= BlendMode::Cutout;
     const bool writesDepth = solid && material.depthTest;
+    NoteMeshOverTheClear(drawing, writesDepth);
     // The depth of the screen's views is wiped only where meshes are drawn; that of a picture, whose depth may be
     // copied into a view, all over.
     const bool wipedWhereDrawn = camera && !camera->targetTexture;
@@ -893,6 +894,8 @@ void GlPainter::WriteSmoothed(const Rect& bounds, std::span<const Rect> parts,
 }
 
 void GlPainter::FilterWithin(std::span<const Rect> parts) {
+    // It smooths pixels of the clear beside the meshes' edges too.
+    clearedTo.reset();
     // Nothing beyond the view is read: its edge pixels stand in there, as in a picture of the view alone.
     std::vector<Rect> copied;
     for (const Rect& part : parts) {
