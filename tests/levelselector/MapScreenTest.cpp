@@ -19,6 +19,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Layers.h"
@@ -422,10 +423,17 @@ TEST_F(MapScreenTest, TheGameEndShowsOnceAndLeadsOnToTheAdventureMap) {
     harness.Run(1.5);
     ASSERT_TRUE(SceneObject::Find("GameEnd")) << "the game-end screen";
     EXPECT_EQ(progress().GetSetting<int32_t>(ProgressID::gameFinished, 0), 1);
+    EXPECT_TRUE(Camera::Main()->stillBackground) << "the map behind is shown from a picture of it";
     harness.SaveScreenshot("MapScreen_GameEnd");
+    Screen::SetResolution(800, 600, false);
+    harness.Run(0.2);
+    harness.SaveScreenshot("MapScreen_GameEnd800x600");
+    Screen::SetResolution(1280, 720, false);
+    harness.Run(0.2);
     harness.Click("GameEnd/Board/Buttons/StayButton");
     harness.Run(0.2);
     EXPECT_FALSE(SceneObject::Find("GameEnd"));
+    EXPECT_FALSE(Camera::Main()->stillBackground) << "the map is drawn live again";
     Map().HandleNoMoreLevels();
     harness.Run(0.2);
     EXPECT_FALSE(SceneObject::Find("GameEnd")) << "only the first time";
