@@ -55,6 +55,8 @@ bool sceneWasReplaced = false;
 bool speakersAwaited = false;
 /// Game time that the fixed steps have not covered yet.
 double fixedStepDebt = 0;
+/// Frames of the target rate that the loop slept through at rest before the present one.
+int framesLeftOut = 0;
 /// Leaves out pictures that would show nothing new, in a window that a person watches. Runs on driven clocks (tests,
 /// batch runs) draw every frame, so that what they measure and capture is the frame as it is.
 std::optional<FramePacer> pacer;
@@ -94,9 +96,17 @@ void RunFixedSteps() {
     if (Physics2D::autoSimulation) Physics2D::Interpolate(blend);
 }
 
+double SecondsOf(Clock::time_point moment) {
+    return std::chrono::duration<double>(moment.time_since_epoch()).count();
+}
+
+Clock::time_point MomentOf(double seconds) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
 double PresentedAt() {
     if (options.drivenClocks) return Time::realTime;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    return SecondsOf(Clock::now());
 }
 
 /// Where the pointer was on the last frame, to tell whether it moved.
@@ -170,30 +180,52 @@ void FreeWhatTheLastSceneUsed() {
     if (mallinfo2().fordblks > KEPT_FREE_BYTES) malloc_trim(0);
 }
 
+struct FrameStart {
+    Clock::time_point start;
+    /// Frames slept through before it.
+    int leftOut = 0;
+};
+
+/// Sleeps until `due`, with the frame shown first unless it ran late. While the pacer would hold back the frames until
+/// its next beat unseen, the loop sleeps through them instead, waking early only for the player (or whatever else the
+/// window is told): a screen at rest runs one frame a beat, 30 a second rather than 60, and a touch is answered at
+/// once.
+FrameStart AwaitNextFrame(Clock::time_point due, Clock::duration period) {
+    const auto now = Clock::now();
+    const auto heldUntil = MomentOf(pacer->HeldUntil(SecondsOf(now)));
+    const GameLock::Release unlocked;
+    const bool resting = heldUntil > due;
+    if (due > now || resting) Rendering::FinishFrame();
+    if (resting && Window::WaitForEvents(std::chrono::duration<double>(heldUntil - Clock::now()).count())) {
+        const auto woke = Clock::now();
+        return {woke, static_cast<int>(std::max<Clock::rep>(0, (woke - due + period / 2) / period))};
+    }
+    std::this_thread::sleep_until(due);
+    return {due};
+}
+
 void RunOnRealClocks() {
     pacer.emplace();
     auto previous = Clock::now();
     // Frames begin on a steady beat, so the time that each wake-up comes late does not add up to fewer frames a second.
-    auto nextFrame = previous;
+    FrameStart nextFrame{previous};
     while (!IsQuitting()) {
         if (isSuspended && !runInBackground) {
             Audio::Suspend();
             GameLock::Sleep(SUSPENDED_POLL_MILLISECONDS);
             PumpPlatformEvents();
-            nextFrame = Clock::now();
+            nextFrame = {Clock::now()};
             continue;
         }
         const auto frameStart = Clock::now();
-        Step(std::chrono::duration<double>(frameStart - std::exchange(previous, frameStart)).count());
+        Step(std::chrono::duration<double>(frameStart - std::exchange(previous, frameStart)).count(),
+             nextFrame.leftOut);
         if (targetFrameRate <= 0) continue;
-        nextFrame += std::chrono::nanoseconds(1'000'000'000 / targetFrameRate);
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / targetFrameRate));
         // A frame that ran past its beat starts a new one, rather than hurrying the next frames to catch up; its end
-        // is then done while the next one begins. With time to spare it is shown before the loop sleeps.
-        const auto now = Clock::now();
-        nextFrame = std::max(nextFrame, now);
-        const GameLock::Release unlocked;
-        if (nextFrame > now) Rendering::FinishFrame();
-        std::this_thread::sleep_until(nextFrame);
+        // is then done while the next one begins.
+        nextFrame = AwaitNextFrame(std::max(nextFrame.start + period, Clock::now()), period);
     }
     Log::Info("Drew {} pictures and held back {} that would have shown nothing new", pacer->DrawnFrames(),
               pacer->HeldFrames());
@@ -224,7 +256,12 @@ double PresentationTime() {
     return PresentedAt();
 }
 
-void Step(double seconds) {
+int FramesLeftOut() {
+    return framesLeftOut;
+}
+
+void Step(double seconds, int leftOut) {
+    framesLeftOut = std::max(leftOut, 0);
     AdvanceClocks(seconds);
     PumpPlatformEvents();
     Input::BeginFrame();

@@ -41,14 +41,19 @@ inline Event<> framePreparing;
 void Start(const Options& options);
 const Options& StartOptions();
 
-/// Runs one frame that lasts that many real seconds.
-void Step(double seconds = DRIVEN_FRAME_SECONDS);
+/// Runs one frame that lasts that many real seconds; it stands for the `leftOut` frames before it too, which a window's
+/// loop slept through at rest.
+void Step(double seconds = DRIVEN_FRAME_SECONDS, int leftOut = 0);
 /// Runs frames until Quit is called.
 void Run();
 
 /// In seconds, the clock by which a frame counts as shown and the frame pacer keeps its beats: the steady clock in a
 /// window, the real time of the run on driven clocks. What is posed on the pacer's beats reads them from it.
 double PresentationTime();
+
+/// The frames that a window's loop left out just before the present one, as they could have shown nothing new. A frame
+/// rate counted by frames counts them, so that leaving them out does not read as slowness.
+int FramesLeftOut();
 
 /// Ends the run after the present frame. The first call's code holds.
 void Quit(int exitCode = 0);

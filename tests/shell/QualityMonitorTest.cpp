@@ -52,6 +52,19 @@ TEST_F(Monitoring, DropsTheFirstTwoSecondsAfterItStartsAndAfterEachSceneButKeeps
     EXPECT_EQ(monitor->ComputeAverageFPS(), 0);
 }
 
+// A window's loop at rest sleeps through the frames that would show nothing new; a frame after such a sleep stands for
+// the frames left out, and the game is no slower for it.
+TEST_F(Monitoring, FramesLeftOutAtRestCountAsFramesAtTheirShareOfTheTime) {
+    for (int frame = 0; frame < 16 * 3; frame++)
+        Engine::Step(1.0 / 16, 1);
+    EXPECT_EQ(monitor->ComputeAverageFPS(), 32);
+    for (int frame = 0; frame < 8 * 10; frame++)
+        Engine::Step(1.0 / 8, 3);
+    EXPECT_EQ(monitor->ComputeAverageFPS(), 32) << "a frame standing for three more, 8 a second";
+    RunAt(16, 10);
+    EXPECT_EQ(monitor->ComputeAverageFPS(), 16) << "a slow frame is slow";
+}
+
 TEST_F(Monitoring, LowersTheQualityOneLevelAtASceneSwitchAfterThreeSlowSecondsWhenAllowed) {
     struct Case {
         int framesPerSecond;

@@ -150,6 +150,27 @@ bool VirtualDisplay::CloseWindowsOf(pid_t owner) const {
     return asked;
 }
 
+bool VirtualDisplay::ClickWindowsOf(pid_t owner, int x, int y) const {
+    bool clicked = false;
+    ForEachWindowOf(name, owner, [&](Display* display, ::Window window) {
+        const std::pair<int, long> steps[] = {{ButtonPress, ButtonPressMask}, {ButtonRelease, ButtonReleaseMask}};
+        for (const auto& [type, mask] : steps) {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.time = CurrentTime;
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.same_screen = True;
+            clicked |= XSendEvent(display, window, False, mask, &event) != 0;
+        }
+        XSync(display, False);
+    });
+    return clicked;
+}
+
 bool VirtualDisplay::MinimiseWindowsOf(pid_t owner) const {
     // With no window manager to ask, the test does what one does: it unmaps the window.
     return ForEachWindowOf(name, owner, [](Display* display, ::Window window) { XUnmapWindow(display, window); });

@@ -26,6 +26,9 @@ public:
     void Use() const;
     /// Asks the windows of that process to close, as a window manager's close button does. False when it has none.
     bool CloseWindowsOf(pid_t owner) const;
+    /// Presses and lets go of the left button at that point of the windows of that process, in pixels from their top
+    /// left corner, and returns once the server has taken both. False when it has none.
+    bool ClickWindowsOf(pid_t owner, int x, int y) const;
     /// Takes the windows of that process off the screen, as a window manager does when they are minimised. False when
     /// it has none.
     bool MinimiseWindowsOf(pid_t owner) const;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/platform/X11Events.h"
 #include "engine/platform/X11Pictures.h"
 
 #include <GLES3/gl3.h>
@@ -30,6 +31,8 @@ bool damaged = true;
 
 /// Set while the window is shown from pictures in main memory.
 std::unique_ptr<X11Pictures> pictures;
+/// Set while the window's events can be waited for.
+std::unique_ptr<X11Events> eventWatch;
 /// Whether the window's own buffer, unused while it is shown from main memory, kept its size from before a resize.
 bool bufferStale = false;
 
@@ -154,6 +157,7 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
     shown = true;
     damaged = true;
     if (DrawsInSoftware()) pictures = X11Pictures::For(window);
+    eventWatch = X11Events::For(window);
     if (pictures)
         Log::Info("The window is shown in parts, where each picture was drawn anew{}",
                   pictures->SharesMemory() ? ", from memory shared with the X server" : "");
@@ -166,6 +170,7 @@ void Window::Open(const std::string& title, int width, int height, bool fullScre
 
 void Window::Close() {
     pictures.reset();
+    eventWatch.reset();
     bufferStale = false;
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
@@ -196,6 +201,12 @@ WindowEvents Window::PumpEvents() {
         }
     }
     return events;
+}
+
+bool Window::WaitForEvents(double seconds) {
+    if (!shown || !eventWatch) return false;
+    eventWatch->Wait(seconds);
+    return true;
 }
 
 void Window::RequireContext() {

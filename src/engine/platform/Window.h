@@ -32,6 +32,9 @@ void SetTitle(const std::string& title);
 
 /// Hands mouse, touch, key and text events to Input and follows the window's size. Does nothing with no window.
 WindowEvents PumpEvents();
+/// Sleeps until the window has an event to pump, or for `seconds`. False at once when no event could end the sleep
+/// (there is no window, or it is not an X window): the caller then sleeps as it would have.
+bool WaitForEvents(double seconds);
 
 /// Makes sure there is a graphics context; a run with no window gets an offscreen one on first need.
 void RequireContext();

@@ -1,9 +1,9 @@
 #include "engine/platform/X11Pictures.h"
 
 #include "engine/base/Math.h"
+#include "engine/platform/X11Window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <sys/shm.h>
@@ -120,13 +120,11 @@ struct X11Pictures::Shared {
 };
 
 std::unique_ptr<X11Pictures> X11Pictures::For(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    const std::optional<X11Window> x11 = X11Window::Of(window);
     const Library* x = Library::Find();
-    if (!x) return nullptr;
-    Display* display = info.info.x11.display;
-    const ::Window drawable = info.info.x11.window;
+    if (!x11 || !x) return nullptr;
+    auto* display = static_cast<Display*>(x11->display);
+    const ::Window drawable = x11->window;
     XWindowAttributes attributes{};
     if (!x->getWindowAttributes(display, drawable, &attributes) || !attributes.visual) return nullptr;
     const Visual& visual = *attributes.visual;

@@ -1659,6 +1659,13 @@ bool FramePacer::ShouldDraw(double now, bool prompted, const std::function<void(
     return true;
 }
 
+double FramePacer::HeldUntil(double now) const {
+    if (forgotten || lively || now < answeredUntil) return now;
+    // A microsecond in, so that no rounding on the way to the clock's ticks leaves it in the beat before.
+    constexpr double INSIDE = 1e-6;
+    return std::max(now, static_cast<double>(measuredBeat + 1) / PictureProbe::STEADY_RATE + INSIDE);
+}
+
 void FramePacer::Drawn(double now) {
     if (measuredLast)
         probe.Keep(now);

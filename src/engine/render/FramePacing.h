@@ -136,6 +136,10 @@ public:
     /// For so long after the player did something, the scene is measured on every frame: what answers a touch may
     /// start a few frames after it.
     static constexpr double ANSWER_SECONDS = 0.5;
+    /// Until when, in real seconds, ShouldDraw will hold back every frame unseen from `now` on, whatever the frames
+    /// do, so that they need not run: while the last measure found no change shown as it comes and the player did
+    /// nothing for ANSWER_SECONDS, a moment just inside the next steady beat; otherwise `now`.
+    double HeldUntil(double now) const;
     /// Where the frame that ShouldDraw let through is to be drawn anew; none for the whole screen.
     std::span<const Rect> ChangedAreas() const { return changedAreas; }
     /// The frame asked about last was drawn and shown at `now`.

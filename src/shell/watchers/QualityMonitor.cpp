@@ -1,5 +1,6 @@
 #include "shell/watchers/QualityMonitor.h"
 
+#include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/render/Quality.h"
 #include "engine/routine/Time.h"
@@ -34,9 +35,12 @@ void QualityMonitor::OnDisable() {
 
 void QualityMonitor::OnUpdate() {
     if (Time::unscaledDeltaTime <= 0) return;
+    // A frame that stands for frames the window left out at rest counts as that many, each its share of the time:
+    // they were left out because nothing would have changed, not because the game ran slowly.
+    const int frames = 1 + Engine::FramesLeftOut();
     interval.timeleft -= Time::unscaledDeltaTime;
-    interval.accum += 1 / Time::unscaledDeltaTime;
-    ++interval.frames;
+    interval.accum += static_cast<float>(frames * frames) / Time::unscaledDeltaTime;
+    interval.frames += frames;
     if (interval.timeleft > 0) return;
 
     if (warmingUp > 0)

@@ -1228,6 +1228,56 @@ TEST_F(FramePacing, AtRestTheSceneIsLookedAtOnceASteadyBeatAndWhatThePlayerDoesO
     EXPECT_NEAR(drawn, 15, 1) << "2.5 pixels a frame: steady, and the leap with it";
 }
 
+// A window's loop sleeps through the frames that the pacer would hold back unseen, so it must know them ahead: at rest
+// none is looked at before the next steady beat, whatever moves meanwhile, and that beat's first frame is.
+TEST_F(FramePacing, AtRestTheFramesHeldBackUnseenAreKnownAheadAndEndWithTheNextSteadyBeat) {
+    harness.Find("Sparks")->SetActive(false);
+    FramePacer pacer;
+    EXPECT_EQ(pacer.HeldUntil(Time::realTime), Time::realTime) << "nothing is known of a scene never looked at";
+    for (int frame = 0; frame < 30; frame++) {
+        harness.Step();
+        Pace(pacer);
+    }
+    const double now = Time::realTime;
+    const double until = pacer.HeldUntil(now);
+    ASSERT_GT(until, now);
+    EXPECT_EQ(PictureProbe::SteadyBeatAt(until), PictureProbe::SteadyBeatAt(now) + 1);
+    EXPECT_EQ(PictureProbe::SteadyBeatAt(until - 1e-5), PictureProbe::SteadyBeatAt(now)) << "at its first moment";
+    Move("Right", {0, 0.3f, 0});
+    for (double later = now + 0.002; later < until; later += 0.002)
+        EXPECT_FALSE(pacer.ShouldDraw(later)) << "a leap before the beat, " << later - now << " s on";
+    EXPECT_TRUE(pacer.ShouldDraw(until)) << "the leap, at the moment the rest ends";
+    pacer.Drawn(until);
+
+    // A touch is answered on its own frame, and what answers it may follow on any of the next frames.
+    const double touched = until + 0.001;
+    EXPECT_FALSE(pacer.ShouldDraw(touched, true));
+    EXPECT_EQ(pacer.HeldUntil(touched), touched);
+    const double answered = touched + FramePacer::ANSWER_SECONDS;
+    EXPECT_FALSE(pacer.ShouldDraw(answered - 0.01));
+    EXPECT_EQ(pacer.HeldUntil(answered - 0.01), answered - 0.01);
+    EXPECT_FALSE(pacer.ShouldDraw(answered));
+    EXPECT_GT(pacer.HeldUntil(answered), answered);
+
+    // Nor is there a rest while something is shown as it comes, or once the screen's picture may be lost.
+    harness.Run(answered - Time::realTime + 0.1);
+    for (int frame = 0; frame < 6; frame++) {
+        harness.Step();
+        Move("Left", {0.2f, 0, 0});
+        Pace(pacer);
+        // The first step is measured from the picture on the screen, long before: slow.
+        if (frame > 0)
+            EXPECT_EQ(pacer.HeldUntil(Time::realTime), Time::realTime) << "20 pixels a frame, frame " << frame;
+    }
+    for (int frame = 0; frame < 30; frame++) {
+        harness.Step();
+        Pace(pacer);
+    }
+    EXPECT_GT(pacer.HeldUntil(Time::realTime), Time::realTime);
+    pacer.Forget();
+    EXPECT_EQ(pacer.HeldUntil(Time::realTime), Time::realTime);
+}
+
 TEST_F(FramePacing, WhatTheScenesPictureDependsOnIsBroughtUpToDateBeforeEachFrameLookedAtAndOnlyThen) {
     harness.Find("Sparks")->SetActive(false);
     FramePacer pacer;
