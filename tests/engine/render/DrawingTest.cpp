@@ -736,6 +736,49 @@ TEST_F(Drawing, TheSideOfACasterThatFacesTheSunTakesTheShadowOfWhatStandsOverIt)
     Quality::SetLevel(0);
 }
 
+TEST_F(Drawing, AFlatMattePictureLitAtItsCornersLooksAsLitAtEveryPixelInSunAndInShadow) {
+    // A table of many colours under a ball's shadow, matte and without a rim, so that its light is the same all over
+    // and its corners carry it; and the same table with a gloss too faint to see, which is lit at every pixel. The
+    // shade still deepens each colour of the picture as its own. The picture's colours run up and back each way, so
+    // that a read a hair's breadth either side of where it repeats finds about the same colour; the table's edges are
+    // not smoothed, as the filter's threshold would make a step of rounding into several.
+    Picture colours(16, 16);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            const int across = std::min(x, 15 - x), down = std::min(y, 15 - y);
+            colours.At(x, y) =
+                Color32{static_cast<std::uint8_t>(32 * across), static_cast<std::uint8_t>(255 - 32 * down),
+                        static_cast<std::uint8_t>(96 + 16 * ((across + down) % 8)), 255};
+        }
+    }
+    const std::shared_ptr<Texture> picture = Texture::FromPicture(colours);
+    Quality::SetLevel(2);
+    std::vector<Picture> pictures;
+    for (const float gloss : {0.0f, 1e-4f}) {
+        Start(fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 4, -4], rotation: [45, 0, 0], Camera: {{fieldOfView: 50}}}}
+- {{name: Sun, rotation: [55, -30, 0], Light: {{shadows: true, shadowStrength: 0.7}}}}
+- name: Table
+  MeshRenderer:
+    mesh: {{shape: plane, size: [6, 1, 6]}}
+    castShadows: false
+    material: {{gloss: {}, rim: 0, textureScale: [3, 3], smoothEdges: false}}
+- {{name: Ball, position: [0, 0.6, 0], MeshRenderer: {{mesh: {{shape: sphere, radius: 0.5}}}}}}
+)",
+                          gloss));
+        Get<MeshRenderer>("Table")->OwnMaterial()->texture = picture;
+        Rendering::DrawFrame();
+        pictures.push_back(Rendering::Screenshot());
+        harness.Find("Ball")->SetActive(false);
+        Rendering::DrawFrame();
+        pictures.push_back(Rendering::Screenshot());
+    }
+    Quality::SetLevel(0);
+    EXPECT_GT(Differences(pictures[0], pictures[1]).first, 500) << "no shadow of the ball";
+    EXPECT_LE(Differences(pictures[0], pictures[2]).second, 1) << "with the ball";
+    EXPECT_LE(Differences(pictures[1], pictures[3]).second, 1) << "without the ball";
+}
+
 TEST_F(Drawing, AMeshOfManyTrianglesForItsPixelsLooksItsShadowsUpInOneDrawAndShowsThemAsSortedTriangles) {
     // A ball under the noon sun, its top in the shadow of a board above the view: with 4,096 triangles over its 180 px
     // it is drawn in one draw that looks up at every pixel, with 576 in two, its triangles sorted by where a shadow

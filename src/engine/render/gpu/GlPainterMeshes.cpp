@@ -154,6 +154,18 @@ bool LitAtCornersInView(unsigned features, const Material& material, const Rect&
     return covered.width * covered.height <= CORNER_LIT_PIXELS * static_cast<float>(triangles);
 }
 
+/// Whether a textured surface drawn with `features` takes the same light all over, which its corners then carry, once
+/// its mesh is known to be flat: matte, without a rim, and lit by the sun and the sky alone, whose light is the same
+/// wherever a face looks the same way. Its picture's colours, and shadows, are still found at each pixel, and it looks
+/// as it does lit there.
+bool LitAtCornersIfFlat(unsigned features, const Material& material, const MeshDrawing& drawing) {
+    constexpr unsigned FLAT_LIT = LIT | TEXTURED;
+    if ((features & FLAT_LIT) != FLAT_LIT || features & (VERTEX_LIT | SWIRL | TWO_SIDED | SHADE_TINTS | EXTRA_LIGHTS))
+        return false;
+    // A mesh that bends with bones turns its normals elsewhere than they lie.
+    return material.gloss == 0 && material.rim == 0 && drawing.boneCorners.empty();
+}
+
 unsigned FeaturesOf(const Material& material) {
     unsigned features = MESH;
     if (material.shading == Shading::Lit) features |= LIT;
@@ -323,6 +335,7 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
 
     const int available = device.meshes.Bind(drawing.mesh);
     if (!(first < end && end <= available)) return;
+    if (LitAtCornersIfFlat(features, material, drawing) && device.meshes.IsFlat(drawing.mesh)) features |= VERTEX_LIT;
     NoteJaggedEdges(drawing, first, end);
     DrawPainted(drawing, first, end, features, use, covered);
     HandOverAfter(reach);

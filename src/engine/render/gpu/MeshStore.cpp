@@ -3,6 +3,8 @@
 #include "engine/render/gpu/Device.h"
 #include "engine/render/gpu/Shaders.h"
 
+#include <algorithm>
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -31,6 +33,11 @@ std::span<const Bounds> MeshStore::PiecesOf(const Mesh& mesh) const {
     const auto found = entries.find(&mesh);
     if (found == entries.end()) return {};
     return found->second.pieces;
+}
+
+bool MeshStore::IsFlat(const Mesh& mesh) const {
+    const auto found = entries.find(&mesh);
+    return found != entries.end() && found->second.flat;
 }
 
 std::span<const Bounds> MeshStore::SmallPiecesOf(const Mesh& mesh) {
@@ -79,6 +86,8 @@ void MeshStore::Upload(const Mesh& mesh, Entry& entry) {
     entry.indexCount = static_cast<int>(mesh.triangles.size());
     entry.pieces = BoxesOfRuns(mesh, TRIANGLES_PER_PIECE);
     entry.smallPieces.reset();
+    entry.flat = !mesh.normals.empty() &&
+                 std::ranges::all_of(mesh.normals, [&](const Vec3& normal) { return normal == mesh.normals.front(); });
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, ByteSize(mesh.triangles), mesh.triangles.data(), GL_STATIC_DRAW);
 

@@ -26,6 +26,9 @@ public:
     /// The same for runs of `TRIANGLES_PER_SMALL_PIECE`, of a mesh of more than one such run: boxes that follow a
     /// long, thin or curved shape closely, where its edges may be. Found when first asked for.
     std::span<const Bounds> SmallPiecesOf(const Mesh& mesh);
+    /// Whether all the mesh's normals are the same: a flat surface, which the sun and the sky light alike all over. As
+    /// of the last `Bind`.
+    bool IsFlat(const Mesh& mesh) const;
     /// Draws the bound mesh's triangles of those indices, in their order, and keeps its own bound for what follows.
     void DrawChosen(const Mesh& mesh, std::span<const std::uint32_t> indices);
     void EndFrame();
@@ -39,6 +42,7 @@ private:
         int indexCount = 0;
         std::vector<Bounds> pieces;
         std::optional<std::vector<Bounds>> smallPieces;
+        bool flat = false;
         std::uint64_t revision = 0;
         int idleFrames = 0;
     };

@@ -90,6 +90,17 @@ float SunOn(vec3 facing) {
     return smoothstep(-0.3, 1.0, dot(facing, toSun));
 }
 
+// The sky's light on a surface facing that way, from the ground's below to the sky's above.
+vec3 SkyLight(vec3 facing) {
+    return mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5);
+}
+
+// A matte colour in `light`, of which `sun` is what is left of the sun after shadows: shade deepens a colour instead
+// of greying it.
+vec3 Matte(vec3 base, vec3 light, float sun) {
+    return base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
+}
+
 // Sunlight wraps well around a shape, and shade deepens a colour instead of greying it. `sun` is what is left of
 // the sun after shadows.
 vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
@@ -97,11 +108,11 @@ vec3 Shaded(vec3 base, vec3 at, vec3 facing, vec3 view, float sun) {
     base = mix(base, shadeColor.rgb, shadeColor.a * (1.0 - sun));
     base = mix(base, highlightColor.rgb, highlightColor.a * sun * sun * sun);
 #endif
-    vec3 light = mix(groundAmbient.rgb, skyAmbient.rgb, facing.y * 0.5 + 0.5) + sunColor.rgb * sun;
+    vec3 light = SkyLight(facing) + sunColor.rgb * sun;
 #if EXTRA_LIGHTS && !PIXEL_LIGHTS
     light += ExtraLight(at, facing);
 #endif
-    vec3 shaded = base * light * mix(vec3(1.0), base, 0.25 * (1.0 - sun));
+    vec3 shaded = Matte(base, light, sun);
 
     float glint = max(dot(facing, normalize(view + toSun)), 0.0);
     glint = glint / (glint + (1.0 - glint) * (16.0 + 80.0 * finish.x));
@@ -148,7 +159,9 @@ out vec3 place;
 out vec3 toEye;
 out vec3 shadowPlace;
 out float fogDepth; // linear over a triangle, so exact at every pixel
-#if VERTEX_LIT
+#if VERTEX_LIT && TEXTURED
+out vec4 cornerLight; // the sky's light, and in alpha how much of the sun reaches the surface before shadows
+#elif VERTEX_LIT
 out vec4 litColor; // in full sun, with the surface's alpha
 out vec3 unlitColor; // in full shadow
 #endif
@@ -165,7 +178,9 @@ void main() {
     toEye = eye.xyz - place * eye.w;
     shadowPlace = (worldToShadow * vec4(place + normal * shadowOffset, 1.0)).xyz;
     fogDepth = dot(fogPlane, vec4(place, 1.0));
-#if VERTEX_LIT
+#if VERTEX_LIT && TEXTURED
+    cornerLight = vec4(SkyLight(normal), SunOn(normal));
+#elif VERTEX_LIT
     vec3 view = normalize(toEye);
     litColor = vec4(Shaded(color.rgb, place, normal, view, SunOn(normal)), color.a);
     unlitColor = Shaded(color.rgb, place, normal, view, 0.0);
@@ -173,7 +188,7 @@ void main() {
 #if PIXEL_LIGHTS
     lightTaken = LightTaken(color.rgb, normal, view, SunOn(normal));
 #endif
-#if GROUND_SHADES && SHADES_WITHIN && VERTEX_LIT
+#if GROUND_SHADES && SHADES_WITHIN && VERTEX_LIT && !TEXTURED
     // As the shade drawn over the surface would blend with it, in sun and in shadow alike.
     for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
         litColor.rgb = mix(litColor.rgb, shadeColors[i].rgb, shadeColors[i].a);
@@ -208,7 +223,9 @@ in vec3 place;
 in vec3 toEye;
 in vec3 shadowPlace;
 in float fogDepth;
-#if VERTEX_LIT
+#if VERTEX_LIT && TEXTURED
+in vec4 cornerLight;
+#elif VERTEX_LIT
 in vec4 litColor;
 in vec3 unlitColor;
 #endif
@@ -251,7 +268,7 @@ float Unshadowed() {
 
 void main() {
 #if !DEPTH_ONLY
-#if VERTEX_LIT
+#if VERTEX_LIT && !TEXTURED
     // The corners' light gives the colour, and the colour passed along for it is left unread: each value carried to
     // the pixels costs a software rasteriser at every one of them.
     float alpha = litColor.a;
@@ -267,7 +284,16 @@ void main() {
 #if DISSOLVE
     if (0.5 + 0.249 * (Waves(uv * 37.0) + Waves(uv.yx * 29.0)) < sliceAmount) discard;
 #endif
-#if LIT && VERTEX_LIT
+#if LIT && VERTEX_LIT && TEXTURED
+    // A flat matte surface takes the same light all over, found at its corners; the picture, and what shadows leave
+    // of the sun, which deepens the picture's colours in shade, differ from pixel to pixel.
+#if SHADOWED
+    float sun = min(cornerLight.a, Unshadowed());
+#else
+    float sun = cornerLight.a;
+#endif
+    surface.rgb = Matte(surface.rgb, cornerLight.rgb + sunColor.rgb * sun, sun);
+#elif LIT && VERTEX_LIT
     // Between the corners' colours in sun and in shade: the same as lighting each pixel wherever the sun reaches
     // fully or not at all, and a softer blend only across the edge of a shadow.
 #if SHADOWED
@@ -297,7 +323,7 @@ void main() {
         if (dot(shadeAcross[i], shadeAcross[i]) < 1.0)
             surface.rgb = mix(surface.rgb, shadeColors[i].rgb, shadeColors[i].a);
     }
-#elif GROUND_SHADES && !VERTEX_LIT
+#elif GROUND_SHADES && (!VERTEX_LIT || TEXTURED)
     for (int i = 0; i < GROUND_SHADE_COUNT; i++) {
         surface.rgb = mix(surface.rgb, shadeColors[i].rgb, shadeColors[i].a);
     }

@@ -27,7 +27,8 @@ enum Feature : unsigned {
     SWIRL = 1 << 11,
     DEPTH_ONLY = 1 << 12,
     GREYSCALE = 1 << 13,
-    /// Lit at the corners of the triangles and blended between them; only shadows are found for each pixel.
+    /// Lit at the corners of the triangles and blended between them; only shadows are found for each pixel. With
+    /// TEXTURED, for a flat matte surface: the corners' light falls on the picture's colour at each pixel.
     VERTEX_LIT = 1 << 14,
     /// The material deepens its shade or tints its highlight with colours of its own.
     SHADE_TINTS = 1 << 15,
