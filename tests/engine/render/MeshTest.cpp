@@ -634,15 +634,20 @@ TEST(MeshRenderers, TheFormDrawnFollowsTheCameraTheFigureAndTheViewFromFrameToFr
     EXPECT_GT(triangles(), far);
 }
 
-TEST(MeshRenderers, AMatteSurfaceOfSmallTrianglesInViewIsLitAtItsCornersAndLooksAsLitAtEachPixel) {
+TEST(MeshRenderers, ASoftSurfaceOfSmallTrianglesInViewIsLitAtItsCornersAndLooksAsLitAtEachPixel) {
     struct Case {
         const char* what;
         float distance, gloss;
         int segments;
         bool litAtCorners;
+        /// How far a pixel inside the outline may be from its light at each pixel, in steps of 255, and of how many
+        /// of the pixels shown one in so many may be more than a step apart.
+        int mostApart = 4, fewApart = 100;
     };
     const Case cases[] = {
         {"far and matte", 10, 0.03f, 48, true},
+        // The highlight's peak, of a few pixels, may fall between corners.
+        {"far, of the usual sheen", 10, 0.15f, 48, true, 8, 50},
         {"far and glossy", 10, 0.3f, 48, false},
         {"near, of large triangles", 3, 0.03f, 12, false},
     };
@@ -675,12 +680,12 @@ TEST(MeshRenderers, AMatteSurfaceOfSmallTrianglesInViewIsLitAtItsCornersAndLooks
                 if (IsOnAnEdge(atEachPixel, x, y)) continue;
                 const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
                 // The faint highlight's peak may fall between corners.
-                EXPECT_LE(difference, 4) << c.what << " at " << x << ", " << y;
+                EXPECT_LE(difference, c.mostApart) << c.what << " at " << x << ", " << y;
                 apart += difference > 1;
             }
         }
         EXPECT_GT(shown, 500) << c.what;
-        EXPECT_LE(apart, shown / 100) << c.what;
+        EXPECT_LE(apart, shown / c.fewApart) << c.what;
     }
 }
 

@@ -28,13 +28,14 @@ constexpr int MOST_THREADS_STARTED_EARLY = 2;
 /// full size can serve, as a sprite is: a card, or a quad that fills the view. Larger ones read among the mipmaps.
 constexpr size_t MOST_MEASURED_TRIANGLES = 16;
 
-/// A matte surface whose mesh's box on the screen holds at most this many pixels for each of its triangles is lit at
-/// their corners: at a pixel or two a triangle, light blended between the corners is the light at each pixel to the
-/// eye, and a software rasteriser shades such small triangles over whole blocks of pixels, many times over.
+/// A surface of a soft sheen whose mesh's box on the screen holds at most this many pixels for each of its triangles
+/// is lit at their corners: at a pixel or two a triangle, light blended between the corners is the light at each pixel
+/// to the eye, and a software rasteriser shades such small triangles over whole blocks of pixels, many times over.
 constexpr float CORNER_LIT_PIXELS = 16;
-/// Glossier surfaces keep their light at every pixel: a highlight narrower than a few triangles would fall between
-/// their corners.
-constexpr float CORNER_LIT_GLOSS = 0.05f;
+/// Up to the sheen that a material has unless it asks for another (a figure's hair, a spectator), a highlight spans
+/// several such triangles, and is at most a shade fainter where its peak falls between corners. Glossier surfaces keep
+/// their light at every pixel: their narrower highlight would fall between corners.
+constexpr float CORNER_LIT_GLOSS = 0.15f;
 
 /// A mesh whose box on the screen holds at most this many pixels for each of its triangles looks its shadows up at
 /// every pixel, its triangles not sorted by where a shadow may fall: a walking figure's head and clothes, posed or
