@@ -55,7 +55,7 @@ Routine LevelSummaryAvatar::ShowSummaryRoutine(std::shared_ptr<GameLevel> level,
     currentLevel = std::move(level);
     levelResultStats = std::move(resultStats);
     stage = Clone(avatarTemplate);
-    avatarView->texture = stage->Picture();
+    stage->ShowIn(avatarView);
     levelStars = StarsOf(currentLevel.get(), *levelResultStats);
     if (!currentLevel || !PlayerHandler::CurrentPlayer()) ShowTestFeedback();
 

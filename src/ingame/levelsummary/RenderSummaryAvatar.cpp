@@ -5,6 +5,9 @@
 #include "avatar/face/NewAvatarExpressions.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Texture.h"
@@ -18,7 +21,12 @@ WENDRA_COMPONENT(RenderSummaryAvatar);
 
 namespace {
 
+/// Before the picture is shown in a view, and the least and most it is: the view's size on the screen is rounded up
+/// to a multiple of PICTURE_STEP pixels, so that a view that grows or shrinks a little keeps its picture.
 constexpr int PICTURE_SIZE = 640;
+constexpr int PICTURE_STEP = 32;
+constexpr int LEAST_PICTURE = 64;
+constexpr int MOST_PICTURE = 2048;
 
 /// A frame early is on time: frames do not come exactly on the beat.
 constexpr double FRAME_SECONDS = 1.0 / 60;
@@ -81,7 +89,32 @@ RenderSummaryAvatar::Look RenderSummaryAvatar::LookNow() const {
     return look;
 }
 
+void RenderSummaryAvatar::ShowIn(Ref<RawImage> shownIn) {
+    view = std::move(shownIn);
+    view->texture = avatarCamera->targetTexture;
+}
+
+int RenderSummaryAvatar::SizeForView() const {
+    // In the canvas's own units, and they in pixels.
+    const std::array<Vec3, 4> corners = view->rectTransform->WorldCorners();
+    const Canvas& root = view->sceneObject->GetComponentInParent<Canvas>()->RootCanvas();
+    const Vec2 size =
+        glm::abs(Vec2(root.transform->InverseTransformVector(corners[2] - corners[0]))) * root.ScaleFactor();
+    const int pixels = static_cast<int>(std::ceil(std::max(size.x, size.y) / PICTURE_STEP)) * PICTURE_STEP;
+    return Math::Clamp(pixels, LEAST_PICTURE, MOST_PICTURE);
+}
+
 void RenderSummaryAvatar::TakePictureWhenDue() {
+    // A picture as large in pixels as the view shows it: a larger one costs its pixels for detail that the view does
+    // not show, a smaller one is blurred.
+    if (view && view->sceneObject->GetComponentInParent<Canvas>()) {
+        const int size = SizeForView();
+        if (size != avatarCamera->targetTexture->Width()) {
+            avatarCamera->targetTexture = RenderTexture::Create(size, size);
+            view->texture = avatarCamera->targetTexture;
+            picturedAt.reset();
+        }
+    }
     const double now = Engine::PresentationTime();
     const double lookedBefore = std::exchange(lookedAt, now);
     Look look = LookNow();

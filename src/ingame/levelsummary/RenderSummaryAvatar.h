@@ -10,6 +10,7 @@ namespace WendraGame {
 
 class BaseAvatar;
 class Camera;
+class RawImage;
 class Texture;
 
 /// A little stage far from the level, on which the child's avatar is filmed for a summary. It has a layer, a light and
@@ -23,6 +24,8 @@ public:
 
     /// What the camera sees, against a clear background.
     std::shared_ptr<Texture> Picture() const;
+    /// Shows the picture in `view`, at the size in pixels that the view has on the screen, from now on.
+    void ShowIn(Ref<RawImage> view);
     /// Lets the avatar show how it feels about that many stars.
     void React(int stars);
 
@@ -39,10 +42,13 @@ private:
     /// Draws the picture anew when the avatar moved or changed its face since the last one, once that is due.
     void TakePictureWhenDue();
     Look LookNow() const;
+    /// The picture's size in pixels for the view as it is on the screen now.
+    int SizeForView() const;
 
     Ref<BaseAvatar> avatarScript;
     Ref<Camera> avatarCamera;
     Ref<Light> avatarLight;
+    Ref<RawImage> view;
 
     /// The stage's own, except while the camera draws.
     Atmosphere spareAtmosphere;

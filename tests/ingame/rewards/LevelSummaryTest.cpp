@@ -4,7 +4,9 @@
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/Image.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "ingame/levelsummary/CountingSummary.h"
@@ -194,6 +196,19 @@ TEST_F(Summary, TheFiguresPictureIsDrawnAnewOnlyAsOftenAsItsMotionShows) {
     const std::uint64_t drawn = picture->Revision() - before;
     EXPECT_GT(drawn, 0u) << "the figure breathes at rest";
     EXPECT_LE(drawn, 22u) << "and that is shown ten times a second, not on each of the 120 frames";
+}
+
+TEST_F(Summary, TheFiguresPictureIsAsLargeAsItsViewOnTheScreen) {
+    Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 2, .rewardCoins = 12});
+    harness.Run(3);
+    const Ref<RenderSummaryAvatar> stage = FindComponent<RenderSummaryAvatar>();
+    const Ref<RawImage> view = harness.Find("Summary/Panel/Figure")->GetComponent<RawImage>();
+    for (const auto& [width, height, pixels] : {std::tuple{1280, 720, 480}, {800, 600, 320}, {1920, 1080, 736}}) {
+        Screen::SetResolution(width, height, false);
+        harness.Run(0.5);
+        EXPECT_EQ(stage->Picture()->Width(), pixels) << width << "x" << height;
+        EXPECT_EQ(view->texture, stage->Picture()) << width << "x" << height;
+    }
 }
 
 TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
