@@ -1,8 +1,9 @@
 // Whole frames at 1280x720 of the screens around the games while something on them moves: a screen coming in, a
-// figure turned or dressed, a card bought, a sticker stuck on, a summary flying in, a list scrolled, a switch from one
-// screen to the next. Each row runs in a process of its own, as a game can be started only once in a process, so the
-// rows can be repeated and filtered freely. The time is a frame's, on average over the row's frames; the counters give
-// the whole process's processor time a frame (the rasteriser's threads included), the median frame and the longest.
+// figure turned or dressed, a card bought, a walk along the shop's stall, a sticker stuck on, a summary flying in, a
+// list scrolled, a switch from one screen to the next. Each row runs in a process of its own, as a game can be started
+// only once in a process, so the rows can be repeated and filtered freely. The time is a frame's, on average over the
+// row's frames; the counters give the whole process's processor time a frame (the rasteriser's threads included), the
+// median frame and the longest.
 #include "IdleCpu.h"
 #include "TrialReady.h"
 #include "accounts/creation/PlayerAvatarCustomization.h"
@@ -122,6 +123,16 @@ Ref<ShopCard> FirstWearable() {
     return nullptr;
 }
 
+/// The shop with all its cards in place, and coins enough to buy some.
+bool OpenShop(Harness& harness) {
+    Progress().ChangeCoinCount(100);
+    const auto loaded = [] {
+        const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
+        return shop && shop->shopContents->AllCardsLoaded();
+    };
+    return Open(harness, "ShopScreen", loaded, 0.5);
+}
+
 /// From the shell's first scene, a switch to the scene as a tap on the way there starts it: the curtain falls, the
 /// scene loads behind it, and the curtain rises on it.
 std::function<bool(Harness&)> SwitchTo(SceneName scene) {
@@ -167,15 +178,7 @@ const std::vector<MovingScreen>& MovingScreens() {
                  }
              }},
         {.name = "ShopBuying",
-         .start =
-             [](Harness& harness) {
-                 Progress().ChangeCoinCount(100);
-                 const auto loaded = [] {
-                     const Ref<ShopScreen> shop = GameModule::FindModule<ShopScreen>();
-                     return shop && shop->shopContents->AllCardsLoaded();
-                 };
-                 return Open(harness, "ShopScreen", loaded, 0.5) && FirstWearable();
-             },
+         .start = [](Harness& harness) { return OpenShop(harness) && FirstWearable(); },
          .during =
              [](Harness& harness, int frame) {
                  TapOn(harness, frame, 0, [] {
@@ -183,6 +186,15 @@ const std::vector<MovingScreen>& MovingScreens() {
                      return tile ? tile->sceneObject : nullptr;
                  });
                  TapOn(harness, frame, 40, [] { return SceneObject::Find("BuyButton"); });
+             }},
+        {.name = "ShopWalking",
+         .start = OpenShop,
+         .during =
+             [](Harness& harness, int frame) {
+                 // To the stall's far end and back, twice.
+                 for (int leg = 0; leg < 4; leg++)
+                     TapOn(harness, frame, leg * 50,
+                           [leg] { return SceneObject::Find(leg % 2 ? "LeftArrow" : "RightArrow"); });
              }},
         {.name = "StickerPlaced",
          .start =

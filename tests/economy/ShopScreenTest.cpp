@@ -617,6 +617,27 @@ TEST_F(ShopScreenTest, AtRestTheTraderLeansOnlyAsSheBreathesSoTheShopIsDrawnAnew
     EXPECT_LE(drawn, 40) << "of 540 frames: the two figures breathe and blink";
 }
 
+// While the child chooses and buys, the landscape and the stall, blended over the whole screen, are shown from one
+// picture of the view with the figures drawn over it, as the street drawn whole shows them. While the child walks
+// along the stall with the camera, they draw themselves, and once the child stands again the picture is back.
+TEST_F(ShopScreenTest, TheStreetShownFromItsStillPictureLooksAsDrawnWholeAndDrawsItselfWhileTheChildWalks) {
+    progress().ChangeCoinCount(100);
+    Open();
+    harness.Click(FirstWearable()->sceneObject);
+    harness.Run(0.3);
+    harness.Click("BuyButton");
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness);
+
+    Camera& camera = *Camera::Main();
+    const float home = camera.transform->Position().x;
+    harness.Click("RightArrow");
+    ASSERT_TRUE(harness.RunUntil([&] { return camera.transform->Position().x > home + 0.5f; }, 5));
+    EXPECT_FALSE(camera.stillBackground) << "the picture stood for the street while the camera walked";
+    harness.Run(2);
+    ASSERT_TRUE(camera.stillBackground) << "the picture is back once the child stands";
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), ScreenshotDrawnWhole(camera), 3), 0);
+}
+
 TEST_F(ShopScreenTest, TheTraderKeepsTheStallOnlyWhereTheShopComesToTheChild) {
     Open();
     ASSERT_EQ(GameSettings::shopSettings.shopSystem, ShopSettings::ShopSystemType::AppearingShopkeeper);
