@@ -87,6 +87,11 @@ struct IdleFigures {
 /// drawn whole, as before the pacing. A second drawn so before is not measured: a window has drawn the screen since it
 /// opened, so its pictures are made and the rasteriser's programs for it compiled long before it comes to rest, where
 /// the first frames drawn here would make them (a fifth of a second of processor time and more).
+/// Called where the 20 seconds measured begin, and never inlined, so that a profiler can be told to count from there
+/// (valgrind's `--zero-before='*IdleMeasureStarts*'`).
+[[gnu::noinline]] inline void IdleMeasureStarts() {
+    asm volatile("");
+}
 inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
     using namespace WendraGame;
     constexpr int SETTLING_FRAMES = 60;
@@ -100,6 +105,7 @@ inline IdleFigures IdleFor20Seconds(WendraGame::Harness& harness, bool paced) {
     double mainStart = 0;
     for (int frame = -SETTLING_FRAMES; frame < FRAMES; frame++) {
         if (frame == 0) {
+            IdleMeasureStarts();
             start = ProcessCpuSeconds();
             mainStart = ThreadCpuSeconds();
         }

@@ -143,6 +143,33 @@ TEST_F(PhysicsTest, ASixAxisJointSpringsBackAndBreaksUnderTooGreatAForce) {
     EXPECT_THAT(log->entries, ElementsAre("broke"));
 }
 
+TEST_F(PhysicsTest, WhatHangsOnAHandThatBarelyStirsFallsAsleepAndAPullWakesIt) {
+    const Ref<SceneObject> hand = SceneObject::Create("Hand");
+    hand->AddComponent<RigidBody>()->isKinematic = true;
+    const Ref<RigidBody> weight = Ball({0, -0.3f, 0});
+    const Ref<SixAxisJoint> rope = weight->sceneObject->AddComponent<SixAxisJoint>();
+    rope->connectedBody = hand->GetComponent<RigidBody>();
+    rope->angularLimit = Vec3(-1);
+    weight->drag = 3;
+    harness.Run(1);
+    // A hand that breathes: a thousandth of a unit up and down, as every frame draws.
+    for (int frame = 0; frame < 120; ++frame) {
+        hand->transform->SetPosition({0, 0.001f * std::sin(frame * 0.1f), 0});
+        harness.Step();
+    }
+    EXPECT_TRUE(weight->IsSleeping());
+
+    for (int frame = 1; frame <= 30; ++frame) {
+        hand->transform->SetPosition({0.01f * frame, 0, 0});
+        harness.Step();
+    }
+    EXPECT_FALSE(weight->IsSleeping());
+    EXPECT_GT(weight->Position().x, 0.05f);
+    harness.Run(3);
+    EXPECT_NEAR(weight->Position().x, 0.3f, 0.02f);
+    EXPECT_NEAR(weight->Position().y, -0.3f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RaysHitCollidersAsSoonAsTheyAreAddedMovedOrEnabled) {
     harness.StartSceneText(R"(
 - {name: Box, position: [0, 1, 0], rotation: [0, 0, 90], scale: [2, 1, 1], BoxCollider: {}}

@@ -7,8 +7,7 @@ namespace WendraGame {
 namespace {
 
 constexpr float SQUARE_METRES = METRES_PER_UNIT * METRES_PER_UNIT;
-/// In units and in radians per second.
-constexpr float RESTING_SPEED = 0.02f;
+/// In radians per second.
 constexpr float RESTING_SPIN = 0.1f;
 constexpr float MOST_SLICES = 64;
 

@@ -8,6 +8,10 @@ namespace WendraGame {
 /// The simulated twin of a RigidBody. The library's body sits at the centre of mass, not at the object's origin.
 class Body3D {
 public:
+    /// Slower than this, in units a second, a body counts as resting, and it falls asleep once it has rested for
+    /// `Physics::timeToSleep`.
+    static constexpr float RESTING_SPEED = 0.02f;
+
     /// A shape and its place relative to the object's origin.
     struct Part {
         std::shared_ptr<Shape3D> shape;

@@ -1,5 +1,7 @@
 #include "engine/physics/simulation/Link3D.h"
 
+#include "engine/physics/Physics.h"
+
 namespace WendraGame {
 
 namespace {
@@ -23,6 +25,15 @@ btVector3 InBody(const Body3D& body, Vec3 localPoint) {
     return ToBullet((offset - body.component.state.centerOfMass) * METRES_PER_UNIT);
 }
 
+/// Whether the game has moved the body so far that the joint's end on it has left where it was when the bodies were
+/// last woken: twice as far, in metres, as a body at rest may creep before it falls asleep. A figure's hand that holds
+/// a rope goes up and down by about a hundredth of a unit as it breathes, and the rope sleeps through that; a hand that
+/// pulls wakes it at once.
+bool Stirred(const Body3D& body, const btVector3& end, const btVector3& endWhenWoken) {
+    const float reach = 2 * Body3D::RESTING_SPEED * std::max(Physics::timeToSleep, 0.001f) * METRES_PER_UNIT;
+    return body.IsMovedByGame() && end.distance(endWhenWoken) >= reach;
+}
+
 }
 
 void Link3D::Follow(Body3D& own, Body3D* other, btRigidBody& ground) {
@@ -37,14 +48,21 @@ void Link3D::Follow(Body3D& own, Body3D* other, btRigidBody& ground) {
     inOther.setOrigin(other ? InBody(*other, joint.connectedAnchor)
                             : ToBullet(joint.connectedAnchor * METRES_PER_UNIT));
 
+    const std::pair<btVector3, btVector3> ends = Ends(own.native, otherNative);
     if (isNewTie || freedom != joint.Freedom() || collide != joint.enableCollision)
         Build(own.native, otherNative);
     else if (!SamePlace(inOwn, ownBefore) || !SamePlace(inOther, otherBefore))
         native->setFrames(inOwn, inOther);
-    else if (!own.IsMovedByGame() && !(other && other->IsMovedByGame()))
+    else if (!Stirred(own, ends.first, endsWhenWoken.first) &&
+             !(other && Stirred(*other, ends.second, endsWhenWoken.second)))
         return;
+    endsWhenWoken = ends;
     own.native.activate();
     otherNative.activate();
+}
+
+std::pair<btVector3, btVector3> Link3D::Ends(const btRigidBody& own, const btRigidBody& other) const {
+    return {own.getWorldTransform() * inOwn.getOrigin(), other.getWorldTransform() * inOther.getOrigin()};
 }
 
 void Link3D::Tie(btRigidBody& own, btRigidBody& other) {

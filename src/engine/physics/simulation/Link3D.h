@@ -25,6 +25,8 @@ private:
     void Tie(btRigidBody& own, btRigidBody& other);
     void Build(btRigidBody& own, btRigidBody& other);
     void Clear();
+    /// Where the joint's two ends are in the world, in metres.
+    std::pair<btVector3, btVector3> Ends(const btRigidBody& own, const btRigidBody& other) const;
 
     btDiscreteDynamicsWorld& world;
     std::unique_ptr<btGeneric6DofSpring2Constraint> native;
@@ -34,6 +36,8 @@ private:
     /// The joint's frame in each of the two bodies.
     btTransform inOwn = btTransform::getIdentity();
     btTransform inOther = btTransform::getIdentity();
+    /// Where its ends were when it last woke its bodies.
+    std::pair<btVector3, btVector3> endsWhenWoken;
 };
 
 }
