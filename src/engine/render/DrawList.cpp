@@ -84,9 +84,10 @@ std::vector<Renderer*> DrawList::Renderers() const {
 void DrawList::Draw(gpu::GlPainter& painter) const {
     std::optional<const SortingGroup*> maskedGroup;
     for (const Item& item : items) {
-        // Outside the parts of the screen drawn it would paint nothing; a view painted whole has no such parts, and its
-        // renderers' bounds, a posed figure's skinned whole, are not needed.
-        if (!painter.PaintsWhole() && painter.Misses(item.renderer->WorldBounds())) continue;
+        // Outside the parts of the screen drawn it would paint nothing; a view painted whole has no such parts. A posed
+        // figure is told from the box of its bones, not its skinned whole: one that reaches a part by that box alone
+        // finds its drawn form's bounds outside them as it is drawn, and paints nothing there either.
+        if (!painter.PaintsWhole() && painter.Misses(item.renderer->OuterWorldBounds())) continue;
         if (item.renderer->maskInteraction != MaskInteraction::None && maskedGroup != item.group) {
             maskedGroup = item.group;
             painter.ReplaceSpriteMask([&] { DrawSpriteMasks(painter, item.group); });

@@ -41,6 +41,14 @@ std::pair<int, int> Differences(const Picture& one, const Picture& other) {
     return found;
 }
 
+/// The pixels of the picture within the part, less a margin on each side.
+std::vector<Color32> Within(const Picture& picture, const Rect& part, int margin) {
+    return picture
+        .Cropped(static_cast<int>(part.x) + margin, static_cast<int>(part.y) + margin,
+                 static_cast<int>(part.width) - 2 * margin, static_cast<int>(part.height) - 2 * margin)
+        .pixels;
+}
+
 /// Red and blue columns a texel wide.
 Picture Stripes() {
     Picture stripes(64, 64);
@@ -929,13 +937,10 @@ TEST_F(Drawing, PartsDrawnAnewTogetherEachShowTheWholeFramesPictureAndLeaveThePi
             // Where the edge filter meets the pixels kept from the last frame, along the part's own edge, it may
             // differ.
             const int margin = level == 0 ? 0 : 1;
-            const auto inner = [&](const Picture& picture) {
-                return picture.Cropped(static_cast<int>(part.x) + margin, static_cast<int>(part.y) + margin,
-                                       static_cast<int>(part.width) - 2 * margin,
-                                       static_cast<int>(part.height) - 2 * margin);
-            };
-            EXPECT_TRUE(inner(inParts).pixels == inner(whole).pixels) << Quality::Current().name << " " << part.x;
-            EXPECT_FALSE(inner(inParts).pixels == inner(before).pixels) << "the marks moved within " << part.x;
+            EXPECT_TRUE(Within(inParts, part, margin) == Within(whole, part, margin))
+                << Quality::Current().name << " " << part.x;
+            EXPECT_FALSE(Within(inParts, part, margin) == Within(before, part, margin))
+                << "the marks moved within " << part.x;
         }
         int kept = 0, between = 0;
         for (int y = 0; y < inParts.height; y++)
@@ -946,6 +951,37 @@ TEST_F(Drawing, PartsDrawnAnewTogetherEachShowTheWholeFramesPictureAndLeaveThePi
             }
         EXPECT_EQ(kept, between) << Quality::Current().name;
         EXPECT_LT(partTriangles, wholeTriangles / 2) << Quality::Current().name;
+    }
+}
+
+// The parts of a frame are bands of the screen, which a figure may reach across; side by side, they fill a box.
+TEST_F(Drawing, AMeshAcrossPartsThatFillABoxTogetherIsSentOnceAndShowsTheWholeFramesPictureInEach) {
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.4, segments: 12}, material: {gloss: 0.5}}}
+- {name: Sun, rotation: [30, 45, 0], Light: {}}
+)");
+    Get<MeshRenderer>("Ball")->OwnMesh()->Changed();
+    const Rect sideBySide[] = {{40, 40, 120, 60}, {40, 100, 120, 60}};
+    const Rect apart[] = {{40, 40, 120, 50}, {40, 110, 120, 50}};
+    const std::pair<std::span<const Rect>, int> cases[] = {{sideBySide, 1}, {apart, 2}};
+    for (const int level : {0, 2}) {
+        Quality::SetLevel(level);
+        Rendering::DrawFrame();
+        const Picture whole = Rendering::LastFrame();
+        const int ballTriangles = Rendering::Statistics().triangles;
+        for (const auto& [parts, sends] : cases) {
+            Rendering::DrawFrame(parts);
+            EXPECT_EQ(Rendering::Statistics().triangles, sends * ballTriangles) << Quality::Current().name;
+            const Picture inParts = Rendering::LastFrame();
+            // Where the edge filter meets the pixels kept from the last frame, along the parts' outer edges, it may
+            // differ; so it may within its reach of the gap between parts apart, where the ball's outline crosses it.
+            if (level != 0 && sends > 1) continue;
+            for (const Rect& part : parts) {
+                const int margin = level == 0 ? 0 : 1;
+                EXPECT_TRUE(Within(inParts, part, margin) == Within(whole, part, margin))
+                    << Quality::Current().name << " " << sends << " " << part.y;
+            }
+        }
     }
 }
 

@@ -804,6 +804,11 @@ void GlPainter::ScissorTo(size_t part, const std::optional<Rect>& within) const 
     glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
 }
 
+void GlPainter::ScissorToBox(const Rect& area) const {
+    SetEnabled(GL_SCISSOR_TEST, area != whole);
+    glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
+}
+
 void GlPainter::ApplyStencilTest() const {
     const GLuint tested =
         (masks.empty() ? 0 : MASK_COUNT_BITS) | (maskInteraction == MaskInteraction::None ? 0 : SPRITE_MASK_BIT);

@@ -185,6 +185,10 @@ private:
     /// fall. `covered`: the pixels that the whole mesh covers.
     void DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,
                      const std::function<void(unsigned)>& use, const Rect& covered);
+    /// Where the parts that the pixels `covered` reach lie side by side, so that together they fill the box around what
+    /// of them `covered` reaches: that box, within the present clip. Triangles sent once under it land on the pixels
+    /// that they would land on sent to each of those parts; none when they reach one part or fewer, or leave gaps.
+    std::optional<Rect> PartsTogether(const Rect& covered) const;
     /// Draws the runs of triangles, as DrawPainted does, within the part that the scissor box holds.
     void DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
                   const std::function<void(unsigned)>& use);
@@ -242,6 +246,8 @@ private:
     void ApplyScissor(const Rect& area);
     /// Sets the scissor box to the part within the present clip, and within `within` where given.
     void ScissorTo(size_t part, const std::optional<Rect>& within = std::nullopt) const;
+    /// Sets the scissor box to `area`, which lies within the parts and the present clip.
+    void ScissorToBox(const Rect& area) const;
     void ApplyStencilTest() const;
     void Wipe(GLbitfield buffers);
     /// `sampled` for a draw that reads a texture.

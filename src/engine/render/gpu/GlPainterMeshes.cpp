@@ -273,6 +273,9 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
             return shade.material == &drawing.material && shade.toWorld == drawing.toWorld;
         }))
         return;
+    // Outside every part drawn anew it paints nothing, and leaves what is owed or put off to what comes after it.
+    const Rect covered = paintsWhole ? viewport : PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld);
+    if (!paintsWhole && IsOutside(covered)) return;
     PayOwed();
     RunPutOffFilter();
     RunPutOffCopy();
@@ -280,8 +283,6 @@ void GlPainter::DrawMesh(const MeshDrawing& drawing) {
     const Material& material = drawing.material;
     const Color tint = drawing.tint * material.ShownColor();
     if (tint.a <= 0) return;
-    const Rect covered = paintsWhole ? viewport : PixelsCovered(drawing.mesh.LocalBounds(), drawing.toWorld);
-    if (!paintsWhole && IsOutside(covered)) return;
     const Lighting lighting = FindLights(drawing, shadows ? shadows->light : nullptr);
     unsigned features = FeaturesOf(material);
     if (features & LIT && lighting.extraCount > 0)
@@ -392,22 +393,28 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
     // A large mesh, such as the ground, reaches into every part of the screen drawn anew; only the runs of its
     // triangles that reach into a part are sent under its scissor box, so the others cost no vertex work or set-up
     // there. A triangle outside the part draws no pixel in it, so the picture is the same.
+    // A figure that reaches several parts side by side, as the bands of a group of runners are cut, is sent once
+    // under the box that they fill together: each of its triangles costs its vertex work and set-up once, not once a
+    // part.
+    const std::optional<Rect> together = PartsTogether(covered);
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
     if (paintsWhole || pieces.empty()) {
         const std::vector<std::pair<int, int>> all{{first, end}};
-        return InEachPart(covered, [&](size_t) { DrawRuns(drawing, all, features, use); });
+        if (!together) return InEachPart(covered, [&](size_t) { DrawRuns(drawing, all, features, use); });
+        ScissorToBox(*together);
+        return DrawRuns(drawing, all, features, use);
     }
     std::vector<Rect> piecesCovered;
     constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
     for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++)
         piecesCovered.push_back(PixelsCovered(pieces[piece], drawing.toWorld));
     std::vector<std::pair<int, int>> runs;
-    InEachPart(covered, [&](size_t part) {
+    const auto drawWithin = [&](const Rect& area) {
         runs.clear();
         for (int piece = first / PIECE_INDICES; piece * PIECE_INDICES < end; piece++) {
             const int pieceStart = std::max(first, piece * PIECE_INDICES);
             const int pieceEnd = std::min(end, (piece + 1) * PIECE_INDICES);
-            if (IsOutside(piecesCovered[static_cast<size_t>(piece - first / PIECE_INDICES)], parts[part])) continue;
+            if (IsOutside(piecesCovered[static_cast<size_t>(piece - first / PIECE_INDICES)], area)) continue;
             if (!runs.empty() && runs.back().second == pieceStart) {
                 runs.back().second = pieceEnd;
             } else {
@@ -415,7 +422,31 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
             }
         }
         DrawRuns(drawing, runs, features, use);
-    });
+    };
+    if (together) {
+        ScissorToBox(*together);
+        return drawWithin(*together);
+    }
+    InEachPart(covered, [&](size_t part) { drawWithin(parts[part]); });
+}
+
+std::optional<Rect> GlPainter::PartsTogether(const Rect& covered) const {
+    if (paintsWhole || parts.size() < 2) return std::nullopt;
+    // As far as IsOutside looks: a pixel whose centre lies within a triangle is drawn, one more on each side for
+    // rounding. The parts do not overlap, so the pieces fill their box when their areas add up to its own.
+    const Rect reach = Rect::FromMinMax(covered.Min() - 1.0f, covered.Max() + 1.0f).Intersection(clip);
+    std::optional<Rect> box;
+    float filled = 0;
+    int reached = 0;
+    for (const Rect& part : parts) {
+        const Rect piece = part.Intersection(reach);
+        if (!(piece.width > 0 && piece.height > 0)) continue;
+        reached++;
+        filled += piece.width * piece.height;
+        box = box ? Rect::FromMinMax(glm::min(box->Min(), piece.Min()), glm::max(box->Max(), piece.Max())) : piece;
+    }
+    if (reached < 2 || box->width * box->height > filled + 0.5f) return std::nullopt;
+    return box;
 }
 
 void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,

@@ -86,12 +86,24 @@ bool MeshRenderer::IsPosed() const {
 }
 
 const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
-    const Mesh* whole = PosedMesh();
-    DetailLevels* details = whole ? mesh->Details() : nullptr;
-    if (!details) return whole;
+    DetailLevels* details = mesh ? mesh->Details() : nullptr;
+    if (!details) return PosedMesh();
     // Light taken at the corners would be spread over larger triangles, which the eye would see.
     for (int subMesh = 0; subMesh < mesh->SubMeshCount(); subMesh++) {
-        if (MaterialOf(subMesh).lightPerVertex) return whole;
+        if (MaterialOf(subMesh).lightPerVertex) return PosedMesh();
+    }
+    // A mesh that bends with bones lies within its bones' boxes, which tell well enough how near it is: the whole of
+    // it is then skinned only where it is drawn whole, not for its bounds each time a coarser form is drawn.
+    Bounds bounds;
+    if (boneCorners.empty()) {
+        bounds = PosedMesh()->LocalBounds();
+    } else {
+        Vec3 low(Math::INFINITE), high(-Math::INFINITE);
+        for (const Vec3& corner : boneCorners) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+        bounds = Bounds::FromMinMax(low, high);
     }
     // Kept while what it is chosen from stays the same, as it does for a still room seen from frame to frame.
     const Camera* camera = painter.CurrentCamera();
@@ -102,7 +114,7 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
                                            camera ? camera->orthographicSize : 0, camera ? camera->fieldOfView : 0,
                                            camera ? camera->nearClip : 0},
                                   .version = transform->Version(),
-                                  .bounds = whole->LocalBounds()};
+                                  .bounds = bounds};
     if (detailChoice.from != from) {
         const bool sameForms = detailChoice.from.details == details;
         const float pixelsPerUnit = PixelsPerUnit(painter, from.bounds);
@@ -114,8 +126,8 @@ const Mesh* MeshRenderer::DrawnMesh(const Painter& painter) const {
         detailChoice = {from, step, tolerance, details->AtStep(step)};
     }
     const Mesh* coarser = detailChoice.coarser;
-    if (!coarser) return whole;
-    return whole == mesh.get() ? coarser : &Posed(*coarser, coarserPose);
+    if (!coarser) return PosedMesh();
+    return IsPosed() ? &Posed(*coarser, coarserPose) : coarser;
 }
 
 namespace {
