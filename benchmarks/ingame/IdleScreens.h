@@ -8,7 +8,7 @@
 #include "content/GameLevel.h"
 #include "core/run/Game.h"
 #include "engine/scene/Scenes.h"
-#include "ingame/levelsummary/LevelSummaryBase.h"
+#include "ingame/levelsummary/CountingSummary.h"
 #include "levelselector/map/MapScreen.h"
 #include "shell/GameConstants.h"
 
@@ -47,14 +47,17 @@ inline bool Opened() {
 }
 
 /// A level's summary that waits for the child's tap at its end, from its template, over the game's first trial once
-/// that waits for the child, as a level of seven right answers and one wrong one ends.
-inline std::function<bool()> SummaryShown(const char* summaryTemplate) {
-    return [summaryTemplate, summary = Ref<LevelSummaryBase>()]() mutable {
-        if (summary) return static_cast<bool>(SceneObject::Find("EndButton"));
+/// that waits for the child, as a level of seven right answers and one wrong one ends. It waits once it has counted
+/// the answers: the avatar summary's end button is on show, to skip the counting, from the start. `ofLevel`: shown for
+/// a level, which the avatar summary would close by itself 20 seconds after its count, within the time measured;
+/// without one it waits for the tap.
+inline std::function<bool()> SummaryShown(const char* summaryTemplate, bool ofLevel = true) {
+    return [summaryTemplate, ofLevel, summary = Ref<CountingSummary>()]() mutable {
+        if (summary) return summary->Phase() == CountingSummary::LevelSummaryPhase::end;
         if (!TrialReady::TakesAnswers()) return false;
-        summary = Instantiate(summaryTemplate)->GetComponent<LevelSummaryBase>();
+        summary = Instantiate(summaryTemplate)->GetComponent<CountingSummary>();
         summary->StartRoutine(summary->ShowSummaryRoutine(
-            std::make_shared<GameLevel>("ClassicGame"),
+            ofLevel ? std::make_shared<GameLevel>("ClassicGame") : nullptr,
             std::make_shared<LevelResultStats>(
                 LevelResultStats{.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 12})));
         return false;
@@ -84,7 +87,7 @@ inline const std::vector<IdleScreen>& IdleScreens() {
         {.scene = "ClassicGame",
          .ready = SummaryShown("LevelSummaryCorrectAndWrong"),
          .name = "SummaryCorrectAndWrong"},
-        {.scene = "ClassicGame", .ready = SummaryShown("LevelSummaryAvatar"), .name = "SummaryAvatar"},
+        {.scene = "ClassicGame", .ready = SummaryShown("LevelSummaryAvatar", false), .name = "SummaryAvatar"},
         {"LearnedLettersScreen", Opened},
         {"ProgressFeedback", Opened},
         {"AuditoryDetection"},
