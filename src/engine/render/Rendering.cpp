@@ -285,6 +285,15 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
             state.stillOverlays.CopyInto(*state.frame, coverage.copied);
             state.unshownAreas.insert(state.unshownAreas.end(), coverage.copied.begin(), coverage.copied.end());
         }
+        if (!coverage.under.empty()) {
+            // Over what lies under a lively overlay, as the layer holds it: the cameras' views do not show there.
+            FinishFrame();
+            state.stillOverlays.CopyInto(*state.frame, coverage.under);
+            GlPainter painter(*state.frame, false, coverage.under);
+            state.stillOverlays.ShowOver(painter, PaintOverlays);
+            painter.Finish();
+            state.unshownAreas.insert(state.unshownAreas.end(), coverage.under.begin(), coverage.under.end());
+        }
         if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn);
     }
     state.frameSize = {state.frame->Width(), state.frame->Height()};

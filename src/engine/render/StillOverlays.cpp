@@ -241,6 +241,11 @@ void StillOverlays::Forget() {
     lively.clear();
     direct.clear();
     directSteps.clear();
+    stepsUnder.clear();
+    stepsOver.clear();
+    heldUnder.clear();
+    keptFor.clear();
+    opaqueUnder.clear();
     stillFrames = 0;
     ready = false;
 }
@@ -272,10 +277,12 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
     // changed on the frame before too is lively, and is drawn directly where it was and is, until it has stood still
     // for SETTLE_FRAMES frames.
     std::vector<Rect> changed, moving;
+    std::vector<bool> changedDraws(last.size());
     bool anyLively = false;
     float livelyArea = 0;
     for (size_t i = 0; i < last.size(); i++) {
         const bool changes = before[i].look != last[i].look || !(before[i].pixels == last[i].pixels);
+        changedDraws[i] = changes;
         lively[i] = changes ? lively[i] || stillFor[i] == 0 : lively[i] && stillFor[i] + 1 < SETTLE_FRAMES;
         stillFor[i] = changes ? 0 : std::min(stillFor[i] + 1, SETTLE_FRAMES);
         anyLively = anyLively || lively[i];
@@ -295,12 +302,16 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         if (++stillFrames < SETTLE_FRAMES) return;
         direct.clear();
         AddDirect(moving);
-        Paint(draw, {}, beforePainting);
         FindDirectSteps();
+        heldUnder = stepsUnder;
+        keptFor.assign(direct.size(), SETTLE_FRAMES);
+        Paint(draw, {}, beforePainting, std::vector<bool>(direct.size(), true));
         ready = true;
         return;
     }
     const std::vector<Rect> shownDirect = direct;
+    const std::vector<std::vector<bool>> heldBefore = std::move(heldUnder);
+    const std::vector<int> keptBefore = std::move(keptFor);
     // Where the overlays were drawn directly, the layer may be laid now.
     paintedNow = shownDirect;
     AddDirect(moving);
@@ -314,12 +325,40 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         StandAside();
         return;
     }
+    FindDirectSteps();
+    std::vector<bool> underPainted;
+    HoldUnder(changedDraws, shownDirect, heldBefore, keptBefore, changed, underPainted);
     if (!changed.empty()) {
-        Paint(draw, gpu::Union(changed), beforePainting);
-    } else if (direct != shownDirect) {
+        Paint(draw, gpu::Union(changed), beforePainting, underPainted);
+    } else {
         GatherTiles(layer->Width(), layer->Height());
     }
-    FindDirectSteps();
+}
+
+void StillOverlays::HoldUnder(const std::vector<bool>& changes, const std::vector<Rect>& before,
+                              const std::vector<std::vector<bool>>& heldBefore, const std::vector<int>& keptBefore,
+                              std::vector<Rect>& parts, std::vector<bool>& underPainted) {
+    heldUnder.assign(direct.size(), {});
+    keptFor.assign(direct.size(), 0);
+    underPainted.assign(direct.size(), false);
+    for (size_t part = 0; part < direct.size(); part++) {
+        const auto was = std::ranges::find(before, direct[part]);
+        const auto index = static_cast<size_t>(was - before.begin());
+        if (was == before.end() || index >= heldBefore.size() || index >= keptBefore.size()) continue;
+        keptFor[part] = std::min(keptBefore[index] + 1, SETTLE_FRAMES);
+        const bool held = !heldBefore[index].empty() && heldBefore[index] == stepsUnder[part];
+        // What moves on and on, in a part that grows with its trail, is not painted under it whenever the part stays
+        // for a frame or two: only once it has kept to its tiles as long as a draw takes to settle.
+        if (!held && keptFor[part] < SETTLE_FRAMES) continue;
+        heldUnder[part] = stepsUnder[part];
+        if (!held) {
+            parts.push_back(direct[part]);
+            underPainted[part] = true;
+            continue;
+        }
+        for (size_t i = 0; i < changes.size() && !underPainted[part]; i++)
+            underPainted[part] = changes[i] && stepsUnder[part][i];
+    }
 }
 
 StillOverlays::Coverage StillOverlays::Covering(std::span<const Rect> parts) const {
@@ -332,7 +371,17 @@ StillOverlays::Coverage StillOverlays::Covering(std::span<const Rect> parts) con
         }
     }
     const std::vector<Rect> shownAlready = Without(opaque, paintedNow);
-    return {.drawn = gpu::Union(Without(parts, opaque)), .copied = gpu::Union(Without(under, shownAlready))};
+    std::vector<Rect> over, holes = opaque;
+    holes.insert(holes.end(), opaqueUnder.begin(), opaqueUnder.end());
+    for (const Rect& part : parts) {
+        for (const Rect& laid : opaqueUnder) {
+            const Rect area = part.Intersection(laid);
+            if (!IsEmpty(area)) over.push_back(area);
+        }
+    }
+    return {.drawn = gpu::Union(Without(parts, holes)),
+            .copied = gpu::Union(Without(under, shownAlready)),
+            .under = gpu::Union(over)};
 }
 
 void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const {
@@ -348,6 +397,11 @@ void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> p
 void StillOverlays::StandAside() {
     direct.clear();
     directSteps.clear();
+    stepsUnder.clear();
+    stepsOver.clear();
+    heldUnder.clear();
+    keptFor.clear();
+    opaqueUnder.clear();
     stillFrames = 0;
     ready = false;
 }
@@ -394,37 +448,69 @@ void StillOverlays::JoinDirect() {
     if (shown <= PASS_PIXELS * static_cast<float>(direct.size() - 1)) direct = {box};
 }
 
+std::vector<bool> StillOverlays::StepsWithin(const Rect& part, size_t from, size_t to) const {
+    std::vector<bool> steps(last.size(), false);
+    // A clip or a mask is passed on where a draw within it is.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < last.size(); i++) {
+        switch (last[i].step) {
+        case Step::Paint:
+            steps[i] = i >= from && i < to && last[i].pixels.Overlaps(part);
+            for (auto around = open.rbegin(); steps[i] && around != open.rend() && !steps[*around]; ++around)
+                steps[*around] = true;
+            break;
+        case Step::Open: open.push_back(i); break;
+        case Step::Close:
+            steps[i] = open.empty() || steps[open.back()];
+            if (!open.empty()) open.pop_back();
+            break;
+        }
+    }
+    return steps;
+}
+
 void StillOverlays::FindDirectSteps() {
     directSteps.resize(direct.size());
+    stepsUnder.resize(direct.size());
+    stepsOver.resize(direct.size());
     for (size_t part = 0; part < direct.size(); part++) {
-        std::vector<bool>& steps = directSteps[part];
-        steps.assign(last.size(), false);
-        // A clip or a mask is passed on where a draw within it is.
-        std::vector<size_t> open;
-        for (size_t i = 0; i < last.size(); i++) {
-            switch (last[i].step) {
-            case Step::Paint:
-                steps[i] = last[i].pixels.Overlaps(direct[part]);
-                for (auto around = open.rbegin(); steps[i] && around != open.rend() && !steps[*around]; ++around)
-                    steps[*around] = true;
-                break;
-            case Step::Open: open.push_back(i); break;
-            case Step::Close:
-                steps[i] = open.empty() || steps[open.back()];
-                if (!open.empty()) open.pop_back();
-                break;
-            }
-        }
+        // The first draw, or clip, that changes frame after frame there.
+        size_t first = 0;
+        while (first < last.size() && !(lively[first] && last[first].pixels.Overlaps(direct[part])))
+            first++;
+        directSteps[part] = StepsWithin(direct[part], 0, last.size());
+        stepsUnder[part] = StepsWithin(direct[part], 0, first);
+        stepsOver[part] = StepsWithin(direct[part], first, last.size());
     }
 }
 
 void StillOverlays::Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts,
-                          const std::function<void()>& beforePainting) {
+                          const std::function<void()>& beforePainting, const std::vector<bool>& underPainted) {
     if (beforePainting) beforePainting();
-    gpu::GlPainter painter(*layer, false, parts);
-    painter.Clear(Color::CLEAR);
-    draw(painter);
-    painter.Finish();
+    const Rect layerRect{0, 0, static_cast<float>(layer->Width()), static_cast<float>(layer->Height())};
+    const std::vector<Rect> asked = parts.empty() ? std::vector<Rect>{layerRect} : parts;
+    const std::vector<Rect> outside = direct.empty() ? asked : gpu::Union(Without(asked, direct));
+    if (!outside.empty()) {
+        gpu::GlPainter painter(*layer, false, direct.empty() ? std::span<const Rect>(parts) : outside);
+        painter.Clear(Color::CLEAR);
+        draw(painter);
+        painter.Finish();
+    }
+    // Where the overlays are drawn directly, the layer holds what lies under the draws that change there.
+    for (size_t part = 0; part < direct.size(); part++) {
+        if (part >= underPainted.size() || !underPainted[part]) continue;
+        std::vector<Rect> within;
+        for (const Rect& area : asked) {
+            const Rect cut = area.Intersection(direct[part]);
+            if (!IsEmpty(cut)) within.push_back(cut);
+        }
+        if (within.empty()) continue;
+        gpu::GlPainter painter(*layer, false, within);
+        painter.Clear(Color::CLEAR);
+        ChosenPainter chosen(painter, stepsUnder[part]);
+        draw(chosen);
+        painter.Finish();
+    }
     layer->NoteChanged();
     paintings++;
     paintedWhole = paintedWhole || parts.empty();
@@ -487,29 +573,35 @@ StillOverlays::Cover StillOverlays::CoverOf(const Color32* first, int stride, in
 
 void StillOverlays::GatherTiles(int width, int height) {
     const Rect layerRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    // Runs of like tiles along each row, joined with the runs above them that are as wide.
-    std::vector<Rect> runs[3];
+    // Runs of like tiles along each row, joined with the runs above them that are as wide. The last kind: tiles drawn
+    // directly where the layer holds what lies under them, opaque.
+    constexpr int UNDER = 3;
+    std::vector<Rect> runs[4];
     const int rows = static_cast<int>(tiles.size()) / columns;
     for (int row = 0; row < rows; row++) {
         const Cover* line = &tiles[static_cast<size_t>(row) * static_cast<size_t>(columns)];
         // What is drawn directly lies in whole tiles: as clear ones, the layer leaves them out.
         const auto cover = [&](int column) {
             const Vec2 centre((static_cast<float>(column) + 0.5f) * TILE, (static_cast<float>(row) + 0.5f) * TILE);
-            return std::ranges::any_of(direct, [&](const Rect& part) { return part.Contains(centre); }) ? Cover::Clear
-                                                                                                        : line[column];
+            const auto part = std::ranges::find_if(direct, [&](const Rect& part) { return part.Contains(centre); });
+            if (part == direct.end()) return static_cast<int>(line[column]);
+            const auto index = static_cast<size_t>(part - direct.begin());
+            const bool held = index < heldUnder.size() && !heldUnder[index].empty();
+            return held && line[column] == Cover::Opaque ? UNDER : static_cast<int>(Cover::Clear);
         };
         for (int column = 0; column < columns;) {
-            const Cover kind = cover(column);
+            const int kind = cover(column);
             int end = column + 1;
             while (end < columns && cover(end) == kind)
                 end++;
             const Rect run = Rect::FromMinMax(Vec2(column * TILE, row * TILE), Vec2(end * TILE, (row + 1) * TILE));
-            runs[static_cast<int>(kind)].push_back(run.Intersection(layerRect));
+            runs[kind].push_back(run.Intersection(layerRect));
             column = end;
         }
     }
     blended = gpu::Union(runs[static_cast<int>(Cover::Partly)]);
     opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
+    opaqueUnder = gpu::Union(runs[UNDER]);
 }
 
 void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
@@ -517,9 +609,21 @@ void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Paint
     ShowDirect(painter, draw);
 }
 
-void StillOverlays::ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
-    // Where the layer leaves them out, what the overlays draw there.
+void StillOverlays::ShowOver(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     for (size_t part = 0; part < direct.size(); part++) {
+        if (part >= heldUnder.size() || heldUnder[part].empty()) continue;
+        painter.PushClip(direct[part], Mat4(1));
+        ChosenPainter chosen(painter, stepsOver[part]);
+        draw(chosen);
+        painter.PopAll();
+    }
+}
+
+void StillOverlays::ShowDirect(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
+    // Where the layer leaves them out, what the overlays draw there. A part that the painter does not paint, as one
+    // drawn over what the layer holds under it, would be a pass over all the overlays for nothing.
+    for (size_t part = 0; part < direct.size(); part++) {
+        if (painter.Misses(Bounds::FromMinMax(Vec3(direct[part].Min(), 0), Vec3(direct[part].Max(), 0)))) continue;
         painter.PushClip(direct[part], Mat4(1));
         ChosenPainter chosen(painter, directSteps[part]);
         draw(chosen);

@@ -28,7 +28,9 @@ class GlPainter;
 ///
 /// Where a draw changes frame after frame (a hand that taps, a card that pulses), the overlays are drawn directly, in
 /// the tiles where it was and is, and the layer is left out there rather than painted anew every frame; once all such
-/// draws have stood still for SETTLE_FRAMES frames, the layer is painted there again.
+/// draws have stood still for SETTLE_FRAMES frames, the layer is painted there again. Meanwhile the layer holds there
+/// what the overlays paint under the first such draw (the card under turning rays), and where that is opaque, the
+/// frame starts from it and draws only the rest over it: nothing of the cameras' views, nor what the card covers.
 ///
 /// The overlays are premultiplied, and laid over the frame as they would be drawn over it: exactly where one draw
 /// alone covers a pixel or what lies below is opaque, and within 3 steps of 8 bits where see-through draws cross. A
@@ -74,10 +76,14 @@ public:
         /// What is drawn as before: none of the parts given is left for all of them.
         std::vector<Rect> drawn;
         std::vector<Rect> copied;
+        /// Where the layer's pixels are copied, and what the overlays draw directly there over them (ShowOver).
+        std::vector<Rect> under;
     };
     Coverage Covering(std::span<const Rect> parts) const;
     /// Copies the layer's pixels into these parts of the frame, which is as large.
     void CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const;
+    /// Draws, in `painter`'s pixel view, what the overlays draw directly over what the layer holds under it.
+    void ShowOver(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
     /// How many times the layer has been painted, whole or in parts.
     int Paintings() const { return paintings; }
     /// Lets the layer go; the overlays are drawn directly until they have stood still again.
@@ -93,8 +99,18 @@ public:
     };
 
 private:
+    /// Paints the layer within the parts: outside those drawn directly, all that `draw` paints; within each of those
+    /// whose `underPainted` is set, what lies under its lively draws.
     void Paint(const std::function<void(Painter&)>& draw, const std::vector<Rect>& parts,
-               const std::function<void()>& beforePainting);
+               const std::function<void()>& beforePainting, const std::vector<bool>& underPainted);
+    /// Carries over what the layer holds under the lively draws from the parts drawn directly before, `before`, where
+    /// it held `heldBefore` and they had kept as they were for `keptBefore` frames, and finds, for each part now,
+    /// whether it is painted there anew (`underPainted`): all of it, added to `parts`, where it has kept as it is for
+    /// SETTLE_FRAMES frames and the layer holds nothing of what lies under its lively draws now; where `changes` (for
+    /// each draw, whether it changed) has a draw under them changed.
+    void HoldUnder(const std::vector<bool>& changes, const std::vector<Rect>& before,
+                   const std::vector<std::vector<bool>>& heldBefore, const std::vector<int>& keptBefore,
+                   std::vector<Rect>& parts, std::vector<bool>& underPainted);
     /// Draws the overlays directly until they have stood still again.
     void StandAside();
     /// Has the overlays drawn directly within these parts too, in whole tiles.
@@ -105,8 +121,11 @@ private:
     /// Draws the parts drawn directly as one box around them where that is cheaper. Each part is a pass over all the
     /// overlays: a panel that moves leaves a trail of tiles that would be cut into a part for each step of it.
     void JoinDirect();
-    /// Which steps of the overlays reach into each part drawn directly.
+    /// Which steps of the overlays reach into each part drawn directly, and of them, those before the first lively one
+    /// there and those from it on.
     void FindDirectSteps();
+    /// The steps from `from` up to `to` that reach into the part, with the clips and masks around them.
+    std::vector<bool> StepsWithin(const Rect& part, size_t from, size_t to) const;
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };
 
     /// Looks at the tiles within the parts of the layer, or all of them, anew.
@@ -132,6 +151,15 @@ private:
     /// Where the overlays are drawn directly, in whole tiles, and what of them reaches into each part.
     std::vector<Rect> direct;
     std::vector<std::vector<bool>> directSteps;
+    std::vector<std::vector<bool>> stepsUnder;
+    std::vector<std::vector<bool>> stepsOver;
+    /// For each part drawn directly, what the layer holds there: the steps under its lively draws it was painted with,
+    /// or none where it holds nothing known.
+    std::vector<std::vector<bool>> heldUnder;
+    /// For each part drawn directly, for how many frames it has kept as it is, up to SETTLE_FRAMES.
+    std::vector<int> keptFor;
+    /// The tiles drawn directly where the layer holds what lies under them, opaque.
+    std::vector<Rect> opaqueUnder;
     /// What the last Prepare painted of the layer, or may have laid anew where it was drawn directly before.
     std::vector<Rect> paintedNow;
     bool paintedWhole = false;

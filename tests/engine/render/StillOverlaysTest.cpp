@@ -187,8 +187,10 @@ TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPa
                 Rendering::DrawFrame();
             }
             const Picture shown = Rendering::Screenshot();
-            // Painted where it first changed; not since it changes frame after frame.
-            EXPECT_EQ(Rendering::OverlayPaintings(), paintings + 1) << name << ", " << frames << " frames";
+            // Painted where it first changed, and at most once more under it where it keeps to its tiles; not on
+            // every frame since it changes frame after frame.
+            EXPECT_GE(Rendering::OverlayPaintings(), paintings + 1) << name << ", " << frames << " frames";
+            EXPECT_LE(Rendering::OverlayPaintings(), paintings + 2) << name << ", " << frames << " frames";
             EXPECT_EQ(PixelsDifferingByMoreThan(shown, DrawnDirectly(), 2), 0) << name << ", " << frames << " frames";
             change(0);
         }
@@ -206,6 +208,37 @@ TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPa
         EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0) << name;
         change(0);
     }
+}
+
+TEST_F(StillOverlaysTest, UnderAWordThatChangesFrameAfterFrameOnlyItIsDrawnOverTheLayersPanelAndLooksAsDrawn) {
+    const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();
+    // The word changes colour on every frame, in the panel's middle, over a ball behind the panel.
+    const Ref<Transform> ball = harness.Find("Ball")->transform;
+    ball->SetPosition({-0.1f, 0.5f, 1});
+    ball->SetUniformScale(0.5f);
+    const Rect wordAndAround[] = {{96, 150, 128, 48}};
+    Settle();
+    const int paintings = Rendering::OverlayPaintings();
+    for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
+        word->color = frame % 2 ? Palette::PLUM : Palette::INK;
+        harness.Step();
+        Rendering::DrawFrame(wordAndAround);
+    }
+    // The word alone is drawn, over the panel as the layer holds it without the word: not the ball.
+    EXPECT_EQ(Rendering::Statistics().drawCalls, 1);
+    EXPECT_LE(Rendering::OverlayPaintings(), paintings + 2) << "once where it first changed, and once under it";
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+
+    // Out past the panel's edge, what lies under it is drawn as before, and the word over it.
+    const Rect acrossTheEdge[] = {{96, 100, 128, 114}};
+    Settle();
+    for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
+        word->color = frame % 2 ? Palette::PLUM : Palette::INK;
+        harness.Step();
+        Rendering::DrawFrame(acrossTheEdge);
+    }
+    EXPECT_GT(Rendering::Statistics().drawCalls, 1);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
 }
 
 TEST_F(StillOverlaysTest, WhatMovesFrameAfterFrameIsDrawnInOnePassOverTheTilesItHasCrossed) {
