@@ -68,17 +68,12 @@ std::vector<Vertex> BandQuads(const SpriteRenderer& renderer, Vec2 from, Vec2 to
 }
 
 /// What a silhouette leaves of a sprite: quads that need blending, and quads over opaque texels alone.
-struct SilhouetteQuads {
-    std::vector<Vertex> blended;
-    std::vector<Vertex> opaque;
-};
-
 /// Each band between two cuts is three quads stacked: below the opaque rows, on them, above them. Every band has the
 /// same corners on a cut as its neighbour, so no pixel falls between bands however the sprite is turned. The middle
 /// quad goes without blending where the opaque rows of its two cuts overlap, so that every texel between the lines
 /// that join them is opaque.
-SilhouetteQuads SilhouetteQuadsOf(std::span<const SilhouetteCut> cuts, Vec2 from, Vec2 to) {
-    SilhouetteQuads quads;
+void AddSilhouetteQuads(std::span<const SilhouetteCut> cuts, Vec2 from, Vec2 to, std::vector<Vertex>& blended,
+                        std::vector<Vertex>& opaque) {
     const auto add = [&](std::vector<Vertex>& into, size_t left, Vec2 leftV, Vec2 rightV) {
         if (leftV.x == leftV.y && rightV.x == rightV.y) return;
         const auto corner = [&](size_t cut, float v) {
@@ -95,11 +90,10 @@ SilhouetteQuads SilhouetteQuadsOf(std::span<const SilhouetteCut> cuts, Vec2 from
         const SilhouetteCut& b = cuts[left + 1];
         const bool solid = a.opaque.x < a.opaque.y && b.opaque.x < b.opaque.y &&
                            std::max(a.opaque.x, b.opaque.x) <= std::min(a.opaque.y, b.opaque.y);
-        add(quads.blended, left, {a.shown.x, a.opaque.x}, {b.shown.x, b.opaque.x});
-        add(solid ? quads.opaque : quads.blended, left, a.opaque, b.opaque);
-        add(quads.blended, left, {a.opaque.y, a.shown.y}, {b.opaque.y, b.shown.y});
+        add(blended, left, {a.shown.x, a.opaque.x}, {b.shown.x, b.opaque.x});
+        add(solid ? opaque : blended, left, a.opaque, b.opaque);
+        add(blended, left, {a.opaque.y, a.shown.y}, {b.opaque.y, b.shown.y});
     }
-    return quads;
 }
 
 }
@@ -139,7 +133,7 @@ void SpriteRenderer::Draw(Painter& painter) {
     if (drawMode != SpriteDrawMode::Simple) {
         draw(BandQuads(*this, from, to));
     } else if (uv == Rect{0, 0, 1, 1} && !sprite->texture->Silhouette().empty()) {
-        const SilhouetteQuads quads = SilhouetteQuadsOf(sprite->texture->Silhouette(), from, to);
+        const Bands& quads = BandsBetween(from, to);
         Brush opaque = brush;
         opaque.opaqueTexels = true;
         painter.DrawQuads(opaque, transform->LocalToWorld(), quads.opaque, tint);
@@ -147,6 +141,18 @@ void SpriteRenderer::Draw(Painter& painter) {
     } else {
         draw(QuadBetween(from, to, uv.Min(), uv.Max()));
     }
+}
+
+const SpriteRenderer::Bands& SpriteRenderer::BandsBetween(Vec2 from, Vec2 to) {
+    const std::shared_ptr<Texture>& texture = sprite->texture;
+    const std::span<const SilhouetteCut> cuts = texture->Silhouette();
+    if (bands.texture.lock() == texture && bands.revision == texture->Revision() && bands.cuts.data() == cuts.data() &&
+        bands.cuts.size() == cuts.size() && bands.from == from && bands.to == to) {
+        return bands;
+    }
+    bands = {.texture = texture, .revision = texture->Revision(), .cuts = cuts, .from = from, .to = to};
+    AddSilhouetteQuads(cuts, from, to, bands.blended, bands.opaque);
+    return bands;
 }
 
 std::pair<Vec2, Vec2> SpriteRenderer::Corners() const {

@@ -30,8 +30,25 @@ protected:
     void Draw(Painter& painter) override;
 
 private:
+    /// A large picture's bands, drawn without blending where it is opaque and blended elsewhere, for the rectangle
+    /// between two corners.
+    struct Bands {
+        std::weak_ptr<const Texture> texture;
+        std::uint64_t revision = 0;
+        std::span<const SilhouetteCut> cuts;
+        Vec2 from{0};
+        Vec2 to{0};
+        std::vector<Vertex> blended;
+        std::vector<Vertex> opaque;
+    };
+
     /// The corners of the sprite's rectangle, which a flip exchanges.
     std::pair<Vec2, Vec2> Corners() const;
+    /// The bands for these corners, worked out anew only when they or the picture changed: a layer that is looked at
+    /// and traced on every frame costs its bands once.
+    const Bands& BandsBetween(Vec2 from, Vec2 to);
+
+    Bands bands;
 };
 
 /// The shape inside or outside which renderers with a `maskInteraction` show: where its sprite is at least

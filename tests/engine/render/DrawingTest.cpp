@@ -216,28 +216,29 @@ Picture Landscape() {
     return picture;
 }
 
-TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHolesIncluded) {
+TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHolesIncludedHoweverItChanges) {
     Start(R"(
 - {name: Behind, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, color: "#F00", size: 2}}
 - {name: Land, SpriteRenderer: {size: [1.76, 1.6]}}
 )");
     const auto land = Get<SpriteRenderer>("Land");
     land->sprite = Sprite::Create(Texture::FromPicture(Landscape()));
-    Rendering::DrawFrame(); // the outline is found when the picture is first drawn
-    for (const float turn : {0.0f, 20.0f, 90.0f}) {
-        harness.Find("Land")->transform->SetLocalEulerAngles({0, 0, turn});
+    // Drawn split and, sliced without borders, as one blended quad.
+    const auto splitAndBlended = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        Rendering::DrawFrame(); // the outline is found when the picture is first drawn
         land->drawMode = SpriteDrawMode::Simple;
-        const Picture split = Rendering::Screenshot();
-        ASSERT_EQ(Rendering::Statistics().drawCalls, 3) << "its opaque part is drawn by itself";
-        // Sliced without borders, it is one blended quad.
+        Picture split = Rendering::Screenshot();
+        EXPECT_EQ(Rendering::Statistics().drawCalls, 3) << "its opaque part is drawn by itself";
         land->drawMode = SpriteDrawMode::Sliced;
         const Picture blended = Rendering::Screenshot();
-        int differing = 0;
-        for (size_t i = 0; i < split.pixels.size(); i++) {
-            const Color32 a = split.pixels[i], b = blended.pixels[i];
-            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
-        }
-        EXPECT_EQ(differing, 0) << "turned " << turn;
+        land->drawMode = SpriteDrawMode::Simple;
+        EXPECT_EQ(Differences(split, blended).first, 0);
+        return split;
+    };
+    for (const float turn : {0.0f, 20.0f, 90.0f}) {
+        harness.Find("Land")->transform->SetLocalEulerAngles({0, 0, turn});
+        const Picture split = splitAndBlended(fmt::format("turned {}", turn));
         if (turn == 0) {
             EXPECT_THAT(Color(split.At(95, 68)), Shows(Color::RED)) << "through the hole";
             // Half of the red behind shows through the half-clear patch.
@@ -245,6 +246,14 @@ TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHole
             EXPECT_GT(split.At(145, 42).r, 180);
         }
     }
+    land->size = {1.2f, 1.9f};
+    splitAndBlended("stretched");
+    land->flipY = true;
+    splitAndBlended("flipped");
+    Picture hills = Landscape();
+    std::ranges::reverse(hills.pixels);
+    land->sprite->texture->SetPixels(std::move(hills));
+    splitAndBlended("with its hills at the top");
 }
 
 TEST_F(Drawing, APictureOfOneColourARowLooksTheSameDrawnAsBandsOfItsColours) {
