@@ -52,6 +52,68 @@ using Lanes = float __attribute__((ext_vector_type(8)));
 using LaneInts = std::int32_t __attribute__((ext_vector_type(8)));
 constexpr size_t LANES = 8;
 
+/// The pixels of a picture, the nearest edge pixel standing in for each beyond it.
+class Picture {
+public:
+    Picture(std::span<const Color32> pixels, int width, int height) : pixels(pixels), width(width), height(height) {}
+
+    const Color32* Row(int y) const { return &pixels[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width]; }
+    int Column(int x) const { return std::clamp(x, 0, width - 1); }
+
+    std::span<const Color32> pixels;
+    int width, height;
+};
+
+/// Whether the pixel at `x` of `row` has an edge: the squares of its slopes, in bytes and summed over the channels,
+/// reach `least`. The rows below and above it are given, and its columns beyond the picture are its edge's.
+[[gnu::always_inline]] unsigned Edgy(const Picture& picture, const Color32* below, const Color32* row,
+                                     const Color32* above, int x, int least) {
+    const int left = picture.Column(x - 1), right = picture.Column(x + 1);
+    const Ints slopeX = AsInts(below[right]) + 2 * AsInts(row[right]) + AsInts(above[right]) -
+                        (AsInts(below[left]) + 2 * AsInts(row[left]) + AsInts(above[left]));
+    const Ints slopeY = AsInts(above[left]) - AsInts(below[left]) + 2 * (AsInts(above[x]) - AsInts(below[x])) +
+                        AsInts(above[right]) - AsInts(below[right]);
+    return Sum(slopeX * slopeX + slopeY * slopeY) >= least ? 1 : 0;
+}
+
+/// Eight pixels' channels, widened so that the slopes' sums fit.
+using Shorts = std::int16_t __attribute__((ext_vector_type(32)));
+using EightBytes = std::uint8_t __attribute__((ext_vector_type(32)));
+using Flags = bool __attribute__((ext_vector_type(8)));
+constexpr int EIGHT = 8;
+
+[[gnu::always_inline]] Shorts EightWidened(const Color32* first) {
+    EightBytes bytes;
+    std::memcpy(&bytes, first, sizeof bytes);
+    return __builtin_convertvector(bytes, Shorts);
+}
+
+/// For each pixel, its channels' squares summed: two steps on most processors.
+[[gnu::always_inline]] LaneInts SquaresSummed(Shorts channels) {
+    using Products = std::int32_t __attribute__((ext_vector_type(32)));
+    using Pairs = std::int32_t __attribute__((ext_vector_type(16)));
+    const Products squares = __builtin_convertvector(channels, Products) * __builtin_convertvector(channels, Products);
+    const Pairs pairs =
+        __builtin_shufflevector(squares, squares, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30) +
+        __builtin_shufflevector(squares, squares, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    return __builtin_shufflevector(pairs, pairs, 0, 2, 4, 6, 8, 10, 12, 14) +
+           __builtin_shufflevector(pairs, pairs, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+/// As `Edgy` for the eight pixels from `row`, a bit for each, the first lowest, where the columns on either side of
+/// them lie within the picture.
+[[gnu::always_inline]] unsigned EightEdgy(const Color32* below, const Color32* row, const Color32* above, int least) {
+    const Shorts belowLeft = EightWidened(below - 1), belowAt = EightWidened(below),
+                 belowRight = EightWidened(below + 1);
+    const Shorts left = EightWidened(row - 1), right = EightWidened(row + 1);
+    const Shorts aboveLeft = EightWidened(above - 1), aboveAt = EightWidened(above),
+                 aboveRight = EightWidened(above + 1);
+    const Shorts slopeX = belowRight + 2 * right + aboveRight - (belowLeft + 2 * left + aboveLeft);
+    const Shorts slopeY = aboveLeft - belowLeft + 2 * (aboveAt - belowAt) + aboveRight - belowRight;
+    const LaneInts totals = SquaresSummed(slopeX) + SquaresSummed(slopeY);
+    return __builtin_bit_cast(std::uint8_t, __builtin_convertvector(totals >= least, Flags));
+}
+
 /// The four channels of eight pixels, a register for each.
 struct Colours {
     Lanes channels[4];
@@ -112,30 +174,41 @@ struct Colours {
     return values < least ? least : (values > most ? most : values);
 }
 
-/// The pixels of a picture, the nearest edge pixel standing in for each beyond it.
-class Pixels {
+/// The pixels of a picture, read eight places at a time.
+class Pixels : public Picture {
 public:
-    Pixels(std::span<const Color32> pixels, int width, int height) : pixels(pixels), width(width), height(height) {}
-
-    const Color32* Row(int y) const { return &pixels[static_cast<size_t>(std::clamp(y, 0, height - 1)) * width]; }
-    int Column(int x) const { return std::clamp(x, 0, width - 1); }
+    using Picture::Picture;
 
     /// Where each lane's row begins among the pixels.
     [[gnu::always_inline]] LaneInts Rows(LaneInts y) const { return Within(y, 0, height - 1) * width; }
     [[gnu::always_inline]] LaneInts Columns(LaneInts x) const { return Within(x, 0, width - 1); }
 
-    /// The colours of the pixels at each lane's index, each pixel's bytes read as one word, red lowest.
-    [[gnu::always_inline]] Colours At(LaneInts index) const {
+    /// The colours of the pixels at each lane's index, from 0 to 1.
+    [[gnu::always_inline]] Colours At(LaneInts index) const { return (1.0f / 255.0f) * Levels(index); }
+
+    /// The colours of the pixels at each lane's index in bytes, each pixel's bytes read as one word, red lowest.
+    [[gnu::always_inline]] Colours Levels(LaneInts index) const {
         LaneInts packed;
         for (size_t lane = 0; lane < LANES; lane++) {
             std::int32_t pixel;
             std::memcpy(&pixel, &pixels[static_cast<size_t>(index[lane])], sizeof(Color32));
             packed[lane] = pixel;
         }
+        return Unpacked(packed);
+    }
+
+    /// The same of eight pixels side by side, from `first`.
+    [[gnu::always_inline]] static Colours LevelsInRow(const Color32* first) {
+        LaneInts packed;
+        std::memcpy(&packed, first, sizeof packed);
+        return Unpacked(packed);
+    }
+
+    /// The colours of eight pixels in bytes, from each one's bytes as a word.
+    [[gnu::always_inline]] static Colours Unpacked(LaneInts packed) {
         Colours colours;
         for (int channel = 0; channel < 4; channel++) {
-            colours.channels[channel] =
-                __builtin_convertvector((packed >> (8 * channel)) & 255, Lanes) * (1.0f / 255.0f);
+            colours.channels[channel] = __builtin_convertvector((packed >> (8 * channel)) & 255, Lanes);
         }
         return colours;
     }
@@ -150,29 +223,60 @@ public:
         return Mix(Mix(At(below + left), At(below + right), across), Mix(At(above + left), At(above + right), across),
                    y - __builtin_convertvector(y0, Lanes));
     }
-
-    std::span<const Color32> pixels;
-    int width, height;
 };
 
-/// Eight pixels with edges: their places, and the squares and the product of their slopes across and upward, in any
-/// unit.
+/// The four channels' sums of the products of `a` and `b`.
+[[gnu::always_inline]] Lanes Dot(const Colours& a, const Colours& b) {
+    return a.channels[0] * b.channels[0] + a.channels[1] * b.channels[1] + a.channels[2] * b.channels[2] +
+           a.channels[3] * b.channels[3];
+}
+
+/// Eight pixels with edges: their places, and whether they lie side by side in a row from the first, with the
+/// pixels on either side of them in the picture.
 struct EightEdges {
     LaneInts x, y;
-    Lanes xx, xy, yy;
+    bool inARow;
 };
+
+/// How far a near read goes: a third of the reach, within a pixel.
+[[gnu::always_inline]] Lanes NearStep(Lanes reach) {
+    const Lanes step = reach * 0.35f;
+    const Lanes above = step < -1.0f ? -1.0f : step;
+    return 1.0f < above ? 1.0f : above;
+}
 
 /// What the filter makes of eight pixels with edges.
 [[gnu::always_inline]] Colours SmoothedPixels(const Pixels& pixels, const EightEdges& edges) {
     const LaneInts x = edges.x, y = edges.y;
-    const Lanes xx = edges.xx, xy = edges.xy, yy = edges.yy;
-    // The nine pixels around each, by column (left, at, right) and row (low, mid, high).
+    // The nine pixels around each, by column (left, at, right) and row (low, mid, high), in bytes.
     const LaneInts rows[3] = {pixels.Rows(y - 1), pixels.Rows(y), pixels.Rows(y + 1)};
     const LaneInts columns[3] = {pixels.Columns(x - 1), x, pixels.Columns(x + 1)};
-    const auto at = [&](int column, int row) { return pixels.At(rows[row] + columns[column]); };
-    const Colours p00 = at(0, 0), p10 = at(1, 0), p20 = at(2, 0);
-    const Colours p01 = at(0, 1), p11 = at(1, 1), p21 = at(2, 1);
-    const Colours p02 = at(0, 2), p12 = at(1, 2), p22 = at(2, 2);
+    Colours b00, b10, b20, b01, b11, b21, b02, b12, b22;
+    if (edges.inARow) {
+        // Eight pixels side by side, away from the picture's sides: the nine around each lie in runs of eight.
+        const int first = x[0] - 1;
+        const auto run = [&](int row, int column) {
+            return Pixels::LevelsInRow(pixels.Row(y[0] + row) + first + column);
+        };
+        b00 = run(-1, 0), b10 = run(-1, 1), b20 = run(-1, 2);
+        b01 = run(0, 0), b11 = run(0, 1), b21 = run(0, 2);
+        b02 = run(1, 0), b12 = run(1, 1), b22 = run(1, 2);
+    } else {
+        b00 = pixels.Levels(rows[0] + columns[0]), b10 = pixels.Levels(rows[0] + columns[1]);
+        b20 = pixels.Levels(rows[0] + columns[2]);
+        b01 = pixels.Levels(rows[1] + columns[0]), b11 = pixels.Levels(rows[1] + columns[1]);
+        b21 = pixels.Levels(rows[1] + columns[2]);
+        b02 = pixels.Levels(rows[2] + columns[0]), b12 = pixels.Levels(rows[2] + columns[1]);
+        b22 = pixels.Levels(rows[2] + columns[2]);
+    }
+    // Their slopes as the look for edges measured them: sums of whole bytes, so exactly.
+    const Colours slopeX = b20 + 2.0f * b21 + b22 - (b00 + 2.0f * b01 + b02);
+    const Colours slopeY = b02 - b00 + 2.0f * (b12 - b10) + (b22 - b20);
+    const Lanes xx = Dot(slopeX, slopeX), xy = Dot(slopeX, slopeY), yy = Dot(slopeY, slopeY);
+    constexpr float UNIT = 1.0f / 255.0f;
+    const Colours p00 = UNIT * b00, p10 = UNIT * b10, p20 = UNIT * b20;
+    const Colours p01 = UNIT * b01, p11 = UNIT * b11, p21 = UNIT * b21;
+    const Colours p02 = UNIT * b02, p12 = UNIT * b12, p22 = UNIT * b22;
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
     const LaneInts wider = xx > yy;
     const Lanes acrossX = wider ? -xy : -yy, acrossY = wider ? xx : xy;
@@ -184,12 +288,7 @@ struct EightEdges {
     const Lanes within = scale < 1.0f ? 1.0f : (3.5f < scale ? 3.5f : scale);
     const Lanes reachX = alongX * within, reachY = alongY * within;
     // The two near reads, a third of the reach either way, blended from the nine pixels.
-    const auto step = [](Lanes reach) {
-        const Lanes step = reach * 0.35f;
-        const Lanes above = step < -1.0f ? -1.0f : step;
-        return 1.0f < above ? 1.0f : above;
-    };
-    const Lanes stepX = step(reachX), stepY = step(reachY);
+    const Lanes stepX = NearStep(reachX), stepY = NearStep(reachY);
     const Lanes back = -stepX < 0.0f ? 0.0f : -stepX, down = -stepY < 0.0f ? 0.0f : -stepY;
     const Lanes ahead = stepX < 0.0f ? 0.0f : stepX, up = stepY < 0.0f ? 0.0f : stepY;
     const Lanes stayX = 1.0f - Absolute(stepX), stayY = 1.0f - Absolute(stepY);
@@ -486,33 +585,34 @@ void EdgeFilter::Look(size_t at, EdgeTiles& look) {
 // its corners, right less left), and the slope upward likewise: so both are sums of whole bytes, measured exactly.
 WIDER_WHERE_AVAILABLE size_t EdgeFilter::NoteEdges(std::span<const Color32> pixels, const Rect& bounds, Smoothed& into,
                                                    std::vector<Edge>& edges) {
-    const Pixels picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
+    const Picture picture(pixels, static_cast<int>(bounds.width), static_cast<int>(bounds.height));
     const glm::ivec2 origin(bounds.Min());
-    // The slopes' squares, in bytes, summed over the channels: four times 255 to a slope of 1.
-    constexpr float LIMIT = LEVEL * 16 * 255 * 255;
+    // The slopes' squares, in bytes, summed over the channels: four times 255 to a slope of 1. They are whole numbers.
+    const int least = static_cast<int>(std::ceil(LEVEL * 16 * 255 * 255));
     size_t next = 0, found = 0;
     for (const Rect& tile : into.tiles) {
         const glm::ivec2 low = glm::ivec2(tile.Min()) - origin, high = glm::ivec2(glm::ceil(tile.Max())) - origin;
         for (int y = low.y; y < high.y; y++) {
             const Color32 *below = picture.Row(y - 1), *row = picture.Row(y), *above = picture.Row(y + 1);
             std::memcpy(&into.pixels[next], row + low.x, static_cast<size_t>(high.x - low.x) * sizeof(Color32));
-            // For each column, its three rows weighted 1, 2 and 1, and its top less its bottom.
-            const auto weighed = [&](int x) { return AsInts(below[x]) + 2 * AsInts(row[x]) + AsInts(above[x]); };
-            const auto rising = [&](int x) { return AsInts(above[x]) - AsInts(below[x]); };
-            const int first = picture.Column(low.x - 1);
-            Ints weighedLeft = weighed(first), weighedAt = weighed(low.x);
-            Ints risingLeft = rising(first), risingAt = rising(low.x);
-            for (int x = low.x; x < high.x; x++, next++) {
-                const int right = picture.Column(x + 1);
-                const Ints weighedRight = weighed(right), risingRight = rising(right);
-                const Ints slopeX = weighedRight - weighedLeft, slopeY = risingLeft + 2 * risingAt + risingRight;
-                const auto xx = static_cast<float>(Sum(slopeX * slopeX)), yy = static_cast<float>(Sum(slopeY * slopeY));
-                edges[found] = {next, x, y, xx, static_cast<float>(Sum(slopeX * slopeY)), yy};
-                found += xx + yy >= LIMIT;
-                weighedLeft = weighedAt;
-                weighedAt = weighedRight;
-                risingLeft = risingAt;
-                risingAt = risingRight;
+            const auto note = [&](unsigned edgy, int x, int count) {
+                for (; edgy != 0; edgy &= edgy - 1) {
+                    const int at = std::countr_zero(edgy);
+                    edges[found++] = {next + static_cast<size_t>(at), x + at, y};
+                }
+                next += static_cast<size_t>(count);
+            };
+            for (int x = low.x; x < high.x;) {
+                // Eight at once where the columns on either side of them lie within the picture; of those beyond the
+                // tile, nothing is noted.
+                if (x >= 1 && x + EIGHT + 1 <= picture.width) {
+                    const int count = std::min(EIGHT, high.x - x);
+                    note(EightEdgy(below + x, row + x, above + x, least) & ((1u << count) - 1), x, count);
+                    x += count;
+                } else {
+                    note(Edgy(picture, below, row, above, x, least), x, 1);
+                    x++;
+                }
             }
         }
     }
@@ -527,21 +627,16 @@ WIDER_WHERE_AVAILABLE void EdgeFilter::SmoothEdges(std::span<const Color32> pixe
         const size_t count = std::min(LANES, edges.size() - first);
         // Gathered a number at a time, then loaded a register at a time.
         std::array<std::int32_t, LANES> x, y;
-        std::array<float, LANES> xx, xy, yy;
         for (size_t lane = 0; lane < LANES; lane++) {
             const Edge& edge = edges[first + std::min(lane, count - 1)];
             x[lane] = edge.x;
             y[lane] = edge.y;
-            xx[lane] = edge.xx;
-            xy[lane] = edge.xy;
-            yy[lane] = edge.yy;
         }
         EightEdges eight;
         std::memcpy(&eight.x, x.data(), sizeof x);
         std::memcpy(&eight.y, y.data(), sizeof y);
-        std::memcpy(&eight.xx, xx.data(), sizeof xx);
-        std::memcpy(&eight.xy, xy.data(), sizeof xy);
-        std::memcpy(&eight.yy, yy.data(), sizeof yy);
+        eight.inARow = x[0] >= 1 && x[0] + static_cast<int>(LANES) + 1 <= picture.width &&
+                       __builtin_reduce_and((eight.x - x[0] == LaneInts{0, 1, 2, 3, 4, 5, 6, 7}) & (eight.y == y[0]));
         const std::array<std::int32_t, LANES> smoothed = Packed(SmoothedPixels(picture, eight));
         for (size_t lane = 0; lane < count; lane++) {
             std::memcpy(&into.pixels[edges[first + lane].index], &smoothed[lane], sizeof(Color32));

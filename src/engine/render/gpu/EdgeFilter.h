@@ -58,11 +58,10 @@ public:
     static int RasteriserThreads();
 
 private:
-    /// A pixel with an edge: where it lies among the filtered and in the picture, and its slopes' squares and product.
+    /// A pixel with an edge: where it lies among the filtered and in the picture.
     struct Edge {
         size_t index;
         int x, y;
-        float xx, xy, yy;
     };
 
     /// A piece of the parts, and the notes of the look over it.
