@@ -1,6 +1,7 @@
 #include "engine/render/gpu/EdgeTiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,23 @@ constexpr int HELD_MOST = 90;
 WIDER_WHERE_AVAILABLE void Largest(std::uint8_t* __restrict into, const std::uint8_t* __restrict from, size_t count) {
     for (size_t i = 0; i < count; i++) {
         into[i] = std::max(std::max(from[i], from[i + 4]), from[i + 8]);
+    }
+}
+
+/// The most rows of pixels whose differences `LargestDifferences` takes at once: a band's, and one on either side.
+constexpr size_t ROWS_AT_ONCE = EdgeTiles::TILE + 2;
+using Rows = std::array<const std::uint8_t*, ROWS_AT_ONCE>;
+
+/// Of the differences between each byte of `a`'s rows and the same of `b`'s, the largest.
+WIDER_WHERE_AVAILABLE void LargestDifferences(std::uint8_t* __restrict into, const Rows& a, const Rows& b,
+                                              size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        std::uint8_t largest = 0;
+        for (size_t row = 0; row < ROWS_AT_ONCE; row++) {
+            const std::uint8_t one = a[row][i], other = b[row][i];
+            largest = std::max<std::uint8_t>(largest, std::max(one, other) - std::min(one, other));
+        }
+        into[i] = largest;
     }
 }
 
@@ -123,14 +141,23 @@ void EdgeTiles::FindInBand(const Part& part, const Band& band) {
         std::memset(bytes->data(), 0, lead);
         std::memset(bytes->data() + after, 0, tileBytes - after);
     }
+    // Between the pixels on either side of each, in all the band's rows and those next to it at once; where there are
+    // fewer, the last is taken again, which changes no largest difference.
+    const auto rows = [&](int from, int to, int offset) {
+        Rows taken;
+        for (size_t at = 0; at < ROWS_AT_ONCE; at++)
+            taken[at] = Row(std::min(from + static_cast<int>(at), to)) + offset * 4;
+        return taken;
+    };
+    if (first < end) {
+        LargestDifferences(across.data() + lead + static_cast<size_t>(first - part.x0) * 4,
+                           rows(low - 1, high, first + 1), rows(low - 1, high, first - 1),
+                           static_cast<size_t>(end - first) * 4);
+    }
     for (int y = low - 1; y <= high; y++) {
         const std::uint8_t* row = Row(y);
         std::uint8_t* into = across.data() + lead;
         const auto differ = y == low - 1 ? Difference : KeepLargerDifference;
-        if (first < end) {
-            differ(into + static_cast<size_t>(first - part.x0) * 4, row + (first + 1) * 4, row + (first - 1) * 4,
-                   static_cast<size_t>(end - first) * 4);
-        }
         if (width == 1) {
             if (y == low - 1) std::memset(into, 0, 4);
             continue;
@@ -143,10 +170,7 @@ void EdgeTiles::FindInBand(const Part& part, const Band& band) {
     const int left = std::max(part.x0 - 1, 0), right = std::min(part.x1, width - 1);
     const size_t from = static_cast<size_t>(left - part.x0 + 1) * 4, count = static_cast<size_t>(right - left + 1) * 4;
     upward.resize(rowBytes + 8);
-    for (int y = low; y < high; y++) {
-        const auto differ = y == low ? Difference : KeepLargerDifference;
-        differ(upward.data() + from, Row(y + 1) + left * 4, Row(y - 1) + left * 4, count);
-    }
+    LargestDifferences(upward.data() + from, rows(low + 1, high, left), rows(low - 1, high - 2, left), count);
     if (part.x0 == 0) std::memcpy(upward.data(), upward.data() + 4, 4);
     if (part.x1 == width) std::memcpy(upward.data() + rowBytes + 4, upward.data() + rowBytes, 4);
     Largest(widest.data() + lead, upward.data(), rowBytes);
@@ -164,6 +188,8 @@ void EdgeTiles::AddRuns(const Part& part, const Band& band, std::vector<size_t>&
     const int low = band.low, high = band.high;
     // Runs of tiles in the band that may hold an edge, each joined to the one below it where the two are as wide.
     std::vector<size_t> here;
+    // Both lie from left to right, so the one below each run is looked for from where the last was.
+    size_t next = 0;
     for (int column = 0; column < part.columns;) {
         if (!edgy[column]) {
             column++;
@@ -175,12 +201,14 @@ void EdgeTiles::AddRuns(const Part& part, const Band& band, std::vector<size_t>&
         const float left =
             static_cast<float>(std::max(part.x0, (part.firstColumn + column) * TILE - originX) + originX);
         const float right = static_cast<float>(std::min(part.x1, (part.firstColumn + end) * TILE - originX) + originX);
-        const auto same = std::ranges::find_if(below, [&](size_t at) {
-            return found[at].x == left && found[at].Max().x == right && found[at].Max().y == low + originY;
-        });
-        if (same != below.end()) {
-            found[*same].height = static_cast<float>(high + originY) - found[*same].y;
-            here.push_back(*same);
+        while (next < below.size() && found[below[next]].x < left)
+            next++;
+        const bool same = next < below.size() && found[below[next]].x == left && found[below[next]].Max().x == right &&
+                          found[below[next]].Max().y == low + originY;
+        if (same) {
+            Rect& joined = found[below[next]];
+            joined.height = static_cast<float>(high + originY) - joined.y;
+            here.push_back(below[next]);
         } else {
             here.push_back(found.size());
             found.push_back({left, static_cast<float>(low + originY), right - left, static_cast<float>(high - low)});
