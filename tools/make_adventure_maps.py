@@ -20,6 +20,9 @@ CAMERA_ELEVATION = 36
 EVERY_PLATFORM = ["Linux", "Windows", "OSX", "Android", "IOS", "Other"]
 # The pieces of each of the cabin's floor boards.
 BOARD_PIECES = 24
+# The render queue of the cabin's trails, then its rug, then its boards: after the solid meshes that stand on them, of
+# the usual 2000.
+FLOOR_QUEUE = 2010
 # Tall decoration and how far its crown reaches out from its trunk, per unit of its size.
 TALL_DECOR = {"tree": (5.1, 2.0), "pine": (5.7, 2.0), "palm": (4.4, 2.8)}
 
@@ -325,18 +328,20 @@ def room_objects(look):
             {"shape": "box", "size": [5, 3, 0.3], "position": [14, 4.5, 23.1], "color": "#BFE6FF", "round": 0.2},
         ]}},
         # The boards run on past the open side, as far as the camera looks when the figure stands at the front. They
-        # fill most of the view, flat and lit at their corners, and are drawn before everything else but the rug. The
-        # ground is not drawn where they cover it, so the gaps between them are strips of the ground's own colour,
-        # tucked under the boards' edges.
+        # fill most of the view, flat and lit at their corners, and are drawn after all that stands on them, and after
+        # the trails and the rug that lie on them: the boards' pixels under those fail the depth test before they are
+        # shaded. The ground is not drawn where they cover it, so the gaps between them are strips of the ground's own
+        # colour, tucked under the boards' edges.
         {"name": "Floor", "position": [0, 0.02, 0], "MeshRenderer": {
-            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1990}, "mesh": [
+            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": FLOOR_QUEUE + 2}, "mesh": [
                 dict(board, position=[0, 0, -23 + 2.4 * k], color="#C48E55" if k % 2 else "#D9A66B")
                 for k in range(-8, 20)] + [
                 dict(board, size=[58, 1, 0.4], position=[0, -0.01, -21.8 + 2.4 * k], color=look["ground"],
                      gradient=[look["low"], look["ground"]]) for k in range(-8, 19)]}},
-        # Before the boards, and the inner disc before the outer, so that each pixel of the rug is shaded once.
+        # Before the boards, after the trails that cross it, and the inner disc before the outer, so that each pixel
+        # of the rug is shaded once.
         {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {
-            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1989}, "mesh": [
+            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": FLOOR_QUEUE + 1}, "mesh": [
                 {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
                  "segments": 40},
                 {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40}]}},
@@ -477,9 +482,12 @@ def make(spec_path):
          "template": "adventuremap/MapAvatar"},
     ]
     # The trails lie on the ground, and are drawn before the other solid meshes: the ground's pixels under them then
-    # fail the depth test before they are shaded.
+    # fail the depth test before they are shaded. In a room they lie on the rug and the boards, which are drawn after
+    # all else, and so the trails just before those.
+    trails_queue = FLOOR_QUEUE if look.get("room") else 1990
     objects.append({"name": "Trails", "position": [0, 0.02, 0],
-                    "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True, "renderQueue": 1990},
+                    "MeshRenderer": {"castShadows": False,
+                                     "material": {"lightPerVertex": True, "renderQueue": trails_queue},
                                      "mesh": trails}})
     if look.get("sea"):
         objects[1]["TerrainChunks"]["waterPlane"] = "Sea"
