@@ -330,7 +330,7 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
     HoldUnder(changedDraws, shownDirect, heldBefore, keptBefore, changed, underPainted);
     if (!changed.empty()) {
         Paint(draw, gpu::Union(changed), beforePainting, underPainted);
-    } else {
+    } else if (direct != shownDirect || heldUnder != heldBefore) {
         GatherTiles(layer->Width(), layer->Height());
     }
 }
