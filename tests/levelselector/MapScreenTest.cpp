@@ -21,9 +21,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Transform.h"
 #include "engine/text/Label.h"
 #include "ingame/GameHandler.h"
 #include "levelselector/map/BezierCurve.h"
@@ -31,6 +36,7 @@
 #include "levelselector/map/MapLevelProgress.h"
 #include "levelselector/map/MapPaths.h"
 #include "levelselector/map/Scroll.h"
+#include "levelselector/map/ScrollTable.h"
 #include "player/records/PlayerProgress.h"
 #include "shell/Tolvani.h"
 #include "shell/settings/GameSettings.h"
@@ -414,6 +420,58 @@ TEST_F(MapScreenTest, ASolidDecorationKnockedLooseFallsFreeAndIsNoLongerSaved) {
     const MapLevelProgress saved = Last().GetProgress();
     for (const MapLevelProgress::Pawn& pawn : *saved.decoratorPawns)
         if (pawn.id == name) EXPECT_NE(Cell(pawn.row, pawn.column), solid->Positioner()->GetPosition());
+}
+
+/// Whether a triangle of the mesh that the renderer draws now lies over the world's place, seen from above.
+bool Covers(const MeshRenderer& renderer, Vec3 world) {
+    const Mesh& mesh = *renderer.mesh;
+    const Vec3 local = renderer.transform->InverseTransformPoint(world);
+    const Vec2 at(local.x, local.z);
+    const auto side = [](Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const auto corner = [&](size_t k) {
+            const Vec3 v = mesh.vertices[mesh.triangles[i + k]];
+            return Vec2(v.x, v.z);
+        };
+        const float s0 = side(corner(0), corner(1), at), s1 = side(corner(1), corner(2), at),
+                    s2 = side(corner(2), corner(0), at);
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+    }
+    return false;
+}
+
+TEST_F(MapScreenTest, TheTableUnderThePaperIsCutAwayAndTheMapLooksAsOnTheWholeTableAtRestAndWhileItRolls) {
+    Open();
+    const Ref<ScrollTable> table = FindComponent<ScrollTable>();
+    ASSERT_TRUE(table);
+    const MeshRenderer& cloth = *table->GetComponent<MeshRenderer>();
+    Scroll& scroll = *Map().scroll;
+    const auto onPaper = [&](float across) {
+        const Vec2 span = scroll.PaperSpan();
+        return scroll.transform->TransformPoint(Vec3((span.x + span.y) / 2, across, 0));
+    };
+    const auto expectAsWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}}) {
+            SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+            Screen::SetResolution(size.width, size.height, false);
+            harness.Step();
+            EXPECT_FALSE(Covers(cloth, onPaper(0))) << "under the middle of the paper";
+            EXPECT_TRUE(Covers(cloth, onPaper(table->inset / 2 - scroll.paperHeight / 2))) << "under the paper's rim";
+            EXPECT_TRUE(Covers(cloth, onPaper(scroll.paperHeight))) << "beside the paper";
+            const Picture cut = Rendering::Screenshot();
+            table->SetEnabled(false);
+            const Picture whole = Rendering::Screenshot();
+            table->SetEnabled(true);
+            // The cut's corners lay the cloth's picture within rounding: a step or two at the edge of a stripe.
+            EXPECT_EQ(PixelsDifferingByMoreThan(cut, whole, 2), 0);
+        }
+    };
+    expectAsWhole("at rest");
+    scroll.SetTargetDistance(scroll.CurrentDistance() + 4);
+    harness.Step(20);
+    ASSERT_LT(scroll.CurrentDistance(), scroll.TargetDistance()) << "still rolling";
+    expectAsWhole("rolling");
 }
 
 TEST_F(MapScreenTest, TheGameEndShowsOnceAndLeadsOnToTheAdventureMap) {

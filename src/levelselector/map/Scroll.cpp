@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(ScrollSegment);
@@ -216,6 +218,14 @@ void Scroll::HandleRolling() {
     Vec3 at = scrollBarObject->transform->LocalPosition();
     at.x = distance;
     scrollBarObject->transform->SetLocalPosition(at);
+}
+
+Vec2 Scroll::PaperSpan() const {
+    const auto first =
+        std::ranges::find_if(scrollSegments, [](const Ref<ScrollSegment>& segment) { return !!segment; });
+    if (first != scrollSegments.end() && first != scrollSegments.begin())
+        return {maxScrollSegmentWidth * static_cast<float>(first - scrollSegments.begin()), lastDistance};
+    return {scrollEndSegment ? scrollEndSegment->transform->LocalPosition().x : 0, lastDistance};
 }
 
 Bounds Scroll::BarBounds() const {

@@ -75,6 +75,9 @@ public:
     Bounds BarBounds() const;
     const std::vector<Ref<ScrollSegment>>& Segments() const { return scrollSegments; }
     float SegmentWidth() const { return maxScrollSegmentWidth; }
+    /// Where along the scroll's x the paper that exists now runs without a break: from the left end, or from the
+    /// first of the last segments once those before it are gone, to the distance rolled.
+    Vec2 PaperSpan() const;
 
     float paperHeight = 10;
     float rollingSpeed = 4;
