@@ -625,8 +625,9 @@ TEST_F(Drawing, GroundWhereNoShadowCanFallIsDrawnWithoutLookingAndShowsTheSame) 
         look.pictures.push_back(Rendering::Screenshot());
     }
     Quality::SetLevel(0);
-    // The grid's ground takes one draw with look-ups and one without.
-    EXPECT_EQ(looks[1].drawCalls, looks[0].drawCalls + 1);
+    // The grid's ground takes one draw with look-ups and one without; the two triangles take one for each run of the
+    // screen's squares, with look-ups where a caster may shade them or without.
+    EXPECT_GT(looks[0].drawCalls, looks[1].drawCalls);
     for (size_t shot = 0; shot < 2; shot++) {
         // Both triangulations of a flat ground interpolate the same places, within rounding.
         EXPECT_LE(Differences(looks[0].pictures[shot], looks[1].pictures[shot]).second, 1) << shot;
@@ -794,6 +795,45 @@ TEST_F(Drawing, AFlatMattePictureLitAtItsCornersLooksAsLitAtEveryPixelInSunAndIn
     EXPECT_GT(Differences(pictures[0], pictures[1]).first, 500) << "no shadow of the ball";
     EXPECT_LE(Differences(pictures[0], pictures[2]).second, 1) << "with the ball";
     EXPECT_LE(Differences(pictures[1], pictures[3]).second, 1) << "without the ball";
+}
+
+TEST_F(Drawing, ALargeFlatQuadLooksItsShadowsUpOnlyInTheSquaresACasterMayShadeAndLooksAsGroundOfSortedTriangles) {
+    // A ball's shadow on a sheet of two triangles, which is drawn in runs of the screen's squares, with the shadows'
+    // look-up only where the ball may shade it; and on ground of 512 triangles, whose triangles are sorted by where a
+    // shadow may fall. Both look as if they looked up at every pixel, so they look the same; without the ball the
+    // sheet is drawn in one draw.
+    std::string row = "[0", heights;
+    for (int corner = 1; corner <= 16; corner++)
+        row += ", 0";
+    row += "]";
+    for (int rows = 0; rows <= 16; rows++)
+        heights += (rows ? ", " : "") + row;
+    Quality::SetLevel(2);
+    std::vector<Picture> pictures;
+    std::vector<int> draws;
+    for (const std::string& mesh : {std::string("{shape: plane, size: [6, 1, 6]}"),
+                                    fmt::format("{{shape: heightField, size: [6, 1, 6], heights: [{}]}}", heights)}) {
+        Start(fmt::format(R"(
+- {{name: Camera, tag: MainCamera, position: [0, 4, -4], rotation: [45, 0, 0], Camera: {{fieldOfView: 50}}}}
+- {{name: Sun, rotation: [55, -30, 0], Light: {{shadows: true, shadowStrength: 0.7}}}}
+- name: Ground
+  MeshRenderer: {{mesh: {}, castShadows: false, material: {{color: "#7CC96B", gloss: 0, rim: 0, smoothEdges: false}}}}
+- {{name: Ball, position: [-0.4, 0.6, 0.3], MeshRenderer: {{mesh: {{shape: sphere, radius: 0.4}}}}}}
+)",
+                          mesh));
+        Rendering::DrawFrame();
+        pictures.push_back(Rendering::Screenshot());
+        draws.push_back(Rendering::Statistics().drawCalls);
+        harness.Find("Ball")->SetActive(false);
+        Rendering::DrawFrame();
+        pictures.push_back(Rendering::Screenshot());
+        draws.back() -= Rendering::Statistics().drawCalls;
+    }
+    Quality::SetLevel(0);
+    EXPECT_GT(Differences(pictures[0], pictures[1]).first, 200) << "no shadow of the ball";
+    EXPECT_LE(Differences(pictures[0], pictures[2]).second, 1) << "with the ball";
+    EXPECT_LE(Differences(pictures[1], pictures[3]).second, 1) << "without the ball";
+    EXPECT_GT(draws[0], draws[1]) << "the sheet in runs of squares, the ground in two lists";
 }
 
 TEST_F(Drawing, AMeshOfManyTrianglesForItsPixelsLooksItsShadowsUpInOneDrawAndShowsThemAsSortedTriangles) {

@@ -798,7 +798,7 @@ void GlPainter::ApplyScissor(const Rect& wanted) {
 }
 
 void GlPainter::ScissorTo(size_t part, const std::optional<Rect>& within) const {
-    Rect area = paintsWhole ? clip : clip.Intersection(parts[part]);
+    Rect area = PartBox(part);
     if (within) area = area.Intersection(*within);
     SetEnabled(GL_SCISSOR_TEST, area != whole);
     glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));

@@ -189,9 +189,15 @@ private:
     /// of them `covered` reaches: that box, within the present clip. Triangles sent once under it land on the pixels
     /// that they would land on sent to each of those parts; none when they reach one part or fewer, or leave gaps.
     std::optional<Rect> PartsTogether(const Rect& covered) const;
-    /// Draws the runs of triangles, as DrawPainted does, within the part that the scissor box holds.
+    /// Draws the runs of triangles, as DrawPainted does, within `box`, which the scissor box holds.
     void DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
-                  const std::function<void(unsigned)>& use);
+                  const std::function<void(unsigned)>& use, const Rect& box);
+    /// For a large flat mesh of few triangles that may take a shadow: calls `draw` with the features given in the
+    /// screen's squares where a caster may shade it, and without the shadows' look-up in the others, the scissor box
+    /// set to each run of squares within `box`, and then to `box` again. False, with nothing drawn, where that would
+    /// spare nothing.
+    bool DrawShadowedSquares(const MeshDrawing& drawing, unsigned features, const Rect& box,
+                             const std::function<void(unsigned)>& draw);
     /// The shades of the view that may fall on the mesh, which takes shadows and throws none, given to the programs
     /// that `use` takes into use, and the features that show them.
     unsigned GroundShadesOn(const MeshDrawing& drawing, std::vector<GroundShade>& on) const;
@@ -246,6 +252,8 @@ private:
     void ApplyScissor(const Rect& area);
     /// Sets the scissor box to the part within the present clip, and within `within` where given.
     void ScissorTo(size_t part, const std::optional<Rect>& within = std::nullopt) const;
+    /// The part within the present clip: the box that ScissorTo sets.
+    Rect PartBox(size_t part) const { return paintsWhole ? clip : clip.Intersection(parts[part]); }
     /// Sets the scissor box to `area`, which lies within the parts and the present clip.
     void ScissorToBox(const Rect& area) const;
     void ApplyStencilTest() const;

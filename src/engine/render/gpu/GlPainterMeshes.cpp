@@ -43,6 +43,15 @@ constexpr float CORNER_LIT_GLOSS = 0.15f;
 /// drawn in two lists, to spare look-ups that cost less.
 constexpr float SORTED_PIXELS = 16;
 
+/// The side of the screen's squares, in pixels, in which a large flat mesh of few triangles looks its shadows up, or
+/// draws without, by whether a caster may shade it there: the software rasteriser's own tiles, which it bins each
+/// draw to.
+constexpr int SHADOW_SQUARE = 64;
+/// How many pixels such a mesh must cover: over fewer, the draws it would be split into cost more than they spare.
+constexpr float SQUARES_SHADOWED_FROM = 4 * SHADOW_SQUARE * SHADOW_SQUARE;
+/// The most draws that such a mesh is split into: casters strewn all over it would spare little for many more.
+constexpr std::ptrdiff_t MOST_SHADOWED_RUNS = 32;
+
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
 /// A mesh, or a run of its triangles, whose box on the screen covers this many pixels has its edges looked for only
@@ -400,9 +409,10 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
     const std::span<const Bounds> pieces = device.meshes.PiecesOf(drawing.mesh);
     if (paintsWhole || pieces.empty()) {
         const std::vector<std::pair<int, int>> all{{first, end}};
-        if (!together) return InEachPart(covered, [&](size_t) { DrawRuns(drawing, all, features, use); });
+        if (!together)
+            return InEachPart(covered, [&](size_t part) { DrawRuns(drawing, all, features, use, PartBox(part)); });
         ScissorToBox(*together);
-        return DrawRuns(drawing, all, features, use);
+        return DrawRuns(drawing, all, features, use, *together);
     }
     std::vector<Rect> piecesCovered;
     constexpr int PIECE_INDICES = 3 * MeshStore::TRIANGLES_PER_PIECE;
@@ -421,13 +431,13 @@ void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsi
                 runs.emplace_back(pieceStart, pieceEnd);
             }
         }
-        DrawRuns(drawing, runs, features, use);
+        DrawRuns(drawing, runs, features, use, area);
     };
     if (together) {
         ScissorToBox(*together);
         return drawWithin(*together);
     }
-    InEachPart(covered, [&](size_t part) { drawWithin(parts[part]); });
+    InEachPart(covered, [&](size_t part) { drawWithin(PartBox(part)); });
 }
 
 std::optional<Rect> GlPainter::PartsTogether(const Rect& covered) const {
@@ -450,7 +460,7 @@ std::optional<Rect> GlPainter::PartsTogether(const Rect& covered) const {
 }
 
 void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair<int, int>>& runs, unsigned features,
-                         const std::function<void(unsigned)>& use) {
+                         const std::function<void(unsigned)>& use, const Rect& box) {
     const auto drawRuns = [&](unsigned withFeatures) {
         if (runs.empty()) return;
         if (withFeatures & GROUND_SHADES) return DrawUnderShades(drawing, runs, {}, withFeatures, use);
@@ -480,7 +490,10 @@ void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair
     // A small mesh is looked up whole, as the triangles' own share of the map would save little, and so is one of
     // many triangles for its pixels. One that throws a shadow lies where it shades itself, but the map holds the
     // sides that face away from the light: those that face it lie nearer, and only what stands over them shades them.
-    if (pieces.empty()) return drawRuns(features);
+    if (pieces.empty()) {
+        if (!DrawShadowedSquares(drawing, features, box, drawRuns)) drawRuns(features);
+        return;
+    }
     const Rect onScreen = PixelsCovered(mesh.LocalBounds(), drawing.toWorld);
     if (onScreen.width * onScreen.height <= SORTED_PIXELS * static_cast<float>(mesh.triangles.size() / 3))
         return drawRuns(features);
@@ -491,6 +504,104 @@ void GlPainter::DrawRuns(const MeshDrawing& drawing, const std::vector<std::pair
     if (shaded.empty()) return drawRuns(features & ~SHADOWED);
     drawChosen(features & ~SHADOWED, plain);
     drawChosen(features, shaded);
+}
+
+bool GlPainter::DrawShadowedSquares(const MeshDrawing& drawing, unsigned features, const Rect& box,
+                                    const std::function<void(unsigned)>& draw) {
+    const Mesh& mesh = drawing.mesh;
+    if (mesh.vertices.empty() || mesh.normals.size() != mesh.vertices.size() || !device.meshes.IsFlat(mesh))
+        return false;
+    const Rect area = PixelsCovered(mesh.LocalBounds(), drawing.toWorld).Intersection(box);
+    if (area.width * area.height < SQUARES_SHADOWED_FROM) return false;
+    // The plane that the mesh lies in, all its corners within a tenth of a texel of the map.
+    const Vec3 normal = Math::Normalized(NormalMatrix(drawing.toWorld) * mesh.normals.front());
+    const Vec3 onPlane(drawing.toWorld * Vec4(mesh.vertices.front(), 1));
+    for (const Vec3& vertex : mesh.vertices) {
+        if (!(std::abs(glm::dot(Vec3(drawing.toWorld * Vec4(vertex, 1)) - onPlane, normal)) <=
+              0.1f * shadows->worldTexel))
+            return false;
+    }
+
+    // Where each corner of the squares' grid, which keeps to the rasteriser's own tiles, finds the plane in the map.
+    const Mat4 toTexels =
+        Math::TRS(Vec3(0), Math::NO_ROTATION, Vec3(Vec2(static_cast<float>(shadows->size)), 1)) * shadows->worldToMap;
+    const Mat4 fromClip = glm::inverse(worldToClip);
+    const Vec2 low = glm::floor(area.Min() / static_cast<float>(SHADOW_SQUARE)) * static_cast<float>(SHADOW_SQUARE);
+    const int columns = static_cast<int>(std::ceil((area.Max().x - low.x) / SHADOW_SQUARE));
+    const int rows = static_cast<int>(std::ceil((area.Max().y - low.y) / SHADOW_SQUARE));
+    std::vector<std::optional<Vec2>> corners;
+    for (int y = 0; y <= rows; y++) {
+        for (int x = 0; x <= columns; x++) {
+            const Vec2 pixel = glm::clamp(low + Vec2(x, y) * static_cast<float>(SHADOW_SQUARE), area.Min(), area.Max());
+            const Vec2 across = (pixel - viewport.Min()) / viewport.Size() * 2.0f - 1.0f;
+            const Vec4 nearest = fromClip * Vec4(across, -1, 1), farthest = fromClip * Vec4(across, 1, 1);
+            const Vec3 from = Vec3(nearest) / nearest.w, along = Vec3(farthest) / farthest.w - from;
+            const float towards = glm::dot(normal, along);
+            const float reached = towards == 0 ? -1 : glm::dot(normal, onPlane - from) / towards;
+            if (!(reached >= 0 && std::isfinite(reached))) {
+                corners.emplace_back();
+                continue;
+            }
+            corners.emplace_back(Vec2(toTexels * Vec4(from + along * reached, 1)));
+        }
+    }
+    // A square of a corner that finds no place in the map looks its shadows up.
+    std::vector<std::uint8_t> shaded;
+    for (int y = 0; y < rows; y++) {
+        for (int x = 0; x < columns; x++) {
+            const auto at = [&](int dx, int dy) {
+                return corners[static_cast<size_t>((y + dy) * (columns + 1) + x + dx)];
+            };
+            const auto a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
+            shaded.push_back(!(a && b && c && d) || shadows->MayShade(*a, *b, *c, SHADOW_NORMAL_OFFSET + 0.1f) ||
+                             shadows->MayShade(*a, *c, *d, SHADOW_NORMAL_OFFSET + 0.1f));
+        }
+    }
+    // Where a caster may shade most of it, the draws would spare little.
+    if (2 * std::ranges::count(shaded, std::uint8_t{1}) > std::ssize(shaded)) return false;
+
+    // Runs of squares alike along each row, each joined to the one below it where the two are as wide.
+    struct Run {
+        Rect box;
+        bool shaded = false;
+    };
+    std::vector<Run> all;
+    std::vector<size_t> below, here;
+    for (int y = 0; y < rows; y++) {
+        here.clear();
+        for (int x = 0; x < columns;) {
+            const bool state = shaded[static_cast<size_t>(y * columns + x)] != 0;
+            int stop = x + 1;
+            while (stop < columns && (shaded[static_cast<size_t>(y * columns + stop)] != 0) == state)
+                stop++;
+            const Rect box =
+                Rect::FromMinMax(glm::max(low + Vec2(x, y) * static_cast<float>(SHADOW_SQUARE), area.Min()),
+                                 glm::min(low + Vec2(stop, y + 1) * static_cast<float>(SHADOW_SQUARE), area.Max()));
+            const auto same = std::ranges::find_if(below, [&](size_t at) {
+                return all[at].shaded == state && all[at].box.x == box.x && all[at].box.width == box.width;
+            });
+            if (same != below.end()) {
+                all[*same].box.height = box.Max().y - all[*same].box.y;
+                here.push_back(*same);
+            } else {
+                here.push_back(all.size());
+                all.push_back({box, state});
+            }
+            x = stop;
+        }
+        std::swap(below, here);
+    }
+    if (std::ssize(all) > MOST_SHADOWED_RUNS) return false;
+    // Those without look-ups first, so that the program changes once.
+    for (const bool shadowed : {false, true}) {
+        for (const Run& run : all) {
+            if (run.shaded != shadowed) continue;
+            ScissorToBox(run.box);
+            draw(shadowed ? features : features & ~SHADOWED);
+        }
+    }
+    ScissorToBox(box);
+    return true;
 }
 
 void GlPainter::NoteGroundShades(std::span<Renderer* const> drawn) {
