@@ -5,12 +5,15 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "player/records/PlayerDataSaver.h"
 #include "support/TemporaryHome.h"
 #include "support/game/PlayerFixture.h"
+#include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillScenery.h"
 
 #include <filesystem>
 #include <fstream>
@@ -247,6 +250,18 @@ TEST_F(StickerBookScreenTest, TheCameraGlidesInFromItsStartWhileTheShippedPictur
     EXPECT_EQ(book->stickerCollection->stickers.size(), 8u);
     EXPECT_EQ(book->stickerCollection->stickers.front().id, 1);
     EXPECT_TRUE(book->stickerCollection->stickers.front().sprite);
+}
+
+// Once the camera has glided to its place, the sunlight and the hills are shown from one picture of the view, with the
+// drifting clouds and the book drawn over it as the screen drawn whole shows them.
+TEST_F(StickerBookScreenTest, TheLandscapeShownFromItsStillPictureLooksAsDrawnWhole) {
+    SetPending({6, 7, 3});
+    Open();
+    harness.Click(Waiting()->sceneObject);
+    harness.Run(2.2);
+    ExpectTheStillSceneryLooksAsDrawnWhole(harness);
+    const Ref<StillScenery> still = harness.Find("StillLandscape")->GetComponent<StillScenery>();
+    EXPECT_TRUE(still->Shows(*harness.Find("Backdrop/SkyAndHills/Hills")->GetComponent<SpriteRenderer>()));
 }
 
 TEST(StickerBookWithoutPictures, StaysShutAndSaysWhy) {

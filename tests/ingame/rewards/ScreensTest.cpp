@@ -1,11 +1,15 @@
 #include "RewardsFixture.h"
 #include "content/ProgressCounters.h"
+#include "engine/canvas/widgets/Button.h"
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Slider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "ingame/GameHandler.h"
 #include "ingame/screens/LearnedLettersScreen.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "ingame/screens/SpeedFeedbackScreen.h"
+#include "support/game/ScreenCheck.h"
+#include "ui/visuals/scenery/StillScenery.h"
 
 namespace WendraGame {
 namespace {
@@ -19,6 +23,14 @@ protected:
     }
 
     float BarValue(std::string_view name) const { return harness.Find(name)->GetComponent<Slider>()->Value(); }
+
+    /// Frames start from the still picture and look as the screen drawn whole, and the picture shows these sprites.
+    void ExpectTheStillPictureShows(std::string_view still, std::initializer_list<std::string_view> sprites) {
+        ExpectTheStillSceneryLooksAsDrawnWhole(harness);
+        const Ref<StillScenery> scenery = harness.Find(still)->GetComponent<StillScenery>();
+        for (const std::string_view sprite : sprites)
+            EXPECT_TRUE(scenery->Shows(*harness.Find(sprite)->GetComponent<SpriteRenderer>())) << sprite;
+    }
 };
 
 TEST_F(AfterLevel, NewLettersAreCelebratedInTurnAndThenTheTilesAnswer) {
@@ -44,6 +56,20 @@ TEST_F(AfterLevel, NewLettersAreCelebratedInTurnAndThenTheTilesAnswer) {
     EXPECT_TRUE(Shows("Letter ä"));
     EXPECT_FALSE(Shows("Letter a/Known") || Shows("Letter A"));
     ExpectNextButtonLeaves();
+}
+
+// Once the new letters are celebrated, the sunlight and the hills behind the board are shown from one picture of the
+// view, with the clouds, the board and the letters drawn over it as the screen drawn whole shows them, and a tap beside
+// the board still lands on the backdrop.
+TEST_F(AfterLevel, TheLandscapeBehindTheLettersShownFromItsStillPictureLooksAsDrawnWholeAndTakesTapsBesideTheBoard) {
+    OpenLearnedLetters();
+    harness.Run(1.5);
+    ExpectTheStillPictureShows("StillLandscape", {"Backdrop/SkyAndHills/Hills"});
+
+    int taps = 0;
+    harness.Find("Backdrop")->GetComponent<Button>()->onClick.Add([&taps] { taps++; });
+    harness.Click(Vec2(20, 300));
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(AfterLevel, OnlyRecentMistakesWithALetterCount) {
@@ -83,6 +109,15 @@ TEST_F(AfterLevel, TheRewardScreenCountsCoinsForShowAndMovesOnByItself) {
 
     GameHandler::Instance().QueueModule(SceneName::ProgressFeedback);
     EXPECT_TRUE(harness.RunUntil([] { return Scenes::Active()->name == "ProgressFeedback"; }, 3));
+}
+
+// While the coins are counted, the sunlight, the hills and the chest, blended over most of the screen, are shown from
+// one picture of the view, with the drifting clouds, the turning rays, the figure and the coins drawn over it as the
+// screen drawn whole shows them.
+TEST_F(AfterLevel, TheRewardScreensLandscapeShownFromItsStillPictureLooksAsDrawnWhole) {
+    OpenRewardScreen();
+    harness.Run(1.3);
+    ExpectTheStillPictureShows("StillStage", {"Landscape/SkyAndHills/Hills", "Landscape/SkyAndHills/Sunlight"});
 }
 
 TEST_F(AfterLevel, SpeedsComeFromRightAnswersOfFluencyLevelsNewestFirst) {
