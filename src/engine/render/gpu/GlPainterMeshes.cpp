@@ -50,7 +50,7 @@ constexpr int SHADOW_SQUARE = 64;
 /// How many pixels such a mesh must cover: over fewer, the draws it would be split into cost more than they spare.
 constexpr float SQUARES_SHADOWED_FROM = 4 * SHADOW_SQUARE * SHADOW_SQUARE;
 /// The most draws that such a mesh is split into: casters strewn all over it would spare little for many more.
-constexpr std::ptrdiff_t MOST_SHADOWED_RUNS = 32;
+constexpr std::ptrdiff_t MOST_SHADOWED_RUNS = 64;
 
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
@@ -557,8 +557,7 @@ bool GlPainter::DrawShadowedSquares(const MeshDrawing& drawing, unsigned feature
                              shadows->MayShade(*a, *c, *d, SHADOW_NORMAL_OFFSET + 0.1f));
         }
     }
-    // Where a caster may shade most of it, the draws would spare little.
-    if (2 * std::ranges::count(shaded, std::uint8_t{1}) > std::ssize(shaded)) return false;
+    if (std::ranges::all_of(shaded, [](std::uint8_t square) { return square != 0; })) return false;
 
     // Runs of squares alike along each row, each joined to the one below it where the two are as wide.
     struct Run {
