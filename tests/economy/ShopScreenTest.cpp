@@ -24,9 +24,11 @@
 #include "engine/canvas/widgets/ScrollView.h"
 #include "engine/canvas/widgets/Toggle.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Scenes.h"
@@ -39,6 +41,9 @@
 #include "support/game/Wardrobe.h"
 #include "ui/controls/ScreenSwitches.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/visuals/scenery/TravellingBackdrop.h"
+
+#include <fmt/format.h>
 
 namespace WendraGame {
 namespace {
@@ -620,22 +625,64 @@ TEST_F(ShopScreenTest, AtRestTheTraderLeansOnlyAsSheBreathesSoTheShopIsDrawnAnew
 // While the child chooses and buys, the landscape and the stall, blended over the whole screen, are shown from one
 // picture of the view with the figures drawn over it, as the street drawn whole shows them. While the child walks
 // along the stall with the camera, they draw themselves, and once the child stands again the picture is back.
-TEST_F(ShopScreenTest, TheStreetShownFromItsStillPictureLooksAsDrawnWholeAndDrawsItselfWhileTheChildWalks) {
+// While the child chooses and buys, the frame starts from a picture of the landscape and the stall; while the child
+// walks along the stall, from a picture of the landscape alone, which goes along with the camera. Either way it shows
+// what the street drawn whole shows.
+TEST_F(ShopScreenTest, TheStreetShownFromItsStillPicturesLooksAsDrawnWholeAtRestAndWhileTheChildWalks) {
     progress().ChangeCoinCount(100);
     Open();
     harness.Click(FirstWearable()->sceneObject);
     harness.Run(0.3);
     harness.Click("BuyButton");
-    ExpectTheStillSceneryLooksAsDrawnWhole(harness);
+    harness.Run(1);
 
+    const Ref<SceneObject> street = harness.Find("StillStreet");
+    const Ref<TravellingBackdrop> landscape = street->GetComponent<TravellingBackdrop>();
     Camera& camera = *Camera::Main();
+    // Everything drawn by itself, the landscape's layers too.
+    const auto drawnWhole = [&] {
+        std::vector<bool> shown;
+        for (const Ref<SpriteRenderer>& layer : landscape->layers) {
+            shown.push_back(layer->Enabled());
+            layer->SetEnabled(true);
+        }
+        const Picture whole = ScreenshotDrawnWhole(camera);
+        for (size_t i = 0; i < shown.size(); i++)
+            landscape->layers[i]->SetEnabled(shown[i]);
+        return whole;
+    };
+    const auto standsFor = [&] {
+        if (!camera.stillBackground) return std::string("nothing");
+        return std::string(camera.stillBackground == landscape->PictureFor(camera) ? "the landscape" : "the street");
+    };
+    for (const Resolution size : {Resolution{800, 600}, Resolution{1280, 720}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        Screen::SetResolution(size.width, size.height, false);
+        // The first frame finds what the machine draws with, and so how well it can draw.
+        Rendering::DrawFrame();
+        for (int look = 0; look < 3; look++) {
+            harness.Run(0.5);
+            ASSERT_EQ(standsFor(), "the street") << "look " << look;
+            const Picture shown = Rendering::Screenshot();
+            EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole(), 3), 0) << "look " << look;
+        }
+    }
+
     const float home = camera.transform->Position().x;
     harness.Click("RightArrow");
-    ASSERT_TRUE(harness.RunUntil([&] { return camera.transform->Position().x > home + 0.5f; }, 5));
-    EXPECT_FALSE(camera.stillBackground) << "the picture stood for the street while the camera walked";
+    ASSERT_TRUE(harness.RunUntil([&] { return camera.transform->Position().x > home + 0.05f; }, 5));
+    for (int frame = 0; frame < 4; frame++) {
+        const float before = camera.transform->Position().x;
+        harness.Step();
+        ASSERT_GT(camera.transform->Position().x, before) << "the child stood still at frame " << frame;
+        EXPECT_EQ(standsFor(), "the landscape") << "frame " << frame;
+        EXPECT_FALSE(camera.draws) << "the street's picture stood for the stall while the camera walked";
+        const Picture shown = Rendering::Screenshot();
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown, drawnWhole(), 3), 0) << "frame " << frame;
+    }
     harness.Run(2);
-    ASSERT_TRUE(camera.stillBackground) << "the picture is back once the child stands";
-    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), ScreenshotDrawnWhole(camera), 3), 0);
+    EXPECT_EQ(standsFor(), "the street") << "the street's picture is back once the child stands";
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), drawnWhole(), 3), 0);
 }
 
 TEST_F(ShopScreenTest, TheTraderKeepsTheStallOnlyWhereTheShopComesToTheChild) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Description.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "ui/visuals/scenery/TravellingBackdrop.h"
 
 #include <algorithm>
 #include <array>
@@ -245,6 +246,7 @@ void StillScenery::Describe(Description<StillScenery>& d) {
     d.Field("roots", &StillScenery::roots);
     d.Field("painter", &StillScenery::painter);
     d.Field("settleTime", &StillScenery::settleTime);
+    d.Field("backdrop", &StillScenery::backdrop);
 }
 
 void StillScenery::OnEnable() {
@@ -270,10 +272,14 @@ void StillScenery::OnDisable() {
     unsmoothed.reset();
 }
 
+std::shared_ptr<const RenderTexture> StillScenery::Beneath(const Camera& camera) const {
+    return backdrop && backdrop->IsActiveAndEnabled() ? backdrop->PictureFor(camera) : nullptr;
+}
+
 void StillScenery::StopStanding() {
     if (shownFor) {
         shownFor->afterRender.RemoveAll(this);
-        shownFor->stillBackground = nullptr;
+        shownFor->stillBackground = Beneath(*shownFor);
         shownFor->stillBackgroundDepth = false;
         shownFor->stillBackgroundUnsmoothed = nullptr;
         shownFor->draws = nullptr;
@@ -384,6 +390,9 @@ StillScenery::Look StillScenery::LookThrough(const Camera& camera) const {
     look.AddId(camera.cullingMask.bits);
     look.Add(camera.ProjectionMatrix() * camera.ViewMatrix());
     look.Add(camera.backgroundColor);
+    // The picture is painted over the backdrop's, which is painted anew when its layers change.
+    look.AddId(Beneath(camera).get());
+    look.AddId(static_cast<std::uint64_t>(backdrop ? backdrop->Paintings() : 0));
     for (const Ref<Light>& light : Light::All()) {
         // A point light lights only what lies within its reach, which is painted anew where it changes.
         if (!light || light->type == LightType::Point) continue;
@@ -571,6 +580,7 @@ void StillScenery::PreparePainting(Camera& camera, std::vector<Rect> parts, bool
     own.ViewAs(camera);
     own.fixedAspect = camera.fixedAspect;
     own.cullingMask = camera.cullingMask;
+    own.stillBackground = Beneath(camera);
 
     own.keepsUnsmoothed = unsmoothed;
     own.draws = [this](const Renderer& renderer) { return shown.contains(&renderer); };

@@ -16,6 +16,7 @@ namespace WendraGame {
 
 class Camera;
 class RenderTexture;
+class TravellingBackdrop;
 struct UnsmoothedView;
 
 /// Paints the part of a 3D scene that stands still (a stage, the walls, a floor of stones) once into a picture of the
@@ -46,6 +47,10 @@ struct UnsmoothedView;
 /// camera starts from that, and smooths the picture's edges again with what is drawn beside them, as in the frame
 /// drawn whole.
 ///
+/// Beyond everything it paints there may lie a `TravellingBackdrop`, whose picture holds while the camera moves (the
+/// shop's landscape behind its stall, which keeps its place in the view as the child walks along). The picture is then
+/// painted over that one, and while it stands aside the camera starts from that one again.
+///
 /// The picture stands for its renderers only where the frame would look the same: a flat, see-through thing stays
 /// out of it while something that moves is drawn before it and crosses it, unless it lies wholly behind a solid mesh
 /// that it crosses. The picture stands aside where a copy could not show the same: a view that is multisampled, lights
@@ -60,6 +65,9 @@ public:
     Ref<Camera> painter;
     /// How long a renderer must have drawn the same before it is painted into the picture, in real seconds.
     float settleTime = 0.25f;
+    /// Layers beyond all that may be painted here, painted once into a picture of their own that goes along with the
+    /// camera; none when the view starts from its clear colour.
+    Ref<TravellingBackdrop> backdrop;
 
     /// Whether the main camera's view shows that renderer from the picture now, rather than drawing it.
     bool Shows(const Renderer& renderer) const { return shown.contains(&renderer); }
@@ -138,8 +146,11 @@ private:
     void NoteFrameDrawn();
     /// The renderer leaves the picture now, where it lay in this part: sets how long it is held out.
     void Leave(Candidate& candidate, const Rect& part, double now) const;
-    /// Leaves the camera that the picture stood for to draw everything itself again.
+    /// Leaves the camera that the picture stood for to draw everything itself again, from the backdrop's picture if
+    /// there is one.
     void StopStanding();
+    /// What the camera starts from where the picture does not stand for anything: the backdrop's picture, or none.
+    std::shared_ptr<const RenderTexture> Beneath(const Camera& camera) const;
 
     std::shared_ptr<RenderTexture> target;
     /// With the edge filter, the picture before its edges were smoothed, so that the camera can smooth them again

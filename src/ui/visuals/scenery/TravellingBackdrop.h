@@ -25,8 +25,13 @@ class SpriteRenderer;
 ///
 /// The layers are its own to switch on and off while it is enabled. It stands aside where the picture could not stand
 /// for them pixel for pixel: a camera that draws into a texture, does not clear its view or fills only part of the
-/// screen, a layer that is not a plain opaque sprite (a fade), or something else in view that is drawn between them or
-/// before them in their sorting order.
+/// screen, a layer that is not a plain sprite, or something else in view that is drawn between them or before them in
+/// their sorting order. A see-through layer (a soft glow of sunlight) is painted as it blends over those below it.
+///
+/// The layers are looked at once the canvases are laid out, so that those on a canvas that a camera carries keep their
+/// place in its view however it moves. A picture of what stands still in front of them (a `StillScenery`) may be
+/// painted over this one and take its place in the camera for a while: it is left in place there, and given back to the
+/// camera once that picture stands aside.
 class TravellingBackdrop final : public Component {
 public:
     static void Describe(Description<TravellingBackdrop>& d);
@@ -40,11 +45,16 @@ public:
 
     /// Whether the view starts from the picture now, in place of the layers.
     bool Standing() const { return painted.has_value(); }
+    /// The picture that stands for the layers in that camera's view, or none.
+    std::shared_ptr<const RenderTexture> PictureFor(const Camera& camera) const;
+    /// How many times the picture has been painted.
+    int Paintings() const { return paintings; }
 
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
+    /// On each frame that may be drawn, once the canvases are laid out.
+    void LookAtLayers();
 
     Ref<Camera> ViewCamera() const;
     bool CanStandFor(const Camera& camera) const;
@@ -64,6 +74,7 @@ private:
     std::optional<DrawingLook> seen;
     Ref<Camera> shownFor;
     std::vector<int> layerOfObjects;
+    int paintings = 0;
 };
 
 }
