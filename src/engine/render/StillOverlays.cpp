@@ -294,8 +294,11 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
     }
     const float screen = size.x * size.y;
     if (!ready) {
-        // Painting a large part anew costs what drawing the overlays does, and the layer's pass on top.
-        if (AreaOf(changed) + AreaOf(moving) > 0.5f * screen) {
+        // Painting a large part anew costs what drawing the overlays does, and the layer's pass on top. What changes
+        // may overlap, as a breathing figure over turning rays, and is painted once where it does.
+        std::vector<Rect> all = changed;
+        all.insert(all.end(), moving.begin(), moving.end());
+        if (AreaOf(gpu::Union(all)) > 0.5f * screen) {
             stillFrames = 0;
             return;
         }
@@ -321,7 +324,7 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         changed.insert(changed.end(), direct.begin(), direct.end());
         direct.clear();
     }
-    if (AreaOf(changed) > 0.5f * screen) {
+    if (AreaOf(gpu::Union(changed)) > 0.5f * screen) {
         StandAside();
         return;
     }

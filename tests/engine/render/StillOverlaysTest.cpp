@@ -279,6 +279,25 @@ TEST_F(StillOverlaysTest, TwoThingsMovingFromTheFirstFrameOnAreDrawnDirectlyBefo
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0);
 }
 
+TEST_F(StillOverlaysTest, TwoThingsThatChangeFrameAfterFrameOneOverTheOtherAreLaidOverOnceTheRestStandsStill) {
+    // A disc over the panel's middle, both pulsing on every frame from the first: together they cover less than half
+    // the screen, though their two areas add up to more.
+    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    disc->SetAnchoredPosition({0, -9});
+    disc->SetSize({120, 120});
+    const Ref<Image> discImage = disc->GetComponent<Image>();
+    const Ref<Image> panel = harness.Find("Canvas/Panel")->GetComponent<Image>();
+    for (int frame = 1; frame <= StillOverlays::SETTLE_FRAMES + 3; frame++) {
+        discImage->color = frame % 2 ? Palette::CORAL : Palette::SEA;
+        panel->color = frame % 2 ? Palette::PAPER : Palette::SUN;
+        harness.Step();
+        Rendering::DrawFrame();
+    }
+    // The layer was painted with the two left out, and they are drawn over it.
+    EXPECT_GT(Rendering::OverlayPaintings(), 0);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::Screenshot(), DrawnDirectly(), 2), 0);
+}
+
 TEST_F(StillOverlaysTest, ACanvasThatChangesInMostOfTheScreenIsDrawnDirectlyUntilItStandsStill) {
     Settle();
     const int paintings = Rendering::OverlayPaintings();
