@@ -35,7 +35,7 @@ bool CountingSummary::OnEscPressed() {
 void CountingSummary::Begin(const LevelResultStats& resultStats, Pace countingPace) {
     Canvas::UpdateAll();
     origPosition = panel->transform->LocalPosition();
-    panel->transform->SetLocalPosition(AboveScreen());
+    PlacePanel(AboveScreen());
 
     const int answers = resultStats.answersCorrect + resultStats.answersWrong;
     correctTally->Begin(resultStats.answersCorrect, answers);
@@ -77,7 +77,7 @@ void CountingSummary::Count(AnswerTally& tally, float pause, LevelSummaryPhase n
 
 void CountingSummary::SkipToEnd() {
     if (std::exchange(phase, end) == start) {
-        panel->transform->SetLocalPosition(origPosition);
+        PlacePanel(origPosition);
         OnInPosition();
     }
     correctTally->Finish();
@@ -100,10 +100,18 @@ Routine CountingSummary::Hide() {
 }
 
 float CountingSummary::SlideTowards(Vec3 target) {
-    const Vec3 position =
-        Math::SmoothDamp(panel->transform->LocalPosition(), target, moveInVelocity, 0.25f, Time::deltaTime);
-    panel->transform->SetLocalPosition(position);
-    return Math::SqrMagnitude(target - position);
+    PlacePanel(Math::SmoothDamp(slidTo, target, moveInVelocity, 0.25f, Time::deltaTime));
+    return Math::SqrMagnitude(target - slidTo);
+}
+
+void CountingSummary::PlacePanel(Vec3 position) {
+    slidTo = position;
+    // In whole pixels from its place: the panel comes to rest on the screen when it is less than half a pixel from
+    // there, where the move that is left could not be seen, and its picture can stand still from then on.
+    const Ref<Canvas> canvas = panel->sceneObject->GetComponentInParent<Canvas>();
+    const float pixels = canvas ? canvas->ScaleFactor() : 1;
+    const Vec3 offset = glm::round((position - origPosition) * pixels) / pixels;
+    panel->transform->SetLocalPosition(origPosition + offset);
 }
 
 Vec3 CountingSummary::AboveScreen() const {

@@ -54,12 +54,15 @@ private:
     void Count(AnswerTally& tally, float pause, LevelSummaryPhase next);
     /// One frame's move; returns the squared distance that is left.
     float SlideTowards(Vec3 target);
+    /// Where the panel has slid to; it is shown there on the screen's pixels.
+    void PlacePanel(Vec3 position);
     Vec3 AboveScreen() const;
     Routine Hide();
 
     Ref<RectTransform> panel;
 
     Vec3 origPosition{0};
+    Vec3 slidTo{0};
     Vec3 moveInVelocity{0};
     Pace pace{};
     float timer = 0;

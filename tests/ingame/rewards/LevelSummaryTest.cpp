@@ -4,7 +4,9 @@
 #include "core/text/Language.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -15,6 +17,9 @@
 #include "ingame/levelsummary/TreasureHeap.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "player/alerts/PlayerAlerts.h"
+
+#include <cmath>
+#include <ranges>
 
 namespace WendraGame {
 namespace {
@@ -182,6 +187,38 @@ TEST_F(Summary, EscapeDuringTheSlideLeavesAPanelThatCanBeClosed) {
     EXPECT_EQ(FindComponent<TreasureHeap>()->Count(), 12);
     harness.Click("EndButton");
     EXPECT_TRUE(ClosesWithin(6));
+}
+
+TEST_F(Summary, TheSlidingPanelIsShownOnWholePixelsAndRestsOnTheScreenBeforeTheCountingStarts) {
+    for (const auto& [name, width, height] : {std::tuple{"LevelSummaryAvatar", 1280, 720},
+                                              {"LevelSummaryAvatar", 800, 600},
+                                              {"LevelSummaryCorrectAndWrong", 800, 600}}) {
+        Screen::SetResolution(width, height, false);
+        Show(name, {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 12});
+        const Ref<CountingSummary> counting = summary.As<CountingSummary>();
+        const Ref<RectTransform> panel = harness.Find("Summary/Panel")->GetComponent<RectTransform>();
+        const Canvas& root = panel->sceneObject->GetComponentInParent<Canvas>()->RootCanvas();
+        // The panel's lower left corner, in pixels of the screen.
+        const auto corner = [&] {
+            return Vec2(root.transform->InverseTransformPoint(panel->WorldCorners()[0])) * root.ScaleFactor();
+        };
+        std::vector<Vec2> slid;
+        for (int frame = 0; frame < 600 && counting->Phase() == CountingSummary::LevelSummaryPhase::start; frame++) {
+            harness.Step();
+            slid.push_back(corner());
+        }
+        const Vec2 rest = corner();
+        ASSERT_NE(counting->Phase(), CountingSummary::LevelSummaryPhase::start) << name;
+        for (const Vec2& at : slid) {
+            EXPECT_NEAR(at.x, rest.x, 0.01f) << name << " " << width;
+            EXPECT_NEAR(at.y - rest.y, std::round(at.y - rest.y), 0.01f) << name << " " << width;
+        }
+        // Less than half a pixel from its place, its move that is left is not shown.
+        const auto moving = std::ranges::find_if(slid | std::views::reverse, [&](Vec2 at) { return at != rest; });
+        EXPECT_GE(moving - slid.rbegin(), 10) << name << " " << width;
+        Destroy(summary->sceneObject);
+        harness.Step();
+    }
 }
 
 TEST_F(Summary, TheFiguresPictureIsDrawnAnewOnlyAsOftenAsItsMotionShows) {
