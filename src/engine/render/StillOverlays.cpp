@@ -229,6 +229,43 @@ std::vector<Rect> Without(std::span<const Rect> parts, std::span<const Rect> hol
     return left;
 }
 
+/// How the draws of one trace follow from those of the trace before, where some were shown or hidden: each draw now
+/// is the one before at its index, or none for one shown anew. Draws are taken to have come or gone together, where
+/// the fewest of the others then differ from those they are matched with; where that guess is wrong, those are
+/// painted anew as draws that changed. Empty where a clip or a mask came or went, which changes how the draws within
+/// it show.
+std::vector<std::optional<size_t>> MatchDraws(const std::vector<Draw>& before, const std::vector<Draw>& now) {
+    const bool shown = now.size() > before.size();
+    const std::vector<Draw>& longer = shown ? now : before;
+    const std::vector<Draw>& shorter = shown ? before : now;
+    const size_t count = longer.size() - shorter.size();
+    const auto differ = [](const Draw& a, const Draw& b) { return a.look != b.look || a.step != b.step ? 1 : 0; };
+    // With the draws that came or went at `at`: how many of the others differ before it, and from it on.
+    std::vector<int> ahead(shorter.size() + 1, 0), behind(shorter.size() + 1, 0);
+    for (size_t i = 0; i < shorter.size(); i++)
+        ahead[i + 1] = ahead[i] + differ(shorter[i], longer[i]);
+    for (size_t i = shorter.size(); i-- > 0;)
+        behind[i] = behind[i + 1] + differ(shorter[i], longer[i + count]);
+    std::optional<size_t> best;
+    for (size_t at = 0; at <= shorter.size(); at++) {
+        const auto block = std::span(longer).subspan(at, count);
+        if (std::ranges::any_of(block, [](const Draw& draw) { return draw.step != Step::Paint; })) continue;
+        if (!best || ahead[at] + behind[at] < ahead[*best] + behind[*best]) best = at;
+    }
+    if (!best) return {};
+    const size_t at = *best;
+    std::vector<std::optional<size_t>> matched(now.size());
+    for (size_t i = 0; i < now.size(); i++) {
+        if (i < at)
+            matched[i] = i;
+        else if (!shown)
+            matched[i] = i + count;
+        else if (i >= at + count)
+            matched[i] = i - count;
+    }
+    return matched;
+}
+
 }
 
 StillOverlays::StillOverlays() = default;
@@ -263,9 +300,12 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         return;
     }
     std::swap(traced, last);
-    const std::vector<Draw>& before = traced;
     const bool fits = layer && layer->Width() == width && layer->Height() == height;
     if (!fits) layer = RenderTexture::Create(width, height);
+    // Where a draw was hidden, the layer is painted anew where it was.
+    std::vector<Rect> hidden;
+    if (fits && traced.size() != last.size()) FollowShownOrHidden(hidden);
+    const std::vector<Draw>& before = traced;
     if (!fits || before.size() != last.size()) {
         // Other draws: none of them has changed yet.
         stillFor.assign(last.size(), SETTLE_FRAMES);
@@ -276,7 +316,7 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
     // Where the layer no longer shows what the overlays paint: where a draw that changed was, and is. A draw that
     // changed on the frame before too is lively, and is drawn directly where it was and is, until it has stood still
     // for SETTLE_FRAMES frames.
-    std::vector<Rect> changed, moving;
+    std::vector<Rect> changed = std::move(hidden), moving;
     std::vector<bool> changedDraws(last.size());
     bool anyLively = false;
     float livelyArea = 0;
@@ -395,6 +435,47 @@ void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> p
     const gpu::DriverScope scope;
     for (const Rect& part : parts)
         into.CopyFrom(from, Vec2(0), part);
+}
+
+void StillOverlays::FollowShownOrHidden(std::vector<Rect>& hidden) {
+    const std::vector<std::optional<size_t>> matched = MatchDraws(traced, last);
+    if (matched.empty()) return;
+    std::vector<Draw> before(last.size());
+    std::vector<int> stillBefore(last.size(), SETTLE_FRAMES);
+    std::vector<bool> livelyBefore(last.size(), false);
+    std::vector<bool> kept(traced.size(), false);
+    for (size_t i = 0; i < last.size(); i++) {
+        if (!matched[i]) {
+            // Shown anew: as if it had been there, in none of the pixels, and changed now.
+            before[i] = {~last[i].look, {}, last[i].step};
+            continue;
+        }
+        const size_t was = *matched[i];
+        before[i] = traced[was];
+        kept[was] = true;
+        if (was < stillFor.size()) stillBefore[i] = stillFor[was];
+        if (was < lively.size()) livelyBefore[i] = lively[was];
+    }
+    for (size_t was = 0; was < traced.size(); was++)
+        if (!kept[was] && !IsEmpty(traced[was].pixels)) hidden.push_back(traced[was].pixels);
+    // What the layer holds under the lively draws: as it was, by the draws that stayed; not known where a hidden draw
+    // was a part of it.
+    for (std::vector<bool>& held : heldUnder) {
+        if (held.size() != traced.size()) {
+            held.clear();
+            continue;
+        }
+        std::vector<bool> now(last.size(), false);
+        bool known = true;
+        for (size_t was = 0; was < traced.size(); was++)
+            known = known && (kept[was] || !held[was]);
+        for (size_t i = 0; i < last.size() && known; i++)
+            now[i] = matched[i] && held[*matched[i]];
+        held = known ? std::move(now) : std::vector<bool>{};
+    }
+    traced = std::move(before);
+    stillFor = std::move(stillBefore);
+    lively = std::move(livelyBefore);
 }
 
 void StillOverlays::StandAside() {

@@ -111,6 +111,10 @@ private:
     void HoldUnder(const std::vector<bool>& changes, const std::vector<Rect>& before,
                    const std::vector<std::vector<bool>>& heldBefore, const std::vector<int>& keptBefore,
                    std::vector<Rect>& parts, std::vector<bool>& underPainted);
+    /// Where draws were shown or hidden since the last trace, matches the others with those before: `traced` becomes
+    /// the last trace in the order of the one now, with a draw shown anew as one that changed, and `hidden` gets the
+    /// pixels of those hidden. Leaves them as they were where they cannot be matched.
+    void FollowShownOrHidden(std::vector<Rect>& hidden);
     /// Draws the overlays directly until they have stood still again.
     void StandAside();
     /// Has the overlays drawn directly within these parts too, in whole tiles.

@@ -162,6 +162,9 @@ TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
            "a disc moved");
     // The new picture may well take the memory of the one let go, and it has changed as often.
     change([&] { ShowPicture(Palette::PLUM); }, "a new picture");
+    const Ref<SceneObject> disc = harness.Find("Canvas/Disc");
+    change([&] { disc->SetActive(false); }, "a disc hidden");
+    change([&] { disc->SetActive(true); }, "a disc shown");
 }
 
 TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPaintingItAgain) {
