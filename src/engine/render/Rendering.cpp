@@ -202,6 +202,26 @@ void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span
     state.unshownWhole = state.unshownWhole || changed.empty();
 }
 
+/// Draws the frame as the overlays' layer covers it: its pixels copied in where it is opaque, and the rest drawn.
+void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Camera>> cameras, bool multisample) {
+    if (!coverage.copied.empty()) {
+        // Over what the frame before laid there.
+        Rendering::FinishFrame();
+        state.stillOverlays.CopyInto(*state.frame, coverage.copied);
+        state.unshownAreas.insert(state.unshownAreas.end(), coverage.copied.begin(), coverage.copied.end());
+    }
+    if (!coverage.under.empty()) {
+        // Over what lies under a lively overlay, as the layer holds it: the cameras' views do not show there.
+        Rendering::FinishFrame();
+        state.stillOverlays.CopyInto(*state.frame, coverage.under);
+        GlPainter painter(*state.frame, false, coverage.under);
+        state.stillOverlays.ShowOver(painter, PaintOverlays);
+        painter.Finish();
+        state.unshownAreas.insert(state.unshownAreas.end(), coverage.under.begin(), coverage.under.end());
+    }
+    if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn);
+}
+
 void ShowFrame() {
     if (!Window::IsOpen()) return glFinish();
     const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
@@ -261,7 +281,9 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
     }
     std::vector<Ref<Camera>> cameras = Camera::All();
     std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-    if (!state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height()) {
+    const bool fresh =
+        !state.frame || state.frame->Width() != Screen::Width() || state.frame->Height() != Screen::Height();
+    if (fresh) {
         FinishFrame();
         state.frame = RenderTexture::Create(Screen::Width(), Screen::Height());
         state.frameSurface = &Device::Instance().textures.SurfaceOf(*state.frame);
@@ -274,27 +296,19 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
     // last frame is laid before the layer is painted anew.
     state.stillOverlays.Prepare(PaintOverlays, state.frame->Width(), state.frame->Height(), !multisample, FinishFrame);
     // What the cameras draw under the overlays' opaque layer does not show: a level behind a card is not
-    // drawn again for a lantern that swings behind the card, nor under a figure on the card that breathes.
+    // drawn again for a lantern that swings behind the card, nor under a figure on the card that breathes. Nor is it
+    // in a frame drawn whole, within the largest box of that layer, as the frame before laid it there.
     if (changed.empty()) {
-        DrawShown(cameras, multisample, changed);
+        const std::optional<StillOverlays::Coverage> coverage =
+            fresh ? std::nullopt : state.stillOverlays.CoveringWhole(state.frame->Width(), state.frame->Height());
+        if (coverage) {
+            DrawCovered(*coverage, cameras, multisample);
+            state.unshownWhole = true;
+        } else {
+            DrawShown(cameras, multisample, changed);
+        }
     } else {
-        const StillOverlays::Coverage coverage = state.stillOverlays.Covering(changed);
-        if (!coverage.copied.empty()) {
-            // Over what the frame before laid there.
-            FinishFrame();
-            state.stillOverlays.CopyInto(*state.frame, coverage.copied);
-            state.unshownAreas.insert(state.unshownAreas.end(), coverage.copied.begin(), coverage.copied.end());
-        }
-        if (!coverage.under.empty()) {
-            // Over what lies under a lively overlay, as the layer holds it: the cameras' views do not show there.
-            FinishFrame();
-            state.stillOverlays.CopyInto(*state.frame, coverage.under);
-            GlPainter painter(*state.frame, false, coverage.under);
-            state.stillOverlays.ShowOver(painter, PaintOverlays);
-            painter.Finish();
-            state.unshownAreas.insert(state.unshownAreas.end(), coverage.under.begin(), coverage.under.end());
-        }
-        if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn);
+        DrawCovered(state.stillOverlays.Covering(changed), cameras, multisample);
     }
     state.frameSize = {state.frame->Width(), state.frame->Height()};
     device.meshes.EndFrame();

@@ -283,6 +283,7 @@ void StillOverlays::Forget() {
     heldUnder.clear();
     keptFor.clear();
     opaqueUnder.clear();
+    box = {};
     stillFrames = 0;
     ready = false;
 }
@@ -427,6 +428,44 @@ StillOverlays::Coverage StillOverlays::Covering(std::span<const Rect> parts) con
             .under = gpu::Union(over)};
 }
 
+void StillOverlays::WidenBox(const std::vector<int>& heights, int row) {
+    // Each column's stack is as high as a box can be that holds it; the box reaches as far to each side as the
+    // columns are at least as high, which the columns still waiting on the stack tell.
+    std::vector<size_t> waiting;
+    for (size_t column = 0; column <= heights.size(); column++) {
+        const int height = column < heights.size() ? heights[column] : 0;
+        while (!waiting.empty() && heights[waiting.back()] >= height) {
+            const int high = heights[waiting.back()];
+            waiting.pop_back();
+            const size_t from = waiting.empty() ? 0 : waiting.back() + 1;
+            const Rect found =
+                Rect::FromMinMax(Vec2(static_cast<float>(from * TILE), static_cast<float>((row + 1 - high) * TILE)),
+                                 Vec2(static_cast<float>(column * TILE), static_cast<float>((row + 1) * TILE)));
+            if (found.width * found.height > box.width * box.height) box = found;
+        }
+        waiting.push_back(column);
+    }
+}
+
+std::optional<StillOverlays::Coverage> StillOverlays::CoveringWhole(int width, int height) const {
+    const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (!ready || paintedWhole || box.width * box.height < LEAST_BOX * screen.width * screen.height)
+        return std::nullopt;
+    std::vector<Rect> under, over;
+    for (const Rect& laid : opaque) {
+        const Rect area = box.Intersection(laid);
+        if (!IsEmpty(area)) under.push_back(area);
+    }
+    for (const Rect& laid : opaqueUnder) {
+        const Rect area = box.Intersection(laid);
+        if (!IsEmpty(area)) over.push_back(area);
+    }
+    const std::vector<Rect> shownAlready = Without(opaque, paintedNow);
+    return Coverage{.drawn = gpu::Union(Without(std::span(&screen, 1), std::span(&box, 1))),
+                    .copied = gpu::Union(Without(under, shownAlready)),
+                    .under = gpu::Union(over)};
+}
+
 void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const {
     if (parts.empty()) return;
     gpu::TextureStore& textures = gpu::Device::Instance().textures;
@@ -486,6 +525,7 @@ void StillOverlays::StandAside() {
     heldUnder.clear();
     keptFor.clear();
     opaqueUnder.clear();
+    box = {};
     stillFrames = 0;
     ready = false;
 }
@@ -662,6 +702,10 @@ void StillOverlays::GatherTiles(int width, int height) {
     constexpr int UNDER = 3;
     std::vector<Rect> runs[4];
     const int rows = static_cast<int>(tiles.size()) / columns;
+    // For each column, how many opaque tiles stand on one another up to this row: the largest box of them is the
+    // widest run of columns at least so high, for each height found.
+    std::vector<int> heights(static_cast<size_t>(columns), 0);
+    box = {};
     for (int row = 0; row < rows; row++) {
         const Cover* line = &tiles[static_cast<size_t>(row) * static_cast<size_t>(columns)];
         // What is drawn directly lies in whole tiles: as clear ones, the layer leaves them out.
@@ -680,9 +724,15 @@ void StillOverlays::GatherTiles(int width, int height) {
                 end++;
             const Rect run = Rect::FromMinMax(Vec2(column * TILE, row * TILE), Vec2(end * TILE, (row + 1) * TILE));
             runs[kind].push_back(run.Intersection(layerRect));
+            for (int at = column; at < end; at++) {
+                const bool solid = kind == static_cast<int>(Cover::Opaque) || kind == UNDER;
+                heights[static_cast<size_t>(at)] = solid ? heights[static_cast<size_t>(at)] + 1 : 0;
+            }
             column = end;
         }
+        WidenBox(heights, row);
     }
+    box = box.Intersection(layerRect);
     blended = gpu::Union(runs[static_cast<int>(Cover::Partly)]);
     opaque = gpu::Union(runs[static_cast<int>(Cover::Opaque)]);
     opaqueUnder = gpu::Union(runs[UNDER]);

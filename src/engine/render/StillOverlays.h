@@ -80,6 +80,10 @@ public:
         std::vector<Rect> under;
     };
     Coverage Covering(std::span<const Rect> parts) const;
+    /// How a frame drawn whole takes the layer, being ready: as one drawn in the parts around the largest box of the
+    /// layer's opaque tiles, which the frame before laid there already, where they were not painted anew. None where
+    /// that box is too small to leave out, or the layer was painted whole: the frame is then drawn whole.
+    std::optional<Coverage> CoveringWhole(int width, int height) const;
     /// Copies the layer's pixels into these parts of the frame, which is as large.
     void CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const;
     /// Draws, in `painter`'s pixel view, what the overlays draw directly over what the layer holds under it.
@@ -132,6 +136,12 @@ private:
     std::vector<bool> StepsWithin(const Rect& part, size_t from, size_t to) const;
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };
 
+    /// A frame drawn whole draws the cameras' views in the parts around the box only while it is at least this share
+    /// of the screen: each part sends all that the views draw there to the rasteriser once more.
+    static constexpr float LEAST_BOX = 0.125f;
+    /// Where the row of tiles ends the largest box of opaque tiles so far, `heights` giving for each column how many
+    /// stand one on another there, takes that box as `box`.
+    void WidenBox(const std::vector<int>& heights, int row);
     /// Looks at the tiles within the parts of the layer, or all of them, anew.
     void SortTiles(const std::vector<Rect>& parts);
     /// How a tile read back from the layer, its first row at `first` and `stride` pixels a row, covers what is below.
@@ -164,6 +174,8 @@ private:
     std::vector<int> keptFor;
     /// The tiles drawn directly where the layer holds what lies under them, opaque.
     std::vector<Rect> opaqueUnder;
+    /// The largest box of tiles that are opaque, or opaque under what is drawn directly.
+    Rect box;
     /// What the last Prepare painted of the layer, or may have laid anew where it was drawn directly before.
     std::vector<Rect> paintedNow;
     bool paintedWhole = false;

@@ -167,6 +167,25 @@ TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
     change([&] { disc->SetActive(true); }, "a disc shown");
 }
 
+TEST_F(StillOverlaysTest, AFrameDrawnWholeDrawsNothingUnderTheLayersOpaquePanelAndLooksAsDrawn) {
+    const Ref<Transform> ball = harness.Find("Ball")->transform;
+    ball->SetUniformScale(0.25f);
+    const auto drawsWithTheBallAt = [&](Vec3 at) {
+        ball->SetPosition(at);
+        Settle();
+        Rendering::DrawFrame();
+        return Rendering::Statistics().drawCalls;
+    };
+    // Below the canvas, and within the panel, clear of its edges.
+    const int clear = drawsWithTheBallAt({-0.6f, -0.6f, 1});
+    const int under = drawsWithTheBallAt({-0.5f, 0.47f, 1});
+    EXPECT_LT(under, clear) << "the ball under the panel is not drawn";
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+    // Half under the panel's edge.
+    drawsWithTheBallAt({-1, 0.2f, 1});
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+}
+
 TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPaintingItAgain) {
     const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
     const Ref<Image> panel = harness.Find("Canvas/Panel")->GetComponent<Image>();
