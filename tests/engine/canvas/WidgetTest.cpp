@@ -97,6 +97,26 @@ TEST_F(WidgetTest, AScrollViewCoastsStretchesAndSpringsBack) {
     EXPECT_LT(view->VerticalPosition(), 0.95);
 }
 
+// The spring takes a stretch back to the very end within a few tenths of a second, and the content then rests, rather
+// than creeping on towards it by ever smaller fractions of a pixel.
+TEST_F(WidgetTest, AStretchedScrollViewSpringsBackToItsEndAndRests) {
+    const Ref<ScrollView> view = Get<ScrollView>("Days");
+    for (const float stretched : {1.5f, 1.05f, -0.3f}) {
+        SCOPED_TRACE(stretched);
+        view->SetVerticalPosition(stretched);
+        int moves = 0;
+        float last = view->VerticalPosition();
+        for (int frame = 0; frame < 60; frame++) {
+            harness.Step();
+            if (view->VerticalPosition() != last) moves = frame + 1;
+            last = view->VerticalPosition();
+        }
+        EXPECT_EQ(view->VerticalPosition(), stretched > 1 ? 1.0f : 0.0f);
+        EXPECT_EQ(view->velocity, Vec2(0));
+        EXPECT_LE(moves, 24) << "frames that the content moved in";
+    }
+}
+
 TEST_F(WidgetTest, ADropdownOpensOverTheOtherWidgetsAndAClickElsewhereOnlyClosesIt) {
     const Ref<Dropdown> dropdown = Get<Dropdown>("Animal");
     std::vector<int> values;

@@ -12,6 +12,10 @@ namespace {
 /// Lengths and speeds below these count as none, in canvas units.
 constexpr float NEGLIGIBLE_LENGTH = 0.01f;
 constexpr float NEGLIGIBLE_SPEED = 1;
+/// An overshoot that the spring has taken back to within this, in units of the canvas (under half a pixel on a screen
+/// up to twice the canvas's height), is taken back whole: the spring only ever nears its rest, and content that creeps
+/// on by a fraction of a pixel for half a second more would be drawn anew on every frame of it for nothing.
+constexpr float NEGLIGIBLE_OVERSHOOT = 0.25f;
 /// How quickly the velocity follows a drag, per second.
 constexpr float DRAG_SMOOTHING = 20;
 constexpr float MIN_HANDLE_SIZE = 0.08f;
@@ -179,6 +183,10 @@ void ScrollView::Coast(float seconds) {
         float& speed = velocity[axis];
         if (movement == ScrollMovement::Elastic && overshoot[axis] != 0) {
             shift[axis] = Math::SmoothDamp(0.0f, -overshoot[axis], speed, elasticity, seconds);
+            if (std::abs(overshoot[axis] + shift[axis]) < NEGLIGIBLE_OVERSHOOT) {
+                shift[axis] = -overshoot[axis];
+                speed = 0;
+            }
         } else {
             speed *= inertia ? std::pow(decelerationRate, seconds) * FreeAxes()[axis] : 0;
             if (!(std::abs(speed) >= NEGLIGIBLE_SPEED)) speed = 0;
