@@ -338,13 +338,18 @@ def room_objects(look):
                 for k in range(-8, 20)] + [
                 dict(board, size=[58, 1, 0.4], position=[0, -0.01, -21.8 + 2.4 * k], color=look["ground"],
                      gradient=[look["low"], look["ground"]]) for k in range(-8, 19)]}},
-        # Before the boards, after the trails that cross it, and the inner disc before the outer, so that each pixel
-        # of the rug is shaded once.
+        # Before the boards, after the trails that cross it. The inner disc lies a little above the ring around it,
+        # which reaches in under it. Each is a flat mesh of its own: a flat mesh looks its shadows up only in the
+        # screen's squares that a caster may shade, where the rug as one mesh of two heights, or a disc's long thin
+        # triangles all meeting in its middle, would be looked up all over wherever the figure stands on it.
         {"name": "Rug", "position": [0, 0.03, -1], "MeshRenderer": {
             "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": FLOOR_QUEUE + 1}, "mesh": [
                 {"shape": "disc", "radius": 9, "position": [0, 0.01, 0], "rotation": [90, 0, 0], "color": "#FFD54A",
-                 "segments": 40},
-                {"shape": "disc", "radius": 12, "rotation": [90, 0, 0], "color": "#FF7A6B", "segments": 40}]}},
+                 "segments": 40}]}},
+        {"name": "Rug Rim", "position": [0, 0.03, -1], "MeshRenderer": {
+            "castShadows": False, "material": {"lightPerVertex": True, "renderQueue": FLOOR_QUEUE + 1}, "mesh": [
+                {"shape": "lathe", "points": [[12, 0], [8.5, 0]], "smooth": False, "color": "#FF7A6B",
+                 "segments": 40}]}},
         {"name": "Table", "position": [-23, 0, -2], "MeshRenderer": {"mesh": [
             {"shape": "cylinder", "radius": 2.2, "height": 0.3, "position": [0, 2, 0], "color": "#B07B4F"},
             {"shape": "cylinder", "radius": 0.3, "height": 2, "position": [0, 1, 0], "color": "#8A5A3C"}]}},
