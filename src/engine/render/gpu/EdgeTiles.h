@@ -6,11 +6,13 @@
 #include <span>
 #include <vector>
 
-// A function so marked is compiled again for processors with wider registers, which take twice the bytes a step, and
-// for those with twice as many of them as well, which keep more of its numbers at hand; the best one is chosen where
-// it runs. Each works out the same numbers.
+// A function so marked is compiled a second time for processors with wider registers, which take twice the bytes a
+// step, and the wider one is chosen where it runs. Both work out the same numbers, so that a picture comes out the
+// same on any processor. A third form for those with twice as many such registers is left out: there the smoothing's
+// sums are fused into fewer roundings, which changes a few pixels by a shade, and its reads gathered a pixel at a time
+// made it no faster.
 #if defined(__x86_64__) && defined(__clang__)
-#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#define WIDER_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
 #else
 #define WIDER_WHERE_AVAILABLE
 #endif
