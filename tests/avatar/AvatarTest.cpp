@@ -263,16 +263,18 @@ TEST_P(Avatar, AStandingFigureBreathesAndBlinksButMostFramesShowNothingNew) {
     EXPECT_LT(drawn, FRAMES / 16) << drawn << " of " << FRAMES << " frames drawn";
 }
 
-// A runner in the distance is drawn with a fraction of its triangles; one that fills the wardrobe keeps them all.
+// A runner in the distance is drawn with a fraction of its triangles; one that fills the wardrobe keeps them all. One
+// shown as a smaller figure, as a runner in a race is, takes that one's forms.
 TEST_P(Avatar, ASmallFigureIsDrawnWithCoarserFormsAndANearOneIsNot) {
     Show();
     const Ref<Camera> camera = harness.Find("Camera")->GetComponent<Camera>();
     const Ref<FigureDetail> detail = avatar->GetComponent<FigureDetail>();
     ASSERT_TRUE(detail);
-    const auto triangles = [&](float figurePixels, bool asFigure) {
+    const auto triangles = [&](float figurePixels, bool asFigure, float shownAs = 1) {
         // A view a hair apart, for the forms are chosen anew only where the view or the figure has changed.
-        camera->orthographicSize = 720 / figurePixels / 2 * (asFigure ? 1 : 1.0001f);
+        camera->orthographicSize = 720 / figurePixels / 2 * (asFigure ? 1 : 1.0001f) * (shownAs == 1 ? 1 : 1.0002f);
         detail->SetEnabled(asFigure);
+        detail->shownAs = shownAs;
         Rendering::DrawFrame();
         return Rendering::Statistics().triangles;
     };
@@ -281,6 +283,8 @@ TEST_P(Avatar, ASmallFigureIsDrawnWithCoarserFormsAndANearOneIsNot) {
         EXPECT_LT(triangles(pixels, true), triangles(pixels, false) * 0.95);
     }
     EXPECT_EQ(triangles(500, true), triangles(500, false));
+    EXPECT_LT(triangles(180, true, 0.7f), triangles(180, true) * 0.95) << "shown as a figure 126 pixels high";
+    EXPECT_EQ(triangles(1000, true, 0.7f), triangles(1000, false)) << "shown as one 700 pixels high";
 }
 
 INSTANTIATE_TEST_SUITE_P(, Avatar, testing::Values(AvatarModelType::LegacyAvatar, AvatarModelType::NewAvatar));

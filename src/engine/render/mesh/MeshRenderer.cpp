@@ -166,7 +166,7 @@ std::optional<float> MeshRenderer::FigurePixels(float pixelsPerUnit) const {
     const float stretch = StretchOf(transform->LocalToWorld());
     if (!(stretch > 0)) return std::nullopt;
     // The figure lies about as far from the camera as each of its meshes.
-    return figure->height * StretchOf(figure->transform->LocalToWorld()) * pixelsPerUnit / stretch;
+    return figure->height * figure->shownAs * StretchOf(figure->transform->LocalToWorld()) * pixelsPerUnit / stretch;
 }
 
 MeshDrawing MeshRenderer::Drawing(const Mesh& shown, int subMesh) const {

@@ -111,6 +111,9 @@ public:
 
     /// How high the figure stands, in the units of this object.
     float height = 1;
+    /// The figure takes the forms of one this many times as high on the screen: less than 1 while it is seen only from
+    /// the side and in motion, as a runner in a race is, where no eye follows its finest rims and corners.
+    float shownAs = 1;
 
 protected:
     void OnEnable() override;

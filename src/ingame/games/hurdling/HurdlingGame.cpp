@@ -224,8 +224,10 @@ void HurdlingGame::StartRace() {
         raceTimer->StartTimer();
     }
     raceState = RaceState::Running;
-    for (const Ref<Runner>& runner : runners)
+    for (const Ref<Runner>& runner : runners) {
         runner->State = RunnerState::Running;
+        runner->ShowRunning(true);
+    }
     if (startPistolSound) SoundEngine::Instance()->Play(startPistolSound, 1, 1);
 }
 
@@ -325,6 +327,10 @@ void HurdlingGame::UpdateFinish(float raceDt) {
         std::ranges::all_of(runners, [](const Ref<Runner>& r) { return r->State == RunnerState::Stopped; });
     if (!allStopped) return;
 
+    // Stopped, the winner turns to the camera and the others to the winner, and the ending's camera comes near: they
+    // are shown as figures of their own height again.
+    for (const Ref<Runner>& runner : runners)
+        runner->ShowRunning(false);
     if (!winner) {
         Log::Error("Race winner should be decided by now!");
     } else {

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "engine/scene/Description.h"
 #include "engine/text/Label.h"
@@ -35,6 +36,9 @@ constexpr float LATEST_JUMP_DISTANCE = 0.6f;
 constexpr float SUPER_JUMP_DISTANCE = 0.8f;
 constexpr float HIT_DISTANCE = 0.4f;
 constexpr float EXPRESSION_SECONDS = 4;
+/// A running figure takes the forms of one this many times as high: the race's runners, up to about 190 pixels high
+/// at 1280 by 720, those of a figure under 140, which may lie two pixels from its smooth surfaces rather than one.
+constexpr float RUNNING_FIGURE_SHOWN_AS = 0.7f;
 
 constexpr ExpressionName STUMBLE_FACES[] = {ExpressionName::Disappointed, ExpressionName::Sad, ExpressionName::Angry,
                                             ExpressionName::Surprised};
@@ -270,6 +274,11 @@ void Runner::HitHurdle() {
     // Only the fourth stumble keeps the figure creeping on.
     stumbleAdvance = n == 3 ? 0.4f : 0;
     ShowExpression(static_cast<int>(Random::Pick(STUMBLE_FACES)), EXPRESSION_SECONDS);
+}
+
+void Runner::ShowRunning(bool running) {
+    for (const Ref<FigureDetail>& figure : GetComponentsInChildren<FigureDetail>(Inactive::Include))
+        figure->shownAs = running ? RUNNING_FIGURE_SHOWN_AS : 1;
 }
 
 void Runner::ShowExpression(int expression, float seconds, bool hold) {

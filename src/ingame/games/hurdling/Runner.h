@@ -49,6 +49,8 @@ public:
     /// A distance lengthened by one frame of travel.
     float AdjustDistance(float dist, float dt) const { return Speed * SpeedMul * dt + dist; }
     void PlayJumpSound(bool landing);
+    /// While it runs, the figure is seen from the side and in motion, and is drawn with the forms of a smaller one.
+    void ShowRunning(bool running);
     void SetWinningExpression(Ref<Transform> target);
     void LookAtWinner(Ref<Runner> winner);
 

@@ -20,6 +20,8 @@
 #include "support/game/ScreenCheck.h"
 #include "ui/visuals/scenery/TravellingBackdrop.h"
 
+#include <gmock/gmock.h>
+
 namespace WendraGame {
 namespace {
 
@@ -67,10 +69,20 @@ protected:
     }
 };
 
+// While they run, the figures are seen from the side and in motion, and take the coarser forms of smaller ones; at
+// the end they turn to the camera, which comes near.
 TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAndWin) {
+    const auto shownAs = [&] {
+        std::vector<float> shown;
+        for (const Ref<Runner>& runner : race().runners)
+            for (const Ref<FigureDetail>& figure : runner->GetComponentsInChildren<FigureDetail>(Inactive::Include))
+                shown.push_back(figure->shownAs);
+        return shown;
+    };
     StartRace();
     EXPECT_EQ(race().raceState, RaceState::InTrial);
     EXPECT_EQ(race().runners.size(), 4u);
+    EXPECT_THAT(shownAs(), testing::AllOf(testing::SizeIs(4), testing::Each(testing::Lt(1.0f))));
     harness.Run(1.5);
     EXPECT_NEAR(race().currentBulletTime, HurdlingGame::BULLET_TIME_SCALE, 0.02f) << "the race eases to a tenth";
     for (int i = 0; i < 4; ++i)
@@ -83,6 +95,7 @@ TEST_F(HurdlingTest, TheRaceSlowsForEachTrialAndAllRightAnswersJumpEveryHurdleAn
     EXPECT_TRUE(race().Winner()->IsPlayer());
     EXPECT_NEAR(race().currentBulletTime, 1, 0.01f);
     EXPECT_FALSE(race().raceTimer->Enabled()) << "the clock stopped at the line";
+    EXPECT_THAT(shownAs(), testing::Each(1.0f));
     LeaveLevel();
 }
 
