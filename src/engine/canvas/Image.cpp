@@ -227,9 +227,13 @@ void RawImage::Describe(Description<RawImage>& d) {
 }
 
 void RawImage::Draw(const GraphicContext& context) {
-    if (!texture) return;
+    if (!texture || !(shownPart.width > 0 && shownPart.height > 0)) return;
+    const auto partOf = [&](const Rect& whole) {
+        return Rect{whole.x + shownPart.x * whole.width, whole.y + shownPart.y * whole.height,
+                    shownPart.width * whole.width, shownPart.height * whole.height};
+    };
     std::vector<Vertex> quad;
-    Quads::AddRect(quad, rectTransform->LocalRect(), uvRect);
+    Quads::AddRect(quad, partOf(rectTransform->LocalRect()), partOf(uvRect));
     Paint(context, {.texture = texture.get(), .repeat = uvRect != Rect{0, 0, 1, 1}}, material.get(), quad, color);
 }
 

@@ -95,6 +95,10 @@ public:
     Rect uvRect{0, 0, 1, 1};
     /// As an Image's.
     std::shared_ptr<Material> material;
+    /// The part of the rectangle drawn, in shares of its width and height from its bottom left corner, showing the same
+    /// part of `uvRect`: a texture that is clear beyond a part of it, as a figure filmed against nothing, is drawn over
+    /// that part alone, for the same picture.
+    Rect shownPart{0, 0, 1, 1};
 
     static void Describe(Description<RawImage>& d);
 

@@ -146,6 +146,29 @@ void RenderSummaryAvatar::TakePictureWhenDue() {
     pictured = std::move(look);
     picturedAt = now;
     avatarCamera->Render();
+    // Beyond that part the picture is clear: drawn, it would only cost each step of the rays behind it its pixels.
+    if (view && view->texture == avatarCamera->targetTexture) view->shownPart = FigurePart();
+}
+
+Rect RenderSummaryAvatar::FigurePart() const {
+    const Rect whole{0, 0, 1, 1};
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (const Ref<MeshRenderer>& part : avatarScript->GetComponentsInChildren<MeshRenderer>()) {
+        const Bounds bounds = part->OuterWorldBounds();
+        for (int corner = 0; corner < 8; corner++) {
+            const Vec3 at = bounds.Min() + Vec3(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1) * bounds.size;
+            const Vec3 seen = avatarCamera->WorldToViewportPoint(at);
+            // A part beside or behind the camera is seen nowhere in particular.
+            if (!(seen.z > 0)) return whole;
+            low = glm::min(low, Vec2(seen));
+            high = glm::max(high, Vec2(seen));
+        }
+    }
+    if (!(low.x <= high.x && low.y <= high.y)) return whole;
+    // Out to whole pixels, and a pixel more on each side for the smoothing of the figure's edges.
+    const float pixels = static_cast<float>(avatarCamera->targetTexture->Width());
+    const Vec2 first = glm::floor(low * pixels) - 1.0f, end = glm::ceil(high * pixels) + 1.0f;
+    return Rect::FromMinMax(first / pixels, end / pixels).Intersection(whole);
 }
 
 void RenderSummaryAvatar::AdjustLighting() {

@@ -44,6 +44,9 @@ private:
     Look LookNow() const;
     /// The picture's size in pixels for the view as it is on the screen now.
     int SizeForView() const;
+    /// The part of the picture that the avatar may cover, in shares of it, in whole pixels; beyond it the picture is
+    /// clear.
+    Rect FigurePart() const;
 
     Ref<BaseAvatar> avatarScript;
     Ref<Camera> avatarCamera;

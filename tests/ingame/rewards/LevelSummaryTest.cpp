@@ -10,6 +10,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "ingame/levelsummary/RenderSummaryAvatar.h"
@@ -246,6 +248,34 @@ TEST_F(Summary, TheFiguresPictureIsAsLargeAsItsViewOnTheScreen) {
         EXPECT_EQ(stage->Picture()->Width(), pixels) << width << "x" << height;
         EXPECT_EQ(view->texture, stage->Picture()) << width << "x" << height;
     }
+}
+
+TEST_F(Summary, TheFiguresViewDrawsOnlyThePartOfItsPictureThatTheFigureCoversForTheSameScreen) {
+    Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 2, .rewardCoins = 12});
+    harness.Run(3);
+    const Ref<RawImage> view = harness.Find("Summary/Panel/Figure")->GetComponent<RawImage>();
+    const Rect part = view->shownPart;
+    EXPECT_LT(part.width * part.height, 0.6f) << "a figure standing up leaves most of its square clear";
+    // Nothing of the picture shows beyond the part.
+    const Picture picture = FindComponent<RenderSummaryAvatar>()->Picture()->ReadPixels();
+    int outside = 0;
+    for (int y = 0; y < picture.height; y++)
+        for (int x = 0; x < picture.width; x++) {
+            const Vec2 share((x + 0.5f) / static_cast<float>(picture.width),
+                             (y + 0.5f) / static_cast<float>(picture.height));
+            outside += picture.pixels[static_cast<size_t>(y * picture.width + x)].a > 0 && !part.Contains(share);
+        }
+    EXPECT_EQ(outside, 0);
+    const Picture shown = Rendering::Screenshot();
+    view->shownPart = {0, 0, 1, 1};
+    const Picture whole = Rendering::Screenshot();
+    ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); i++) {
+        const Color32 a = shown.pixels[i], b = whole.pixels[i];
+        differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) > 1;
+    }
+    EXPECT_EQ(differing, 0) << "beyond a step of 8 bits where a texel's weights round otherwise";
 }
 
 TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
