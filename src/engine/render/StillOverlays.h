@@ -137,8 +137,9 @@ private:
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };
 
     /// A frame drawn whole draws the cameras' views in the parts around the box only while it is at least this share
-    /// of the screen: each part sends all that the views draw there to the rasteriser once more.
-    static constexpr float LEAST_BOX = 0.125f;
+    /// of the screen: each part sends all that the views draw there to the rasteriser once more, and the wardrobe's
+    /// panel beside its figure, a quarter of the screen, saved less than that cost.
+    static constexpr float LEAST_BOX = 0.3f;
     /// Where the row of tiles ends the largest box of opaque tiles so far, `heights` giving for each column how many
     /// stand one on another there, takes that box as `box`.
     void WidenBox(const std::vector<int>& heights, int row);

@@ -168,6 +168,8 @@ TEST_F(StillOverlaysTest, WhatChangesOnTheCanvasIsPaintedAnewInItsLayerAtOnce) {
 }
 
 TEST_F(StillOverlaysTest, AFrameDrawnWholeDrawsNothingUnderTheLayersOpaquePanelAndLooksAsDrawn) {
+    // A panel over half the screen, which is worth drawing the views in parts around.
+    harness.Find("Canvas/Panel")->GetComponent<RectTransform>()->SetSize({300, 160});
     const Ref<Transform> ball = harness.Find("Ball")->transform;
     ball->SetUniformScale(0.25f);
     const auto drawsWithTheBallAt = [&](Vec3 at) {
@@ -177,12 +179,12 @@ TEST_F(StillOverlaysTest, AFrameDrawnWholeDrawsNothingUnderTheLayersOpaquePanelA
         return Rendering::Statistics().drawCalls;
     };
     // Below the canvas, and within the panel, clear of its edges.
-    const int clear = drawsWithTheBallAt({-0.6f, -0.6f, 1});
+    const int clear = drawsWithTheBallAt({-0.6f, -0.75f, 1});
     const int under = drawsWithTheBallAt({-0.5f, 0.47f, 1});
     EXPECT_LT(under, clear) << "the ball under the panel is not drawn";
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
     // Half under the panel's edge.
-    drawsWithTheBallAt({-1, 0.2f, 1});
+    drawsWithTheBallAt({-1.3f, 0.47f, 1});
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
 }
 
