@@ -114,55 +114,67 @@ constexpr int EIGHT = 8;
     return __builtin_bit_cast(std::uint8_t, __builtin_convertvector(totals >= least, Flags));
 }
 
-/// The four channels of eight pixels, a register for each.
+/// The colour channels of eight pixels, a register for each: all four, or the first three alone, where every pixel
+/// read is opaque and what becomes of opacity is known.
+template <int CHANNELS>
 struct Colours {
-    Lanes channels[4];
+    Lanes channels[CHANNELS];
 };
 
-[[gnu::always_inline]] Colours operator+(const Colours& a, const Colours& b) {
-    return {{a.channels[0] + b.channels[0], a.channels[1] + b.channels[1], a.channels[2] + b.channels[2],
-             a.channels[3] + b.channels[3]}};
+/// Each channel worked out on its own, with `step`.
+template <int CHANNELS, typename Step>
+[[gnu::always_inline]] Colours<CHANNELS> EachChannel(Step step) {
+    Colours<CHANNELS> colours;
+    for (int channel = 0; channel < CHANNELS; channel++) {
+        colours.channels[channel] = step(channel);
+    }
+    return colours;
 }
 
-[[gnu::always_inline]] Colours operator-(const Colours& a, const Colours& b) {
-    return {{a.channels[0] - b.channels[0], a.channels[1] - b.channels[1], a.channels[2] - b.channels[2],
-             a.channels[3] - b.channels[3]}};
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> operator+(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
+    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] + b.channels[channel]; });
+}
+
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> operator-(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
+    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] - b.channels[channel]; });
 }
 
 /// Each pixel's channels times its own share.
-[[gnu::always_inline]] Colours operator*(const Colours& a, Lanes share) {
-    return {{a.channels[0] * share, a.channels[1] * share, a.channels[2] * share, a.channels[3] * share}};
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> operator*(const Colours<CHANNELS>& a, Lanes share) {
+    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] * share; });
 }
 
-[[gnu::always_inline]] Colours operator*(float share, const Colours& a) {
-    return {{share * a.channels[0], share * a.channels[1], share * a.channels[2], share * a.channels[3]}};
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> operator*(float share, const Colours<CHANNELS>& a) {
+    return EachChannel<CHANNELS>([&](int channel) { return share * a.channels[channel]; });
 }
 
 /// Each channel of a pixel from `a` where `which` holds for it, else from `b`.
-[[gnu::always_inline]] Colours Choose(LaneInts which, const Colours& a, const Colours& b) {
-    return {{which ? a.channels[0] : b.channels[0], which ? a.channels[1] : b.channels[1],
-             which ? a.channels[2] : b.channels[2], which ? a.channels[3] : b.channels[3]}};
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> Choose(LaneInts which, const Colours<CHANNELS>& a,
+                                                const Colours<CHANNELS>& b) {
+    return EachChannel<CHANNELS>([&](int channel) { return which ? a.channels[channel] : b.channels[channel]; });
 }
 
-[[gnu::always_inline]] Colours Larger(const Colours& a, const Colours& b) {
-    Colours larger;
-    for (int channel = 0; channel < 4; channel++) {
-        larger.channels[channel] =
-            a.channels[channel] > b.channels[channel] ? a.channels[channel] : b.channels[channel];
-    }
-    return larger;
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> Larger(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
+    return EachChannel<CHANNELS>([&](int channel) {
+        return a.channels[channel] > b.channels[channel] ? a.channels[channel] : b.channels[channel];
+    });
 }
 
-[[gnu::always_inline]] Colours Smaller(const Colours& a, const Colours& b) {
-    Colours smaller;
-    for (int channel = 0; channel < 4; channel++) {
-        smaller.channels[channel] =
-            a.channels[channel] < b.channels[channel] ? a.channels[channel] : b.channels[channel];
-    }
-    return smaller;
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> Smaller(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
+    return EachChannel<CHANNELS>([&](int channel) {
+        return a.channels[channel] < b.channels[channel] ? a.channels[channel] : b.channels[channel];
+    });
 }
 
-[[gnu::always_inline]] Colours Mix(const Colours& from, const Colours& to, Lanes share) {
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> Mix(const Colours<CHANNELS>& from, const Colours<CHANNELS>& to, Lanes share) {
     return from + (to - from) * share;
 }
 
@@ -174,6 +186,23 @@ struct Colours {
     return values < least ? least : (values > most ? most : values);
 }
 
+/// A byte's part of a colour channel's range.
+constexpr float UNIT = 1.0f / 255.0f;
+/// Opacity, in a pixel's bytes read as one word.
+constexpr std::int32_t OPAQUE = static_cast<std::int32_t>(0xff00'0000u);
+
+/// Whether every pixel in `words` is opaque, of the words read as one word each and then bitwise and-ed.
+[[gnu::always_inline]] bool AllOpaque(LaneInts words) {
+    return __builtin_reduce_and((words & OPAQUE) == OPAQUE);
+}
+
+/// The colours of eight pixels in bytes, from each one's bytes as a word, red lowest.
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> Unpacked(LaneInts words) {
+    return EachChannel<CHANNELS>(
+        [&](int channel) { return __builtin_convertvector((words >> (8 * channel)) & 255, Lanes); });
+}
+
 /// The pixels of a picture, read eight places at a time.
 class Pixels : public Picture {
 public:
@@ -183,52 +212,95 @@ public:
     [[gnu::always_inline]] LaneInts Rows(LaneInts y) const { return Within(y, 0, height - 1) * width; }
     [[gnu::always_inline]] LaneInts Columns(LaneInts x) const { return Within(x, 0, width - 1); }
 
-    /// The colours of the pixels at each lane's index, from 0 to 1.
-    [[gnu::always_inline]] Colours At(LaneInts index) const { return (1.0f / 255.0f) * Levels(index); }
-
-    /// The colours of the pixels at each lane's index in bytes, each pixel's bytes read as one word, red lowest.
-    [[gnu::always_inline]] Colours Levels(LaneInts index) const {
-        LaneInts packed;
+    /// The pixels at each lane's index, each one's bytes read as one word.
+    [[gnu::always_inline]] LaneInts Words(LaneInts index) const {
+        LaneInts words;
         for (size_t lane = 0; lane < LANES; lane++) {
-            std::int32_t pixel;
-            std::memcpy(&pixel, &pixels[static_cast<size_t>(index[lane])], sizeof(Color32));
-            packed[lane] = pixel;
+            std::int32_t word;
+            std::memcpy(&word, &pixels[static_cast<size_t>(index[lane])], sizeof word);
+            words[lane] = word;
         }
-        return Unpacked(packed);
+        return words;
     }
 
     /// The same of eight pixels side by side, from `first`.
-    [[gnu::always_inline]] static Colours LevelsInRow(const Color32* first) {
-        LaneInts packed;
-        std::memcpy(&packed, first, sizeof packed);
-        return Unpacked(packed);
+    [[gnu::always_inline]] static LaneInts WordsInRow(const Color32* first) {
+        LaneInts words;
+        std::memcpy(&words, first, sizeof words);
+        return words;
     }
 
-    /// The colours of eight pixels in bytes, from each one's bytes as a word.
-    [[gnu::always_inline]] static Colours Unpacked(LaneInts packed) {
-        Colours colours;
-        for (int channel = 0; channel < 4; channel++) {
-            colours.channels[channel] = __builtin_convertvector((packed >> (8 * channel)) & 255, Lanes);
+    /// For each lane, the pixel at its index and the one after it, from one read of both.
+    [[gnu::always_inline]] std::array<LaneInts, 2> PairsAt(LaneInts index) const {
+        using Pairs = std::int64_t __attribute__((ext_vector_type(LANES)));
+        Pairs pairs;
+        for (size_t lane = 0; lane < LANES; lane++) {
+            std::int64_t both;
+            std::memcpy(&both, &pixels[static_cast<size_t>(index[lane])], sizeof both);
+            pairs[lane] = both;
         }
-        return colours;
+        return {__builtin_convertvector(pairs, LaneInts), __builtin_convertvector(pairs >> 32, LaneInts)};
+    }
+
+    /// For each lane, the pixel at its index and the two after it, from one read of four: the fourth must lie
+    /// within the pixels too.
+    [[gnu::always_inline]] std::array<LaneInts, 3> ThreeAt(LaneInts index) const {
+        using Four = std::int32_t __attribute__((ext_vector_type(4)));
+        std::array<Four, LANES> read;
+        for (size_t lane = 0; lane < LANES; lane++) {
+            std::memcpy(&read[lane], &pixels[static_cast<size_t>(index[lane])], sizeof(Four));
+        }
+        // Turned from a lane's four to a register for each of the first three: lanes four apart side by side, then
+        // interleaved a word and then two words at a time.
+        const auto apart = [&](size_t lane) {
+            return __builtin_shufflevector(read[lane], read[lane + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        };
+        const LaneInts first = apart(0), second = apart(1), third = apart(2), fourth = apart(3);
+        const LaneInts low = __builtin_shufflevector(first, second, 0, 8, 1, 9, 4, 12, 5, 13);
+        const LaneInts high = __builtin_shufflevector(first, second, 2, 10, 3, 11, 6, 14, 7, 15);
+        const LaneInts lowNext = __builtin_shufflevector(third, fourth, 0, 8, 1, 9, 4, 12, 5, 13);
+        const LaneInts highNext = __builtin_shufflevector(third, fourth, 2, 10, 3, 11, 6, 14, 7, 15);
+        return {__builtin_shufflevector(low, lowNext, 0, 1, 8, 9, 4, 5, 12, 13),
+                __builtin_shufflevector(low, lowNext, 2, 3, 10, 11, 6, 7, 14, 15),
+                __builtin_shufflevector(high, highNext, 0, 1, 8, 9, 4, 5, 12, 13)};
     }
 
     /// Between the four pixels around each place, as a filtered read of a texture is; pixel `x`, `y` lies at `x`, `y`.
-    [[gnu::always_inline]] Colours Between(Lanes x, Lanes y) const {
+    /// The words read are and-ed into `read`.
+    template <int CHANNELS>
+    [[gnu::always_inline]] Colours<CHANNELS> Between(Lanes x, Lanes y, LaneInts& read) const {
         // Rounded down, for a place no further than the filter reads beyond the picture's edge.
         const LaneInts x0 = __builtin_convertvector(x + FAR_OUT, LaneInts) - FAR_OUT,
                        y0 = __builtin_convertvector(y + FAR_OUT, LaneInts) - FAR_OUT;
-        const LaneInts below = Rows(y0), above = Rows(y0 + 1), left = Columns(x0), right = Columns(x0 + 1);
-        const Lanes across = x - __builtin_convertvector(x0, Lanes);
-        return Mix(Mix(At(below + left), At(below + right), across), Mix(At(above + left), At(above + right), across),
-                   y - __builtin_convertvector(y0, Lanes));
+        const LaneInts below = Rows(y0), above = Rows(y0 + 1);
+        const Lanes across = x - __builtin_convertvector(x0, Lanes), upward = y - __builtin_convertvector(y0, Lanes);
+        const auto mixed = [&](LaneInts left, LaneInts right) {
+            read &= left & right;
+            return Mix(UNIT * Unpacked<CHANNELS>(left), UNIT * Unpacked<CHANNELS>(right), across);
+        };
+        if (width < 2) {
+            const LaneInts left = Columns(x0), right = Columns(x0 + 1);
+            return Mix(mixed(Words(below + left), Words(below + right)),
+                       mixed(Words(above + left), Words(above + right)), upward);
+        }
+        // Each row's two pixels in one read, from the pair that holds both: beyond the picture's sides, one pixel of
+        // the pair at its edge stands in for both.
+        const LaneInts pair = Within(x0, 0, width - 2), leftIsSecond = x0 > width - 2, rightIsFirst = x0 < 0;
+        const auto [belowFirst, belowSecond] = PairsAt(below + pair);
+        const auto [aboveFirst, aboveSecond] = PairsAt(above + pair);
+        return Mix(mixed(leftIsSecond ? belowSecond : belowFirst, rightIsFirst ? belowFirst : belowSecond),
+                   mixed(leftIsSecond ? aboveSecond : aboveFirst, rightIsFirst ? aboveFirst : aboveSecond), upward);
     }
 };
 
-/// The four channels' sums of the products of `a` and `b`.
-[[gnu::always_inline]] Lanes Dot(const Colours& a, const Colours& b) {
+/// The channels' sums of the products of `a` and `b`.
+[[gnu::always_inline]] Lanes Dot(const Colours<4>& a, const Colours<4>& b) {
     return a.channels[0] * b.channels[0] + a.channels[1] * b.channels[1] + a.channels[2] * b.channels[2] +
            a.channels[3] * b.channels[3];
+}
+
+[[gnu::always_inline]] Lanes Dot(const Colours<3>& a, const Colours<3>& b) {
+    return a.channels[0] * b.channels[0] + a.channels[1] * b.channels[1] + a.channels[2] * b.channels[2];
 }
 
 /// Eight pixels with edges: their places, and whether they lie side by side in a row from the first, with the
@@ -238,6 +310,36 @@ struct EightEdges {
     bool inARow;
 };
 
+/// The nine pixels around each of eight, by column (left, at, right) and row (low, mid, high), each one's bytes read
+/// as a word.
+struct Around {
+    LaneInts w00, w10, w20, w01, w11, w21, w02, w12, w22;
+};
+
+/// Reads them in runs of eight, in threes or one by one, as far as the places of the eight allow.
+[[gnu::always_inline]] Around PixelsAround(const Pixels& pixels, const EightEdges& edges) {
+    const LaneInts x = edges.x, y = edges.y;
+    const LaneInts rows[3] = {pixels.Rows(y - 1), pixels.Rows(y), pixels.Rows(y + 1)};
+    if (edges.inARow) {
+        // Eight pixels side by side, away from the picture's sides: the nine around each lie in runs of eight.
+        const int first = x[0] - 1;
+        const auto run = [&](int row, int column) {
+            return Pixels::WordsInRow(pixels.Row(y[0] + row) + first + column);
+        };
+        return {run(-1, 0), run(-1, 1), run(-1, 2), run(0, 0), run(0, 1), run(0, 2), run(1, 0), run(1, 1), run(1, 2)};
+    }
+    if (__builtin_reduce_and((x >= 1) & (x + 3 <= pixels.width))) {
+        // Away from the picture's sides, each row's three around a pixel in one read.
+        const auto [l0, m0, r0] = pixels.ThreeAt(rows[0] + x - 1);
+        const auto [l1, m1, r1] = pixels.ThreeAt(rows[1] + x - 1);
+        const auto [l2, m2, r2] = pixels.ThreeAt(rows[2] + x - 1);
+        return {l0, m0, r0, l1, m1, r1, l2, m2, r2};
+    }
+    const LaneInts columns[3] = {pixels.Columns(x - 1), x, pixels.Columns(x + 1)};
+    const auto at = [&](int column, int row) { return pixels.Words(rows[row] + columns[column]); };
+    return {at(0, 0), at(1, 0), at(2, 0), at(0, 1), at(1, 1), at(2, 1), at(0, 2), at(1, 2), at(2, 2)};
+}
+
 /// How far a near read goes: a third of the reach, within a pixel.
 [[gnu::always_inline]] Lanes NearStep(Lanes reach) {
     const Lanes step = reach * 0.35f;
@@ -245,38 +347,25 @@ struct EightEdges {
     return 1.0f < above ? 1.0f : above;
 }
 
-/// What the filter makes of eight pixels with edges.
-[[gnu::always_inline]] Colours SmoothedPixels(const Pixels& pixels, const EightEdges& edges) {
-    const LaneInts x = edges.x, y = edges.y;
-    // The nine pixels around each, by column (left, at, right) and row (low, mid, high), in bytes.
-    const LaneInts rows[3] = {pixels.Rows(y - 1), pixels.Rows(y), pixels.Rows(y + 1)};
-    const LaneInts columns[3] = {pixels.Columns(x - 1), x, pixels.Columns(x + 1)};
-    Colours b00, b10, b20, b01, b11, b21, b02, b12, b22;
-    if (edges.inARow) {
-        // Eight pixels side by side, away from the picture's sides: the nine around each lie in runs of eight.
-        const int first = x[0] - 1;
-        const auto run = [&](int row, int column) {
-            return Pixels::LevelsInRow(pixels.Row(y[0] + row) + first + column);
-        };
-        b00 = run(-1, 0), b10 = run(-1, 1), b20 = run(-1, 2);
-        b01 = run(0, 0), b11 = run(0, 1), b21 = run(0, 2);
-        b02 = run(1, 0), b12 = run(1, 1), b22 = run(1, 2);
-    } else {
-        b00 = pixels.Levels(rows[0] + columns[0]), b10 = pixels.Levels(rows[0] + columns[1]);
-        b20 = pixels.Levels(rows[0] + columns[2]);
-        b01 = pixels.Levels(rows[1] + columns[0]), b11 = pixels.Levels(rows[1] + columns[1]);
-        b21 = pixels.Levels(rows[1] + columns[2]);
-        b02 = pixels.Levels(rows[2] + columns[0]), b12 = pixels.Levels(rows[2] + columns[1]);
-        b22 = pixels.Levels(rows[2] + columns[2]);
-    }
+/// What the filter makes of eight pixels with edges, from the nine around each, in as many channels as given: with
+/// three, every pixel around is opaque, so the slopes of opacity are naught; the words of the other pixels read are
+/// and-ed into `read`, so that the caller may tell whether all of them were opaque too.
+template <int CHANNELS>
+[[gnu::always_inline]] Colours<CHANNELS> SmoothedPixels(const Pixels& pixels, const EightEdges& edges,
+                                                        const Around& around, LaneInts& read) {
+    const Colours<CHANNELS> b00 = Unpacked<CHANNELS>(around.w00), b10 = Unpacked<CHANNELS>(around.w10),
+                            b20 = Unpacked<CHANNELS>(around.w20);
+    const Colours<CHANNELS> b01 = Unpacked<CHANNELS>(around.w01), b11 = Unpacked<CHANNELS>(around.w11),
+                            b21 = Unpacked<CHANNELS>(around.w21);
+    const Colours<CHANNELS> b02 = Unpacked<CHANNELS>(around.w02), b12 = Unpacked<CHANNELS>(around.w12),
+                            b22 = Unpacked<CHANNELS>(around.w22);
     // Their slopes as the look for edges measured them: sums of whole bytes, so exactly.
-    const Colours slopeX = b20 + 2.0f * b21 + b22 - (b00 + 2.0f * b01 + b02);
-    const Colours slopeY = b02 - b00 + 2.0f * (b12 - b10) + (b22 - b20);
+    const Colours<CHANNELS> slopeX = b20 + 2.0f * b21 + b22 - (b00 + 2.0f * b01 + b02);
+    const Colours<CHANNELS> slopeY = b02 - b00 + 2.0f * (b12 - b10) + (b22 - b20);
     const Lanes xx = Dot(slopeX, slopeX), xy = Dot(slopeX, slopeY), yy = Dot(slopeY, slopeY);
-    constexpr float UNIT = 1.0f / 255.0f;
-    const Colours p00 = UNIT * b00, p10 = UNIT * b10, p20 = UNIT * b20;
-    const Colours p01 = UNIT * b01, p11 = UNIT * b11, p21 = UNIT * b21;
-    const Colours p02 = UNIT * b02, p12 = UNIT * b12, p22 = UNIT * b22;
+    const Colours<CHANNELS> p00 = UNIT * b00, p10 = UNIT * b10, p20 = UNIT * b20;
+    const Colours<CHANNELS> p01 = UNIT * b01, p11 = UNIT * b11, p21 = UNIT * b21;
+    const Colours<CHANNELS> p02 = UNIT * b02, p12 = UNIT * b12, p22 = UNIT * b22;
     // The nearer an edge is to level or upright, the longer its steps and the further the blur must reach.
     const LaneInts wider = xx > yy;
     const Lanes acrossX = wider ? -xy : -yy, acrossY = wider ? xx : xy;
@@ -292,27 +381,33 @@ struct EightEdges {
     const Lanes back = -stepX < 0.0f ? 0.0f : -stepX, down = -stepY < 0.0f ? 0.0f : -stepY;
     const Lanes ahead = stepX < 0.0f ? 0.0f : stepX, up = stepY < 0.0f ? 0.0f : stepY;
     const Lanes stayX = 1.0f - Absolute(stepX), stayY = 1.0f - Absolute(stepY);
-    const Colours near = 0.5f * ((p00 + p22) * (back * down + ahead * up) + (p20 + p02) * (ahead * down + back * up) +
-                                 (p10 + p12) * (stayX * (down + up)) + (p01 + p21) * (stayY * (back + ahead))) +
-                         p11 * (stayX * stayY);
-    const Lanes placeX = __builtin_convertvector(x, Lanes), placeY = __builtin_convertvector(y, Lanes);
-    const Colours wide = 0.5f * near + 0.25f * (pixels.Between(placeX + reachX, placeY + reachY) +
-                                                pixels.Between(placeX - reachX, placeY - reachY));
+    const Colours<CHANNELS> near =
+        0.5f * ((p00 + p22) * (back * down + ahead * up) + (p20 + p02) * (ahead * down + back * up) +
+                (p10 + p12) * (stayX * (down + up)) + (p01 + p21) * (stayY * (back + ahead))) +
+        p11 * (stayX * stayY);
+    const Lanes placeX = __builtin_convertvector(edges.x, Lanes), placeY = __builtin_convertvector(edges.y, Lanes);
+    const Colours<CHANNELS> wide =
+        0.5f * near + 0.25f * (pixels.Between<CHANNELS>(placeX + reachX, placeY + reachY, read) +
+                               pixels.Between<CHANNELS>(placeX - reachX, placeY - reachY, read));
     // Reaching past a corner would bring in a colour that does not belong here: the averages of the four
-    // two-by-two squares that meet at the pixel's corners bound what belongs.
-    const Colours a = 0.25f * (p00 + p10 + p01 + p11), b = 0.25f * (p10 + p20 + p11 + p21);
-    const Colours c = 0.25f * (p01 + p11 + p02 + p12), d = 0.25f * (p11 + p21 + p12 + p22);
-    const Colours stray =
-        Larger(wide - Larger(Larger(a, b), Larger(c, d)), Smaller(Smaller(a, b), Smaller(c, d)) - wide);
+    // two-by-two squares that meet at the pixel's corners bound what belongs. Opacity plays no part in it.
+    const auto colour = [](const Colours<CHANNELS>& all) {
+        return Colours<3>{{all.channels[0], all.channels[1], all.channels[2]}};
+    };
+    const Colours<3> a = 0.25f * colour(p00 + p10 + p01 + p11), b = 0.25f * colour(p10 + p20 + p11 + p21);
+    const Colours<3> c = 0.25f * colour(p01 + p11 + p02 + p12), d = 0.25f * colour(p11 + p21 + p12 + p22);
+    const Colours<3> stray =
+        Larger(colour(wide) - Larger(Larger(a, b), Larger(c, d)), Smaller(Smaller(a, b), Smaller(c, d)) - colour(wide));
     const Lanes redOrGreen = stray.channels[0] < stray.channels[1] ? stray.channels[1] : stray.channels[0];
     const Lanes most = redOrGreen < stray.channels[2] ? stray.channels[2] : redOrGreen;
     return Choose(most > 0.1f, near, wide);
 }
 
-/// The pixels' colours in bytes, a pixel to a lane.
-[[gnu::always_inline]] std::array<std::int32_t, LANES> Packed(const Colours& colours) {
-    LaneInts packed = 0;
-    for (int channel = 0; channel < 4; channel++) {
+/// The pixels' colours in bytes, a pixel to a lane; with three channels, opaque.
+template <int CHANNELS>
+[[gnu::always_inline]] std::array<std::int32_t, LANES> Packed(const Colours<CHANNELS>& colours) {
+    LaneInts packed = CHANNELS == 3 ? OPAQUE : 0;
+    for (int channel = 0; channel < CHANNELS; channel++) {
         const Lanes held = colours.channels[channel] > 0.0f ? colours.channels[channel] : 0.0f;
         const Lanes scaled = (held < 1.0f ? held : 1.0f) * 255.0f + 0.5f;
         packed |= __builtin_convertvector(scaled, LaneInts) << (8 * channel);
@@ -320,6 +415,20 @@ struct EightEdges {
     std::array<std::int32_t, LANES> pixels;
     std::memcpy(pixels.data(), &packed, sizeof pixels);
     return pixels;
+}
+
+/// What the filter makes of eight pixels with edges, in bytes. Where every pixel read is opaque, so is every pixel
+/// made, and the work on opacity is left out; where the nine around each are, but a pixel read further away is not,
+/// the pixels are made again with it.
+[[gnu::always_inline]] std::array<std::int32_t, LANES> SmoothedBytes(const Pixels& pixels, const EightEdges& edges) {
+    const Around around = PixelsAround(pixels, edges);
+    LaneInts read = around.w00 & around.w10 & around.w20 & around.w01 & around.w11 & around.w21 & around.w02 &
+                    around.w12 & around.w22;
+    if (AllOpaque(read)) {
+        const Colours<3> colours = SmoothedPixels<3>(pixels, edges, around, read);
+        if (AllOpaque(read)) return Packed(colours);
+    }
+    return Packed(SmoothedPixels<4>(pixels, edges, around, read));
 }
 
 }
@@ -637,7 +746,7 @@ WIDER_WHERE_AVAILABLE void EdgeFilter::SmoothEdges(std::span<const Color32> pixe
         std::memcpy(&eight.y, y.data(), sizeof y);
         eight.inARow = x[0] >= 1 && x[0] + static_cast<int>(LANES) + 1 <= picture.width &&
                        __builtin_reduce_and((eight.x - x[0] == LaneInts{0, 1, 2, 3, 4, 5, 6, 7}) & (eight.y == y[0]));
-        const std::array<std::int32_t, LANES> smoothed = Packed(SmoothedPixels(picture, eight));
+        const std::array<std::int32_t, LANES> smoothed = SmoothedBytes(picture, eight);
         for (size_t lane = 0; lane < count; lane++) {
             std::memcpy(&into.pixels[edges[first + lane].index], &smoothed[lane], sizeof(Color32));
         }
