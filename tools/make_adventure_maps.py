@@ -309,6 +309,9 @@ def sunk(placed, ground):
 
 def room_objects(look):
     wall = {"shape": "box", "size": [60, 8, 1.5], "color": "#FFF8E7", "gradient": ["#E9D7C0", "#FFF8E7"]}
+    # A wall's face towards the room, and its top and cut end as the box's would be, with the top's colour all over.
+    face = dict(wall, shape="quad", size=[60, 8, 1])
+    top = dict(face, gradient=["#FFF8E7", "#FFF8E7"])
     # A flat board, its top as the boxes' was, in pieces of 2.4 units along it: the shadows are looked up only on the
     # pieces they may fall on, not along the whole length of the room.
     board = {"shape": "heightField", "size": [58, 1, 2.2], "heights": [[0] * (BOARD_PIECES + 1)] * 2, "smooth": False}
@@ -316,9 +319,17 @@ def room_objects(look):
         # The walls' large flat faces look the same lit at their corners. The sun stands at the front right: the back
         # and the left wall would throw their shadows out of the room, where no one sees them, so only the right wall
         # throws one, and the shadow map is spent on what stands in the room.
+        # The wall nearest the camera is left out, as in a doll's house. Of the back and the left wall only what can
+        # be seen is drawn: their faces towards the room, each a flat mesh of its own, which looks its shadows up only
+        # in the screen's squares that a caster may shade, and their tops and the left wall's cut end together.
         {"name": "Walls", "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True}, "mesh": [
-            # The wall nearest the camera is left out, as in a doll's house.
-            dict(wall, position=[0, 4, 24]), dict(wall, size=[1.5, 8, 50], position=[-30, 4, 0])]}},
+            dict(face, position=[0, 4, 23.25])]}},
+        {"name": "Left Wall", "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True}, "mesh": [
+            dict(face, size=[50, 8, 1], position=[-29.25, 4, 0], rotation=[0, -90, 0])]}},
+        {"name": "Wall Tops", "MeshRenderer": {"castShadows": False, "material": {"lightPerVertex": True}, "mesh": [
+            dict(top, size=[60, 1.5, 1], position=[0, 8, 24], rotation=[90, 0, 0]),
+            dict(top, size=[1.5, 50, 1], position=[-30, 8, 0], rotation=[90, 0, 0]),
+            dict(face, size=[1.5, 8, 1], position=[-30, 4, -25])]}},
         {"name": "Right Wall", "MeshRenderer": {"material": {"lightPerVertex": True}, "mesh": [
             dict(wall, size=[1.5, 8, 50], position=[30, 4, 0])]}},
         # The door's and the windows' round edges keep their light at each pixel.
