@@ -746,6 +746,8 @@ void StillOverlays::Show(gpu::GlPainter& painter, const std::function<void(Paint
 void StillOverlays::ShowOver(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const {
     for (size_t part = 0; part < direct.size(); part++) {
         if (part >= heldUnder.size() || heldUnder[part].empty()) continue;
+        // Nor here is a part that the painter does not paint, as a button's that held still this frame, worth a pass.
+        if (painter.Misses(Bounds::FromMinMax(Vec3(direct[part].Min(), 0), Vec3(direct[part].Max(), 0)))) continue;
         painter.PushClip(direct[part], Mat4(1));
         ChosenPainter chosen(painter, stepsOver[part]);
         draw(chosen);

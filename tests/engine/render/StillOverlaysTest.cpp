@@ -265,6 +265,30 @@ TEST_F(StillOverlaysTest, UnderAWordThatChangesFrameAfterFrameOnlyItIsDrawnOverT
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
 }
 
+TEST_F(StillOverlaysTest, AFrameDrawnWhereOneOfTwoLivelyThingsIsPassesOverTheOverlaysOnlyForIt) {
+    // The word on the panel and the picture in the corner change on every frame, each drawn over the layer.
+    const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();
+    const Rect wordAndAround[] = {{96, 150, 128, 48}};
+    const Rect both[] = {wordAndAround[0], {0, 0, 112, 112}};
+    const auto change = [&](int frame) {
+        word->color = frame % 2 ? Palette::PLUM : Palette::INK;
+        ShowPicture(frame % 2 ? Palette::SEA : Palette::SUN);
+        harness.Step();
+    };
+    Settle();
+    for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
+        change(frame);
+        Rendering::DrawFrame(both);
+    }
+    int passes = 0;
+    const int counter = Rendering::AddOverlay([&](Painter&) { passes++; });
+    change(0);
+    Rendering::DrawFrame(wordAndAround);
+    Rendering::RemoveOverlay(counter);
+    // Once to find what changed, and once to draw the word over the panel; none for the corner, not drawn this frame.
+    EXPECT_EQ(passes, 2);
+}
+
 TEST_F(StillOverlaysTest, WhatMovesFrameAfterFrameIsDrawnInOnePassOverTheTilesItHasCrossed) {
     const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
     const Vec2 discAt = disc->AnchoredPosition();
