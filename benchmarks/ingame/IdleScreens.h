@@ -7,11 +7,13 @@
 #include "adventuremap/AdventureMapLevelSelector.h"
 #include "content/GameLevel.h"
 #include "core/run/Game.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "levelselector/map/MapScreen.h"
 #include "shell/GameConstants.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,12 +50,17 @@ inline bool Opened() {
 
 /// A level's summary that waits for the child's tap at its end, from its template, over the game's first trial once
 /// that waits for the child, as a level of seven right answers and one wrong one ends. It waits once it has counted
-/// the answers: the avatar summary's end button is on show, to skip the counting, from the start. `ofLevel`: shown for
-/// a level, which the avatar summary would close by itself 20 seconds after its count, within the time measured;
-/// without one it waits for the tap.
+/// the answers (the avatar summary's end button is on show, to skip the counting, from the start) and what it throws
+/// up once at its end has come down. `ofLevel`: shown for a level, which the avatar summary would close by itself 20
+/// seconds after its count, within the time measured; without one it waits for the tap.
 inline std::function<bool()> SummaryShown(const char* summaryTemplate, bool ofLevel = true) {
     return [summaryTemplate, ofLevel, summary = Ref<CountingSummary>()]() mutable {
-        if (summary) return summary->Phase() == CountingSummary::LevelSummaryPhase::end;
+        if (summary) {
+            // Such as the confetti of a level that went well.
+            if (summary->Phase() != CountingSummary::LevelSummaryPhase::end) return false;
+            return std::ranges::none_of(summary->GetComponentsInChildren<ParticleSystem>(),
+                                        [](const Ref<ParticleSystem>& p) { return !p->loop && p->IsPlaying(); });
+        }
         if (!TrialReady::TakesAnswers()) return false;
         summary = Instantiate(summaryTemplate)->GetComponent<CountingSummary>();
         summary->StartRoutine(summary->ShowSummaryRoutine(
