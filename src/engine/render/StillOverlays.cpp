@@ -205,6 +205,18 @@ bool IsEmpty(const Rect& rect) {
     return !(rect.width > 0 && rect.height > 0);
 }
 
+/// Where each of the parts and each of the laid rectangles meet.
+std::vector<Rect> Overlaps(std::span<const Rect> parts, std::span<const Rect> laid) {
+    std::vector<Rect> met;
+    for (const Rect& part : parts) {
+        for (const Rect& rect : laid) {
+            const Rect area = part.Intersection(rect);
+            if (!IsEmpty(area)) met.push_back(area);
+        }
+    }
+    return met;
+}
+
 /// The pixels of the parts that none of the holes covers, as rectangles that do not overlap where the parts do not.
 std::vector<Rect> Without(std::span<const Rect> parts, std::span<const Rect> holes) {
     std::vector<Rect> left(parts.begin(), parts.end()), next;
@@ -276,16 +288,7 @@ void StillOverlays::Forget() {
     last.clear();
     stillFor.clear();
     lively.clear();
-    direct.clear();
-    directSteps.clear();
-    stepsUnder.clear();
-    stepsOver.clear();
-    heldUnder.clear();
-    keptFor.clear();
-    opaqueUnder.clear();
-    box = {};
-    stillFrames = 0;
-    ready = false;
+    StandAside();
 }
 
 void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width, int height, bool allowed,
@@ -407,25 +410,11 @@ void StillOverlays::HoldUnder(const std::vector<bool>& changes, const std::vecto
 
 StillOverlays::Coverage StillOverlays::Covering(std::span<const Rect> parts) const {
     if (!ready || paintedWhole) return {.drawn = {parts.begin(), parts.end()}};
-    std::vector<Rect> under;
-    for (const Rect& part : parts) {
-        for (const Rect& laid : opaque) {
-            const Rect area = part.Intersection(laid);
-            if (!IsEmpty(area)) under.push_back(area);
-        }
-    }
-    const std::vector<Rect> shownAlready = Without(opaque, paintedNow);
-    std::vector<Rect> over, holes = opaque;
+    std::vector<Rect> holes = opaque;
     holes.insert(holes.end(), opaqueUnder.begin(), opaqueUnder.end());
-    for (const Rect& part : parts) {
-        for (const Rect& laid : opaqueUnder) {
-            const Rect area = part.Intersection(laid);
-            if (!IsEmpty(area)) over.push_back(area);
-        }
-    }
     return {.drawn = gpu::Union(Without(parts, holes)),
-            .copied = gpu::Union(Without(under, shownAlready)),
-            .under = gpu::Union(over)};
+            .copied = gpu::Union(Without(Overlaps(parts, opaque), Without(opaque, paintedNow))),
+            .under = gpu::Union(Overlaps(parts, opaqueUnder))};
 }
 
 void StillOverlays::WidenBox(const std::vector<int>& heights, int row) {
@@ -451,19 +440,10 @@ std::optional<StillOverlays::Coverage> StillOverlays::CoveringWhole(int width, i
     const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     if (!ready || paintedWhole || box.width * box.height < LEAST_BOX * screen.width * screen.height)
         return std::nullopt;
-    std::vector<Rect> under, over;
-    for (const Rect& laid : opaque) {
-        const Rect area = box.Intersection(laid);
-        if (!IsEmpty(area)) under.push_back(area);
-    }
-    for (const Rect& laid : opaqueUnder) {
-        const Rect area = box.Intersection(laid);
-        if (!IsEmpty(area)) over.push_back(area);
-    }
-    const std::vector<Rect> shownAlready = Without(opaque, paintedNow);
-    return Coverage{.drawn = gpu::Union(Without(std::span(&screen, 1), std::span(&box, 1))),
-                    .copied = gpu::Union(Without(under, shownAlready)),
-                    .under = gpu::Union(over)};
+    const std::span boxed(&box, 1);
+    return Coverage{.drawn = gpu::Union(Without(std::span(&screen, 1), boxed)),
+                    .copied = gpu::Union(Without(Overlaps(boxed, opaque), Without(opaque, paintedNow))),
+                    .under = gpu::Union(Overlaps(boxed, opaqueUnder))};
 }
 
 void StillOverlays::CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const {
