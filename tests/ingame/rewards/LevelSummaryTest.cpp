@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/StillOverlays.h"
 #include "engine/render/Texture.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "ingame/levelsummary/RenderSummaryAvatar.h"
@@ -19,6 +20,7 @@
 #include "ingame/levelsummary/TreasureHeap.h"
 #include "ingame/screens/ProgressFeedbackModule.h"
 #include "player/alerts/PlayerAlerts.h"
+#include "ui/visuals/effects/TurningImage.h"
 
 #include <cmath>
 #include <ranges>
@@ -276,6 +278,55 @@ TEST_F(Summary, TheFiguresViewDrawsOnlyThePartOfItsPictureThatTheFigureCoversFor
         differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) > 1;
     }
     EXPECT_EQ(differing, 0) << "beyond a step of 8 bits where a texel's weights round otherwise";
+}
+
+TEST_F(Summary, TheTurningRaysLieWithinTheCardClearOfItsEdgeAndCorners) {
+    // Where the rays' square, in the whole tiles that a frame drawn over the still card takes, reaches past the card's
+    // opaque paper, each step of their turn draws the level behind the card again there.
+    for (const auto& [name, width, height] : {std::tuple{"LevelSummaryAvatar", 1280, 720},
+                                              {"LevelSummaryAvatar", 800, 600},
+                                              {"LevelSummaryCorrectAndWrong", 1280, 720},
+                                              {"LevelSummaryCorrectAndWrong", 800, 600}}) {
+        Screen::SetResolution(width, height, false);
+        Show(name, {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 12});
+        // Where the card rests.
+        ASSERT_TRUE(harness.RunUntil([&] {
+            return summary.As<CountingSummary>()->Phase() != CountingSummary::LevelSummaryPhase::start;
+        })) << name;
+        const Ref<RectTransform> panel = harness.Find("Summary/Panel")->GetComponent<RectTransform>();
+        const Canvas& root = panel->sceneObject->GetComponentInParent<Canvas>()->RootCanvas();
+        // In pixels from the screen's lower left corner, as the tiles are laid.
+        const auto pixels = [&](const RectTransform& rect) {
+            const std::array<Vec3, 4> corners = rect.WorldCorners();
+            const Vec2 middle = Vec2(width, height) * 0.5f;
+            return Rect::FromMinMax(
+                middle + Vec2(root.transform->InverseTransformPoint(corners[0])) * root.ScaleFactor(),
+                middle + Vec2(root.transform->InverseTransformPoint(corners[2])) * root.ScaleFactor());
+        };
+        const Rect card = pixels(*panel);
+        const float radius = panel->GetComponent<Image>()->radius * root.ScaleFactor();
+        int turning = 0;
+        for (const Ref<TurningImage>& rays : FindComponents<TurningImage>()) {
+            if (rays->degreesPerSecond == 0) continue;
+            turning++;
+            // The pixels that the rays' quad may cover, and one more on each side, in whole tiles.
+            const Rect reach = pixels(*rays->rectTransform);
+            constexpr float TILE = StillOverlays::TILE;
+            const Vec2 low = glm::floor((glm::floor(reach.Min()) - 1.0f) / TILE) * TILE;
+            const Vec2 high = glm::ceil((glm::ceil(reach.Max()) + 1.0f) / TILE) * TILE;
+            for (const Vec2& corner : {low, high, Vec2(low.x, high.y), Vec2(high.x, low.y)}) {
+                // The nearest point of the card's inner part, whose rounded corners reach `radius` beyond it; a pixel
+                // on the card's very edge is only partly covered.
+                const Vec2 inner = glm::clamp(corner, card.Min() + radius, card.Max() - radius);
+                EXPECT_LE(glm::length(corner - inner), radius - 1)
+                    << name << " " << width << "x" << height << ", a corner of the tiles at " << corner.x << ","
+                    << corner.y;
+            }
+        }
+        EXPECT_EQ(turning, 1) << name;
+        Destroy(summary->sceneObject);
+        harness.Step();
+    }
 }
 
 TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
