@@ -187,10 +187,13 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     painter.Finish();
 }
 
-/// Draws the parts that changed, none for the whole screen, and notes them to be shown.
-void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed) {
+/// Draws the parts that changed, none for the whole screen, and notes them to be shown. `aroundBox`: they are what a
+/// frame drawn whole leaves around the still layer's box.
+void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed,
+               bool aroundBox = false) {
     Device& device = Device::Instance();
-    if (device.softwareRasteriser) device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen());
+    if (device.softwareRasteriser)
+        device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen(), aroundBox);
     // The first camera's view is filled with its still background in every part at once, before anything is drawn.
     const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
     if (copiesAhead) Rendering::FinishFrame();
@@ -203,7 +206,9 @@ void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span
 }
 
 /// Draws the frame as the overlays' layer covers it: its pixels copied in where it is opaque, and the rest drawn.
-void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Camera>> cameras, bool multisample) {
+/// `aroundBox`: a frame drawn whole, around the largest box of the layer's opaque tiles.
+void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Camera>> cameras, bool multisample,
+                 bool aroundBox = false) {
     if (!coverage.copied.empty()) {
         // Over what the frame before laid there.
         Rendering::FinishFrame();
@@ -219,7 +224,7 @@ void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Ca
         painter.Finish();
         state.unshownAreas.insert(state.unshownAreas.end(), coverage.under.begin(), coverage.under.end());
     }
-    if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn);
+    if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn, aroundBox);
 }
 
 void ShowFrame() {
@@ -302,7 +307,7 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
         const std::optional<StillOverlays::Coverage> coverage =
             fresh ? std::nullopt : state.stillOverlays.CoveringWhole(state.frame->Width(), state.frame->Height());
         if (coverage) {
-            DrawCovered(*coverage, cameras, multisample);
+            DrawCovered(*coverage, cameras, multisample, true);
             state.unshownWhole = true;
         } else {
             DrawShown(cameras, multisample, changed);

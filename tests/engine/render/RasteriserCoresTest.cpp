@@ -2,6 +2,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/StillOverlays.h"
 #include "engine/render/gpu/Device.h"
 #include "support/Harness.h"
 
@@ -55,7 +56,7 @@ protected:
         if (all <= 2) GTEST_SKIP() << "two cores are all there are";
     }
 
-    const Harness harness;
+    Harness harness;
     /// The cores that the program may use.
     int all = 0;
 };
@@ -76,6 +77,29 @@ TEST_F(RasteriserThreads, KeepToTwoCoresWhileFramesDrawLittleAndHaveThemAllForAF
             << "share " << frame.share;
         EXPECT_FALSE(held.AtRest()) << "frames drawn one after the other";
     }
+}
+
+TEST_F(RasteriserThreads, HaveThemAllForAFrameDrawnWholeAroundAStillCanvassPanelWhereTheyAreMoreThanTwo) {
+    // A panel over most of the screen: once it stands still, a frame drawn whole draws the view only around it.
+    harness.StartSceneText(R"(
+- name: Camera
+  tag: MainCamera
+  Camera: {orthographic: true, orthographicSize: 1, backgroundColor: "#BFE6FF"}
+- name: Ball
+  SpriteRenderer: {sprite: builtin/disc, color: "#7B5EA7", size: [4, 4]}
+- name: Canvas
+  Canvas: {scaling: ConstantPixels}
+  children:
+    - name: Panel
+      RectTransform: {size: [1100, 620]}
+      Image: {color: paper}
+)");
+    for (int frame = 0; frame <= 2 * StillOverlays::SETTLE_FRAMES; frame++)
+        Rendering::DrawFrame();
+    // What is left around the panel is a frame's busy drawing all the same, not a small part of the screen drawn anew.
+    // Threads no more than two draw it as fast held to two cores.
+    const std::vector<int> cores = CoresOfTheRasterisersThreads();
+    EXPECT_THAT(cores, testing::Each(cores.size() > 2 ? all : 2)) << cores.size() << " threads";
 }
 
 TEST_F(RasteriserThreads, AtRestKeepToTwoCoresForAWholeFrameWhileTheFramesBeforeTookThemLittle) {

@@ -34,10 +34,15 @@ clockid_t ThreadClock(pid_t thread) {
 
 }
 
-void RasteriserCores::Fit(double share, bool paced) {
+void RasteriserCores::Fit(double share, bool paced, bool aroundWhole) {
     atRest = false;
     Find();
     if (threads.empty()) return;
+    // Around the box the views are drawn as busily as over the whole screen, a level and all, however little of it is
+    // left: that is not a small part drawn anew, and more threads than few cores would be held back there. At rest,
+    // what such frames took still holds them to few where that is enough. Threads no more than few cores draw as fast
+    // held to them, and are held as for the share left.
+    if (aroundWhole && threads.size() > FEW_CORES) share = 1;
     // Followed on every frame, so that each one's work is its own.
     const bool atRestFewSuffice = paced && FollowAtRest(share);
     const bool few = share < FEW_BELOW || (share <= ALL_FROM && heldToFew) || atRestFewSuffice;

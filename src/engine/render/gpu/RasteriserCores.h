@@ -22,8 +22,9 @@ namespace WendraGame::gpu {
 class RasteriserCores {
 public:
     /// Before a frame that draws this share of the screen anew (1 for the whole of it); `paced`: frames are shown in a
-    /// window, on its beat, rather than drawn one after the other.
-    void Fit(double share, bool paced);
+    /// window, on its beat, rather than drawn one after the other. `aroundWhole`: the share is what a frame drawn whole
+    /// leaves around a still canvas's box, whose pixels it keeps.
+    void Fit(double share, bool paced, bool aroundWhole = false);
     /// Whether the frame that was fitted last is drawn at rest, on few cores: its end is worked out and shown well
     /// before the next frame begins, so nothing is gained by starting the rasteriser on its drawing before its end
     /// has been sent too, and each start costs every thread a wake-up.
