@@ -46,7 +46,10 @@ constexpr int FAR_OUT = 16;
 
 // Eight edges' worth of a number, so that the filter smooths eight pixels at once, each step as it would for one. What
 // takes or gives them is inlined into its callers, compiled for the registers of each: no call passes them, so the
-// warning that a call would pass them otherwise on another processor does not apply.
+// warning that a call would pass them otherwise on another processor does not apply. Lambdas are marked to be inlined
+// too: one left to the optimiser stays a call where it optimises little, or where a sanitizer makes it larger, and is
+// compiled once, for the plain processor, so that the wider form of its caller passes it numbers in registers where
+// it looks for them in memory.
 #pragma clang diagnostic ignored "-Wpsabi"
 using Lanes = float __attribute__((ext_vector_type(8)));
 using LaneInts = std::int32_t __attribute__((ext_vector_type(8)));
@@ -133,42 +136,47 @@ template <int CHANNELS, typename Step>
 
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> operator+(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
-    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] + b.channels[channel]; });
+    return EachChannel<CHANNELS>(
+        [&](int channel) __attribute__((always_inline)) { return a.channels[channel] + b.channels[channel]; });
 }
 
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> operator-(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
-    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] - b.channels[channel]; });
+    return EachChannel<CHANNELS>(
+        [&](int channel) __attribute__((always_inline)) { return a.channels[channel] - b.channels[channel]; });
 }
 
 /// Each pixel's channels times its own share.
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> operator*(const Colours<CHANNELS>& a, Lanes share) {
-    return EachChannel<CHANNELS>([&](int channel) { return a.channels[channel] * share; });
+    return EachChannel<CHANNELS>([&](int channel)
+                                     __attribute__((always_inline)) { return a.channels[channel] * share; });
 }
 
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> operator*(float share, const Colours<CHANNELS>& a) {
-    return EachChannel<CHANNELS>([&](int channel) { return share * a.channels[channel]; });
+    return EachChannel<CHANNELS>([&](int channel)
+                                     __attribute__((always_inline)) { return share * a.channels[channel]; });
 }
 
 /// Each channel of a pixel from `a` where `which` holds for it, else from `b`.
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> Choose(LaneInts which, const Colours<CHANNELS>& a,
                                                 const Colours<CHANNELS>& b) {
-    return EachChannel<CHANNELS>([&](int channel) { return which ? a.channels[channel] : b.channels[channel]; });
+    return EachChannel<CHANNELS>(
+        [&](int channel) __attribute__((always_inline)) { return which ? a.channels[channel] : b.channels[channel]; });
 }
 
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> Larger(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
-    return EachChannel<CHANNELS>([&](int channel) {
+    return EachChannel<CHANNELS>([&](int channel) __attribute__((always_inline)) {
         return a.channels[channel] > b.channels[channel] ? a.channels[channel] : b.channels[channel];
     });
 }
 
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> Smaller(const Colours<CHANNELS>& a, const Colours<CHANNELS>& b) {
-    return EachChannel<CHANNELS>([&](int channel) {
+    return EachChannel<CHANNELS>([&](int channel) __attribute__((always_inline)) {
         return a.channels[channel] < b.channels[channel] ? a.channels[channel] : b.channels[channel];
     });
 }
@@ -199,8 +207,9 @@ constexpr std::int32_t OPAQUE = static_cast<std::int32_t>(0xff00'0000u);
 /// The colours of eight pixels in bytes, from each one's bytes as a word, red lowest.
 template <int CHANNELS>
 [[gnu::always_inline]] Colours<CHANNELS> Unpacked(LaneInts words) {
-    return EachChannel<CHANNELS>(
-        [&](int channel) { return __builtin_convertvector((words >> (8 * channel)) & 255, Lanes); });
+    return EachChannel<CHANNELS>([&](int channel) __attribute__((always_inline)) {
+        return __builtin_convertvector((words >> (8 * channel)) & 255, Lanes);
+    });
 }
 
 /// The pixels of a picture, read eight places at a time.
@@ -252,7 +261,7 @@ public:
         }
         // Turned from a lane's four to a register for each of the first three: lanes four apart side by side, then
         // interleaved a word and then two words at a time.
-        const auto apart = [&](size_t lane) {
+        const auto apart = [&](size_t lane) __attribute__((always_inline)) {
             return __builtin_shufflevector(read[lane], read[lane + 4], 0, 1, 2, 3, 4, 5, 6, 7);
         };
         const LaneInts first = apart(0), second = apart(1), third = apart(2), fourth = apart(3);
@@ -274,7 +283,7 @@ public:
                        y0 = __builtin_convertvector(y + FAR_OUT, LaneInts) - FAR_OUT;
         const LaneInts below = Rows(y0), above = Rows(y0 + 1);
         const Lanes across = x - __builtin_convertvector(x0, Lanes), upward = y - __builtin_convertvector(y0, Lanes);
-        const auto mixed = [&](LaneInts left, LaneInts right) {
+        const auto mixed = [&](LaneInts left, LaneInts right) __attribute__((always_inline)) {
             read &= left & right;
             return Mix(UNIT * Unpacked<CHANNELS>(left), UNIT * Unpacked<CHANNELS>(right), across);
         };
@@ -323,7 +332,7 @@ struct Around {
     if (edges.inARow) {
         // Eight pixels side by side, away from the picture's sides: the nine around each lie in runs of eight.
         const int first = x[0] - 1;
-        const auto run = [&](int row, int column) {
+        const auto run = [&](int row, int column) __attribute__((always_inline)) {
             return Pixels::WordsInRow(pixels.Row(y[0] + row) + first + column);
         };
         return {run(-1, 0), run(-1, 1), run(-1, 2), run(0, 0), run(0, 1), run(0, 2), run(1, 0), run(1, 1), run(1, 2)};
@@ -336,7 +345,8 @@ struct Around {
         return {l0, m0, r0, l1, m1, r1, l2, m2, r2};
     }
     const LaneInts columns[3] = {pixels.Columns(x - 1), x, pixels.Columns(x + 1)};
-    const auto at = [&](int column, int row) { return pixels.Words(rows[row] + columns[column]); };
+    const auto at = [&](int column, int row)
+                        __attribute__((always_inline)) { return pixels.Words(rows[row] + columns[column]); };
     return {at(0, 0), at(1, 0), at(2, 0), at(0, 1), at(1, 1), at(2, 1), at(0, 2), at(1, 2), at(2, 2)};
 }
 
@@ -391,7 +401,7 @@ template <int CHANNELS>
                                pixels.Between<CHANNELS>(placeX - reachX, placeY - reachY, read));
     // Reaching past a corner would bring in a colour that does not belong here: the averages of the four
     // two-by-two squares that meet at the pixel's corners bound what belongs. Opacity plays no part in it.
-    const auto colour = [](const Colours<CHANNELS>& all) {
+    const auto colour = [](const Colours<CHANNELS>& all) __attribute__((always_inline)) {
         return Colours<3>{{all.channels[0], all.channels[1], all.channels[2]}};
     };
     const Colours<3> a = 0.25f * colour(p00 + p10 + p01 + p11), b = 0.25f * colour(p10 + p20 + p11 + p21);
