@@ -83,6 +83,20 @@ foreach(source IN LISTS fuzz_sources)
     endif()
 endforeach()
 
+# The edge filter must make the same picture however it is compiled, and the tests above build it as the engine's
+# other code: so its tests run again with it and them built unoptimised and as for release, where a fault that hangs
+# on what the compiler makes of it (a lambda left uninlined in its wider form, arithmetic that overflows) shows.
+foreach(level 0 2)
+    add_executable(edge_filter_O${level}_tests EXCLUDE_FROM_ALL
+        src/engine/render/gpu/EdgeFilter.cpp src/engine/render/gpu/EdgeTiles.cpp src/engine/base/Geometry.cpp
+        src/engine/base/Math.cpp tests/engine/render/EdgeFilterTest.cpp tests/engine/render/EdgeTilesTest.cpp)
+    target_compile_options(edge_filter_O${level}_tests PRIVATE -O${level})
+    target_link_libraries(edge_filter_O${level}_tests PRIVATE test_libraries GTest::gtest_main)
+    gtest_discover_tests(edge_filter_O${level}_tests TEST_PREFIX O${level}. DISCOVERY_MODE PRE_TEST
+                         NO_PRETTY_VALUES PROPERTIES TIMEOUT 900 LABELS engine_render)
+    add_dependencies(tests edge_filter_O${level}_tests)
+endforeach()
+
 # One program for each file, since a process holds one world: benchmarks/engine/Scenes.cpp gives bench_Scenes.
 add_custom_target(benchmarks)
 file(GLOB_RECURSE benchmark_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/benchmarks benchmarks/*.cpp)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -141,7 +142,10 @@ Color32 Scenery(int x, int y) {
     if (std::abs(std::fmod(slant, 41.0)) < 1.0) return Color32{255, 122, 107, 255};
     if (std::hypot((x - 250.0) / 2, y - 60.0) < 25) return CLEAR;
     if (x > 400 && y > 240) {
-        const auto noise = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663) * 2654435761u;
+        // Unsigned, so that the products wrap: in signed numbers they overflow, and an optimising compiler may then
+        // make anything of the patch.
+        const auto noise =
+            (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u) * 2654435761u;
         return Color32{static_cast<std::uint8_t>(noise >> 24), static_cast<std::uint8_t>(noise >> 16), 90, 255};
     }
     if (x < 60 && y > 200) return ((x / 2 + y / 2) % 2 ? SUN : INK);
