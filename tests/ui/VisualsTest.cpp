@@ -1,16 +1,19 @@
 #include "ViewFixture.h"
 #include "core/run/Game.h"
 #include "engine/Engine.h"
+#include "engine/canvas/Image.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FramePacing.h"
 #include "engine/render/Light.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
 #include "shell/watchers/QualityMonitor.h"
+#include "support/game/ScreenCheck.h"
 #include "ui/visuals/cameras/CameraFrustumPlanes.h"
 #include "ui/visuals/cameras/CameraMotion.h"
 #include "ui/visuals/effects/TurningImage.h"
@@ -102,10 +105,11 @@ TEST_F(Visuals, AFollowerInStepsTakesItsTargetsPoseOnlyOnceThatShowsHalfAPixel) 
     }
 }
 
-/// The quads of one picture that the screen would show, where they lie and which part of the picture each corner shows.
-class PictureQuads final : public TracingPainter {
+/// The corners of the triangles and quads of one picture that the screen would show, where they lie and which part of
+/// the picture each shows.
+class PictureCorners final : public TracingPainter {
 public:
-    explicit PictureQuads(const Texture* picture) : picture(picture) {}
+    explicit PictureCorners(const Texture* picture) : picture(picture) {}
 
     std::vector<Vertex> corners;
 
@@ -113,15 +117,13 @@ public:
     void BeginPixelView() override {}
     const Camera* CurrentCamera() const override { return nullptr; }
     Vec2 Size() const override { return Vec2(Screen::Width(), Screen::Height()); }
-    void DrawTriangles(const Brush&, const Mat4&, std::span<const Vertex>, std::span<const std::uint32_t>,
-                       Color) override {}
+    void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn,
+                       std::span<const std::uint32_t>, Color) override {
+        Note(brush, toWorld, drawn);
+    }
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn, Color,
                    std::uint64_t) override {
-        if (brush.texture != picture) return;
-        for (Vertex corner : drawn) {
-            corner.position = Math::MultiplyPoint(toWorld, corner.position);
-            corners.push_back(corner);
-        }
+        Note(brush, toWorld, drawn);
     }
     void DrawMesh(const MeshDrawing&) override {}
     void PushClip(const Rect&, const Mat4&) override {}
@@ -130,20 +132,50 @@ public:
     void PopMask() override {}
 
 private:
+    void Note(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn) {
+        if (brush.texture != picture) return;
+        for (Vertex corner : drawn) {
+            corner.position = Math::MultiplyPoint(toWorld, corner.position);
+            corners.push_back(corner);
+        }
+    }
+
     const Texture* picture;
 };
 
 TEST_F(Visuals, ATurningPictureTurnsWithinItsStillRectangleInStepsOnTheCalmBeat) {
     Start("- {name: Canvas, Canvas: {}, children: [{name: Rays, RectTransform: {size: 400}, TurningImage: "
-          "{sprite: sprites/rewards/rays, degreesPerSecond: -15}}]}");
+          "{sprite: sprites/rewards/rays, degreesPerSecond: -15}}, {name: Plain, RectTransform: {size: 400}, Image: "
+          "{sprite: sprites/rewards/rays, color: [1, 1, 1, 0]}}]}");
     const TurningImage& rays = On<TurningImage>("Rays");
     const auto traced = [&] {
-        PictureQuads painter(rays.sprite->texture.get());
+        PictureCorners painter(rays.sprite->texture.get());
         Rendering::Trace(painter);
         return painter.corners;
     };
     const std::vector<Vertex> first = traced();
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_GT(first.size(), 4u);
+    // Only the round within the rectangle is drawn, where the picture is not clear, and all of it: as the picture
+    // drawn whole over the rectangle shows it.
+    const auto box = [](std::span<const Vertex> corners) {
+        Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+        for (const Vertex& corner : corners) {
+            low = glm::min(low, Vec2(corner.position));
+            high = glm::max(high, Vec2(corner.position));
+        }
+        return Rect::FromMinMax(low, high);
+    };
+    const Picture shaped = Rendering::Screenshot();
+    On<TurningImage>("Rays").color.a = 0;
+    On<Image>("Plain").color.a = 1;
+    const Picture whole = Rendering::Screenshot();
+    const std::vector<Vertex> quad = traced();
+    EXPECT_TRUE(Near(box(first).Min(), box(quad).Min(), 0.01f) && Near(box(first).Max(), box(quad).Max(), 0.01f))
+        << "no further than the rectangle";
+    On<Image>("Plain").color.a = 0;
+    On<TurningImage>("Rays").color.a = 1;
+    ASSERT_EQ(shaped.pixels.size(), whole.pixels.size());
+    EXPECT_EQ(PixelsDifferingByMoreThan(shaped, whole, 1), 0) << "beyond a step of 8 bits";
 
     // Each step as a calm beat begins, by as far as the picture turned since the last: the beats fall between frames,
     // five or seven frames apart now and then, but the turn keeps its speed.
@@ -168,9 +200,9 @@ TEST_F(Visuals, ATurningPictureTurnsWithinItsStillRectangleInStepsOnTheCalmBeat)
 
     // The corners stay where they were; the picture within them is turned clockwise about its middle.
     const std::vector<Vertex> turned = traced();
-    ASSERT_EQ(turned.size(), 4u);
+    ASSERT_EQ(turned.size(), first.size());
     const float radians = glm::radians(rays.ShownDegrees());
-    for (size_t i = 0; i < 4; i++) {
+    for (size_t i = 0; i < first.size(); i++) {
         EXPECT_EQ(turned[i].position, first[i].position);
         const Vec2 from = first[i].uv - Vec2(0.5f);
         const Vec2 shows = Vec2(std::cos(radians) * from.x + std::sin(radians) * from.y,

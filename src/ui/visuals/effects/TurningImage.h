@@ -11,8 +11,9 @@ struct Sprite;
 
 /// A picture that turns about its middle within its rectangle, which stays still: the glowing rays behind a reward.
 /// A large picture turned with its object would have the whole box around its turned corners drawn anew at every
-/// step, up to twice the rectangle; turned within it, only the rectangle changes. The picture's edges must be clear,
-/// as the rectangle's corners show what lies beyond them, and it must be a whole picture of its own.
+/// step, up to twice the rectangle; turned within it, only the rectangle changes. The picture must be clear beyond the
+/// round within it, as only that round is drawn and the rectangle's corners show what lies beyond them, and it must be
+/// a whole picture of its own.
 ///
 /// It turns in steps, on the beat on which a window shows calm motion (`PictureProbe::CALM_RATE` times a second), by
 /// as much as it would have turned meanwhile, so that it keeps its speed and changes the picture in the frames that
@@ -31,6 +32,9 @@ public:
     void Draw(const GraphicContext& context) override;
 
 private:
+    /// Of the shape drawn around the picture's round.
+    static constexpr int SIDES = 16;
+
     void OnEnable() override;
     void OnDisable() override;
     /// Takes the next step, on the first frame of a beat that may be drawn.
