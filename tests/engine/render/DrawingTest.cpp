@@ -6,6 +6,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gpu/GlPainter.h"
 #include "engine/render/gpu/ShadowMap.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
@@ -705,6 +706,65 @@ TEST(ShadowLookUps, TrianglesNearWhereACasterMovedAreSortedAgain) {
     EXPECT_EQ(sides(map, castAt(2, 2, {8, 8, 4, 4})), std::pair(far, near));
     // It moves under the other triangle.
     EXPECT_EQ(sides(map, castAt(12, 3, {8, 8, 44, 44})), std::pair(near, far));
+}
+
+TEST(ShadowLookUps, AFlatMeshsSquaresAreEachDrawnOnceLookedUpWhereTheyMayBeShadedInFewerDrawsTheMoreADrawCosts) {
+    // Rows from the top: S may be shaded, L lit, . where the mesh is not. Each square holds 100 pixels.
+    struct Case {
+        std::vector<std::string> grid;
+        float drawCost;
+        int draws;
+        int litLookedUp;
+    };
+    const Case cases[] = {
+        // Without a shade, one draw without look-ups, and none where the mesh is not.
+        {{"LLLL", "LLLL"}, 1, 1, 0},
+        {{"LL..", "LL.."}, 1, 1, 0},
+        // Cheap draws spare every look-up of a lit square; a gap where the mesh is not is joined to its neighbours.
+        {{"LSLS", "LSLS"}, 1, 4, 0},
+        {{"S.S.", "LLLL"}, 1, 2, 0},
+        // Gaps of few pixels between shaded squares are looked up with them, at the row's ends fewer still.
+        {{"SLSLL", "SLSLL"}, 60, 2, 2},
+        {{"SLSLL", "LLLLL"}, 250, 2, 3},
+        // Where one draw that looks up all over costs as little, none.
+        {{"SLLLLLL", "LLLLLLL"}, 1000, 0, 0},
+        {{"SSSS", "SSSS"}, 1, 0, 0},
+    };
+    for (const Case& test : cases) {
+        const auto columns = static_cast<int>(test.grid.front().size());
+        std::vector<gpu::SquareShade> squares;
+        for (auto row = test.grid.rbegin(); row != test.grid.rend(); row++) {
+            for (const char square : *row)
+                squares.push_back(square == 'S'   ? gpu::SquareShade::MayBeShaded
+                                  : square == 'L' ? gpu::SquareShade::Lit
+                                                  : gpu::SquareShade::Empty);
+        }
+        const std::vector<float> pixels(squares.size(), 100);
+        const std::vector<gpu::SquaresDraw> draws = gpu::ChooseSquaresDraws(squares, pixels, columns, test.drawCost);
+        const std::string name = fmt::format("{} at {}", fmt::join(test.grid, "/"), test.drawCost);
+        EXPECT_EQ(std::ssize(draws), test.draws) << name;
+        if (draws.empty()) continue;
+        std::vector<int> times(squares.size()), lookedUp(squares.size());
+        for (const gpu::SquaresDraw& draw : draws) {
+            for (int y = draw.y0; y < draw.y1; y++) {
+                for (int x = draw.x0; x < draw.x1; x++) {
+                    times[static_cast<size_t>(y * columns + x)]++;
+                    lookedUp[static_cast<size_t>(y * columns + x)] += draw.looksUp;
+                }
+            }
+        }
+        int litLookedUp = 0;
+        for (size_t square = 0; square < squares.size(); square++) {
+            if (squares[square] == gpu::SquareShade::Empty) {
+                EXPECT_LE(times[square], 1) << name << ", square " << square;
+                continue;
+            }
+            EXPECT_EQ(times[square], 1) << name << ", square " << square;
+            if (squares[square] == gpu::SquareShade::MayBeShaded) EXPECT_TRUE(lookedUp[square]) << name << square;
+            litLookedUp += squares[square] == gpu::SquareShade::Lit && lookedUp[square];
+        }
+        EXPECT_EQ(litLookedUp, test.litLookedUp) << name;
+    }
 }
 
 TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {

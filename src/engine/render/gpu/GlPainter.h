@@ -13,6 +13,23 @@ namespace WendraGame::gpu {
 /// y, each cut where no rectangle reaches across, a piece joined to the one below it where the two are as wide.
 std::vector<Rect> Union(std::span<const Rect> rects);
 
+/// How a flat mesh lies in one of the screen's squares: lit all over, perhaps shaded by a caster there, or not there.
+enum class SquareShade : std::uint8_t { Lit, MayBeShaded, Empty };
+
+/// The squares of a grid, from `x0` and `y0` to before `x1` and `y1`, that one draw under its own scissor box covers,
+/// with the shadows' look-up or without.
+struct SquaresDraw {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool looksUp = false;
+};
+
+/// Draws that cover a flat mesh's squares, `columns` to a row, each square once at most: those that may be shaded
+/// looked up, the lit ones looked up or not, the empty ones either way or not at all. Looking a lit square up costs
+/// its `pixels`, and each draw costs `drawCost` pixels; the draws are chosen for a low cost. None where one draw that
+/// looks up all over costs as little.
+std::vector<SquaresDraw> ChooseSquaresDraws(std::span<const SquareShade> squares, std::span<const float> pixels,
+                                            int columns, float drawCost);
+
 /// Whether any triangle shows its texture smaller than the full size can serve: more texels to a pixel along either
 /// of the screen's axes than the limit, where GL's level choice looks. Positions are in the space that `worldToClip`
 /// takes, and texture coordinates as the shader reads them.
@@ -198,6 +215,10 @@ private:
     /// spare nothing.
     bool DrawShadowedSquares(const MeshDrawing& drawing, unsigned features, const Rect& box,
                              const std::function<void(unsigned)>& draw);
+    /// Marks the squares of the grid that starts at `low`, `columns` to a row, that none of the mesh's triangles
+    /// reaches into within `area` as empty; none where some of it lies behind the camera.
+    void MarkEmptySquares(const MeshDrawing& drawing, Vec2 low, int columns, const Rect& area,
+                          std::vector<SquareShade>& squares) const;
     /// The shades of the view that may fall on the mesh, which takes shadows and throws none, given to the programs
     /// that `use` takes into use, and the features that show them.
     unsigned GroundShadesOn(const MeshDrawing& drawing, std::vector<GroundShade>& on) const;

@@ -51,6 +51,10 @@ constexpr int SHADOW_SQUARE = 64;
 constexpr float SQUARES_SHADOWED_FROM = 4 * SHADOW_SQUARE * SHADOW_SQUARE;
 /// The most draws that such a mesh is split into: casters strewn all over it would spare little for many more.
 constexpr std::ptrdiff_t MOST_SHADOWED_RUNS = 64;
+/// What a draw of such a mesh under a scissor box of its own costs the thread that sends it, in pixels whose shadows
+/// one of the rasteriser's threads looks up meanwhile: the draw sends the whole mesh and its state once more, about
+/// as long as looking up a square of the screen takes.
+constexpr float LOOK_UPS_A_DRAW = 4096;
 
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
@@ -75,6 +79,14 @@ bool Meets(std::span<const Rect> places, const Rect& box) {
 
 Rect Grown(const Rect& rect, float margin) {
     return Rect::FromMinMax(rect.Min() - margin, rect.Max() + margin);
+}
+
+/// The pixels of the squares from `x0` and `y0` to before `x1` and `y1` of the grid that starts at `low`, within
+/// `area`.
+Rect SquareBox(Vec2 low, int x0, int y0, int x1, int y1, const Rect& area) {
+    constexpr auto SIDE = static_cast<float>(SHADOW_SQUARE);
+    return Rect::FromMinMax(glm::max(low + Vec2(x0, y0) * SIDE, area.Min()),
+                            glm::min(low + Vec2(x1, y1) * SIDE, area.Max()));
 }
 
 }
@@ -115,6 +127,70 @@ std::vector<Rect> Union(std::span<const Rect> rects) {
         below = std::move(here);
     }
     return pieces;
+}
+
+std::vector<SquaresDraw> ChooseSquaresDraws(std::span<const SquareShade> squares, std::span<const float> pixels,
+                                            int columns, float drawCost) {
+    const int rows = columns > 0 ? static_cast<int>(squares.size()) / columns : 0;
+    const auto at = [&](int x, int y) { return static_cast<size_t>(y * columns + x); };
+    // Along each row, the stretches between the squares that may be shaded are looked up with them where that costs
+    // less than the draws that it spares: one between two of them, which then join, spares two, and one at an end of
+    // the row one. Those where the mesh is not are drawn with their neighbours, or not at all at a row's ends.
+    std::vector<SquaresDraw> draws;
+    std::vector<size_t> below, here;
+    std::vector<SquaresDraw> row;
+    float lookedUpLit = 0, allLit = 0;
+    for (int y = 0; y < rows; y++) {
+        row.clear();
+        for (int x = 0; x < columns;) {
+            const bool shaded = squares[at(x, y)] == SquareShade::MayBeShaded;
+            int stop = x + 1;
+            while (stop < columns && (squares[at(stop, y)] == SquareShade::MayBeShaded) == shaded)
+                stop++;
+            row.push_back({x, y, stop, y + 1, shaded});
+            x = stop;
+        }
+        const bool anyShaded = std::ranges::any_of(row, &SquaresDraw::looksUp);
+        for (size_t run = 0; run < row.size(); run++) {
+            SquaresDraw& gap = row[run];
+            if (gap.looksUp) continue;
+            float lit = 0;
+            for (int x = gap.x0; x < gap.x1; x++) {
+                if (squares[at(x, y)] == SquareShade::Lit) lit += pixels[at(x, y)];
+            }
+            allLit += lit;
+            const bool between = run > 0 && run + 1 < row.size();
+            if (lit == 0 && !between) {
+                gap.x1 = gap.x0; // nothing of the mesh there
+            } else if (anyShaded && lit < (between ? 2 : 1) * drawCost) {
+                gap.looksUp = true;
+                lookedUpLit += lit;
+            }
+        }
+        // The row's runs, those alike side by side joined, each joined to the one below it where the two are as wide.
+        here.clear();
+        for (size_t run = 0; run < row.size();) {
+            SquaresDraw joined = row[run];
+            for (run++; run < row.size() && (row[run].looksUp == joined.looksUp || row[run].x0 == row[run].x1); run++)
+                joined.x1 = std::max(joined.x1, row[run].x1);
+            if (joined.x0 == joined.x1) continue;
+            const auto same = std::ranges::find_if(below, [&](size_t other) {
+                return draws[other].looksUp == joined.looksUp && draws[other].x0 == joined.x0 &&
+                       draws[other].x1 == joined.x1;
+            });
+            if (same != below.end()) {
+                draws[*same].y1 = y + 1;
+                here.push_back(*same);
+            } else {
+                here.push_back(draws.size());
+                draws.push_back(joined);
+            }
+        }
+        std::swap(below, here);
+    }
+    const auto count = static_cast<float>(draws.size());
+    if (count * drawCost + lookedUpLit >= drawCost + allLit) return {};
+    return draws;
 }
 
 namespace {
@@ -546,61 +622,94 @@ bool GlPainter::DrawShadowedSquares(const MeshDrawing& drawing, unsigned feature
         }
     }
     // A square of a corner that finds no place in the map looks its shadows up.
-    std::vector<std::uint8_t> shaded;
+    std::vector<SquareShade> squares;
+    std::vector<float> pixels;
     for (int y = 0; y < rows; y++) {
         for (int x = 0; x < columns; x++) {
             const auto at = [&](int dx, int dy) {
                 return corners[static_cast<size_t>((y + dy) * (columns + 1) + x + dx)];
             };
             const auto a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
-            shaded.push_back(!(a && b && c && d) || shadows->MayShade(*a, *b, *c, SHADOW_NORMAL_OFFSET + 0.1f) ||
-                             shadows->MayShade(*a, *c, *d, SHADOW_NORMAL_OFFSET + 0.1f));
+            const bool shaded = !(a && b && c && d) || shadows->MayShade(*a, *b, *c, SHADOW_NORMAL_OFFSET + 0.1f) ||
+                                shadows->MayShade(*a, *c, *d, SHADOW_NORMAL_OFFSET + 0.1f);
+            squares.push_back(shaded ? SquareShade::MayBeShaded : SquareShade::Lit);
+            const Rect square = SquareBox(low, x, y, x + 1, y + 1, area);
+            pixels.push_back(square.width * square.height);
         }
     }
-    if (std::ranges::all_of(shaded, [](std::uint8_t square) { return square != 0; })) return false;
+    if (std::ranges::all_of(squares, [](SquareShade square) { return square == SquareShade::MayBeShaded; }))
+        return false;
+    MarkEmptySquares(drawing, low, columns, area, squares);
 
-    // Runs of squares alike along each row, each joined to the one below it where the two are as wide.
-    struct Run {
-        Rect box;
-        bool shaded = false;
-    };
-    std::vector<Run> all;
-    std::vector<size_t> below, here;
-    for (int y = 0; y < rows; y++) {
-        here.clear();
-        for (int x = 0; x < columns;) {
-            const bool state = shaded[static_cast<size_t>(y * columns + x)] != 0;
-            int stop = x + 1;
-            while (stop < columns && (shaded[static_cast<size_t>(y * columns + stop)] != 0) == state)
-                stop++;
-            const Rect box =
-                Rect::FromMinMax(glm::max(low + Vec2(x, y) * static_cast<float>(SHADOW_SQUARE), area.Min()),
-                                 glm::min(low + Vec2(stop, y + 1) * static_cast<float>(SHADOW_SQUARE), area.Max()));
-            const auto same = std::ranges::find_if(below, [&](size_t at) {
-                return all[at].shaded == state && all[at].box.x == box.x && all[at].box.width == box.width;
-            });
-            if (same != below.end()) {
-                all[*same].box.height = box.Max().y - all[*same].box.y;
-                here.push_back(*same);
-            } else {
-                here.push_back(all.size());
-                all.push_back({box, state});
-            }
-            x = stop;
-        }
-        std::swap(below, here);
-    }
-    if (std::ssize(all) > MOST_SHADOWED_RUNS) return false;
+    // Each draw sends the whole mesh again, which holds up the thread that sends it, while the rasteriser's threads
+    // share the look-ups. With many of them, the draws hold the frame up far more than the look-ups; with few, started
+    // early, they draw what was sent while the rest is sent, and the look-ups weigh as much as the draws.
+    static const int threads = EdgeFilter::RasteriserThreads();
+    const float drawCost = LOOK_UPS_A_DRAW * static_cast<float>(threads > MOST_THREADS_STARTED_EARLY ? threads : 1);
+    const std::vector<SquaresDraw> draws = ChooseSquaresDraws(squares, pixels, columns, drawCost);
+    if (draws.empty() || std::ssize(draws) > MOST_SHADOWED_RUNS) return false;
     // Those without look-ups first, so that the program changes once.
     for (const bool shadowed : {false, true}) {
-        for (const Run& run : all) {
-            if (run.shaded != shadowed) continue;
-            ScissorToBox(run.box);
+        for (const SquaresDraw& run : draws) {
+            if (run.looksUp != shadowed) continue;
+            ScissorToBox(SquareBox(low, run.x0, run.y0, run.x1, run.y1, area));
             draw(shadowed ? features : features & ~SHADOWED);
         }
     }
     ScissorToBox(box);
     return true;
+}
+
+void GlPainter::MarkEmptySquares(const MeshDrawing& drawing, Vec2 low, int columns, const Rect& area,
+                                 std::vector<SquareShade>& squares) const {
+    // Where each corner lands on the screen; where one lies behind the camera, the mesh may be anywhere.
+    const Mat4 toClip = worldToClip * drawing.toWorld;
+    std::vector<Vec2> placed;
+    placed.reserve(drawing.mesh.vertices.size());
+    for (const Vec3& vertex : drawing.mesh.vertices) {
+        const Vec4 clip = toClip * Vec4(vertex, 1);
+        if (!(clip.w > 0) || !std::isfinite(clip.x + clip.y + clip.w)) return;
+        placed.push_back(viewport.Min() + (Vec2(clip) / clip.w * 0.5f + 0.5f) * viewport.Size());
+        if (!std::isfinite(placed.back().x + placed.back().y)) return;
+    }
+    const int rows = static_cast<int>(squares.size()) / columns;
+    constexpr auto SIDE = static_cast<float>(SHADOW_SQUARE);
+    const Rect reach = Grown(area, 1);
+    const auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
+    std::vector<std::uint8_t> reached(squares.size(), 0);
+    const std::vector<std::uint32_t>& corners = drawing.mesh.triangles;
+    for (size_t first = 0; first + 2 < corners.size(); first += 3) {
+        if (std::max({corners[first], corners[first + 1], corners[first + 2]}) >= placed.size()) return;
+        const std::array<Vec2, 3> triangle{placed[corners[first]], placed[corners[first + 1]],
+                                           placed[corners[first + 2]]};
+        const Vec2 lowest = glm::min(triangle[0], glm::min(triangle[1], triangle[2]));
+        const Vec2 highest = glm::max(triangle[0], glm::max(triangle[1], triangle[2]));
+        if (glm::any(glm::lessThan(highest, reach.Min())) || glm::any(glm::greaterThan(lowest, reach.Max()))) continue;
+        const Vec2 last(columns - 1, rows - 1);
+        const glm::ivec2 from(glm::clamp(glm::floor((lowest - 1.0f - low) / SIDE), Vec2(0), last));
+        const glm::ivec2 to(glm::clamp(glm::floor((highest + 1.0f - low) / SIDE), Vec2(0), last));
+        // A triangle too thin to tell reaches into all the squares of its box.
+        const float turn = cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+        const bool thin = !(std::abs(turn) > 1e-3f);
+        for (int y = from.y; y <= to.y; y++) {
+            for (int x = from.x; x <= to.x; x++) {
+                // The square, a pixel wider on each side, lies apart from the triangle if all its corners lie outside
+                // one of the triangle's edges.
+                const Rect square = Grown(SquareBox(low, x, y, x + 1, y + 1, area), 1);
+                const std::array<Vec2, 4> ends{square.Min(), Vec2(square.Max().x, square.y), square.Max(),
+                                               Vec2(square.x, square.Max().y)};
+                bool apart = false;
+                for (int edge = 0; edge < 3 && !thin && !apart; edge++) {
+                    const Vec2 start = triangle[edge], along = triangle[(edge + 1) % 3] - start;
+                    apart = std::ranges::all_of(ends, [&](Vec2 end) { return cross(along, end - start) * turn < 0; });
+                }
+                if (!apart) reached[static_cast<size_t>(y * columns + x)] = 1;
+            }
+        }
+    }
+    for (size_t square = 0; square < squares.size(); square++) {
+        if (!reached[square]) squares[square] = SquareShade::Empty;
+    }
 }
 
 void GlPainter::NoteGroundShades(std::span<Renderer* const> drawn) {
