@@ -426,11 +426,32 @@ void GlPainter::DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span
 void GlPainter::DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> corners, Color tint,
                           std::uint64_t) {
     if (corners.empty()) return;
-    const std::optional<Rect> reach = PixelsReached(toWorld, corners);
+    const std::optional<Rect> reach = QuadsReached(toWorld, corners);
     if (reach && IsOutside(*reach)) return;
     if (RepaintsTheClear(brush, toWorld, corners, tint)) return;
     if (DrawAsBands(brush, toWorld, corners, tint, reach)) return;
-    AddQuads(toWorld, corners, AddVertices(brush, toWorld, corners, tint), reach);
+    AddQuads(toWorld, corners, AddVertices(brush, toWorld, corners, tint), reach, quadPixels);
+}
+
+std::optional<Rect> GlPainter::QuadsReached(const Mat4& toWorld, std::span<const Vertex> corners) {
+    quadPixels.clear();
+    if (paintsWhole) return std::nullopt;
+    const Mat4 toClip = worldToClip * toWorld;
+    Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    if (corners.size() <= 4)
+        return Widen(toClip, corners, min, max) ? std::optional(Rect::FromMinMax(min, max)) : std::nullopt;
+    // Each quad's pixels are found once, for the whole draw and then for the parts that each quad reaches.
+    for (size_t quad = 0; quad < corners.size(); quad += 4) {
+        Vec2 quadMin(Math::INFINITE), quadMax(-Math::INFINITE);
+        if (!Widen(toClip, corners.subspan(quad, std::min<size_t>(4, corners.size() - quad)), quadMin, quadMax)) {
+            quadPixels.clear();
+            return std::nullopt;
+        }
+        quadPixels.push_back(Rect::FromMinMax(quadMin, quadMax));
+        min = glm::min(min, quadMin);
+        max = glm::max(max, quadMax);
+    }
+    return Rect::FromMinMax(min, max);
 }
 
 void GlPainter::AddIndices(const std::optional<Rect>& reach, std::uint32_t first,
@@ -444,12 +465,20 @@ void GlPainter::AddIndices(const std::optional<Rect>& reach, std::uint32_t first
 }
 
 void GlPainter::AddQuads(const Mat4& toWorld, std::span<const Vertex> corners, std::uint32_t first,
-                         const std::optional<Rect>& reach) {
+                         const std::optional<Rect>& reach, std::span<const Rect> pixelsOfEach) {
     constexpr std::uint32_t QUAD[] = {0, 1, 2, 0, 2, 3};
     // Quads far apart, as letters or the tiles of a layer are, reach different parts each.
     const bool eachApart = reach && corners.size() > 4;
+    const bool found = !pixelsOfEach.empty();
+    const Mat4 toClip = eachApart && !found ? worldToClip * toWorld : Mat4(1);
     for (std::uint32_t quad = 0; quad + 3 < corners.size(); quad += 4) {
-        AddIndices(eachApart ? PixelsReached(toWorld, corners.subspan(quad, 4)) : reach, first + quad, QUAD);
+        std::optional<Rect> pixels = reach;
+        if (eachApart && found) {
+            pixels = pixelsOfEach[quad / 4];
+        } else if (eachApart) {
+            pixels = PixelBoxIn(toClip, corners.subspan(quad, 4), 0);
+        }
+        AddIndices(pixels, first + quad, QUAD);
     }
 }
 
@@ -692,16 +721,24 @@ std::vector<GlPainter::LevelRun> GlPainter::LevelRuns(const Texture* texture,
 }
 
 std::optional<Rect> GlPainter::PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const {
-    const Mat4 toClip = worldToClip * toWorld;
+    return PixelBoxIn(worldToClip * toWorld, points, margin);
+}
+
+std::optional<Rect> GlPainter::PixelBoxIn(const Mat4& toClip, std::span<const Vertex> points, float margin) const {
     Vec2 min(Math::INFINITE), max(-Math::INFINITE);
+    if (!Widen(toClip, points, min, max)) return std::nullopt;
+    return Rect::FromMinMax(min - margin, max + margin);
+}
+
+bool GlPainter::Widen(const Mat4& toClip, std::span<const Vertex> points, Vec2& min, Vec2& max) const {
     for (const Vertex& vertex : points) {
         const Vec4 projected = toClip * Vec4(vertex.position, 1);
-        if (!(projected.w > 0)) return std::nullopt;
+        if (!(projected.w > 0)) return false;
         const Vec2 pixel = viewport.Min() + (Vec2(projected) / projected.w * 0.5f + 0.5f) * viewport.Size();
         min = glm::min(min, pixel);
         max = glm::max(max, pixel);
     }
-    return Rect::FromMinMax(min - margin, max + margin);
+    return true;
 }
 
 std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<const Vertex> points) const {

@@ -174,9 +174,9 @@ private:
     /// Adds triangles of vertices from `first` on, `added` indexing them, to the batch of each part they may reach.
     void AddIndices(const std::optional<Rect>& reach, std::uint32_t first, std::span<const std::uint32_t> added);
     /// Adds the quads of these corners, the first at `first` among the batch's vertices, to the batches of the parts
-    /// each reaches; `reach` is what they all reach.
+    /// each reaches; `reach` is what they all reach, and `pixelsOfEach`, where given, what each one does.
     void AddQuads(const Mat4& toWorld, std::span<const Vertex> corners, std::uint32_t first,
-                  const std::optional<Rect>& reach);
+                  const std::optional<Rect>& reach, std::span<const Rect> pixelsOfEach = {});
     /// Calls `draw` with the index of each part that `reach` may touch, all where it is none, with the scissor box
     /// set to that part within the present clip.
     void InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw);
@@ -244,6 +244,14 @@ private:
     void PutOffCopyBefore(const std::optional<Rect>& box);
     /// Where the vertices reach in pixels of the view, grown by `margin`; none where they lie behind the eye.
     std::optional<Rect> PixelBoxOf(const Mat4& toWorld, std::span<const Vertex> points, float margin) const;
+    /// As PixelBoxOf, of points in the space that `toClip` takes into the view's clip space.
+    std::optional<Rect> PixelBoxIn(const Mat4& toClip, std::span<const Vertex> points, float margin) const;
+    /// Widens the box from `min` to `max` to take in where the points land in pixels of the view; false where one lies
+    /// behind the eye.
+    bool Widen(const Mat4& toClip, std::span<const Vertex> points, Vec2& min, Vec2& max) const;
+    /// As PixelsReached, of the quads of these corners, and notes what each quad reaches in `quadPixels` where they are
+    /// more than one.
+    std::optional<Rect> QuadsReached(const Mat4& toWorld, std::span<const Vertex> corners);
     /// Wipes the depth over that area too (none: the whole view), where it was not wiped yet.
     void WipeDepthOver(const std::optional<Rect>& area);
     /// Writes what the filter smoothed within the parts, read within `bounds` into the device's edge picture, back into
@@ -382,6 +390,8 @@ private:
     /// Those of all parts, one after another, as they are handed to the driver.
     std::vector<std::uint32_t> joinedIndices;
     std::vector<Vertex> bands;
+    /// The pixels that each quad of the draw under way reaches, where QuadsReached found them.
+    std::vector<Rect> quadPixels;
 
     /// In pixels, each within the one before.
     std::vector<Rect> clips;
