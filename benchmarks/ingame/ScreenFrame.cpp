@@ -18,6 +18,7 @@
 #include "economy/stickers/StickerBookScreen.h"
 #include "engine/base/Bytes.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ThreadPool.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scenes.h"
 #include "ingame/levelsummary/LevelSummaryBase.h"
@@ -83,10 +84,22 @@ void TapOn(Harness& harness, int frame, int at, const std::function<Ref<SceneObj
 }
 
 /// A level's summary from its template, started over the game's first trial once that waits for the child, as a
-/// level of seven right answers and one wrong one ends.
+/// level of seven right answers and one wrong one ends. As in a level, it is made hidden while the level plays, and
+/// shown on the first measured frame.
 bool SummaryOverClassic(Harness& harness, const char* summaryTemplate) {
     if (!Open(harness, "ClassicGame", TrialReady::TakesAnswers)) return false;
-    const Ref<LevelSummaryBase> summary = Instantiate(summaryTemplate)->GetComponent<LevelSummaryBase>();
+    const Ref<SceneObject> made = Instantiate(summaryTemplate);
+    made->SetActive(false);
+    const Ref<LevelSummaryBase> summary = made->GetComponent<LevelSummaryBase>();
+    summary->DecodePicturesAhead();
+    // The level's own frames first, so that the measured ones begin with the summary's appearance alone.
+    for (int frame = 0; frame < 30; frame++) {
+        harness.Step();
+        Rendering::DrawFrame();
+        Rendering::Present();
+    }
+    ThreadPool::WaitUntilIdle();
+    made->SetActive(true);
     summary->StartRoutine(summary->ShowSummaryRoutine(
         std::make_shared<GameLevel>("ClassicGame"),
         std::make_shared<LevelResultStats>(

@@ -55,6 +55,10 @@ std::shared_ptr<Texture> Texture::CreateAlpha(int width, int height) {
     return texture;
 }
 
+void Texture::DecodeAhead(std::shared_ptr<const Texture> texture) {
+    if (gpu::Device::Exists()) gpu::Device::Instance().textures.PrepareAhead(std::move(texture));
+}
+
 Picture Texture::ReadPixels() const {
     if (file) return Picture::Decode(AsBytes(file->ReadAll()));
     if (!encoded.empty()) return Picture::Decode(encoded);

@@ -36,6 +36,9 @@ public:
     static std::shared_ptr<Texture> FromPicture(Picture picture);
     /// A texture of one channel, such as a glyph atlas, all zero. It draws as white with that channel for alpha.
     static std::shared_ptr<Texture> CreateAlpha(int width, int height);
+    /// For a picture from a file that is about to be shown: decodes it on a worker now, so that the frame that first
+    /// draws it does not stall on that. Does nothing for other textures, or without a graphics device.
+    static void DecodeAhead(std::shared_ptr<const Texture> texture);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

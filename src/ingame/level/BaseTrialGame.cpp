@@ -219,6 +219,7 @@ Routine BaseTrialGame::LoadLevelSummaryRoutine() {
     levelSummary = levelSummaryObj->GetComponent<LevelSummaryBase>();
     if (!levelSummary) co_return Log::Error("LevelSummary script not found in the summary prefab!");
     levelSummaryError = false;
+    levelSummary->DecodePicturesAhead();
 }
 
 Routine BaseTrialGame::DelayedEnable() {

@@ -2,10 +2,28 @@
 
 #include "core/ResourceList.h"
 #include "core/sound/BaseSoundEngine.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "ingame/TrialSpeech.h"
 #include "player/PlayerHandler.h"
 
 namespace WendraGame {
+
+void LevelSummaryBase::DecodePicturesAhead() const {
+    const auto ahead = [](const std::shared_ptr<Sprite>& sprite) {
+        if (sprite) Texture::DecodeAhead(sprite->texture);
+    };
+    for (const Ref<Image>& image : GetComponentsInChildren<Image>(Inactive::Include)) {
+        ahead(image->sprite);
+        ahead(image->overrideSprite);
+    }
+    for (const Ref<RawImage>& image : GetComponentsInChildren<RawImage>(Inactive::Include))
+        Texture::DecodeAhead(image->texture);
+    for (const Ref<SpriteRenderer>& renderer : GetComponentsInChildren<SpriteRenderer>(Inactive::Include))
+        ahead(renderer->sprite);
+}
 
 void LevelSummaryBase::TestShowSummary(std::shared_ptr<LevelResultStats> resultStats) {
     StartRoutine(ShowSummaryRoutine(nullptr, std::move(resultStats)));

@@ -18,6 +18,9 @@ public:
     /// Ends when the summary has closed. The caller activates the object first, and owns the routine.
     virtual Routine ShowSummaryRoutine(std::shared_ptr<GameLevel> currentLevel,
                                        std::shared_ptr<LevelResultStats> resultStats) = 0;
+    /// For the hidden summary, made as the level starts: its pictures are decoded on a worker now, so that the frame
+    /// it appears in does not stall on them.
+    void DecodePicturesAhead() const;
     /// Shows the summary without a level, with made-up stars.
     void TestShowSummary(std::shared_ptr<LevelResultStats> resultStats);
 

@@ -1,4 +1,5 @@
 #include "engine/base/Exceptions.h"
+#include "engine/platform/ThreadPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacing.h"
@@ -255,6 +256,40 @@ TEST_F(Drawing, TheOpaquePartOfALargePictureLooksTheSameDrawnWithoutBlendingHole
     std::ranges::reverse(hills.pixels);
     land->sprite->texture->SetPixels(std::move(hills));
     splitAndBlended("with its hills at the top");
+}
+
+TEST_F(Drawing, APictureDecodedAheadOnAWorkerLooksAsOneDecodedWhenFirstDrawnAndTakesNewPixelsGivenMeanwhile) {
+    Start(R"(
+- {name: Behind, position: [0, 0, 1], SpriteRenderer: {sprite: builtin/square, color: "#F00", size: 2}}
+- {name: Land, position: [-0.5, 0, 0], SpriteRenderer: {size: [0.88, 0.8]}}
+- {name: Small, position: [0.5, 0, 0], SpriteRenderer: {size: 0.3}}
+)");
+    const std::vector<std::uint8_t> land = Landscape().EncodePng(), stripes = Stripes().EncodePng();
+    const auto show = [&](bool ahead) {
+        const auto landTexture = Texture::FromEncoded(land), stripesTexture = Texture::FromEncoded(stripes);
+        if (ahead) {
+            Texture::DecodeAhead(landTexture);
+            Texture::DecodeAhead(stripesTexture);
+            ThreadPool::WaitUntilIdle();
+        }
+        Get<SpriteRenderer>("Land")->sprite = Sprite::Create(landTexture);
+        Get<SpriteRenderer>("Small")->sprite = Sprite::Create(stripesTexture);
+        Rendering::DrawFrame(); // the outline is found when the picture is first drawn
+        Picture frame = Rendering::Screenshot();
+        return std::pair(std::move(frame), Rendering::Statistics().drawCalls);
+    };
+    const auto [whenDrawn, callsWhenDrawn] = show(false);
+    const auto [decodedAhead, callsAhead] = show(true);
+    EXPECT_EQ(Differences(whenDrawn, decodedAhead).first, 0);
+    EXPECT_EQ(callsAhead, callsWhenDrawn) << "the opaque part is still drawn by itself";
+
+    // Pixels replaced while the worker may still be decoding the old ones are the ones shown.
+    const auto texture = Texture::FromEncoded(stripes);
+    Texture::DecodeAhead(texture);
+    texture->SetPixels(Picture(64, 64, Color32{0, 255, 0, 255}));
+    ThreadPool::WaitUntilIdle();
+    Get<SpriteRenderer>("Small")->sprite = Sprite::Create(texture);
+    EXPECT_THAT(At(0.5f, 0), Shows(Color::GREEN));
 }
 
 TEST_F(Drawing, APictureOfOneColourARowLooksTheSameDrawnAsBandsOfItsColours) {

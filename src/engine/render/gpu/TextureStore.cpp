@@ -1,6 +1,11 @@
 #include "engine/render/gpu/TextureStore.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Log.h"
+#include "engine/platform/GameLock.h"
+#include "engine/platform/ThreadPool.h"
+#include "engine/render/gpu/Device.h"
+#include "engine/resources/Resources.h"
 
 #include <bit>
 
@@ -237,6 +242,7 @@ GLuint TextureStore::Shown(const Entry& entry) {
 }
 
 void TextureStore::Forget(const Texture& texture) {
+    ahead.erase(&texture);
     if (auto node = entries.extract(&texture)) forgotten.push_back(std::move(node.mapped()));
 }
 
@@ -274,24 +280,70 @@ void TextureStore::Upload(const Texture& texture, Entry& entry) {
         texture.changedTo = texture.height;
         return;
     }
-    Picture picture = PixelsOf(texture);
-    std::ranges::for_each(picture.pixels, Premultiply);
-    entry.opaque = std::ranges::all_of(picture.pixels, [](Color32 pixel) { return pixel.a == 255; });
-    texture.opaque = entry.opaque;
-    entry.plainWhite = entry.opaque && std::ranges::all_of(picture.pixels, [](Color32 pixel) {
-                           return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
-                       });
-    entry.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
-    if (!entry.plainWhite) entry.turns = ColourTurns(RowColours(picture));
-    if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS)
-        texture.silhouette = FindSilhouette(picture, !entry.mipmapped);
-    const int levels = entry.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;
-    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.width, picture.height);
-    for (int level = 0; level < levels; level++) {
-        if (level > 0) picture = HalfSize(picture);
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        picture.pixels.data());
+    std::unique_ptr<Prepared> prepared;
+    if (const auto found = ahead.find(&texture); found != ahead.end()) {
+        prepared = std::move(found->second);
+        ahead.erase(found);
     }
+    if (!prepared) prepared = std::make_unique<Prepared>(Prepare(PixelsOf(texture)));
+    entry.opaque = prepared->opaque;
+    texture.opaque = entry.opaque;
+    entry.plainWhite = prepared->plainWhite;
+    entry.mipmapped = prepared->mipmapped;
+    entry.turns = std::move(prepared->turns);
+    texture.silhouette = std::move(prepared->silhouette);
+    const Picture& full = prepared->levels.front();
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(prepared->levels.size()), GL_RGBA8, full.width, full.height);
+    for (size_t level = 0; level < prepared->levels.size(); level++) {
+        const Picture& picture = prepared->levels[level];
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, picture.width, picture.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, picture.pixels.data());
+    }
+}
+
+TextureStore::Prepared TextureStore::Prepare(Picture picture) {
+    Prepared prepared;
+    std::ranges::for_each(picture.pixels, Premultiply);
+    prepared.opaque = std::ranges::all_of(picture.pixels, [](Color32 pixel) { return pixel.a == 255; });
+    prepared.plainWhite = prepared.opaque && std::ranges::all_of(picture.pixels, [](Color32 pixel) {
+                              return pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
+                          });
+    prepared.mipmapped = std::ssize(picture.pixels) <= MAX_MIPMAPPED_PIXELS;
+    if (!prepared.plainWhite) prepared.turns = ColourTurns(RowColours(picture));
+    if (std::ssize(picture.pixels) >= MIN_TRIMMED_PIXELS)
+        prepared.silhouette = FindSilhouette(picture, !prepared.mipmapped);
+    const int levels = prepared.mipmapped ? std::bit_width<unsigned>(std::max(picture.width, picture.height)) : 1;
+    prepared.levels.reserve(static_cast<size_t>(levels));
+    prepared.levels.push_back(std::move(picture));
+    for (int level = 1; level < levels; level++)
+        prepared.levels.push_back(HalfSize(prepared.levels.back()));
+    return prepared;
+}
+
+void TextureStore::PrepareAhead(std::shared_ptr<const Texture> texture) {
+    if (!texture || (!texture->file && texture->encoded.empty())) return;
+    if (entries.contains(texture.get()) || ahead.contains(texture.get())) return;
+    ahead.emplace(texture.get(), nullptr);
+    // What the worker reads is taken now, as the texture's pixels may be replaced while it works.
+    const ResourceFile* file = texture->file;
+    std::vector<std::uint8_t> encoded = texture->encoded;
+    const std::uint64_t revision = texture->Revision();
+    ThreadPool::Run([texture = std::move(texture), file, encoded = std::move(encoded), revision] {
+        std::unique_ptr<Prepared> prepared;
+        {
+            const GameLock::Release unlocked;
+            try {
+                prepared = std::make_unique<Prepared>(
+                    Prepare(file ? Picture::Decode(AsBytes(file->ReadAll())) : Picture::Decode(encoded)));
+            } catch (const std::exception&) {
+                return; // the frame that draws it reports the failure
+            }
+        }
+        // Taken only while still awaited: a frame that drew the picture first has decoded it itself.
+        if (!Device::Exists() || texture->Revision() != revision) return;
+        auto& waiting = Device::Instance().textures.ahead;
+        if (const auto found = waiting.find(texture.get()); found != waiting.end()) found->second = std::move(prepared);
+    });
 }
 
 void TextureStore::UploadChangedRows(const Texture& texture) {

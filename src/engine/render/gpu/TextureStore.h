@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/Surface.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace WendraGame::gpu {
@@ -54,6 +55,11 @@ public:
     void WriteCopy(const RenderTexture& texture, const Rect& bounds, std::span<const Rect> parts,
                    std::span<const Color32> pixels);
 
+    /// For a picture from a file that is about to be shown: decodes it and makes its smaller levels on a worker now,
+    /// so that the frame that first draws it only sends it. What is made waits here until then, or until the texture
+    /// is let go. A frame that draws it before the worker is done decodes it as ever.
+    void PrepareAhead(std::shared_ptr<const Texture> texture);
+
     /// Makes no OpenGL call, so any thread that holds the game lock may drop a texture.
     void Forget(const Texture& texture);
     void FreeForgotten() { forgotten.clear(); }
@@ -77,15 +83,29 @@ private:
         int lastFrame = 0;
     };
 
+    /// What sending a picture from a file or from pixels takes, made from its pixels without OpenGL.
+    struct Prepared {
+        /// Premultiplied; the full size first, then each smaller level.
+        std::vector<Picture> levels;
+        bool opaque = false;
+        bool plainWhite = false;
+        bool mipmapped = false;
+        std::vector<ColourTurn> turns;
+        std::vector<SilhouetteCut> silhouette;
+    };
+    static Prepared Prepare(Picture picture);
+
     /// What a draw with the texture reads: its copy where that holds what the texture does.
     static GLuint Shown(const Entry& entry);
 
     Entry& Find(const Texture& texture);
-    static void Upload(const Texture& texture, Entry& entry);
+    void Upload(const Texture& texture, Entry& entry);
     static void UploadChangedRows(const Texture& texture);
 
     std::unordered_map<const Texture*, Entry> entries;
     std::vector<Entry> forgotten;
+    /// Pictures being prepared ahead (still empty) or prepared and not yet sent.
+    std::unordered_map<const Texture*, std::unique_ptr<Prepared>> ahead;
     int frame = 0;
     /// By whether they use mipmaps, then by whether they repeat.
     Sampler samplers[2][2];
