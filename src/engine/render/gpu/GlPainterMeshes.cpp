@@ -51,10 +51,10 @@ constexpr int SHADOW_SQUARE = 64;
 constexpr float SQUARES_SHADOWED_FROM = 4 * SHADOW_SQUARE * SHADOW_SQUARE;
 /// The most draws that such a mesh is split into: casters strewn all over it would spare little for many more.
 constexpr std::ptrdiff_t MOST_SHADOWED_RUNS = 64;
-/// What a draw of such a mesh under a scissor box of its own costs the thread that sends it, in pixels whose shadows
-/// one of the rasteriser's threads looks up meanwhile: the draw sends the whole mesh and its state once more, about
-/// as long as looking up a square of the screen takes.
-constexpr float LOOK_UPS_A_DRAW = 4096;
+/// What a draw of such a mesh under a scissor box of its own is taken to cost, in pixels whose shadows are looked up:
+/// the draw sends the whole mesh and its state once more, which costs the thread that sends it about what looking up a
+/// square costs the rasteriser, but a frame held up by the rasteriser's look-ups gains nothing from fewer draws.
+constexpr float LOOK_UPS_A_DRAW = 1024;
 
 /// How far beyond a mesh's box on the screen the filter looks for its edges, in pixels.
 constexpr float JAGGED_MARGIN = 2;
@@ -641,12 +641,9 @@ bool GlPainter::DrawShadowedSquares(const MeshDrawing& drawing, unsigned feature
         return false;
     MarkEmptySquares(drawing, low, columns, area, squares);
 
-    // Each draw sends the whole mesh again, which holds up the thread that sends it, while the rasteriser's threads
-    // share the look-ups. With many of them, the draws hold the frame up far more than the look-ups; with few, started
-    // early, they draw what was sent while the rest is sent, and the look-ups weigh as much as the draws.
-    static const int threads = EdgeFilter::RasteriserThreads();
-    const float drawCost = LOOK_UPS_A_DRAW * static_cast<float>(threads > MOST_THREADS_STARTED_EARLY ? threads : 1);
-    const std::vector<SquaresDraw> draws = ChooseSquaresDraws(squares, pixels, columns, drawCost);
+    // A frame that the rasteriser's look-ups hold up gains nothing from fewer draws that cost it more look-ups, so only
+    // slivers of squares are looked up to spare a draw.
+    const std::vector<SquaresDraw> draws = ChooseSquaresDraws(squares, pixels, columns, LOOK_UPS_A_DRAW);
     if (draws.empty() || std::ssize(draws) > MOST_SHADOWED_RUNS) return false;
     // Those without look-ups first, so that the program changes once.
     for (const bool shadowed : {false, true}) {
