@@ -112,14 +112,22 @@ public:
     explicit PictureCorners(const Texture* picture) : picture(picture) {}
 
     std::vector<Vertex> corners;
+    /// Of its triangles, in pixels.
+    float area = 0;
 
     void BeginView(const Camera&) override {}
     void BeginPixelView() override {}
     const Camera* CurrentCamera() const override { return nullptr; }
     Vec2 Size() const override { return Vec2(Screen::Width(), Screen::Height()); }
     void DrawTriangles(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn,
-                       std::span<const std::uint32_t>, Color) override {
+                       std::span<const std::uint32_t> indices, Color) override {
         Note(brush, toWorld, drawn);
+        if (brush.texture != picture) return;
+        for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+            const auto at = [&](size_t i) { return Vec2(Math::MultiplyPoint(toWorld, drawn[indices[i]].position)); };
+            const Vec2 a = at(first), b = at(first + 1), c = at(first + 2);
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
     }
     void DrawQuads(const Brush& brush, const Mat4& toWorld, std::span<const Vertex> drawn, Color,
                    std::uint64_t) override {
@@ -210,6 +218,57 @@ TEST_F(Visuals, ATurningPictureTurnsWithinItsStillRectangleInStepsOnTheCalmBeat)
                            Vec2(0.5f);
         EXPECT_TRUE(Near(turned[i].uv, shows, 1e-4f)) << "corner " << i;
     }
+}
+
+TEST_F(Visuals, TurningRaysAreDrawnAloneWithoutTheGapsAndLookAsTheWholeRoundAtEveryStepShown) {
+    // The same rays twice, turning alike: drawn as their twelve spokes, and as the whole round. So large that a step
+    // of their rim is a little over a calm step of motion.
+    Start(
+        "- {name: Canvas, Canvas: {}, children: [{name: Spokes, RectTransform: {size: 250}, TurningImage: "
+        "{sprite: sprites/rewards/rays, degreesPerSecond: -15, spokes: 12, spokeDegrees: 15.2}}, {name: Round, "
+        "RectTransform: {size: 250}, TurningImage: {sprite: sprites/rewards/rays, degreesPerSecond: -15, color: [1, 1, "
+        "1, 0]}}]}");
+    TurningImage& spokes = On<TurningImage>("Spokes");
+    TurningImage& round = On<TurningImage>("Round");
+    const auto traced = [&] {
+        PictureCorners painter(spokes.sprite->texture.get());
+        Rendering::Trace(painter);
+        return painter;
+    };
+    const auto shown = [&](TurningImage& image) {
+        spokes.color.a = round.color.a = 0;
+        image.color.a = 1;
+        return Rendering::Screenshot();
+    };
+    // Across the turn from one spoke to the next.
+    for (int step = 0; step < 6; step++) {
+        SCOPED_TRACE(fmt::format("turned {}", spokes.ShownDegrees()));
+        ASSERT_EQ(spokes.ShownDegrees(), round.ShownDegrees());
+        round.color.a = 0;
+        const float drawn = traced().area;
+        const Picture whole = shown(round);
+        EXPECT_LT(drawn, 0.6f * traced().area) << "the spokes, not the round";
+        EXPECT_EQ(PixelsDifferingByMoreThan(shown(spokes), whole, 1), 0) << "beyond a step of 8 bits";
+        harness.Run(0.37f);
+    }
+
+    // Each step is shown by the frames that a window draws, as the round's are: none waits for the next.
+    round.color.a = 0;
+    FramePacer pacer;
+    float drawnAt = NAN;
+    int steps = 0, stepsShown = 0;
+    for (int frame = 0; frame < 180; frame++) {
+        const float before = spokes.ShownDegrees();
+        harness.Step();
+        steps += spokes.ShownDegrees() != before;
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        stepsShown += spokes.ShownDegrees() != drawnAt;
+        drawnAt = spokes.ShownDegrees();
+    }
+    EXPECT_GE(steps, 29);
+    EXPECT_GE(stepsShown, steps);
 }
 
 TEST_F(Visuals, PulsesAndShakesPutTheirObjectBack) {

@@ -25,6 +25,12 @@ public:
     std::shared_ptr<Sprite> sprite;
     /// Anticlockwise; below zero, clockwise.
     float degreesPerSecond = 0;
+    /// The picture's word that all it shows lies in this many spokes from its middle, evenly spaced from the one
+    /// along its rightward axis, each as wide as `spokeDegrees` at the middle, and that it is clear between them:
+    /// only the spokes are then drawn, turned with the picture, and the clear gaps between them are left alone. None:
+    /// the whole round is drawn.
+    int spokes = 0;
+    float spokeDegrees = 0;
 
     /// How far the picture is turned as shown, in degrees.
     float ShownDegrees() const { return shownDegrees; }
@@ -34,11 +40,18 @@ public:
 private:
     /// Of the shape drawn around the picture's round.
     static constexpr int SIDES = 16;
+    /// How far beyond its spoke, in texels, a picture's edge is smoothed and a filtered read of it reaches.
+    static constexpr float SPOKE_MARGIN_TEXELS = 3;
 
     void OnEnable() override;
     void OnDisable() override;
     /// Takes the next step, on the first frame of a beat that may be drawn.
     void Turn();
+    /// The shape drawn, as points of the picture relative to its middle in the rectangle's units, before the turn,
+    /// and its triangles: the spokes, true, where the picture is drawn no smaller than a filtered read of its full
+    /// size allows, else the many-sided shape around the whole round, whose points stay where they are.
+    bool FindShape(Vec2 half, float texelsPerUnit, float pixelsPerUnit, std::vector<Vec2>& points,
+                   std::vector<std::uint32_t>& triangles) const;
 
     float shownDegrees = 0;
     /// The beat of the last step, and when it was taken.
