@@ -802,6 +802,33 @@ TEST(ShadowLookUps, AFlatMeshsSquaresAreEachDrawnOnceLookedUpWhereTheyMayBeShade
     }
 }
 
+TEST_F(Drawing, AWallSeenAslantFromTheSunMayShadeOnlyAlongItselfNotAllOverItsBoxInTheMap) {
+    // A long thin wall turned across the sun's rays lies along a diagonal of its box in the shadow map: the ground
+    // whose look-ups fall in a far corner of that box takes no shadow, and is known to take none.
+    Start(R"(
+- {name: Camera, tag: MainCamera, position: [0, 8, -10], rotation: [40, 0, 0], Camera: {fieldOfView: 50}}
+- {name: Sun, rotation: [50, 0, 0], Light: {shadows: true}}
+- {name: Ground, MeshRenderer: {mesh: {shape: plane, size: [30, 1, 30]}, castShadows: false}}
+- {name: Wall, position: [0, 1, 0], rotation: [0, 45, 0], MeshRenderer: {mesh: {shape: box, size: [0.2, 2, 12]}}}
+)");
+    Quality::SetLevel(2);
+    harness.Step();
+    const gpu::Shadows* shadows = gpu::Device::Instance().shadowMap.Draw(*Camera::Main());
+    Quality::SetLevel(0);
+    ASSERT_TRUE(shadows);
+    const auto inMap = [&](Vec3 place) {
+        const Vec4 texel = shadows->worldToMap * Vec4(place, 1);
+        return Vec2(texel) * static_cast<float>(shadows->size);
+    };
+    // The wall's ends, at its top, and a corner of their box away from them.
+    const float along = 6 / std::sqrt(2.0f);
+    const Vec2 one = inMap({along, 2, along}), other = inMap({-along, 2, -along});
+    const auto around = [](Vec2 texel) { return Rect::FromMinMax(texel - 2.0f, texel + 2.0f); };
+    EXPECT_TRUE(shadows->MayShade(around((one + other) / 2.0f)));
+    EXPECT_FALSE(shadows->MayShade(around({one.x, other.y})));
+    EXPECT_FALSE(shadows->MayShade(around({other.x, one.y})));
+}
+
 TEST_F(Drawing, GroundOverWhatIsSunkInItShowsTheSameWhereverItIsLookedUp) {
     // Flat ground over a ball sunk wholly beneath it and a bush sunk to half its height: the light meets the ground
     // before it meets what lies under it, so the fine grid, which looks up only where a shadow may fall, takes no

@@ -9,6 +9,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -241,7 +243,8 @@ void CellsCovered(const Rect& texels, float depth, int size, std::vector<std::ui
 /// The squares of a map of `size` that a caster's triangles reach, each with a texel to spare on every side, as the
 /// rasteriser may round a texel's centre either way, and with the least depth of those triangles there. Only the
 /// triangles that DrawDepth draws count, those that face away from the light: the half of a bush that lies in the
-/// ground shades nothing on it.
+/// ground shades nothing on it. A long side seen aslant, such as a wall's, reaches only the squares along it, each
+/// as near as it comes there, not all those of its box as near as its nearest corner.
 void CellsReached(const Mesh& mesh, const Mat4& toClip, bool mirrored, int size, std::vector<std::uint32_t>& cells,
                   std::vector<float>& nearest) {
     const float half = static_cast<float>(size) / 2;
@@ -261,12 +264,32 @@ void CellsReached(const Mesh& mesh, const Mat4& toClip, bool mirrored, int size,
         const Vec2 low = glm::floor(Vec2(glm::min(a, glm::min(b, c)))) - 1.0f;
         const Vec2 high = glm::ceil(Vec2(glm::max(a, glm::max(b, c)))) + 1.0f;
         if (high.x < 0 || high.y < 0 || low.x >= size || low.y >= size) continue;
-        const float depth = MapDepth(std::min({a.z, b.z, c.z}));
+        const float nearestCorner = std::min({a.z, b.z, c.z}), farthestCorner = std::max({a.z, b.z, c.z});
+        // The triangle's depth over the map, a plane: least at a corner of any square.
+        const Vec2 ab = Vec2(b - a), ac = Vec2(c - a);
+        const Vec2 slope =
+            Vec2((b.z - a.z) * ac.y - (c.z - a.z) * ab.y, (c.z - a.z) * ab.x - (b.z - a.z) * ac.x) / turn;
+        const std::array<Vec2, 3> triangle{Vec2(a), Vec2(b), Vec2(c)};
         const auto [first, last] = CellsOf(Rect::FromMinMax(low, high), size);
         for (int y = first.y; y <= last.y; y++) {
             for (int x = first.x; x <= last.x; x++) {
+                const Vec2 from = Vec2(x, y) * static_cast<float>(Shadows::CELL) - 1.0f;
+                const Vec2 to = Vec2(x + 1, y + 1) * static_cast<float>(Shadows::CELL) + 1.0f;
+                const std::array<Vec2, 4> ends{from, Vec2(to.x, from.y), to, Vec2(from.x, to.y)};
+                // Apart where all the square's corners lie beyond one of the triangle's sides.
+                bool apart = false;
+                for (int side = 0; side < 3 && !apart; side++) {
+                    const Vec2 start = triangle[side], along = triangle[(side + 1) % 3] - start;
+                    apart = std::ranges::all_of(ends, [&](Vec2 end) {
+                        return (along.x * (end.y - start.y) - along.y * (end.x - start.x)) * turn < 0;
+                    });
+                }
+                if (apart) continue;
+                float least = farthestCorner;
+                for (const Vec2& end : ends)
+                    least = std::min(least, a.z + glm::dot(slope, end - Vec2(a)));
                 float& cell = reached[static_cast<size_t>(y * across + x)];
-                cell = std::min(cell, depth);
+                cell = std::min(cell, MapDepth(std::clamp(least, nearestCorner, farthestCorner)));
             }
         }
     }
