@@ -65,6 +65,7 @@ void QuizGame::Describe(Description<QuizGame>& d) {
     d.Field("correctClap", &QuizGame::correctClap);
     d.Field("wrongClap", &QuizGame::wrongClap);
     d.Field("audience", &QuizGame::audience);
+    d.Field("stageRim", &QuizGame::stageRim);
     d.Operation("CameraPathFinished", &QuizGame::CameraPathFinished);
 }
 
@@ -105,14 +106,16 @@ void QuizGame::StartGame() {
     itemEvents().TrialSelectedEvent.AddUnique(this, &QuizGame::ShowPlayerReaction);
     HostDances(true);
     if (quizHost) Laugh(quizHost->GetComponentInChildren<BaseAvatarExpressions>(Inactive::Include));
-    LightAudienceAtCorners(true);
+    LightInFlightAtCorners(true);
 }
 
-void QuizGame::LightAudienceAtCorners(bool atCorners) {
-    if (!audience) return;
-    for (const Ref<MeshRenderer>& fan : audience->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
-        for (int material = 0; material < fan->MaterialCount(); material++)
-            fan->OwnMaterial(material)->lightPerVertex = atCorners;
+void QuizGame::LightInFlightAtCorners(bool atCorners) {
+    std::vector<Ref<MeshRenderer>> lit;
+    if (audience) lit = audience->GetComponentsInChildren<MeshRenderer>(Inactive::Include);
+    if (stageRim) lit.push_back(stageRim);
+    for (const Ref<MeshRenderer>& renderer : lit) {
+        for (int material = 0; material < renderer->MaterialCount(); material++)
+            renderer->OwnMaterial(material)->lightPerVertex = atCorners;
     }
 }
 
@@ -145,7 +148,7 @@ void QuizGame::CameraPathFinished() {
             expressions->SetCurrentExpression(ExpressionName::Normal);
         }
     if (audience) audience->SwitchMixerSnapshot(false);
-    LightAudienceAtCorners(false);
+    LightInFlightAtCorners(false);
 }
 
 const std::string& QuizGame::TitleText() const {
@@ -273,7 +276,7 @@ Routine QuizGame::PlayEndingAnimationRoutine() {
     if (zoomCameraPath) {
         zoomCameraPath->reverse = true;
         zoomCameraPath->Resume();
-        LightAudienceAtCorners(true);
+        LightInFlightAtCorners(true);
     }
     co_await Seconds(ENDING_SECONDS);
     Log::Info("Ending anim done");

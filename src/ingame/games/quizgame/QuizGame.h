@@ -13,6 +13,7 @@ class AudioSource;
 class CameraPath;
 class GridLayoutGroup;
 class Label;
+class MeshRenderer;
 
 /// A quiz show on a television stage: the host, an audience and the child's figure behind their desks. The camera
 /// flies in over the audience before the level starts; each trial shows its question as a title and its answers as
@@ -52,6 +53,7 @@ public:
     Ref<AudioSource> correctClap;
     Ref<AudioSource> wrongClap;
     Ref<AudienceReactions> audience;
+    Ref<MeshRenderer> stageRim;
 
 private:
     void StartGame() override;
@@ -62,10 +64,10 @@ private:
 
     void HostDances(bool dancing);
     void Laugh(Ref<BaseAvatarExpressions> expressions);
-    /// While the camera flies over the audience, its fans are lit at the corners of their triangles: in motion they
-    /// look the same, and their many small triangles cost a software rasteriser far less. At rest, where
-    /// their soft highlights are seen, they are lit at every pixel.
-    void LightAudienceAtCorners(bool atCorners);
+    /// While the camera flies over the audience, its fans and the stage's rim are lit at the corners of their
+    /// triangles: in motion they look the same, and their many small or thin triangles cost a software rasteriser far
+    /// less. At rest, where their soft highlights are seen, they are lit at every pixel.
+    void LightInFlightAtCorners(bool atCorners);
     Routine FadeOut(Ref<AudioSource> sound, float time);
     void ShowTitle(const std::string& title);
 };

@@ -6,9 +6,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/routine/Time.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scenes.h"
 #include "engine/text/Label.h"
 #include "ingame/games/quizgame/QuizGame.h"
@@ -40,13 +43,18 @@ protected:
             if (source->IsPlaying()) clips.push_back(source->Clip());
         return clips;
     }
-    /// Of the fans of the audience, how many are lit at the corners of their triangles rather than at every pixel.
-    size_t FansLitAtCorners() const {
-        return std::ranges::count_if(Fans(), [](const Ref<MeshRenderer>& fan) {
-            return fan->SharedMaterial() && fan->SharedMaterial()->lightPerVertex;
+    /// Of the fans of the audience and the stage's rim, how many are lit at the corners of their triangles rather
+    /// than at every pixel.
+    size_t LitAtCorners() const {
+        return std::ranges::count_if(LitInFlight(), [](const Ref<MeshRenderer>& renderer) {
+            return renderer->SharedMaterial() && renderer->SharedMaterial()->lightPerVertex;
         });
     }
-    std::vector<Ref<MeshRenderer>> Fans() const { return quiz().audience->GetComponentsInChildren<MeshRenderer>(); }
+    std::vector<Ref<MeshRenderer>> LitInFlight() const {
+        std::vector<Ref<MeshRenderer>> lit = quiz().audience->GetComponentsInChildren<MeshRenderer>();
+        lit.push_back(harness.Find("Studio/Stage/Rim")->GetComponent<MeshRenderer>());
+        return lit;
+    }
     int ShownAnswers() const {
         int shown = 0;
         for (const Ref<SceneObject>& cell : quiz().grid->sceneObject->Children())
@@ -55,14 +63,41 @@ protected:
     }
 };
 
+// The fans face the stage, and the main camera sees them from behind all the way in: it leaves their faces out, which
+// only the audience's cut-away shows, and its picture is the same as with them.
+TEST_F(QuizTest, TheMainCameraLeavesOutTheAudiencesFacesWhichItNeverSeesOnTheWayIn) {
+    LaunchLevel("More sounds:Quiz with o");
+    Camera& camera = *Camera::Main();
+    const int faces = Layers::Index("Audience Faces");
+    EXPECT_FALSE(camera.cullingMask.Contains(faces));
+    EXPECT_TRUE(quiz().extraCameras->audienceCamera->GetComponent<Camera>()->cullingMask.Contains(faces));
+    const auto expectTheSameWithTheFaces = [&](const std::string& when) {
+        const LayerMask shipped = camera.cullingMask;
+        const Picture without = Rendering::Screenshot();
+        camera.cullingMask = LayerMask{};
+        const Picture with = Rendering::Screenshot();
+        camera.cullingMask = shipped;
+        // The screen's own buttons are laid over the view from a layer of their own, within 3/255 of drawn.
+        EXPECT_EQ(PixelsDifferingByMoreThan(without, with, 3), 0) << when;
+    };
+    const std::pair<double, const char*> moments[] = {
+        {0.1, "as the flight begins"}, {1.3, "over the audience"}, {1.3, "as it reaches the stage"}};
+    for (const auto& [seconds, when] : moments) {
+        harness.Run(seconds);
+        expectTheSameWithTheFaces(when);
+    }
+    ASSERT_TRUE(WaitForAnswers());
+    expectTheSameWithTheFaces("at rest");
+}
+
 TEST_F(QuizTest, TheLevelStartsAtTheEndOfTheOpeningFlightAndEscapeDuringItReachesThePauseMenu) {
     LaunchLevel("More sounds:Quiz with o");
     harness.Run(1);
     EXPECT_FALSE(quiz().alreadyStarted);
     EXPECT_FALSE(quiz().activeTrial());
     EXPECT_TRUE(quiz().zoomCameraPath->IsPlaying());
-    ASSERT_GT(Fans().size(), 20u);
-    EXPECT_EQ(FansLitAtCorners(), Fans().size()) << "in flight";
+    ASSERT_GT(LitInFlight().size(), 20u);
+    EXPECT_EQ(LitAtCorners(), LitInFlight().size()) << "in flight";
     harness.Press(KeyCode::Escape);
     harness.Run(0.4);
     EXPECT_TRUE(Game::Paused());
@@ -73,7 +108,7 @@ TEST_F(QuizTest, TheLevelStartsAtTheEndOfTheOpeningFlightAndEscapeDuringItReache
     EXPECT_TRUE(quiz().alreadyStarted);
     EXPECT_FALSE(quiz().zoomCameraPath->IsPlaying());
     EXPECT_FALSE(quiz().zoomCameraPath->onFinished.HasListeners()) << "the flight never starts the level again";
-    EXPECT_EQ(FansLitAtCorners(), 0u) << "at rest";
+    EXPECT_EQ(LitAtCorners(), 0u) << "at rest";
     quiz().CameraPathFinished();
     EXPECT_EQ(quiz().trialNumber(), 0);
 }
@@ -91,7 +126,7 @@ TEST_F(QuizTest, TheShippedLevelsArePlayedByPointerUnderEveryWrongAnswerMode) {
         EXPECT_EQ(game().correctTrialsInLevel(), 3);
         WaitUntil([&] { return quiz().endCredits->ActiveSelf(); }, "the credits");
         EXPECT_FALSE(quiz().endCreditsText->text.empty());
-        EXPECT_EQ(FansLitAtCorners(), Fans().size()) << "flying out";
+        EXPECT_EQ(LitAtCorners(), LitInFlight().size()) << "flying out";
         LeaveLevel();
         harness.Run(5.5);
     }
