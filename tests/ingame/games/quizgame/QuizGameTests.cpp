@@ -64,8 +64,9 @@ protected:
 };
 
 // The fans face the stage, and the main camera sees them from behind all the way in: it leaves their faces out, which
-// only the audience's cut-away shows, and its picture is the same as with them.
-TEST_F(QuizTest, TheMainCameraLeavesOutTheAudiencesFacesWhichItNeverSeesOnTheWayIn) {
+// only the audience's cut-away shows, and the floor but under the audience, whose colour is its background; its
+// picture is the same as with them.
+TEST_F(QuizTest, TheMainCameraLeavesOutTheAudiencesFacesAndTheBareFloorAndLooksTheSameOnTheWayIn) {
     LaunchLevel("More sounds:Quiz with o");
     Camera& camera = *Camera::Main();
     const int faces = Layers::Index("Audience Faces");
@@ -74,11 +75,16 @@ TEST_F(QuizTest, TheMainCameraLeavesOutTheAudiencesFacesWhichItNeverSeesOnTheWay
     const auto expectTheSameWithTheFaces = [&](const std::string& when) {
         const LayerMask shipped = camera.cullingMask;
         const Picture without = Rendering::Screenshot();
-        camera.cullingMask = LayerMask{};
+        camera.cullingMask = LayerMask{shipped.bits | LayerMask::Only(faces).bits};
         const Picture with = Rendering::Screenshot();
+        camera.cullingMask = LayerMask{shipped.bits | LayerMask::Only(Layers::Index("Cut-away Floor")).bits};
+        const Picture floored = Rendering::Screenshot();
         camera.cullingMask = shipped;
         // The screen's own buttons are laid over the view from a layer of their own, within 3/255 of drawn.
         EXPECT_EQ(PixelsDifferingByMoreThan(without, with, 3), 0) << when;
+        // Where a mesh's edge meets the floor, the edge filter finds a floor drawn or a clear of its colour alike but
+        // for a pixel or two.
+        EXPECT_LE(PixelsDifferingByMoreThan(without, floored, 3), 20) << when << ", the whole floor drawn";
     };
     const std::pair<double, const char*> moments[] = {
         {0.1, "as the flight begins"}, {1.3, "over the audience"}, {1.3, "as it reaches the stage"}};
