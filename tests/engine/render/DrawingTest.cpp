@@ -1125,6 +1125,27 @@ TEST_F(Drawing, PartsDrawnAnewTogetherEachShowTheWholeFramesPictureAndLeaveThePi
     }
 }
 
+TEST_F(Drawing, APartDrawnAnewSendsNoDrawWhereItsScissorBoxHoldsNoPixelAndShowsTheWholeFramesPicture) {
+    // The bar is tested against the ball's depth over the ball's box and drawn untested in strips beside it, which
+    // miss a part within the ball's box.
+    Start(R"(
+- {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.15, segments: 32}, material: {gloss: 0.5}}}
+- {name: Sun, rotation: [30, 45, 0], Light: {}}
+- {name: Bar, position: [0, 0, -1.5], rotation: [0, 0, 45],
+   SpriteRenderer: {sprite: builtin/square, size: [3, 0.08], color: "#FFFFFF80"}}
+)");
+    const Rect part{92, 92, 16, 16};
+    Quality::SetLevel(0);
+    Rendering::DrawFrame();
+    const int wholeDraws = Rendering::Statistics().drawCalls;
+    Rendering::DrawFrame(std::span(&part, 1));
+    const int partDraws = Rendering::Statistics().drawCalls;
+    const Picture inPart = Rendering::LastFrame();
+    Rendering::DrawFrame();
+    EXPECT_TRUE(inPart.pixels == Rendering::LastFrame().pixels);
+    EXPECT_EQ(partDraws, 2) << "the ball and the bar over it, once each, of " << wholeDraws;
+}
+
 // The parts of a frame are bands of the screen, which a figure may reach across; side by side, they fill a box.
 TEST_F(Drawing, AMeshAcrossPartsThatFillABoxTogetherIsSentOnceAndShowsTheWholeFramesPictureInEach) {
     Start(R"(

@@ -687,16 +687,13 @@ void GlPainter::Flush() {
             ApplyBlend(opaque ? BlendMode::Opaque : batchBrush.blend, texture != nullptr);
             const int from = next + first;
             if (!tested) {
-                ScissorTo(part);
-                device.DrawTriangles(from, count);
+                if (ScissorTo(part)) device.DrawTriangles(from, count);
                 continue;
             }
-            ScissorTo(part, *tested);
-            device.DrawTriangles(from, count);
+            if (ScissorTo(part, *tested)) device.DrawTriangles(from, count);
             glDisable(GL_DEPTH_TEST);
             for (const Rect& piece : untested) {
-                ScissorTo(part, piece);
-                device.DrawTriangles(from, count);
+                if (ScissorTo(part, piece)) device.DrawTriangles(from, count);
             }
             glEnable(GL_DEPTH_TEST);
         }
@@ -749,8 +746,7 @@ std::optional<Rect> GlPainter::PixelsReached(const Mat4& toWorld, std::span<cons
 void GlPainter::InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw) {
     for (size_t part = 0; part < parts.size(); part++) {
         if (reach && !paintsWhole && IsOutside(*reach, parts[part])) continue;
-        ScissorTo(part);
-        draw(part);
+        if (ScissorTo(part)) draw(part);
     }
 }
 
@@ -834,16 +830,20 @@ void GlPainter::ApplyScissor(const Rect& wanted) {
     clip = wanted;
 }
 
-void GlPainter::ScissorTo(size_t part, const std::optional<Rect>& within) const {
+bool GlPainter::ScissorTo(size_t part, const std::optional<Rect>& within) const {
     Rect area = PartBox(part);
     if (within) area = area.Intersection(*within);
-    SetEnabled(GL_SCISSOR_TEST, area != whole);
-    glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
+    return ScissorToBox(area);
 }
 
-void GlPainter::ScissorToBox(const Rect& area) const {
-    SetEnabled(GL_SCISSOR_TEST, area != whole);
-    glScissor(area.x, area.y, std::max(area.width, 0.0f), std::max(area.height, 0.0f));
+bool GlPainter::ScissorToBox(const Rect& area) const {
+    const bool scissored = area != whole;
+    SetEnabled(GL_SCISSOR_TEST, scissored);
+    // In whole pixels, as the driver takes them.
+    const auto width = static_cast<GLsizei>(std::max(area.width, 0.0f));
+    const auto height = static_cast<GLsizei>(std::max(area.height, 0.0f));
+    glScissor(static_cast<GLint>(area.x), static_cast<GLint>(area.y), width, height);
+    return !scissored || (width > 0 && height > 0);
 }
 
 void GlPainter::ApplyStencilTest() const {

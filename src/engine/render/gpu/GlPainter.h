@@ -178,7 +178,7 @@ private:
     void AddQuads(const Mat4& toWorld, std::span<const Vertex> corners, std::uint32_t first,
                   const std::optional<Rect>& reach, std::span<const Rect> pixelsOfEach = {});
     /// Calls `draw` with the index of each part that `reach` may touch, all where it is none, with the scissor box
-    /// set to that part within the present clip.
+    /// set to that part within the present clip; not where that box holds no pixel.
     void InEachPart(const std::optional<Rect>& reach, const std::function<void(size_t part)>& draw);
     /// The pixels of the view that a box covers, of what lies beyond the near plane when it reaches behind the camera;
     /// all of them when it is not a number.
@@ -279,12 +279,15 @@ private:
     void SetView(const Camera* viewCamera, Rect pixels, const Mat4& matrix);
     /// Draws from now on within `area`, and within each part.
     void ApplyScissor(const Rect& area);
-    /// Sets the scissor box to the part within the present clip, and within `within` where given.
-    void ScissorTo(size_t part, const std::optional<Rect>& within = std::nullopt) const;
+    /// Sets the scissor box to the part within the present clip, and within `within` where given, and returns whether
+    /// it holds a pixel, as ScissorToBox does.
+    bool ScissorTo(size_t part, const std::optional<Rect>& within = std::nullopt) const;
     /// The part within the present clip: the box that ScissorTo sets.
     Rect PartBox(size_t part) const { return paintsWhole ? clip : clip.Intersection(parts[part]); }
-    /// Sets the scissor box to `area`, which lies within the parts and the present clip.
-    void ScissorToBox(const Rect& area) const;
+    /// Sets the scissor box to `area`, which lies within the parts and the present clip, and returns whether it holds a
+    /// pixel. A draw under a box of none changes nothing, yet costs a software rasteriser all its vertex work and
+    /// set-up, and is left out.
+    bool ScissorToBox(const Rect& area) const;
     void ApplyStencilTest() const;
     void Wipe(GLbitfield buffers);
     /// `sampled` for a draw that reads a texture.

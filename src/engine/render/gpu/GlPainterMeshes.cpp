@@ -649,8 +649,8 @@ bool GlPainter::DrawShadowedSquares(const MeshDrawing& drawing, unsigned feature
     for (const bool shadowed : {false, true}) {
         for (const SquaresDraw& run : draws) {
             if (run.looksUp != shadowed) continue;
-            ScissorToBox(SquareBox(low, run.x0, run.y0, run.x1, run.y1, area));
-            draw(shadowed ? features : features & ~SHADOWED);
+            if (ScissorToBox(SquareBox(low, run.x0, run.y0, run.x1, run.y1, area)))
+                draw(shadowed ? features : features & ~SHADOWED);
         }
     }
     ScissorToBox(box);
