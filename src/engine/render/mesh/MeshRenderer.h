@@ -153,14 +153,40 @@ private:
         std::vector<Vec3> own;
         std::vector<Vec3> whole;
         float traces = 0;
+        /// The box, in the object's space, that holds every vertex posed so; empty when no bone moves any.
+        std::optional<Bounds> outer;
+    };
+
+    /// What the pose in the object's own space depends on: the local pose of each bone and of every object between
+    /// the bones and this one, up to the lowest that holds them all. Whatever moves that one, or anything above it,
+    /// carries the whole figure along and leaves its pose in its own space as it was: a figure that rides a drifting
+    /// balloon keeps its skin and its bones' boxes.
+    struct OwnPose {
+        struct Link {
+            Ref<Transform> transform;
+            const Transform* parent = nullptr;
+            std::array<float, 10> local{};
+        };
+        /// The objects' versions when the pose was last found to be this one, and the key given to it.
+        std::uint64_t versions = 0;
+        std::uint64_t key = 0;
+        const Binding* binding = nullptr;
+        std::vector<const Transform*> bones;
+        std::vector<Link> links;
     };
 
     void Bind();
     /// Null when the mesh is not bent by bones.
     const Corners* CornersOfPose() const;
+    static std::optional<Bounds> OuterBox(const Corners& pose);
+    /// A key that changes whenever the pose in the world may have changed.
+    std::uint64_t VersionsKey() const;
+    bool KeepsOwnPose() const;
+    void NoteOwnPose() const;
 
     std::vector<Ref<Transform>> bones;
     std::shared_ptr<Binding> binding;
+    mutable OwnPose ownPose;
     mutable Corners corners;
     /// Room for what each bone does to the mesh, reused by every pose.
     mutable std::vector<Mat4> moves;

@@ -1,6 +1,8 @@
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Description.h"
 
+#include <unordered_set>
+
 namespace WendraGame {
 
 WENDRA_COMPONENT(SkinnedMeshRenderer);
@@ -192,15 +194,80 @@ void SkinnedMeshRenderer::Bind() {
     binding->segments = Segments(bones, joints);
 }
 
-std::uint64_t SkinnedMeshRenderer::SkinKey() const {
-    if (bones.empty() || !binding) return 0;
+std::uint64_t SkinnedMeshRenderer::VersionsKey() const {
     constexpr std::uint64_t HASH_FACTOR = 0x100000001B3;
     std::uint64_t key = transform->Version();
     for (const Ref<Transform>& bone : bones) {
         key = (key * HASH_FACTOR + reinterpret_cast<std::uintptr_t>(bone.Get())) * HASH_FACTOR;
         key += bone ? bone->Version() : 0;
     }
-    return std::max<std::uint64_t>(key, 1);
+    return key;
+}
+
+std::uint64_t SkinnedMeshRenderer::SkinKey() const {
+    if (bones.empty() || !binding) return 0;
+    const std::uint64_t versions = VersionsKey();
+    if (ownPose.key != 0 && ownPose.versions == versions) return ownPose.key;
+    ownPose.versions = versions;
+    if (ownPose.key == 0 || !KeepsOwnPose()) {
+        NoteOwnPose();
+        ownPose.key++;
+    }
+    return ownPose.key;
+}
+
+namespace {
+
+std::array<float, 10> LocalPoseOf(const Transform& transform) {
+    const Vec3 position = transform.LocalPosition();
+    const Quat rotation = transform.LocalRotation();
+    const Vec3 scale = transform.LocalScale();
+    return {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z,
+            scale.x,    scale.y,    scale.z};
+}
+
+}
+
+bool SkinnedMeshRenderer::KeepsOwnPose() const {
+    if (ownPose.binding != binding.get() || ownPose.bones.size() != bones.size()) return false;
+    for (size_t bone = 0; bone < bones.size(); bone++) {
+        if (ownPose.bones[bone] != bones[bone].Get()) return false;
+    }
+    return std::ranges::all_of(ownPose.links, [](const OwnPose::Link& link) {
+        return link.transform && link.transform->Parent().Get() == link.parent &&
+               LocalPoseOf(*link.transform) == link.local;
+    });
+}
+
+void SkinnedMeshRenderer::NoteOwnPose() const {
+    ownPose.binding = binding.get();
+    ownPose.bones.clear();
+    ownPose.links.clear();
+    const auto link = [&](Transform& object) {
+        ownPose.links.push_back({.transform = &object, .parent = object.Parent().Get(), .local = LocalPoseOf(object)});
+    };
+    // The object itself and its ancestors, and how many of them, from itself up, lie below the lowest that holds
+    // every bone: all of them where some bone has no ancestor in common with it.
+    std::vector<Transform*> above;
+    for (Transform* object = transform.Get(); object; object = object->Parent().Get())
+        above.push_back(object);
+    size_t below = 0;
+    std::unordered_set<const Transform*> walked;
+    for (const Ref<Transform>& bone : bones) {
+        ownPose.bones.push_back(bone.Get());
+        Transform* object = bone.Get();
+        for (; object && !walked.contains(object); object = object->Parent().Get()) {
+            if (const auto meets = std::ranges::find(above, object); meets != above.end()) {
+                below = std::max(below, static_cast<size_t>(meets - above.begin()));
+                break;
+            }
+            walked.insert(object);
+            link(*object);
+        }
+        if (!object && bone) below = above.size();
+    }
+    for (size_t i = 0; i < below; i++)
+        link(*above[i]);
 }
 
 const SkinnedMeshRenderer::Corners* SkinnedMeshRenderer::CornersOfPose() const {
@@ -251,6 +318,7 @@ const SkinnedMeshRenderer::Corners* SkinnedMeshRenderer::CornersOfPose() const {
         if (reach.low[bone].x <= reach.high[bone].x) move(bone, bone, corners.own);
         if (reach.traces > 0) move(count - 1, bone, corners.whole);
     }
+    corners.outer = OuterBox(corners);
     return &corners;
 }
 
@@ -265,10 +333,15 @@ float SkinnedMeshRenderer::BoneCorners(std::vector<Vec3>& own, std::vector<Vec3>
 Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
     if (mesh && mesh->Revision() == 0) mesh->Changed();
     const Corners* pose = CornersOfPose();
-    if (!pose || pose->own.empty()) return WorldBounds();
-    const std::vector<Vec3>& own = pose->own;
-    const std::vector<Vec3>& whole = pose->whole;
-    const float traces = pose->traces;
+    if (!pose || !pose->outer) return WorldBounds();
+    return pose->outer->Transformed(transform->LocalToWorld());
+}
+
+std::optional<Bounds> SkinnedMeshRenderer::OuterBox(const Corners& pose) {
+    if (pose.own.empty()) return std::nullopt;
+    const std::vector<Vec3>& own = pose.own;
+    const std::vector<Vec3>& whole = pose.whole;
+    const float traces = pose.traces;
     // Each posed vertex is a weighted mean of where its bones move it: within the box around the boxes that its
     // bones move their vertices' box to, but for the traces of the others, which reach no further than the whole
     // mesh moved by any bone.
@@ -288,7 +361,7 @@ Bounds SkinnedMeshRenderer::OuterWorldBounds() const {
     // Room for the rounding of the pose's own sums.
     const Vec3 reachOut = glm::max(glm::abs(low), glm::abs(high));
     outer.Expand(1e-4f * std::max({reachOut.x, reachOut.y, reachOut.z}) + 1e-6f);
-    return outer.Transformed(transform->LocalToWorld());
+    return outer;
 }
 
 void SkinnedMeshRenderer::Skin(const Mesh& source, Mesh& posed) const {

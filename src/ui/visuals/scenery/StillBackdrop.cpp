@@ -703,6 +703,11 @@ DrawingLook StillBackdrop::ViewLook(const Camera& camera) {
 
 DrawingLook StillBackdrop::LookThrough(const Camera& camera, std::span<const Ref<Renderer>> found) const {
     DrawingLook look = ViewLook(camera);
+    // Taken on every frame that may be drawn, and mostly as long as the last.
+    if (lastLook) {
+        look.numbers.reserve(lastLook->numbers.size());
+        look.ids.reserve(lastLook->ids.size());
+    }
     for (const Ref<Renderer>& layer : found) {
         look.AddId(layer.Get());
         look.AddDrawing(*layer, camera);
@@ -1042,6 +1047,9 @@ Bounds StillBackdropPatches::LocalBounds() const {
 }
 
 void StillBackdropPatches::Draw(Painter& painter) {
+    // What the probe sees of the view is the layers themselves, wherever the picture shows them: the patches only put
+    // back what the layers show, so what changes where they lie is what lies between the layers, which it sees too.
+    if (dynamic_cast<const TracingPainter*>(&painter)) return;
     const Camera* camera = painter.CurrentCamera();
     if (!backdrop || !layer || !camera || !backdrop->Shows(*layer)) return;
     const float z = layer->transform->Position().z;
@@ -1095,8 +1103,6 @@ void StillBackdropPatches::Draw(Painter& painter) {
 }
 
 void StillBackdropPatches::DrawStrips(Painter& painter, const Camera& camera, float z) {
-    // What the probe sees of the view is the layers themselves, wherever the picture shows them.
-    if (dynamic_cast<const TracingPainter*>(&painter)) return;
     const std::vector<Rect> strips = backdrop->StripsUncovered(camera, *layer);
     if (strips.empty()) return;
     // Drawn as the painter would paint them into the picture: on the view's colour, each layer whole within them.
