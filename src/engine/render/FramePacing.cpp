@@ -142,14 +142,38 @@ struct PictureProbe::MeshShapes {
         return seen.radius;
     }
 
+    /// A sum of the mesh's vertex colours, worked out again only for another revision of it: they are drawn as of its
+    /// revision.
+    std::uint64_t ColoursOf(const Mesh& mesh) {
+        Colours& known = colours[&mesh];
+        known.measure = measure;
+        if (known.revision == mesh.Revision() && known.revision != 0) return known.sum;
+        known.revision = mesh.Revision();
+        known.sum = mesh.colors.size();
+        for (const Color32 colour : mesh.colors) {
+            std::uint32_t word;
+            std::memcpy(&word, &colour, sizeof word);
+            known.sum = (known.sum ^ word) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+        }
+        return known.sum;
+    }
+
     /// Begins a look at the scene at `now`, in seconds, and forgets the meshes that the last one did not see.
     void BeginMeasure(double at) {
         std::erase_if(meshes, [&](const auto& entry) { return entry.second.measure != measure; });
+        std::erase_if(colours, [&](const auto& entry) { return entry.second.measure != measure; });
         now = at;
         measure++;
     }
 
+    struct Colours {
+        std::uint64_t revision = 0;
+        std::uint64_t sum = 0;
+        std::uint64_t measure = 0;
+    };
+
     std::unordered_map<const Mesh*, Seen> meshes;
+    std::unordered_map<const Mesh*, Colours> colours;
     std::uint64_t measure = 0;
     double now = 0;
 };
@@ -424,13 +448,7 @@ public:
     /// for a few of its vertices' cost. Its colours go into its key, as they seldom change.
     void AddBoneCorners(const MeshDrawing& drawing, const Mat4& toScreen) {
         Mix(static_cast<std::uint64_t>(drawing.boneCorners.size()));
-        std::uint64_t colours = drawing.mesh.colors.size();
-        for (const Color32 colour : drawing.mesh.colors) {
-            std::uint32_t word;
-            std::memcpy(&word, &colour, sizeof word);
-            Mix(colours, word);
-        }
-        Mix(colours);
+        Mix(shapes.ColoursOf(drawing.mesh));
         for (const Vec3& corner : drawing.boneCorners)
             out.points.push_back(Project(toScreen, corner));
     }

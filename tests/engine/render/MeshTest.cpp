@@ -346,6 +346,55 @@ TEST(MeshRenderers, TheBoxFromTheBonesHoldsTheSkinnedBoundsInEveryPose) {
     EXPECT_TRUE(glm::all(glm::greaterThanEqual(outer.Max(), exact.Max())));
 }
 
+TEST(MeshRenderers, AFigureCarriedAlongKeepsItsSkinAndIsPosedAnewWhenAnythingBetweenItsBonesAndItselfMoves) {
+    Harness harness;
+    harness.StartSceneText(R"(
+- name: Balloon
+  children:
+    - name: Figure
+      children:
+        - name: Body
+          SkinnedMeshRenderer: {mesh: {shape: capsule, radius: 0.1, height: 2, position: [0, 1, 0]}, bones: [Upper, Lower]}
+        - {name: Rig, children: [{name: Upper, children: [{name: Lower, position: [0, 1, 0]}]}]}
+- {name: Dock, position: [0, 0, 5]}
+)");
+    const auto body = harness.Find("Body")->GetComponent<SkinnedMeshRenderer>();
+    harness.Find("Lower")->transform->SetLocalEulerAngles({0, 0, -90});
+    const std::uint64_t bent = body->PosedMesh()->Revision();
+    const Bounds own = body->PosedMesh()->LocalBounds();
+    const auto isNear = [](Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-4f; };
+    // Carried by what it stands on or rides, it keeps its skin and its bones' box, both where it is now.
+    harness.Find("Balloon")->transform->Translate({1, 0.5f, 0});
+    harness.Find("Figure")->transform->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(body->PosedMesh()->Revision(), bent);
+    const Bounds moved = own.Transformed(body->transform->LocalToWorld());
+    EXPECT_PRED2(isNear, body->WorldBounds().Min(), moved.Min());
+    EXPECT_PRED2(isNear, body->WorldBounds().Max(), moved.Max());
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(body->OuterWorldBounds().Min(), moved.Min())));
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(body->OuterWorldBounds().Max(), moved.Max())));
+
+    // Anything that moves the bones within the figure poses it anew: a bone, what holds the bones, the mesh's own
+    // object, and the bones taken elsewhere.
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"a bone", [&] { harness.Find("Upper")->transform->SetLocalEulerAngles({0, 0, 10}); }},
+        {"the rig", [&] { harness.Find("Rig")->transform->SetLocalPosition({0, 1, 0}); }},
+        {"the body", [&] { harness.Find("Body")->transform->SetLocalPosition({0, -1, 0}); }},
+        {"the rig's parent", [&] { harness.Find("Rig")->SetParent(harness.Find("Dock"), Keep::LocalPose); }},
+    };
+    for (const auto& [what, move] : moves) {
+        const std::uint64_t before = body->PosedMesh()->Revision();
+        const Bounds ownBefore = body->PosedMesh()->LocalBounds();
+        move();
+        EXPECT_NE(body->PosedMesh()->Revision(), before) << what;
+        EXPECT_FALSE(isNear(body->PosedMesh()->LocalBounds().Max(), ownBefore.Max()) &&
+                     isNear(body->PosedMesh()->LocalBounds().Min(), ownBefore.Min()))
+            << what;
+        const Bounds outer = body->OuterWorldBounds(), exact = body->WorldBounds();
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(outer.Min(), exact.Min()))) << what;
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(outer.Max(), exact.Max()))) << what;
+    }
+}
+
 TEST(Meshes, MovedVerticesAreMeasuredAgainAndTheTrianglesStillNeedTheirVertices) {
     Mesh mesh;
     mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -222,8 +222,8 @@ std::array<float, 10> LocalPoseOf(const Transform& transform) {
     const Vec3 position = transform.LocalPosition();
     const Quat rotation = transform.LocalRotation();
     const Vec3 scale = transform.LocalScale();
-    return {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z,
-            scale.x,    scale.y,    scale.z};
+    return {position.x, position.y, position.z, rotation.w, rotation.x,
+            rotation.y, rotation.z, scale.x,    scale.y,    scale.z};
 }
 
 }
