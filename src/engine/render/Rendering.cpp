@@ -187,17 +187,22 @@ void DrawScreen(std::span<const Ref<Camera>> cameras, bool multisample, std::spa
     painter.Finish();
 }
 
-/// Draws the parts that changed, none for the whole screen, and notes them to be shown. `aroundBox`: they are what a
-/// frame drawn whole leaves around the still layer's box.
-void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed,
-               bool aroundBox = false) {
+/// Readies the parts that changed, none for the whole screen, to be drawn: fits the rasteriser's cores to them, and
+/// fills the first camera's view with its still background in every part at once. Whether it was copied so.
+/// `aroundBox`: they are what a frame drawn whole leaves around the still layer's box.
+bool StartShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed,
+                bool aroundBox = false) {
     Device& device = Device::Instance();
     if (device.softwareRasteriser)
         device.rasteriserCores.Fit(ShareOfScreen(changed, *state.frame), Window::IsOpen(), aroundBox);
-    // The first camera's view is filled with its still background in every part at once, before anything is drawn.
     const bool copiesAhead = !changed.empty() && !multisample && !cameras.empty() && CoversScreen(cameras.front());
     if (copiesAhead) Rendering::FinishFrame();
-    const bool copied = copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
+    return copiesAhead && GlPainter::CopyAhead(*state.frame, *cameras.front(), changed);
+}
+
+/// Draws the parts that changed, none for the whole screen, and notes them to be shown. `copied`: as StartShown left
+/// them.
+void DrawShown(std::span<const Ref<Camera>> cameras, bool multisample, std::span<const Rect> changed, bool copied) {
     state.partsDrawn = changed;
     DrawScreen(cameras, multisample, changed, copied);
     state.partsDrawn = {};
@@ -215,6 +220,10 @@ void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Ca
         state.stillOverlays.CopyInto(*state.frame, coverage.copied);
         state.unshownAreas.insert(state.unshownAreas.end(), coverage.copied.begin(), coverage.copied.end());
     }
+    // Every copy into the frame comes before anything is drawn into it: a software rasteriser finishes all that was
+    // drawn before a copy, which would start its threads once more. The parts drawn and those under a lively overlay
+    // do not overlap.
+    const bool copied = !coverage.drawn.empty() && StartShown(cameras, multisample, coverage.drawn, aroundBox);
     if (!coverage.under.empty()) {
         // Over what lies under a lively overlay, as the layer holds it: the cameras' views do not show there.
         Rendering::FinishFrame();
@@ -224,11 +233,14 @@ void DrawCovered(const StillOverlays::Coverage& coverage, std::span<const Ref<Ca
         painter.Finish();
         state.unshownAreas.insert(state.unshownAreas.end(), coverage.under.begin(), coverage.under.end());
     }
-    if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn, aroundBox);
+    if (!coverage.drawn.empty()) DrawShown(cameras, multisample, coverage.drawn, copied);
 }
 
 void ShowFrame() {
-    if (!Window::IsOpen()) return glFinish();
+    if (!Window::IsOpen()) {
+        glFinish();
+        return Device::Instance().NoteStarted();
+    }
     const glm::ivec2 windowSize(Window::PixelWidth(), Window::PixelHeight());
     std::vector<Rect> areas = std::exchange(state.unshownAreas, {});
     const bool whole = std::exchange(state.unshownWhole, false);
@@ -265,6 +277,7 @@ void Rendering::FinishFrame() {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.statistics.drawCalls += device.statistics.drawCalls;
     state.statistics.triangles += device.statistics.triangles;
+    state.statistics.copiesAfterDrawing += device.statistics.copiesAfterDrawing;
     state.statistics.ownSeconds += std::chrono::duration<double>(took - device.driverTime).count();
     state.finishedWithin += took.count();
     device.statistics = drawing;
@@ -310,7 +323,7 @@ void Rendering::DrawFrame(std::span<const Rect> changed) {
             DrawCovered(*coverage, cameras, multisample, true);
             state.unshownWhole = true;
         } else {
-            DrawShown(cameras, multisample, changed);
+            DrawShown(cameras, multisample, changed, StartShown(cameras, multisample, changed));
         }
     } else {
         DrawCovered(state.stillOverlays.Covering(changed), cameras, multisample);

@@ -18,6 +18,9 @@ struct DrawStatistics {
     int triangles = 0;
     /// Time spent culling, sorting and batching, apart from the time inside the graphics driver.
     double ownSeconds = 0;
+    /// Copies from one picture into another made after something was drawn that the rasteriser had not been started
+    /// on: each waits for the rasteriser to draw that first, and a software rasteriser starts its threads for it.
+    int copiesAfterDrawing = 0;
 };
 
 /// What Rendering::Trace paints into: a painter that draws nothing, told where each view begins.

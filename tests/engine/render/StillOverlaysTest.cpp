@@ -2,6 +2,7 @@
 #include "engine/base/Palette.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <span>
 
 namespace WendraGame {
 namespace {
@@ -82,6 +84,25 @@ protected:
     static Picture DrawnDirectly() {
         Rendering::ReleaseUnused();
         return Rendering::Screenshot();
+    }
+
+    /// Puts the ball behind the panel's middle, half as large.
+    void PutTheBallBehindThePanel() {
+        const Ref<Transform> ball = harness.Find("Ball")->transform;
+        ball->SetPosition({-0.1f, 0.5f, 1});
+        ball->SetUniformScale(0.5f);
+    }
+
+    /// Draws and shows frames in those parts while the word on the panel changes colour on every one, for longer than
+    /// a canvas takes to settle.
+    void DrawWhileTheWordChanges(std::span<const Rect> parts) {
+        const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();
+        for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
+            word->color = frame % 2 ? Palette::PLUM : Palette::INK;
+            harness.Step();
+            Rendering::DrawFrame(parts);
+            Rendering::Present();
+        }
     }
 
     void MoveBall() {
@@ -235,19 +256,12 @@ TEST_F(StillOverlaysTest, WhatChangesFrameAfterFrameIsDrawnOverTheLayerWithoutPa
 }
 
 TEST_F(StillOverlaysTest, UnderAWordThatChangesFrameAfterFrameOnlyItIsDrawnOverTheLayersPanelAndLooksAsDrawn) {
-    const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();
     // The word changes colour on every frame, in the panel's middle, over a ball behind the panel.
-    const Ref<Transform> ball = harness.Find("Ball")->transform;
-    ball->SetPosition({-0.1f, 0.5f, 1});
-    ball->SetUniformScale(0.5f);
+    PutTheBallBehindThePanel();
     const Rect wordAndAround[] = {{96, 150, 128, 48}};
     Settle();
     const int paintings = Rendering::OverlayPaintings();
-    for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
-        word->color = frame % 2 ? Palette::PLUM : Palette::INK;
-        harness.Step();
-        Rendering::DrawFrame(wordAndAround);
-    }
+    DrawWhileTheWordChanges(wordAndAround);
     // The word alone is drawn, over the panel as the layer holds it without the word: not the ball.
     EXPECT_EQ(Rendering::Statistics().drawCalls, 1);
     EXPECT_LE(Rendering::OverlayPaintings(), paintings + 2) << "once where it first changed, and once under it";
@@ -256,12 +270,23 @@ TEST_F(StillOverlaysTest, UnderAWordThatChangesFrameAfterFrameOnlyItIsDrawnOverT
     // Out past the panel's edge, what lies under it is drawn as before, and the word over it.
     const Rect acrossTheEdge[] = {{96, 100, 128, 114}};
     Settle();
-    for (int frame = 1; frame <= 3 + StillOverlays::SETTLE_FRAMES; frame++) {
-        word->color = frame % 2 ? Palette::PLUM : Palette::INK;
-        harness.Step();
-        Rendering::DrawFrame(acrossTheEdge);
-    }
+    DrawWhileTheWordChanges(acrossTheEdge);
     EXPECT_GT(Rendering::Statistics().drawCalls, 1);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
+}
+
+TEST_F(StillOverlaysTest, AViewsStillBackgroundIsCopiedInBeforeAWordThatChangesIsDrawnOverTheLayersPanel) {
+    // The view starts from a picture of the sky; the word changes colour on every frame, and the part drawn reaches
+    // past the panel's edge, over the ball.
+    const std::shared_ptr<RenderTexture> sky = RenderTexture::Create(320, 240);
+    Rendering::PaintInto(*sky, Color::FromHex(0xBFE6FF), [](Painter&) {});
+    Camera::Main()->stillBackground = sky;
+    PutTheBallBehindThePanel();
+    const Rect acrossTheEdge[] = {{96, 100, 128, 114}};
+    Settle();
+    DrawWhileTheWordChanges(acrossTheEdge);
+    // Copied in after the word was drawn, the sky would wait for the rasteriser to draw the word first.
+    EXPECT_EQ(Rendering::Statistics().copiesAfterDrawing, 0);
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
 }
 

@@ -85,6 +85,7 @@ Program& Device::UseProgram(unsigned features) {
 
 void Device::DrawTriangles(int firstIndex, int indexCount) {
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    NoteDrawn();
     statistics.drawCalls++;
     statistics.triangles += indexCount / 3;
 }

@@ -23,6 +23,12 @@ public:
     Program& UseProgram(unsigned features);
     /// Draws from the bound vertex array.
     void DrawTriangles(int firstIndex, int indexCount);
+    /// Something was drawn or wiped, which the rasteriser has not been started on.
+    void NoteDrawn() { drawnUnstarted = true; }
+    /// The rasteriser was started on all that was sent: a flush, a wait for it, a read-back.
+    void NoteStarted() { drawnUnstarted = false; }
+    /// A copy from one picture into another, which starts the rasteriser on what was drawn before it.
+    void NoteCopy() { statistics.copiesAfterDrawing += std::exchange(drawnUnstarted, false); }
 
     TextureStore textures;
     MeshStore meshes;
@@ -58,6 +64,7 @@ private:
     Device();
 
     std::unordered_map<unsigned, Program> programs;
+    bool drawnUnstarted = false;
 };
 
 /// Counts a scope as time inside the graphics driver.

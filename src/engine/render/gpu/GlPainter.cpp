@@ -189,6 +189,7 @@ void GlPainter::ClearOutside(std::span<const Rect> views, Color color) {
         clip = piece;
         InEachPart(std::nullopt, [&](size_t) { glClear(GL_COLOR_BUFFER_BIT); });
     }
+    device.NoteDrawn();
     clip = within;
 }
 
@@ -373,6 +374,7 @@ void GlPainter::HandOver() {
     if (device.softwareRasteriser && device.rasteriserCores.AtRest()) return;
     const DriverScope scope;
     glFlush();
+    device.NoteStarted();
 }
 
 void GlPainter::OwesFirst(std::function<void()> work) {
@@ -865,6 +867,7 @@ void GlPainter::Wipe(GLbitfield buffers) {
     const bool screenFirst = paintsWhole && viewsBegun == 1 && !paintedBeforeViews && camera && !camera->targetTexture;
     const Rect within = std::exchange(clip, screenFirst ? whole : viewport);
     InEachPart(std::nullopt, [&](size_t) { glClear(buffers); });
+    device.NoteDrawn();
     clip = within;
 }
 
@@ -905,6 +908,7 @@ void GlPainter::WipeDepthOver(const std::optional<Rect>& area) {
         clip = strip;
         InEachPart(std::nullopt, [&](size_t) { glClear(GL_DEPTH_BUFFER_BIT); });
     }
+    device.NoteDrawn();
     clip = within;
 }
 

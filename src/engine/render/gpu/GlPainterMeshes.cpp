@@ -471,6 +471,7 @@ void GlPainter::HandOverAfter(const Rect& covered) {
     unstartedPixels = 0;
     device.started.Place();
     glFlush();
+    device.NoteStarted();
 }
 
 void GlPainter::DrawPainted(const MeshDrawing& drawing, int first, int end, unsigned features,

@@ -1,5 +1,7 @@
 #include "engine/render/gpu/RasteriserCores.h"
 
+#include "engine/render/gpu/Device.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -144,6 +146,7 @@ constexpr double DONE_SOONER = 0.97;
 void RasteriserWait::Finish(double pixels) {
     done.Place();
     glFlush();
+    Device::Instance().NoteStarted();
     // Nothing was left to draw.
     if (done.Passed()) return;
     const auto start = std::chrono::steady_clock::now();

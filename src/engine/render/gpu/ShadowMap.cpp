@@ -171,6 +171,7 @@ void DrawDepth(const std::vector<const MeshRenderer*>& casters, const Mat4& worl
     glDepthMask(GL_TRUE);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
+    device.NoteDrawn();
     Program& program = device.UseProgram(MESH | DEPTH_ONLY);
     program.Set("worldToClip", worldToClip);
     std::vector<std::uint32_t> chosen;
@@ -615,6 +616,7 @@ const Shadows* ShadowMap::Draw(const Camera& camera) {
     if (drawsDepths && Device::Instance().softwareRasteriser) {
         depthsDrawn.Place();
         glFlush();
+        Device::Instance().NoteStarted();
     }
     // Which squares of the map each caster reaches, kept while it and the map keep their places.
     std::unordered_map<const MeshRenderer*, Reach> reached;

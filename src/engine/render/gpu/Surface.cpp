@@ -1,5 +1,7 @@
 #include "engine/render/gpu/Surface.h"
 
+#include "engine/render/gpu/Device.h"
+
 namespace WendraGame::gpu {
 
 namespace {
@@ -23,6 +25,7 @@ void Blit(GLuint from, int width, int height, GLuint to, int toWidth, int toHeig
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     const GLenum filter = width == toWidth && height == toHeight ? GL_NEAREST : GL_LINEAR;
     glBlitFramebuffer(0, 0, width, height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT, filter);
+    Device::Instance().NoteStarted();
 }
 
 /// A depth is copied with its stencil, as the memory that holds both: a software rasteriser would otherwise draw the
@@ -46,6 +49,7 @@ Surface::Surface(GLuint texture, int width, int height) : texture(texture), widt
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    Device::Instance().NoteDrawn();
     SetEnabled(GL_SCISSOR_TEST, scissored);
 }
 
@@ -78,6 +82,7 @@ void Surface::CopyFrom(const Surface& from, Vec2 corner) const {
     const glm::ivec2 low(corner);
     glBlitFramebuffer(0, 0, from.width, from.height, low.x, low.y, low.x + from.width, low.y + from.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Device::Instance().NoteCopy();
     Resume();
 }
 
@@ -100,6 +105,7 @@ void Surface::CopyWithin(const Surface& from, Vec2 corner, std::span<const Rect>
         glBlitFramebuffer(first.x - low.x, first.y - low.y, end.x - low.x, end.y - low.y, first.x, first.y, end.x,
                           end.y, buffers, GL_NEAREST);
     }
+    if (!areas.empty()) Device::Instance().NoteCopy();
     Resume();
 }
 
@@ -110,6 +116,7 @@ void Surface::CopyParts(const Surface& from, std::span<const Rect> parts) const 
         const glm::ivec2 low(part.Min()), high(part.Max());
         glBlitFramebuffer(low.x, low.y, high.x, high.y, low.x, low.y, high.x, high.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    if (!parts.empty()) Device::Instance().NoteCopy();
     Resume();
 }
 
@@ -128,6 +135,7 @@ void Surface::ReadInto(const Rect& bounds, std::span<const Rect> parts, std::vec
             &into[static_cast<size_t>(offset.y) * static_cast<size_t>(size.x) + static_cast<size_t>(offset.x)]);
         if (read) read(at);
     }
+    if (!parts.empty()) Device::Instance().NoteStarted();
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
@@ -162,6 +170,7 @@ Picture Surface::Read() const {
     Picture picture(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    Device::Instance().NoteStarted();
     std::ranges::for_each(picture.pixels, Unpremultiply);
     return picture;
 }
@@ -185,6 +194,7 @@ void Surface::ReadParts(std::span<const Rect> parts, std::vector<Color32>& into)
                      next);
         next += static_cast<size_t>(width) * static_cast<size_t>(height);
     }
+    if (!parts.empty()) Device::Instance().NoteStarted();
 }
 
 void Surface::Attach(GLuint renderbuffer, GLenum attachment, GLenum format, int sampleCount) const {
