@@ -285,6 +285,7 @@ StillOverlays::~StillOverlays() = default;
 
 void StillOverlays::Forget() {
     layer.reset();
+    above.reset();
     last.clear();
     stillFor.clear();
     lively.clear();
@@ -353,12 +354,15 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         heldUnder = stepsUnder;
         keptFor.assign(direct.size(), SETTLE_FRAMES);
         Paint(draw, {}, beforePainting, std::vector<bool>(direct.size(), true));
+        HoldAbove(draw, changedDraws, {}, {}, {}, {}, true, beforePainting);
         ready = true;
         return;
     }
     const std::vector<Rect> shownDirect = direct;
     const std::vector<std::vector<bool>> heldBefore = std::move(heldUnder);
     const std::vector<int> keptBefore = std::move(keptFor);
+    std::vector<std::vector<bool>> heldAboveBefore = std::move(heldAbove);
+    std::vector<std::vector<Rect>> blendedBefore = std::move(aboveBlended), opaqueBefore = std::move(aboveOpaque);
     // Where the overlays were drawn directly, the layer may be laid now.
     paintedNow = shownDirect;
     AddDirect(moving);
@@ -379,6 +383,97 @@ void StillOverlays::Prepare(const std::function<void(Painter&)>& draw, int width
         Paint(draw, gpu::Union(changed), beforePainting, underPainted);
     } else if (direct != shownDirect || heldUnder != heldBefore) {
         GatherTiles(layer->Width(), layer->Height());
+    }
+    HoldAbove(draw, changedDraws, shownDirect, std::move(heldAboveBefore), std::move(blendedBefore),
+              std::move(opaqueBefore), false, beforePainting);
+}
+
+void StillOverlays::HoldAbove(const std::function<void(Painter&)>& draw, const std::vector<bool>& changes,
+                              const std::vector<Rect>& before, std::vector<std::vector<bool>> heldBefore,
+                              std::vector<std::vector<Rect>> blendedBefore, std::vector<std::vector<Rect>> opaqueBefore,
+                              bool whole, const std::function<void()>& beforePainting) {
+    heldAbove.assign(direct.size(), {});
+    aboveBlended.assign(direct.size(), {});
+    aboveOpaque.assign(direct.size(), {});
+    // A new layer holds nothing of what the old one did.
+    whole = whole || !above || above->Width() != layer->Width() || above->Height() != layer->Height();
+    std::vector<size_t> painted;
+    for (size_t part = 0; part < direct.size(); part++) {
+        if (part >= heldUnder.size() || heldUnder[part].empty()) continue;
+        const std::vector<bool>& steps = stepsAbove[part];
+        heldAbove[part] = steps;
+        bool any = false, changed = false;
+        for (size_t i = 0; i < steps.size(); i++) {
+            any = any || (steps[i] && last[i].step == Step::Paint);
+            changed = changed || (steps[i] && i < changes.size() && changes[i]);
+        }
+        if (!any) continue;
+        const auto index = static_cast<size_t>(std::ranges::find(before, direct[part]) - before.begin());
+        if (!whole && !changed && index < heldBefore.size() && heldBefore[index] == steps) {
+            aboveBlended[part] = std::move(blendedBefore[index]);
+            aboveOpaque[part] = std::move(opaqueBefore[index]);
+            continue;
+        }
+        painted.push_back(part);
+    }
+    PaintAbove(draw, painted, beforePainting);
+}
+
+void StillOverlays::PaintAbove(const std::function<void(Painter&)>& draw, const std::vector<size_t>& parts,
+                               const std::function<void()>& beforePainting) {
+    if (parts.empty()) return;
+    if (beforePainting) beforePainting();
+    const int width = layer->Width(), height = layer->Height();
+    const Rect layerRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const bool fresh = !above || above->Width() != width || above->Height() != height;
+    if (fresh) above = RenderTexture::Create(width, height);
+    std::vector<Rect> within;
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (const size_t part : parts) {
+        within.push_back(direct[part]);
+        low = glm::min(low, direct[part].Min());
+        high = glm::max(high, direct[part].Max());
+    }
+    {
+        // A new layer is cleared whole, and its read-only copy written whole, so that the copy is laid from then on.
+        gpu::GlPainter painter(*above, false, fresh ? std::span<const Rect>{} : std::span<const Rect>(within));
+        painter.Clear(Color::CLEAR);
+        for (const size_t part : parts) {
+            painter.PushClip(direct[part], Mat4(1));
+            ChosenPainter chosen(painter, stepsAbove[part]);
+            draw(chosen);
+            painter.PopAll();
+        }
+        painter.Finish();
+    }
+    above->NoteChanged();
+    const Rect bounds = fresh ? layerRect : Rect::FromMinMax(low, high);
+    const std::vector<Rect> looked = fresh ? std::vector<Rect>{layerRect} : within;
+    gpu::TextureStore& textures = gpu::Device::Instance().textures;
+    textures.SurfaceOf(*above).ReadInto(bounds, looked, readBack);
+    textures.WriteCopy(*above, bounds, looked, readBack);
+    // Clear tiles are left out, opaque ones copied.
+    const int stride = static_cast<int>(bounds.width);
+    std::vector<Rect> blendedTiles, opaqueTiles;
+    for (const size_t part : parts) {
+        const Rect& area = direct[part];
+        blendedTiles.clear();
+        opaqueTiles.clear();
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.Max().y); y += TILE) {
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.Max().x); x += TILE) {
+                const int across = std::min(TILE, static_cast<int>(area.Max().x) - x);
+                const int up = std::min(TILE, static_cast<int>(area.Max().y) - y);
+                const size_t first = static_cast<size_t>(y - static_cast<int>(bounds.y)) * static_cast<size_t>(stride) +
+                                     static_cast<size_t>(x - static_cast<int>(bounds.x));
+                const Cover cover = CoverOf(&readBack[first], stride, across, up);
+                if (cover == Cover::Clear) continue;
+                (cover == Cover::Opaque ? opaqueTiles : blendedTiles)
+                    .push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(across),
+                                static_cast<float>(up)});
+            }
+        }
+        aboveBlended[part] = gpu::Union(blendedTiles);
+        aboveOpaque[part] = gpu::Union(opaqueTiles);
     }
 }
 
@@ -492,6 +587,9 @@ void StillOverlays::FollowShownOrHidden(std::vector<Rect>& hidden) {
             now[i] = matched[i] && held[*matched[i]];
         held = known ? std::move(now) : std::vector<bool>{};
     }
+    // What is kept over the lively draws is painted anew.
+    for (std::vector<bool>& held : heldAbove)
+        held.clear();
     traced = std::move(before);
     stillFor = std::move(stillBefore);
     lively = std::move(livelyBefore);
@@ -502,6 +600,11 @@ void StillOverlays::StandAside() {
     directSteps.clear();
     stepsUnder.clear();
     stepsOver.clear();
+    stepsLively.clear();
+    stepsAbove.clear();
+    heldAbove.clear();
+    aboveBlended.clear();
+    aboveOpaque.clear();
     heldUnder.clear();
     keptFor.clear();
     opaqueUnder.clear();
@@ -577,14 +680,30 @@ void StillOverlays::FindDirectSteps() {
     directSteps.resize(direct.size());
     stepsUnder.resize(direct.size());
     stepsOver.resize(direct.size());
+    stepsLively.resize(direct.size());
+    stepsAbove.resize(direct.size());
     for (size_t part = 0; part < direct.size(); part++) {
         // The first draw, or clip, that changes frame after frame there.
         size_t first = 0;
         while (first < last.size() && !(lively[first] && last[first].pixels.Overlaps(direct[part])))
             first++;
+        // After the last one there; where that is a clip or a mask, after its end, since what it holds changes with it.
+        size_t end = first;
+        for (size_t i = first; i < last.size(); i++) {
+            if (!(lively[i] && last[i].pixels.Overlaps(direct[part]))) continue;
+            end = std::max(end, i + 1);
+            for (size_t depth = 0, at = i; last[i].step == Step::Open && at < last.size(); at++) {
+                depth += last[at].step == Step::Open ? 1 : 0;
+                if (last[at].step != Step::Close || --depth > 0) continue;
+                end = std::max(end, at + 1);
+                break;
+            }
+        }
         directSteps[part] = StepsWithin(direct[part], 0, last.size());
         stepsUnder[part] = StepsWithin(direct[part], 0, first);
         stepsOver[part] = StepsWithin(direct[part], first, last.size());
+        stepsLively[part] = StepsWithin(direct[part], first, end);
+        stepsAbove[part] = StepsWithin(direct[part], end, last.size());
     }
 }
 
@@ -728,10 +847,13 @@ void StillOverlays::ShowOver(gpu::GlPainter& painter, const std::function<void(P
         if (part >= heldUnder.size() || heldUnder[part].empty()) continue;
         // Nor here is a part that the painter does not paint, as a button's that held still this frame, worth a pass.
         if (painter.Misses(Bounds::FromMinMax(Vec3(direct[part].Min(), 0), Vec3(direct[part].Max(), 0)))) continue;
+        const bool kept = part < heldAbove.size() && !heldAbove[part].empty();
         painter.PushClip(direct[part], Mat4(1));
-        ChosenPainter chosen(painter, stepsOver[part]);
+        ChosenPainter chosen(painter, kept ? stepsLively[part] : stepsOver[part]);
         draw(chosen);
         painter.PopAll();
+        if (kept && (!aboveBlended[part].empty() || !aboveOpaque[part].empty()))
+            painter.DrawLayer(*above, aboveBlended[part], aboveOpaque[part]);
     }
 }
 

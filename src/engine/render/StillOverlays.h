@@ -31,6 +31,8 @@ class GlPainter;
 /// draws have stood still for SETTLE_FRAMES frames, the layer is painted there again. Meanwhile the layer holds there
 /// what the overlays paint under the first such draw (the card under turning rays), and where that is opaque, the
 /// frame starts from it and draws only the rest over it: nothing of the cameras' views, nor what the card covers.
+/// What they paint there after the last such draw (a figure standing before the rays, a caption) is kept too, in a
+/// layer of its own that is laid over the lively draws in one pass, so that only those are drawn again.
 ///
 /// The overlays are premultiplied, and laid over the frame as they would be drawn over it: exactly where one draw
 /// alone covers a pixel or what lies below is opaque, and within 3 steps of 8 bits where see-through draws cross. A
@@ -86,7 +88,8 @@ public:
     std::optional<Coverage> CoveringWhole(int width, int height) const;
     /// Copies the layer's pixels into these parts of the frame, which is as large.
     void CopyInto(const RenderTexture& frame, std::span<const Rect> parts) const;
-    /// Draws, in `painter`'s pixel view, what the overlays draw directly over what the layer holds under it.
+    /// Draws, in `painter`'s pixel view, what the overlays draw over what the layer holds under it: the lively draws
+    /// and what lies between them, and over them what is kept of the rest.
     void ShowOver(gpu::GlPainter& painter, const std::function<void(Painter&)>& draw) const;
     /// How many times the layer has been painted, whole or in parts.
     int Paintings() const { return paintings; }
@@ -130,8 +133,19 @@ private:
     /// overlays: a panel that moves leaves a trail of tiles that would be cut into a part for each step of it.
     void JoinDirect();
     /// Which steps of the overlays reach into each part drawn directly, and of them, those before the first lively one
-    /// there and those from it on.
+    /// there and those from it on, which are those up to the last lively one and those after that.
     void FindDirectSteps();
+    /// Finds, for each part drawn directly where the layer holds what lies under it, whether what is kept over its
+    /// lively draws is painted anew: where it was kept with other steps, in other parts `before` (`heldBefore`, laid in
+    /// the tiles `blendedBefore` and `opaqueBefore`), or a draw among them changed (`changes`). `whole`: all of it is
+    /// painted anew. Paints those that are.
+    void HoldAbove(const std::function<void(Painter&)>& draw, const std::vector<bool>& changes,
+                   const std::vector<Rect>& before, std::vector<std::vector<bool>> heldBefore,
+                   std::vector<std::vector<Rect>> blendedBefore, std::vector<std::vector<Rect>> opaqueBefore,
+                   bool whole, const std::function<void()>& beforePainting);
+    /// Paints what is kept over the lively draws in these parts drawn directly, and looks at its tiles there.
+    void PaintAbove(const std::function<void(Painter&)>& draw, const std::vector<size_t>& parts,
+                    const std::function<void()>& beforePainting);
     /// The steps from `from` up to `to` that reach into the part, with the clips and masks around them.
     std::vector<bool> StepsWithin(const Rect& part, size_t from, size_t to) const;
     enum class Cover : std::uint8_t { Clear, Partly, Opaque };
@@ -168,6 +182,17 @@ private:
     std::vector<std::vector<bool>> directSteps;
     std::vector<std::vector<bool>> stepsUnder;
     std::vector<std::vector<bool>> stepsOver;
+    std::vector<std::vector<bool>> stepsLively;
+    std::vector<std::vector<bool>> stepsAbove;
+    /// What the overlays paint after the last lively draw of each part, where the layer holds what lies under it:
+    /// premultiplied, over clear pixels elsewhere.
+    std::shared_ptr<RenderTexture> above;
+    /// For each part drawn directly, the steps that `above` holds there, or none where it holds nothing known; and
+    /// where it is laid, blended or copied.
+    std::vector<std::vector<bool>> heldAbove;
+    std::vector<std::vector<Rect>> aboveBlended;
+    std::vector<std::vector<Rect>> aboveOpaque;
+
     /// For each part drawn directly, what the layer holds there: the steps under its lively draws it was painted with,
     /// or none where it holds nothing known.
     std::vector<std::vector<bool>> heldUnder;

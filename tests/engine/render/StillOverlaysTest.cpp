@@ -290,6 +290,46 @@ TEST_F(StillOverlaysTest, AViewsStillBackgroundIsCopiedInBeforeAWordThatChangesI
     EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 2), 0);
 }
 
+TEST_F(StillOverlaysTest, WhatStandsStillOverAWordThatChangesFrameAfterFrameIsLaidOverItInOnePassAndLooksAsDrawn) {
+    // Over the word, which changes colour on every frame: the see-through disc, the opaque picture beside it, and the
+    // curtain over them all.
+    const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();
+    const Ref<RectTransform> disc = harness.Find("Canvas/Disc")->GetComponent<RectTransform>();
+    disc->SetAnchoredPosition({-20, -60});
+    harness.Find("Canvas/Picture")->GetComponent<RectTransform>()->SetAnchoredPosition({170, 165});
+    harness.Find("Canvas")->FindChild("Curtain")->SetActive(true);
+    const Rect wordAndAround[] = {{96, 150, 128, 48}};
+    const auto changeWord = [&](int frames, std::span<const Rect> parts) {
+        for (int frame = 1; frame <= frames; frame++) {
+            word->color = frame % 2 ? Palette::PLUM : Palette::INK;
+            harness.Step();
+            Rendering::DrawFrame(parts);
+        }
+    };
+    Settle();
+    DrawWhileTheWordChanges(wordAndAround);
+    // The word's three letters, and what stands over them in a few rectangles of its layer: fewer triangles than the
+    // disc's round edge alone takes, drawn again with the picture and the curtain.
+    EXPECT_LE(Rendering::Statistics().triangles, 24);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 3), 0)
+        << "where see-through draws cross";
+
+    // What stands over it changes once, and is shown so at once, and then laid over the word again.
+    Settle();
+    DrawWhileTheWordChanges(wordAndAround);
+    disc->GetComponent<Image>()->color = Palette::SEA;
+    const Rect wordAndDisc[] = {{80, 80, 208, 144}};
+    changeWord(1, wordAndDisc);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 3), 0);
+    Settle();
+    DrawWhileTheWordChanges(wordAndAround);
+    disc->GetComponent<Image>()->color = Palette::CORAL;
+    changeWord(1, wordAndDisc);
+    changeWord(2, wordAndAround);
+    EXPECT_LE(Rendering::Statistics().triangles, 24);
+    EXPECT_EQ(PixelsDifferingByMoreThan(Rendering::LastFrame(), DrawnDirectly(), 3), 0);
+}
+
 TEST_F(StillOverlaysTest, AFrameDrawnWhereOneOfTwoLivelyThingsIsPassesOverTheOverlaysOnlyForIt) {
     // The word on the panel and the picture in the corner change on every frame, each drawn over the layer.
     const Ref<CanvasLabel> word = harness.Find("Canvas/Panel/Word")->GetComponent<CanvasLabel>();

@@ -10,10 +10,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/StillOverlays.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/Time.h"
 #include "ingame/levelsummary/CountingSummary.h"
 #include "ingame/levelsummary/RenderSummaryAvatar.h"
 #include "ingame/levelsummary/SummaryFeedback.h"
@@ -40,6 +42,15 @@ protected:
 
     bool ClosesWithin(double seconds) {
         return harness.RunUntil([&] { return !routine.IsRunning() && !summary; }, seconds);
+    }
+
+    /// In pixels from the screen's lower left corner, as the still layer's tiles are laid.
+    static Rect PixelsOf(const RectTransform& rect) {
+        const Canvas& root = rect.sceneObject->GetComponentInParent<Canvas>()->RootCanvas();
+        const std::array<Vec3, 4> corners = rect.WorldCorners();
+        const Vec2 middle = Vec2(Screen::Width(), Screen::Height()) * 0.5f;
+        return Rect::FromMinMax(middle + Vec2(root.transform->InverseTransformPoint(corners[0])) * root.ScaleFactor(),
+                                middle + Vec2(root.transform->InverseTransformPoint(corners[2])) * root.ScaleFactor());
     }
 
     static LevelFeedbackID MessageFor(LevelResultStats stats) {
@@ -295,22 +306,14 @@ TEST_F(Summary, TheTurningRaysLieWithinTheCardClearOfItsEdgeAndCorners) {
         })) << name;
         const Ref<RectTransform> panel = harness.Find("Summary/Panel")->GetComponent<RectTransform>();
         const Canvas& root = panel->sceneObject->GetComponentInParent<Canvas>()->RootCanvas();
-        // In pixels from the screen's lower left corner, as the tiles are laid.
-        const auto pixels = [&](const RectTransform& rect) {
-            const std::array<Vec3, 4> corners = rect.WorldCorners();
-            const Vec2 middle = Vec2(width, height) * 0.5f;
-            return Rect::FromMinMax(
-                middle + Vec2(root.transform->InverseTransformPoint(corners[0])) * root.ScaleFactor(),
-                middle + Vec2(root.transform->InverseTransformPoint(corners[2])) * root.ScaleFactor());
-        };
-        const Rect card = pixels(*panel);
+        const Rect card = PixelsOf(*panel);
         const float radius = panel->GetComponent<Image>()->radius * root.ScaleFactor();
         int turning = 0;
         for (const Ref<TurningImage>& rays : FindComponents<TurningImage>()) {
             if (rays->degreesPerSecond == 0) continue;
             turning++;
             // The pixels that the rays' quad may cover, and one more on each side, in whole tiles.
-            const Rect reach = pixels(*rays->rectTransform);
+            const Rect reach = PixelsOf(*rays->rectTransform);
             constexpr float TILE = StillOverlays::TILE;
             const Vec2 low = glm::floor((glm::floor(reach.Min()) - 1.0f) / TILE) * TILE;
             const Vec2 high = glm::ceil((glm::ceil(reach.Max()) + 1.0f) / TILE) * TILE;
@@ -324,6 +327,57 @@ TEST_F(Summary, TheTurningRaysLieWithinTheCardClearOfItsEdgeAndCorners) {
             }
         }
         EXPECT_EQ(turning, 1) << name;
+        Destroy(summary->sceneObject);
+        harness.Step();
+    }
+}
+
+TEST_F(Summary, EachStepOfTheTurningRaysShowsTheSummaryAsDrawnWhole) {
+    // Where a frame of the rays' turn is drawn anew over them, from what the still card holds under the rays and what
+    // it keeps of the figure or the star over them.
+    // At rest: the counting, the praise and the chest's coins are done.
+    for (const auto& [name, width, height, rest] : {std::tuple{"LevelSummaryAvatar", 1280, 720, 9},
+                                                    {"LevelSummaryAvatar", 800, 600, 9},
+                                                    {"LevelSummaryCorrectAndWrong", 1280, 720, 15},
+                                                    {"LevelSummaryCorrectAndWrong", 800, 600, 15}}) {
+        SCOPED_TRACE(fmt::format("{} at {}x{}", name, width, height));
+        Screen::SetResolution(width, height, false);
+        Show(name, {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 12});
+        harness.Run(rest);
+        const auto turning = FindComponents<TurningImage>();
+        const auto rays = std::ranges::find_if(turning, [](const auto& image) { return image->degreesPerSecond != 0; });
+        ASSERT_NE(rays, turning.end());
+        FramePacer pacer;
+        int compared = 0;
+        for (int frame = 0; frame < 400 && compared < 3; frame++) {
+            const float before = (*rays)->ShownDegrees();
+            harness.Step();
+            if (!pacer.ShouldDraw(Time::realTime)) continue;
+            const std::vector<Rect> areas(pacer.ChangedAreas().begin(), pacer.ChangedAreas().end());
+            Rendering::DrawFrame(areas);
+            pacer.Drawn(Time::realTime);
+            // Once the card has been kept for a while since the last look.
+            if (frame < 60 * (compared + 1) || areas.empty() || (*rays)->ShownDegrees() == before) continue;
+            const Picture shown = Rendering::LastFrame();
+            Rendering::ReleaseUnused();
+            const Picture whole = Rendering::Screenshot();
+            int differing = 0;
+            const Rect raysPixels = PixelsOf(*(*rays)->rectTransform);
+            for (const Rect& drawn : areas) {
+                const Rect area = drawn.Intersection(raysPixels);
+                for (int y = static_cast<int>(area.y); y < static_cast<int>(area.Max().y); y++) {
+                    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.Max().x); x++) {
+                        const Color32 a = shown.pixels[static_cast<size_t>(y * width + x)];
+                        const Color32 b = whole.pixels[static_cast<size_t>(y * width + x)];
+                        differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3;
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0) << "beyond 3 steps of 8 bits, turned " << (*rays)->ShownDegrees();
+            compared++;
+        }
+        EXPECT_EQ(compared, 3);
+        routine.Stop();
         Destroy(summary->sceneObject);
         harness.Step();
     }
