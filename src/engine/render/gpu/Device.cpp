@@ -83,6 +83,25 @@ Program& Device::UseProgram(unsigned features) {
     return program;
 }
 
+void Device::Fill(GLenum target, GLsizeiptr& held, std::span<const std::byte> bytes) const {
+    const auto size = static_cast<GLsizeiptr>(bytes.size());
+    if (!softwareRasteriser) {
+        held = size;
+        glBufferData(target, size, bytes.data(), GL_STREAM_DRAW);
+        return;
+    }
+    if (size > held) {
+        held = std::max(size, 2 * held);
+        glBufferData(target, held, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, size, bytes.data());
+}
+
+void Device::SendBatch(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
+    Fill(GL_ARRAY_BUFFER, batchVertexBytes, std::as_bytes(vertices));
+    Fill(GL_ELEMENT_ARRAY_BUFFER, batchIndexBytes, std::as_bytes(indices));
+}
+
 void Device::DrawTriangles(int firstIndex, int indexCount) {
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
     NoteDrawn();

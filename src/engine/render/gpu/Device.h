@@ -29,6 +29,13 @@ public:
     void NoteStarted() { drawnUnstarted = false; }
     /// A copy from one picture into another, which starts the rasteriser on what was drawn before it.
     void NoteCopy() { statistics.copiesAfterDrawing += std::exchange(drawnUnstarted, false); }
+    /// Fills the buffer bound to `target`, which holds `held` bytes and is told how many it holds now, for the draws
+    /// that follow. A software rasteriser has read what each draw needs before the draw returns, so the bytes go into
+    /// the storage the buffer has, where they fit, sparing the driver a new buffer and its vertex arrays set up anew;
+    /// a graphics card may still be reading the storage, and is given new storage each time.
+    void Fill(GLenum target, GLsizeiptr& held, std::span<const std::byte> bytes) const;
+    /// Fills the batch's buffers, which the batch layout, bound, reads.
+    void SendBatch(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
 
     TextureStore textures;
     MeshStore meshes;
@@ -37,6 +44,9 @@ public:
     VertexArray batchLayout;
     Buffer batchVertices;
     Buffer batchIndices;
+    /// How much each of the batch's buffers holds.
+    GLsizeiptr batchVertexBytes = 0;
+    GLsizeiptr batchIndexBytes = 0;
     EdgeFilter edgeFilter;
     /// What the edge filter looks at, kept from frame to frame so that a frame allocates nothing for it.
     std::vector<Color32> edgePicture;

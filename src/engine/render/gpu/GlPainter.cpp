@@ -668,8 +668,7 @@ void GlPainter::Flush() {
     }
     glBindVertexArray(device.batchLayout);
     glBindBuffer(GL_ARRAY_BUFFER, device.batchVertices);
-    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, handed->size() * sizeof(GLuint), handed->data(), GL_STREAM_DRAW);
+    device.SendBatch(vertices, *handed);
     // One pass for all parts: each part's triangles under its own scissor box, each run of them with the picture's
     // level of detail that it alone needs, so that a sprite looks the same whatever others share its batch.
     int next = 0;

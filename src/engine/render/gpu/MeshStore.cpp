@@ -49,10 +49,10 @@ std::span<const Bounds> MeshStore::SmallPiecesOf(const Mesh& mesh) {
 }
 
 void MeshStore::DrawChosen(const Mesh& mesh, std::span<const std::uint32_t> indices) {
+    Device& device = Device::Instance();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chosen);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
-                 GL_STREAM_DRAW);
-    Device::Instance().DrawTriangles(0, static_cast<int>(indices.size()));
+    device.Fill(GL_ELEMENT_ARRAY_BUFFER, chosenBytes, std::as_bytes(indices));
+    device.DrawTriangles(0, static_cast<int>(indices.size()));
     // The mesh's vertex array holds which indices it draws.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entries.at(&mesh).indices);
 }

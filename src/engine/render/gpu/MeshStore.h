@@ -54,6 +54,7 @@ private:
     /// The keys are never followed; a new mesh at an old address has another revision.
     std::unordered_map<const Mesh*, Entry> entries;
     Buffer chosen;
+    GLsizeiptr chosenBytes = 0;
 };
 
 }
