@@ -1125,25 +1125,36 @@ TEST_F(Drawing, PartsDrawnAnewTogetherEachShowTheWholeFramesPictureAndLeaveThePi
     }
 }
 
-TEST_F(Drawing, APartDrawnAnewSendsNoDrawWhereItsScissorBoxHoldsNoPixelAndShowsTheWholeFramesPicture) {
-    // The bar is tested against the ball's depth over the ball's box and drawn untested in strips beside it, which
-    // miss a part within the ball's box.
+TEST_F(Drawing, APartDrawnAnewSendsEachDrawAsFewTimesAsItsDepthAllowsAndShowsTheWholeFramesPicture) {
+    // The bar is tested against the ball's depth over the ball's box and drawn untested in strips beside it: a part
+    // within the box takes the bar once, tested, and a part beside the box, across two strips, once untested.
     Start(R"(
 - {name: Ball, MeshRenderer: {mesh: {shape: sphere, radius: 0.15, segments: 32}, material: {gloss: 0.5}}}
 - {name: Sun, rotation: [30, 45, 0], Light: {}}
 - {name: Bar, position: [0, 0, -1.5], rotation: [0, 0, 45],
    SpriteRenderer: {sprite: builtin/square, size: [3, 0.08], color: "#FFFFFF80"}}
 )");
-    const Rect part{92, 92, 16, 16};
+    const Rect within{92, 92, 16, 16}, beside{60, 60, 20, 30};
+    const Rect both[] = {within, beside};
+    const struct {
+        std::span<const Rect> parts;
+        int draws;
+        const char* what;
+    } cases[] = {
+        {std::span(&within, 1), 2, "the ball and the bar over it, once each"},
+        {both, 3, "and the bar beside the ball once more"},
+    };
     Quality::SetLevel(0);
-    Rendering::DrawFrame();
-    const int wholeDraws = Rendering::Statistics().drawCalls;
-    Rendering::DrawFrame(std::span(&part, 1));
-    const int partDraws = Rendering::Statistics().drawCalls;
-    const Picture inPart = Rendering::LastFrame();
-    Rendering::DrawFrame();
-    EXPECT_TRUE(inPart.pixels == Rendering::LastFrame().pixels);
-    EXPECT_EQ(partDraws, 2) << "the ball and the bar over it, once each, of " << wholeDraws;
+    for (const auto& example : cases) {
+        Rendering::DrawFrame();
+        const int wholeDraws = Rendering::Statistics().drawCalls;
+        Rendering::DrawFrame(example.parts);
+        const int partDraws = Rendering::Statistics().drawCalls;
+        const Picture inParts = Rendering::LastFrame();
+        Rendering::DrawFrame();
+        EXPECT_TRUE(inParts.pixels == Rendering::LastFrame().pixels) << example.what;
+        EXPECT_EQ(partDraws, example.draws) << example.what << ", of " << wholeDraws;
+    }
 }
 
 // The parts of a frame are bands of the screen, which a figure may reach across; side by side, they fill a box.

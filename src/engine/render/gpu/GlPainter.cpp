@@ -691,6 +691,13 @@ void GlPainter::Flush() {
                 if (ScissorTo(part)) device.DrawTriangles(from, count);
                 continue;
             }
+            // A part that lies apart from every mesh drawn has nothing to test against anywhere, and takes one draw.
+            if (!PartBox(part).Overlaps(*depthWiped)) {
+                glDisable(GL_DEPTH_TEST);
+                if (ScissorTo(part)) device.DrawTriangles(from, count);
+                glEnable(GL_DEPTH_TEST);
+                continue;
+            }
             if (ScissorTo(part, *tested)) device.DrawTriangles(from, count);
             glDisable(GL_DEPTH_TEST);
             for (const Rect& piece : untested) {
