@@ -389,6 +389,47 @@ TEST(Backdrops, AViewThatPansByWholePixelsShowsThePictureMovedWithTheStripsDrawn
     }
 }
 
+// The pacer looks at the layers themselves, not at the patches that put them back over the picture around what lies
+// between them: the parts it has drawn anew around a bird that flies between the sky and the hill, in steady steps and
+// in leaps, still show what the layers and the bird paint themselves.
+TEST(Backdrops, ABirdFlyingBetweenTheLayersIsDrawnInPartsAsTheLayersWouldPaintIt) {
+    Harness harness;
+    StillBackdrop& backdrop = StartSkyAndHill(harness, R"(
+- name: Bird
+  position: [-1.5, -0.5, 0]
+  SpriteRenderer: {sprite: builtin/disc, size: [0.3, 0.2], color: plum, sortingOrder: 1}
+)");
+    const SpriteRenderer& hill = *harness.Find("Hill")->GetComponent<SpriteRenderer>();
+    Transform& bird = *harness.Find("Bird")->transform;
+    FramePacer pacer;
+    int drawn = 0;
+    for (int frame = 0; frame < 150; frame++) {
+        // Across the hill and back, now steadily and now in a leap.
+        const float step = frame % 50 == 49 ? 0.3f : 0.01f;
+        bird.Translate(Vec3(frame < 75 ? step : -step, 0.002f, 0));
+        harness.Step();
+        if (!pacer.ShouldDraw(Time::realTime)) continue;
+        Rendering::DrawFrame(pacer.ChangedAreas());
+        pacer.Drawn(Time::realTime);
+        drawn += !pacer.ChangedAreas().empty();
+        ASSERT_TRUE(backdrop.Shows(hill)) << "at frame " << frame;
+    }
+    EXPECT_GE(drawn, 30) << "in parts";
+    // A last leap is shown by the next frame measured, so that the frame shows the bird where it is.
+    bird.Translate(Vec3(0.5f, 0.2f, 0));
+    int waited = 0;
+    do {
+        harness.Step();
+    } while (!pacer.ShouldDraw(Time::realTime) && ++waited < 3);
+    ASSERT_LT(waited, 3);
+    ASSERT_FALSE(pacer.ChangedAreas().empty());
+    Rendering::DrawFrame(pacer.ChangedAreas());
+    pacer.Drawn(Time::realTime);
+    const Picture parts = Rendering::LastFrame();
+    backdrop.SetEnabled(false);
+    EXPECT_EQ(PixelsDifferingByMoreThan(parts, Rendering::Screenshot(), 1), 0);
+}
+
 // Where a solid mesh stands in the view, the strips that a pan uncovers are drawn in the frame, without depth, only
 // while the mesh lies clear of them; one that reaches into them has the picture painted moved. Pans that come before
 // a frame is drawn are painted as one move from the picture before.
