@@ -84,7 +84,11 @@ void CountingSummary::SkipToEnd() {
     wrongTally->Finish();
 }
 
-Routine CountingSummary::CloseWhenAsked(float secondsToLeave) {
+RoutineHandle CountingSummary::CloseWhenAsked(float secondsToLeave) {
+    return StartRoutine(WaitToClose(secondsToLeave));
+}
+
+Routine CountingSummary::WaitToClose(float secondsToLeave) {
     while (!okPressed || feedbackSoundIsPlaying)
         co_await Seconds(0.25);
     phase = end;

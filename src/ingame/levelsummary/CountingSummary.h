@@ -35,8 +35,9 @@ protected:
     void Begin(const LevelResultStats& resultStats, Pace countingPace);
     /// Puts the panel in its place, shows both counts and goes to the last phase.
     void SkipToEnd();
-    /// Waits until the summary may close, and then sends the panel away.
-    Routine CloseWhenAsked(float secondsToLeave);
+    /// Waits until the summary may close, and then sends the panel away. It runs as this summary's own routine, so
+    /// that it ends, and lets its caller go on, when the summary is destroyed or hidden first.
+    RoutineHandle CloseWhenAsked(float secondsToLeave);
 
     /// The panel has come to rest.
     virtual void OnInPosition() = 0;
@@ -57,6 +58,7 @@ private:
     /// Where the panel has slid to; it is shown there on the screen's pixels.
     void PlacePanel(Vec3 position);
     Vec3 AboveScreen() const;
+    Routine WaitToClose(float secondsToLeave);
     Routine Hide();
 
     Ref<RectTransform> panel;

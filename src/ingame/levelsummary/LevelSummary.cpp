@@ -68,7 +68,10 @@ Routine LevelSummary::ShowSummaryRoutine(std::shared_ptr<GameLevel> currentLevel
     ShowVerdict(currentLevel.get(), resultStats->levelPassed, stars);
     PlayGenericFeedback(*resultStats, stars, maxStars, CountCoins(resultStats->rewardCoins) + 0.25f);
     ShowDetails(*resultStats);
+    co_await StartRoutine(StayAWhile());
+}
 
+Routine LevelSummary::StayAWhile() {
     float secondsLeft = LEAST_SECONDS;
     while (feedbackSoundIsPlaying) {
         co_await NextFrame();

@@ -24,6 +24,9 @@ private:
     /// Returns how many seconds the counting takes.
     float CountCoins(int coins);
     void ShowDetails(const LevelResultStats& resultStats);
+    /// Stays while the feedback is spoken and at least a few seconds, and then removes the summary. A routine of this
+    /// summary's own, so that it ends when the summary is destroyed first.
+    Routine StayAWhile();
 
     Ref<Label> coinsText;
     Ref<Label> passedText;

@@ -15,7 +15,8 @@ public:
     static constexpr const char* LEVEL_FAILED_SOUND = "levelfailed";
     static constexpr const char* LEVEL_SUMMARY_SOUND_FOLDER = "sound/levelsummary";
 
-    /// Ends when the summary has closed. The caller activates the object first, and owns the routine.
+    /// Ends when the summary has closed, or when it is destroyed or hidden first. The caller activates the object
+    /// first, and owns the routine; what the summary waits for runs as its own routines, which stop with it.
     virtual Routine ShowSummaryRoutine(std::shared_ptr<GameLevel> currentLevel,
                                        std::shared_ptr<LevelResultStats> resultStats) = 0;
     /// For the hidden summary, made as the level starts: its pictures are decoded on a worker now, so that the frame

@@ -383,6 +383,34 @@ TEST_F(Summary, EachStepOfTheTurningRaysShowsTheSummaryAsDrawnWhole) {
     }
 }
 
+TEST_F(Summary, ASummaryDestroyedOrHiddenWhileItIsShownLetsWhoShowsItGoOn) {
+    // As when the scene is left, or the summary taken away, while it counts or waits for its button; the routine that
+    // shows it belongs to someone else and must not go on into the summary that is gone.
+    GameSettings::rewardSettings = {};
+    for (const auto& [name, seconds, destroyed] : {std::tuple{"LevelSummaryCorrectAndWrong", 3.0, true},
+                                                   {"LevelSummaryCorrectAndWrong", 25.0, true},
+                                                   {"LevelSummaryCorrectAndWrong", 25.0, false},
+                                                   {"LevelSummaryAvatar", 1.0, true},
+                                                   {"LevelSummaryAvatar", 10.0, false},
+                                                   {"LevelSummary", 1.0, true}}) {
+        SCOPED_TRACE(fmt::format("{} after {} s, {}", name, seconds, destroyed ? "destroyed" : "hidden"));
+        Show(name, {.levelPassed = true, .answersCorrect = 7, .answersWrong = 1, .rewardCoins = 12});
+        harness.Run(seconds);
+        ASSERT_TRUE(routine.IsRunning());
+        const Ref<SceneObject> shown = summary->sceneObject;
+        if (destroyed)
+            Destroy(shown);
+        else
+            shown->SetActive(false);
+        // Destroyed at the frame's end, the summary lets its caller go on in the next.
+        harness.Step(2);
+        EXPECT_FALSE(routine.IsRunning());
+        harness.Run(2);
+        if (shown) Destroy(shown);
+        harness.Step();
+    }
+}
+
 TEST_F(Summary, TheAvatarSummaryIsSkippedByATapAndClosesAfterTwentySeconds) {
     Show("LevelSummaryAvatar", {.levelPassed = true, .answersCorrect = 8, .answersWrong = 4});
     harness.Run(2.2);
