@@ -428,12 +428,8 @@ void StillOverlays::PaintAbove(const std::function<void(Painter&)>& draw, const 
     const bool fresh = !above || above->Width() != width || above->Height() != height;
     if (fresh) above = RenderTexture::Create(width, height);
     std::vector<Rect> within;
-    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
-    for (const size_t part : parts) {
+    for (const size_t part : parts)
         within.push_back(direct[part]);
-        low = glm::min(low, direct[part].Min());
-        high = glm::max(high, direct[part].Max());
-    }
     {
         // A new layer is cleared whole, and its read-only copy written whole, so that the copy is laid from then on.
         gpu::GlPainter painter(*above, false, fresh ? std::span<const Rect>{} : std::span<const Rect>(within));
@@ -447,33 +443,15 @@ void StillOverlays::PaintAbove(const std::function<void(Painter&)>& draw, const 
         painter.Finish();
     }
     above->NoteChanged();
-    const Rect bounds = fresh ? layerRect : Rect::FromMinMax(low, high);
-    const std::vector<Rect> looked = fresh ? std::vector<Rect>{layerRect} : within;
-    gpu::TextureStore& textures = gpu::Device::Instance().textures;
-    textures.SurfaceOf(*above).ReadInto(bounds, looked, readBack);
-    textures.WriteCopy(*above, bounds, looked, readBack);
-    // Clear tiles are left out, opaque ones copied.
-    const int stride = static_cast<int>(bounds.width);
-    std::vector<Rect> blendedTiles, opaqueTiles;
-    for (const size_t part : parts) {
-        const Rect& area = direct[part];
-        blendedTiles.clear();
-        opaqueTiles.clear();
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.Max().y); y += TILE) {
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.Max().x); x += TILE) {
-                const int across = std::min(TILE, static_cast<int>(area.Max().x) - x);
-                const int up = std::min(TILE, static_cast<int>(area.Max().y) - y);
-                const size_t first = static_cast<size_t>(y - static_cast<int>(bounds.y)) * static_cast<size_t>(stride) +
-                                     static_cast<size_t>(x - static_cast<int>(bounds.x));
-                const Cover cover = CoverOf(&readBack[first], stride, across, up);
-                if (cover == Cover::Clear) continue;
-                (cover == Cover::Opaque ? opaqueTiles : blendedTiles)
-                    .push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(across),
-                                static_cast<float>(up)});
-            }
-        }
-        aboveBlended[part] = gpu::Union(blendedTiles);
-        aboveOpaque[part] = gpu::Union(opaqueTiles);
+    // Clear tiles are left out, opaque ones copied; a new layer is read back, and its copy written, whole.
+    std::vector<std::vector<Rect>> blendedTiles(parts.size()), opaqueTiles(parts.size());
+    ReadTiles(*above, fresh ? std::vector<Rect>{layerRect} : within, within,
+              [&](size_t at, const Rect& tile, Cover cover) {
+                  if (cover != Cover::Clear) (cover == Cover::Opaque ? opaqueTiles : blendedTiles)[at].push_back(tile);
+              });
+    for (size_t at = 0; at < parts.size(); at++) {
+        aboveBlended[parts[at]] = gpu::Union(blendedTiles[at]);
+        aboveOpaque[parts[at]] = gpu::Union(opaqueTiles[at]);
     }
 }
 
@@ -750,35 +728,18 @@ void StillOverlays::SortTiles(const std::vector<Rect>& parts) {
     // The tiles that the parts reach into, whole.
     const Rect layerRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
     std::vector<Rect> looked;
-    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
     for (const Rect& part : parts.empty() ? std::vector<Rect>{layerRect} : parts) {
         const Rect tiled =
             Rect::FromMinMax(glm::floor(part.Min() / static_cast<float>(TILE)) * static_cast<float>(TILE),
                              glm::ceil(part.Max() / static_cast<float>(TILE)) * static_cast<float>(TILE))
                 .Intersection(layerRect);
-        if (IsEmpty(tiled)) continue;
-        looked.push_back(tiled);
-        low = glm::min(low, tiled.Min());
-        high = glm::max(high, tiled.Max());
+        if (!IsEmpty(tiled)) looked.push_back(tiled);
     }
     if (looked.empty()) return;
-    const Rect bounds = Rect::FromMinMax(low, high);
-    gpu::TextureStore& textures = gpu::Device::Instance().textures;
-    textures.SurfaceOf(*layer).ReadInto(bounds, looked, readBack);
-    // Laid over the frame from a copy that is never drawn into, the layer does not make the rasteriser finish the
-    // frame's first draws before its own.
-    textures.WriteCopy(*layer, bounds, looked, readBack);
-    const int stride = static_cast<int>(bounds.width);
-    for (const Rect& part : looked) {
-        for (int y = static_cast<int>(part.y); y < static_cast<int>(part.Max().y); y += TILE) {
-            for (int x = static_cast<int>(part.x); x < static_cast<int>(part.Max().x); x += TILE) {
-                const size_t first = static_cast<size_t>(y - static_cast<int>(bounds.y)) * static_cast<size_t>(stride) +
-                                     static_cast<size_t>(x - static_cast<int>(bounds.x));
-                tiles[static_cast<size_t>(y / TILE) * static_cast<size_t>(columns) + static_cast<size_t>(x / TILE)] =
-                    CoverOf(&readBack[first], stride, std::min(TILE, width - x), std::min(TILE, height - y));
-            }
-        }
-    }
+    ReadTiles(*layer, looked, looked, [&](size_t, const Rect& tile, Cover cover) {
+        tiles[static_cast<size_t>(tile.y) / TILE * static_cast<size_t>(columns) + static_cast<size_t>(tile.x) / TILE] =
+            cover;
+    });
     GatherTiles(width, height);
 }
 
@@ -792,6 +753,36 @@ StillOverlays::Cover StillOverlays::CoverOf(const Color32* first, int stride, in
     }
     if (clear) return Cover::Clear;
     return opaque ? Cover::Opaque : Cover::Partly;
+}
+
+void StillOverlays::ReadTiles(RenderTexture& texture, const std::vector<Rect>& read, const std::vector<Rect>& parts,
+                              const std::function<void(size_t part, const Rect& tile, Cover cover)>& each) {
+    Vec2 low(Math::INFINITE), high(-Math::INFINITE);
+    for (const Rect& part : read) {
+        low = glm::min(low, part.Min());
+        high = glm::max(high, part.Max());
+    }
+    const Rect bounds = Rect::FromMinMax(low, high);
+    gpu::TextureStore& textures = gpu::Device::Instance().textures;
+    textures.SurfaceOf(texture).ReadInto(bounds, read, readBack);
+    // Laid over the frame from a copy that is never drawn into, the layer does not make the rasteriser finish the
+    // frame's first draws before its own.
+    textures.WriteCopy(texture, bounds, read, readBack);
+    const int stride = static_cast<int>(bounds.width);
+    for (size_t at = 0; at < parts.size(); at++) {
+        const Rect& part = parts[at];
+        const int right = static_cast<int>(part.Max().x), top = static_cast<int>(part.Max().y);
+        for (int y = static_cast<int>(part.y); y < top; y += TILE) {
+            for (int x = static_cast<int>(part.x); x < right; x += TILE) {
+                const int across = std::min(TILE, right - x), up = std::min(TILE, top - y);
+                const size_t first = static_cast<size_t>(y - static_cast<int>(bounds.y)) * static_cast<size_t>(stride) +
+                                     static_cast<size_t>(x - static_cast<int>(bounds.x));
+                const Rect tile{static_cast<float>(x), static_cast<float>(y), static_cast<float>(across),
+                                static_cast<float>(up)};
+                each(at, tile, CoverOf(&readBack[first], stride, across, up));
+            }
+        }
+    }
 }
 
 void StillOverlays::GatherTiles(int width, int height) {

@@ -161,6 +161,11 @@ private:
     void SortTiles(const std::vector<Rect>& parts);
     /// How a tile read back from the layer, its first row at `first` and `stride` pixels a row, covers what is below.
     static Cover CoverOf(const Color32* first, int stride, int width, int height);
+    /// Reads `texture` back within `read`, none of them empty, writes its read-only copy there, and gives `each` the
+    /// index of each of the parts, which lie within those read, and each tile of it from its corner on, with how that
+    /// tile covers what is below.
+    void ReadTiles(RenderTexture& texture, const std::vector<Rect>& read, const std::vector<Rect>& parts,
+                   const std::function<void(size_t part, const Rect& tile, Cover cover)>& each);
     /// Finds the parts to blend and to copy from the tiles.
     void GatherTiles(int width, int height);
 
